@@ -201,6 +201,14 @@ int mergeOrders(int actId) {
     });
 }
 
+void cancelPayments(int receiptId) {
+    sql::Transaction cancel{db()};
+    for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
+        db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(table),
+                     session().CompanyId, receiptId);
+    cancel.commit();
+}
+
 bool cancelNeedsPassword() {
     return !db().scalar("SELECT ISNULL(PASS, '') FROM AUTUSERS WHERE USERID = :ID", session().UserId)
                 .toString()

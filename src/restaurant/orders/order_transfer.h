@@ -26,6 +26,9 @@ int mergeOrders(int actId);
 /// Whether a cancellation asks for the password: only of a user who has one.
 bool cancelNeedsPassword();
 
+/// Deletes the payments taken on an order, in one transaction, so that the order can move whole to another table.
+void cancelPayments(int receiptId);
+
 /// Raises "Hatalı Şifre" unless `typed` is the logged-on user's password.
 void checkCancelPassword(const QString& typed);
 

@@ -84,7 +84,8 @@ class TfrmRestSiparis final : public Form {
     TupLabel& panTarih = add<TupLabel>("panTarih");
     TupLabel& imgPhone = add<TupLabel>("imgPhone"); ///< a telephone while the caller-identification device listens
     TupPanel& pnlMasaGrup = add<TupPanel>("pnlMasaGrup");
-    TupLabel& lblMasaYok = add<TupLabel>("lblMasaYok"); ///< how tables are made, while the company has none
+    TupTextEdit& teAdisyon = add<TupTextEdit>("teAdisyon"); ///< a bill's number, to take its payment
+    TupLabel& lblMasaYok = add<TupLabel>("lblMasaYok");     ///< how tables are made, while the company has none
     TupPanel& pnlDigerMasalar = add<TupPanel>("pnlDigerMasalar");
     TupCheckBox& cbDoluMasalar = add<TupCheckBox>("cbDoluMasalar");
     TupCheckBox& cbBosMasa = add<TupCheckBox>("cbBosMasa");
@@ -167,7 +168,9 @@ class TfrmRestSiparis final : public Form {
                             Label{imgPhone, "☎"}, Label{panTarih},
                             Button{"btnIslemler", "İşlemler", [] {}}.dropDown(pmIslemler),
                             Button{"btnCikis", "Çıkış", [] {}}.dropDown(pmKapat)},
-                     Item{pnlMasaGrup}, Label{lblMasaYok, NoTablesText}.wrap().weight(0),
+                     Inline{Item{pnlMasaGrup}, Stretch{}, Edit{teAdisyon, "Adisyon"}.width(8),
+                            Button{"btnAdisyonGetir", "Adisyon Getir", [this] { teAdisyonEnter(); }}},
+                     Label{lblMasaYok, NoTablesText}.wrap().weight(0),
                      Columns{Item{pnlDigerMasalar},
                              Columns{Label{pnlMasaInfoCaption}, Label{pnlMasaInfo}}.as(pnlSatisBilgi)}
                          .weight(1)}
@@ -231,10 +234,16 @@ class TfrmRestSiparis final : public Form {
             if (auto* button = dynamic_cast<TupFlatButton*>(control))
                 button->Height = 3;
         btnMasaGruplari.Height = 3;
-        for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler", "btnCikis"})
+        for (const char* name : {"btnPaketMasalar", "btnGunSonu", "btnIslemler", "btnCikis", "btnAdisyonGetir"})
             get<TupFlatButton>(name).Height = 3;
         btnAdres.Visible = false;
         lblAddress.OnDblClick += [this](Control&) { lblAddressDblClick(); };
+        teAdisyon.OnKeyDown += [this](Control&, KeyEvent& key) {
+            if (!key.is("Enter"))
+                return;
+            key.swallow();
+            teAdisyonEnter();
+        };
         edtBarkod.OnKeyDown += [this](Control&, KeyEvent& key) {
             if (!key.is("Enter"))
                 return;
@@ -586,19 +595,20 @@ class TfrmRestSiparis final : public Form {
     }
 
     /// A touch on a table opens its order page, with its open order loaded when it has one.
-    void openTable(int actId) {
+    /// `bill` opens that order of the table, as its bill number names it. False when the table does not open.
+    bool openTable(int actId, int bill = 0) {
         const TableState* table = tableOf(actId);
         if (!table)
-            return;
+            return false;
         if (tableHeldElsewhere(actId))
-            return;
-        const auto open = openOrders(actId);
+            return false;
+        const auto open = bill > 0 ? std::vector<int>{bill} : openOrders(actId);
         if (open.empty() && table->groupCode.left(7) == "SERBEST" && !askFreeTableNote(actId))
-            return releaseTable();
+            return releaseTable(), false;
         // A table with several open orders: the waiter takes one of them, or merges them first.
         const int receiptId = open.size() > 1 ? chooseOrder(actId) : open.empty() ? 0 : open.front();
         if (open.size() > 1 && receiptId == 0)
-            return releaseTable();
+            return releaseTable(), false;
         AktifActId = actId;
         order.clear();
         order.header.actId = actId;
@@ -619,6 +629,23 @@ class TfrmRestSiparis final : public Form {
         SetRezereButonCaption();
         pgMain.setActivePage(tabStoklar);
         showLines();
+        return true;
+    }
+
+    /// The order of a bill number typed on the map is opened for its payment.
+    void teAdisyonEnter() {
+        const QString typed = teAdisyon.Text().trimmed();
+        teAdisyon.setText({});
+        if (typed.isEmpty())
+            return;
+        std::pair<int, int> bill;
+        try {
+            bill = orderOfBill(typed);
+        } catch (const Error& error) {
+            return void(MsgUyar(error.message()));
+        }
+        if (openTable(bill.first, bill.second))
+            btnTahsilatClick();
     }
 
     /// A walk-in seat is opened with a note on the table, which the map then shows.
@@ -1072,7 +1099,19 @@ class TfrmRestSiparis final : public Form {
     /// Saves the order, then moves the lines ticked in the dialog to the chosen table.
     void btnMasaAktarClick() {
         if (HesapYazilmisMi("Hesap kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, mevcut hesabı aktaramazsınız.") ||
-            order.lines().empty() || !MsgSor("Kaydedilecek. Eminmisiniz?"))
+            order.lines().empty())
+            return;
+        if (order.header.siparisId > 0 && paidSoFar(order.header.siparisId) > 0) {
+            if (!OnayMesajGoster(
+                    "Masada tahsilat olduğu için aktarma yapılamaz!\rTahsilatları iptal edip aktarmak istiyormuzunuz!"))
+                return;
+            try {
+                cancelPayments(order.header.siparisId);
+            } catch (const Error& error) {
+                return void(MsgUyar(error.message(), mtError));
+            }
+        }
+        if (!MsgSor("Kaydedilecek. Eminmisiniz?"))
             return;
         try {
             saveOrder(order, AktifPersonel);
@@ -1082,13 +1121,13 @@ class TfrmRestSiparis final : public Form {
         }
         const auto chosen = chooseTransfer(order.header.siparisId, AktifActId);
         if (!chosen)
-            return openTable(AktifActId);
+            return void(openTable(AktifActId));
         int target = 0;
         try {
             target = transferLines(order.header.siparisId, chosen->targetActId, chosen->moves, chosen->addToOpenOrder);
         } catch (const Error& error) {
             MsgUyar(error.message(), mtError);
-            return openTable(AktifActId);
+            return void(openTable(AktifActId));
         }
         AktifActGrupKodu = "%";
         showTables();
@@ -1124,6 +1163,8 @@ class TfrmRestSiparis final : public Form {
 
     /// Saves the order; a failed save stays on the order with every line, and the user can save again.
     void btnKaydetClick() {
+        if (HesapYazilmisMi("Hesap zaten kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, mevcut hesabı kaydemezsiniz."))
+            return;
         if (order.lines().empty() && order.header.siparisId == 0)
             return showTables();
         try {

@@ -547,6 +547,20 @@ TEST_F(Restaurant, ACancelledCardChoiceLeavesTheSplitWorkingAndAFailedSaveIsTold
     EXPECT_EQ(count("RESTTAHSILPARA"), 1) << "the payment taken stays";
 }
 
+TEST_F(Restaurant, ABillsNumberTypedOnTheMapOpensItsPayment) {
+    const int bill = pensAt(Table, 2);
+    Screen map = open("TfrmRestSiparis");
+    expectMessage("Adisyon Fişine Ulaşılamadı");
+    map.focus("teAdisyon").type("999").press("Enter");
+    whenShown("TfrmRestFastTahsil", [](Screen pay) {
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n20,00");
+        pay.close();
+    });
+    map.focus("teAdisyon").type(QString::number(bill)).click("btnAdisyonGetir");
+    EXPECT_TRUE(map.control("tabStoklar").Visible()) << "the table's order stays open, as after TAHSİL ET";
+    EXPECT_EQ(map.text("lblMasa"), "M01");
+}
+
 TEST_F(Restaurant, ACardPaymentWithoutAPosAccountSaysWhereOneIsOpened) {
     db().execute("UPDATE BANK SET BILLTYPE = 0 WHERE BILLTYPE = 1410");
     pensAt(Table, 1);

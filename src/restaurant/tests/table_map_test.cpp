@@ -811,6 +811,29 @@ TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
     expectMessage("masaya ürün ilavesi yapamazsınız");
     map.click("XpnlSTOCK41");
     EXPECT_TRUE(lines(map).isEmpty());
+    expectMessage("Hesap zaten kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, mevcut hesabı kaydemezsiniz.");
+    map.click("btnKaydet");
+    EXPECT_TRUE(map.control("tabStoklar").Visible()) << "nothing is saved over the printed bill";
+}
+
+TEST_F(OrderTaking, AnOrderWithPaymentsMovesOnlyOnceTheyAreCancelled) {
+    insert("ORDERSITEM",
+           {{"RECEIPTID", 90}, {"ITEMNO", 1}, {"STOCKID", 41}, {"QUANTITY", 2}, {"PRICE", 250.0}, {"TOTAL", 500.0}});
+    insert("RESTTAHSIL", {{"RECEIPTID", 90}, {"TRANSTYPE", 103}});
+    insert("RESTTAHSILPARA", {{"RECEIPTID", 90}, {"TRANSTYPE", 103}, {"ITEMNO", 1}, {"TOTAL", 100.0}});
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT601");
+    const QString question =
+        "Masada tahsilat olduğu için aktarma yapılamaz!\rTahsilatları iptal edip aktarmak istiyormuzunuz!";
+    answer(mrNo).to(question);
+    map.click("btnMasaAktar");
+    EXPECT_EQ(count("RESTTAHSILPARA"), 1) << "HAYIR keeps the payments and moves nothing";
+
+    answer(mrYes).to(question);
+    answer(mrYes).to("Kaydedilecek");
+    whenShown("TfrmRestMasaAktar", [](Screen dialog) { dialog.click("btnCancel"); });
+    map.click("btnMasaAktar");
+    EXPECT_EQ(count("RESTTAHSILPARA") + count("RESTTAHSIL"), 0) << "EVET cancels them before the transfer";
 }
 
 TEST_F(OrderTaking, TheBillAndTheKitchenTicketsOpenInTheDesignerWithTheOrdersData) {
