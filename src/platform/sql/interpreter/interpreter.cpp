@@ -197,6 +197,12 @@ void Interpreter::runFrame(Frame& called, const ast::Statements* body) {
         });
     else
         std::ranges::for_each(program.variables, [this](const DeclaredVariable& variable) { declare(variable); });
+    // Nor does a batch run when it names a variable that it does not declare.
+    if (!body)
+        for (const ast::NameInUse& used : program.undeclaredVariables)
+            if (!called.variables.contains(foldName(used.name)))
+                failAt(used.position, mistake::undeclaredVariable,
+                       "Must declare the scalar variable \"" + used.name + "\".");
 
     const Flow ending = body ? runAll(*body) : program.isLong() ? runLong() : runAll(program.batch.statements);
     if (ending == Flow::Break || ending == Flow::Continue)
@@ -209,7 +215,7 @@ void Interpreter::runFrame(Frame& called, const ast::Statements* body) {
 /// A batch is compiled before any of it runs, so that a function that neither T-SQL nor the catalogue knows stops
 /// all of it.
 void Interpreter::requireFunctions(const Program& program) {
-    for (const ast::BareCall& call : program.unknownCalls) {
+    for (const ast::NameInUse& call : program.unknownCalls) {
         const QString key = objects->keyOf({.name = call.name});
         const CatalogEntryPtr entry = key.isEmpty() ? nullptr : objects->find(key);
         using enum ObjectType;

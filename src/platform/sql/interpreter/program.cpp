@@ -29,19 +29,22 @@ bool isModule(const ast::Statement& statement) {
 
 Program::Program(const QString& text) : text(text) {
     ast::Statements kept;
-    std::vector<ast::BareCall> calls; // of the statement being read
-    const auto readCalls = [&](const ast::Statement& statement) {
-        // A routine's calls are compiled when it runs.
-        if (!isModule(statement))
-            for (const ast::BareCall& call : calls)
+    ast::NamesInUse names; // of the statement being read
+    std::vector<ast::NameInUse> variablesUsed;
+    const auto readNames = [&](const ast::Statement& statement) {
+        // A routine's names are compiled when it runs.
+        if (!isModule(statement)) {
+            for (const ast::NameInUse& call : names.calls)
                 if (const QString name = foldName(call.name); !isBuiltinFunction(name) && !isSessionFunction(name))
                     unknownCalls.push_back(call);
-        calls.clear();
+            variablesUsed.insert(variablesUsed.end(), names.variables.begin(), names.variables.end());
+        }
+        names = {};
     };
     batch.parameters = readBatch(
         text,
         [&](ast::StatementPtr statement, const StatementStart& start) {
-            readCalls(*statement);
+            readNames(*statement);
             const size_t index = starts.size();
             starts.push_back(start);
             if (const auto* label = statement->as<ast::Label>(); label && !labels.contains(foldName(label->name)))
@@ -57,13 +60,19 @@ Program::Program(const QString& text) : text(text) {
             else
                 kept.clear();
         },
-        &calls);
+        &names);
     if (starts.size() <= longestKeptBatch) {
         batch.statements = std::move(kept);
         starts.clear();
         labels.clear();
     }
     variables.shrink_to_fit();
+    QSet<QString> declared;
+    for (const DeclaredVariable& variable : variables)
+        declared.insert(foldName(variable.name));
+    for (const ast::NameInUse& used : variablesUsed)
+        if (!declared.contains(foldName(used.name)))
+            undeclaredVariables.push_back(used);
 
     QHash<QString, int> named;
     for (const QString& name : batch.parameters) {

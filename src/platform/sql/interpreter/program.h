@@ -66,9 +66,11 @@ struct Program {
     std::deque<StatementStart> starts; ///< which grows without being copied
     QHash<QString, size_t> labels;     ///< folded, of the statements of a long batch that are not nested
     std::vector<DeclaredVariable> variables;
-    /// The calls outside the definitions of routines of functions that are none of T-SQL's own, which a function of
-    /// the catalogue must answer before the batch runs.
-    std::vector<ast::BareCall> unknownCalls;
+    /// Outside the definitions of routines: the calls of functions that are none of T-SQL's own, which a function of
+    /// the catalogue must answer before the batch runs, and the variables that no DECLARE of the batch names, which
+    /// only the parameters of its call can be.
+    std::vector<ast::NameInUse> unknownCalls;
+    std::vector<ast::NameInUse> undeclaredVariables;
     std::vector<int> valueOfMarker; ///< for each `:name` or `?`, its place among the batch's values
     int valueCount = 0;
 

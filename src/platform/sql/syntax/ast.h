@@ -601,10 +601,17 @@ struct Statement {
     }
 };
 
-/// A call of a function whose schema is not named: one of T-SQL's own, or else unknown.
-struct BareCall {
+/// A name that a batch uses, and where.
+struct NameInUse {
     QString name;
     Position position;
+};
+
+/// What a batch uses that compiling it must find: the functions called without a schema, and the variables read or
+/// assigned other than the system's.
+struct NamesInUse {
+    std::vector<NameInUse> calls;
+    std::vector<NameInUse> variables;
 };
 
 struct Batch {

@@ -11,7 +11,7 @@ class Grammar : public TokenStream {
 public:
     using TokenStream::TokenStream;
 
-    std::vector<ast::BareCall>* bareCalls = nullptr; ///< where the calls read go, when there is one
+    ast::NamesInUse* namesInUse = nullptr; ///< where the names read go, when there is one
 
     ast::Batch batch();
     /// Reads a batch a statement at a time, handing each to `read` with the number of markers before it, and
@@ -148,6 +148,10 @@ private:
     Node switchTriggers(bool enable);
     Node alterIndex();
     QStringList remainingWords();
+
+    /// A variable that is assigned.
+    QString assignedVariable();
+    void usesVariable(const QString& name, const ast::Position& where);
 
     QStringList m_parameters;
     int m_markersBefore = 0;       ///< in the batch, when the text read is a statement of it

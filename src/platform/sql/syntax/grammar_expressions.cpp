@@ -230,6 +230,7 @@ ExprPtr Grammar::literal() {
         break;
     case TokenKind::Variable:
         node.kind = ExprKind::Variable;
+        usesVariable(node.text, node.position);
         break;
     case TokenKind::String:
     case TokenKind::UnicodeString:
@@ -357,8 +358,8 @@ ExprPtr Grammar::columnOrCall() {
 
 ExprPtr Grammar::call(Expr function) {
     function.kind = ExprKind::Call;
-    if (bareCalls && function.qualifier.isEmpty())
-        bareCalls->push_back({function.text, function.position});
+    if (namesInUse && function.qualifier.isEmpty())
+        namesInUse->calls.push_back({function.text, function.position});
     expect("(");
     function.distinct = accept("DISTINCT");
     accept("ALL");
@@ -413,6 +414,18 @@ QString Grammar::frameBound() {
     if (!atAny({"PRECEDING", "FOLLOWING"}))
         fail();
     return distance + ' ' + word();
+}
+
+QString Grammar::assignedVariable() {
+    const Position where = position();
+    QString name = variable();
+    usesVariable(name, where);
+    return name;
+}
+
+void Grammar::usesVariable(const QString& name, const ast::Position& where) {
+    if (namesInUse && !name.startsWith(u"@@"))
+        namesInUse->variables.push_back({name, where});
 }
 
 bool Grammar::atAssignment(int ahead) const {

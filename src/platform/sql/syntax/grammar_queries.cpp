@@ -178,7 +178,7 @@ SelectItem Grammar::selectItem() {
         item.value = finish(start(ExprKind::Star));
         take();
     } else if (at(TokenKind::Variable) && atAssignment(1)) {
-        item.variable = variable();
+        item.variable = assignedVariable();
         item.value = assignedValue(ExprKind::Variable, item.variable);
     } else if ((atName() || atString()) && at("=", 1)) {
         item.alias = take().text;

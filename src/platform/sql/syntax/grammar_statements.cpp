@@ -203,7 +203,7 @@ Grammar::Node Grammar::update(Update statement) {
 SetClause Grammar::setClause() {
     SetClause clause{.position = position()};
     if (at(TokenKind::Variable)) {
-        clause.variable = variable();
+        clause.variable = assignedVariable();
         if (!(at("=") && atName(1) && atAssignment(2))) {
             clause.value = assignedValue(ExprKind::Variable, clause.variable);
             return clause;
@@ -384,9 +384,12 @@ Grammar::Node Grammar::fetch() {
 Grammar::Node Grammar::set() {
     if (!at(TokenKind::Variable))
         return setOption();
-    const QString target = variable();
-    if (at("CURSOR", 1) && accept("="))
-        return cursorDefinition(target);
+    if (at("=", 1) && at("CURSOR", 2)) {
+        const QString cursor = variable();
+        take();
+        return cursorDefinition(cursor);
+    }
+    const QString target = assignedVariable();
     return SetVariable{target, assignedValue(ExprKind::Variable, target)};
 }
 

@@ -39,10 +39,10 @@ SqlError::Kind kindOf(int number) {
 ast::Batch parseBatch(const QString& text) { return Grammar(text).batch(); }
 
 QStringList readBatch(const QString& text, const std::function<void(ast::StatementPtr, const StatementStart&)>& read,
-                      std::vector<ast::BareCall>* calls) {
+                      ast::NamesInUse* names) {
     bool isFirst = true;
     Grammar grammar(text);
-    grammar.bareCalls = calls;
+    grammar.namesInUse = names;
     return grammar.eachStatement([&](ast::StatementPtr statement, int markersBefore) {
         const StatementStart start{statement->position, markersBefore, std::exchange(isFirst, false)};
         read(std::move(statement), start);

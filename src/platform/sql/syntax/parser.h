@@ -17,10 +17,10 @@ struct StatementStart {
 };
 
 /// Reads a batch through, as `parseBatch` does, handing each statement to `read` as it comes and keeping none, and
-/// answers the name of each marker as `ast::Batch::parameters`. Each call of a function whose schema is not named goes
-/// into `calls` as it is read, before the statement that holds it goes to `read`.
+/// answers the name of each marker as `ast::Batch::parameters`. The names that a statement uses go into `names` as
+/// they are read, before the statement goes to `read`.
 QStringList readBatch(const QString& text, const std::function<void(ast::StatementPtr, const StatementStart&)>& read,
-                      std::vector<ast::BareCall>* calls = nullptr);
+                      ast::NamesInUse* names = nullptr);
 
 /// The statement of a batch that `readBatch` read, which starts at `start` and ends before the offset `end`.
 ast::StatementPtr readStatement(const QString& text, const StatementStart& start, int end);

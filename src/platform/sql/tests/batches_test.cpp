@@ -88,8 +88,8 @@ TEST_F(Batches, StatementsThatSqlServerRefuses) {
     });
 }
 
-// A failed INSERT ... EXEC undoes its procedure's writes with its own; a function that nothing knows stops its batch
-// before any of it runs; a value that does not convert ends the batch and rolls its transaction back.
+// A failed INSERT ... EXEC undoes its procedure's writes with its own; a function or a variable that nothing knows
+// stops its batch before any of it runs; a value that does not convert ends the batch and rolls its transaction back.
 TEST_F(Batches, FailuresUndoWhatSqlServerUndoes) {
     play({
         {"CREATE PROCEDURE WRITES_THEN_ENDS AS BEGIN INSERT T VALUES (7, 'p') SELECT 9 COMMIT END"},
@@ -101,6 +101,9 @@ TEST_F(Batches, FailuresUndoWhatSqlServerUndoes) {
         {"SELECT @@TRANCOUNT, COUNT(*) FROM T ROLLBACK", "1|4"},
         {"INSERT T VALUES (4, 'd') BEGIN TRAN INSERT T VALUES (5, 'e') SELECT NOSUCH(1)", "ERROR 195"},
         {"EXEC('INSERT T VALUES (6, ''f'') SELECT NOSUCH(1)')", "ERROR 195"},
+        {"INSERT T VALUES (4, 'd') SELECT @nobody", "ERROR 137"},
+        {"INSERT T VALUES (4, 'd') SELECT @nobody = NAME FROM T", "ERROR 137"},
+        {"BEGIN TRAN INSERT T VALUES (4, 'd') SET @nobody = 1", "ERROR 137"},
         {"SELECT @@TRANCOUNT, COUNT(*) FROM T", "0|3"},
         {"CREATE FUNCTION NEXT_ID(@id INT) RETURNS INT AS BEGIN RETURN @id + 1 END"},
         {"SELECT NEXT_ID(1), dbo.NEXT_ID(2), ERROR_NUMBER(), OBJECT_NAME(NULL), ROW_NUMBER() OVER (ORDER BY ID) FROM T "
