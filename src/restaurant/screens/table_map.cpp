@@ -119,6 +119,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& lblUrunGrup = add<TupLabel>("lblUrunGrup");
     TupPanel& pnlStokGrup = add<TupPanel>("pnlStokGrup");
     TupPanel& pnlDigerStoklar = add<TupPanel>("pnlDigerStoklar");
+    TupPanel& pnlStokAltGrup = add<TupPanel>("pnlStokAltGrup"); ///< the subgroups of the group touched
     TupLabel& lblUrunYok = add<TupLabel>("lblUrunYok"); ///< how products come onto the order page, while none do
     TupMemoryData& tmpOrdersItem = add<TupMemoryData>("tmpOrdersItem")
                                        .with({{"LINE", ftInteger, 0, "Satır"},
@@ -154,6 +155,8 @@ class TfrmRestSiparis final : public Form {
         pnlDigerMasalar.Weight = 4;
         pnlMasaGrup.Arrange = Arrangement::Inline;
         pnlStokGrup.Arrange = Arrangement::Inline;
+        pnlStokAltGrup.Arrange = Arrangement::Inline;
+        pnlStokAltGrup.Visible = false;
         pnlDigerStoklar.Arrange = Arrangement::Free;
         pnlDigerStoklar.Weight = 1;
         layout({
@@ -198,7 +201,7 @@ class TfrmRestSiparis final : public Form {
                             Button{"btnSiparisIptal", "Sipariş İptal", [this] { btnSiparisIptalClick(); }},
                             Button{"btnTahsilatIptal", "Tahsilat\nİptal", [this] { btnTahsilatIptalClick(); }},
                             Stretch{}},
-                     Item{pnlStokGrup}, Label{lblUrunYok, NoProductsText}.wrap().weight(0),
+                     Item{pnlStokGrup}, Item{pnlStokAltGrup}, Label{lblUrunYok, NoProductsText}.wrap().weight(0),
                      Columns{Item{pnlDigerStoklar},
                              Grid{tmpOrdersItem,
                                   {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
@@ -778,13 +781,52 @@ class TfrmRestSiparis final : public Form {
     void imgStokGrupClick(const QString& code) {
         AktifStokGrupKodu = code;
         lblUrunGrup.Caption = "ÜRÜN GRUPLARI [" + code + "]";
+        showProducts(code, std::nullopt);
+        showSubgroups(code);
+    }
+
+    /// The subgroups of a group: the codes of special code 1 that its active products carry.
+    void showSubgroups(const QString& group) {
+        for (Control* control : pnlStokAltGrup.controls())
+            control->Visible = false;
+        const auto subgroups = db().select(R"(
+            SELECT G.ITEMNO, S.SPECCODE1 FROM STOCK S
+            JOIN GLBSPECDEF G ON G.COMPANYID = S.COMPANYID AND G.ROOT = 'VE_STOCK' AND G.ROOTFIELD = 'SPECCODE1'
+                             AND G.CODE = S.SPECCODE1
+            WHERE S.COMPANYID = :CI AND S.STATUS = 2 AND S.GROUPCODE = :G
+            GROUP BY S.SPECCODE1, G.ITEMNO ORDER BY S.SPECCODE1)",
+                                           session().CompanyId, group);
+        for (const auto& row : subgroups.rows) {
+            const QString name = "XpnlSGA" + row[0].toString(), code = row[1].toString();
+            auto* box = find<TupFlatButton>(name);
+            if (!box) {
+                box = &static_cast<TupFlatButton&>(
+                    pnlStokAltGrup.append(Button{name, code, [this, code] { imgStokGrupAltClick(code); }}));
+                box->Width = 12;
+            }
+            box->Caption = code;
+            box->Visible = true;
+        }
+        pnlStokAltGrup.Visible = !subgroups.rows.empty();
+        makeCommandsTouchable();
+    }
+
+    void imgStokGrupAltClick(const QString& subgroup) {
+        lblUrunGrup.Caption = "ÜRÜN ALT GRUPLARI [" + subgroup + "]";
+        showProducts(AktifStokGrupKodu, subgroup);
+    }
+
+    /// A box a product of the group, or of one of its subgroups, each with its name.
+    void showProducts(const QString& group, const std::optional<QString>& subgroup) {
         for (Control* control : pnlDigerStoklar.controls())
             control->Visible = false;
-        const auto products = db().select(R"(
+        const auto products =
+            db().select(R"(
             SELECT S.STOCKID, S.STOCKNAME FROM STOCK S
             WHERE S.COMPANYID = :CI AND S.SPECCODE4 IN ('ADİSYON', 'ADISYON') AND S.STATUS = 2 AND S.GROUPCODE = :G
+              AND (:ALL = 1 OR S.SPECCODE1 = :SUB)
             ORDER BY S.STOCKNAME)",
-                                          session().CompanyId, code);
+                        session().CompanyId, group, !subgroup.has_value(), subgroup.value_or(QString()));
         const auto places = boxGrid(int(products.rows.size()), std::max(pnlDigerStoklar.widget()->width(), 300),
                                     PanelWidth, PanelHeight);
         for (size_t n = 0; n < products.rows.size(); ++n) {
@@ -805,7 +847,7 @@ class TfrmRestSiparis final : public Form {
     /// Once the bill of the table is printed, its order takes no change until it is paid, unless the company allows it.
     bool HesapYazilmisMi(const QString& message) const {
         const TableState* table = tableOf(AktifActId);
-        if (!table || !table->billPrinted || GetSysParamInt("YESNO_HESSIPARISAL") == 1)
+        if (!table || !table->billPrinted || GetSysParam("YESNO_HESSIPARISAL") == "20")
             return false;
         MsgUyar(message);
         return true;

@@ -814,6 +814,28 @@ TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
     expectMessage("Hesap zaten kaydedilmiş. \r\nÖnceki hesabı tahsil etmeden, mevcut hesabı kaydemezsiniz.");
     map.click("btnKaydet");
     EXPECT_TRUE(map.control("tabStoklar").Visible()) << "nothing is saved over the printed bill";
+
+    setParameter("YESNO_HESSIPARISAL", "20");
+    map.click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"}) << "the company takes orders after the bill";
+}
+
+TEST_F(OrderTaking, AGroupsSubgroupsNarrowItsProducts) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "SPECCODE1"}, {"ITEMNO", 3}, {"CODE", "ACILI"}});
+    db().execute("UPDATE STOCK SET SPECCODE1 = 'ACILI' WHERE STOCKID = 42");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5");
+    EXPECT_TRUE(map.control("pnlStokAltGrup").Visible());
+    EXPECT_TRUE(map.control("XpnlSTOCK41").Visible());
+    map.click("XpnlSGA3");
+    EXPECT_EQ(map.text("lblUrunGrup"), "ÜRÜN ALT GRUPLARI [ACILI]");
+    EXPECT_FALSE(map.control("XpnlSTOCK41").Visible());
+    EXPECT_TRUE(map.control("XpnlSTOCK42").Visible());
+    expectFitsTouchScreens(map, "restaurant_subgroups");
+    map.click("XpnlSTOCK42");
+    EXPECT_EQ(lines(map), QStringList{"Adana Kebap|1|320,00"});
+    map.click("XpnlSG6");
+    EXPECT_FALSE(map.control("pnlStokAltGrup").Visible()) << "a group without subgroups shows none";
 }
 
 TEST_F(OrderTaking, AnOrderWithPaymentsMovesOnlyOnceTheyAreCancelled) {
