@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <mutex>
@@ -15,6 +16,8 @@ namespace kavrel {
 namespace {
 
 constexpr qint64 LargestLog = 1023 * 1024;
+constexpr int KeptBackups = 5;
+const QString BackupTime = ".yyyy-MM-dd-HH-mm";
 
 std::atomic<int> logSuffix = 0;
 std::atomic<qint64> logProcessId = 0;
@@ -28,18 +31,31 @@ QString runHeader(const QDateTime& now) {
     return "\r\n" + entryPrefix(0, now) + "-------------  " + day + "   -------------\r\n";
 }
 
-/// When the backup name is taken the move fails, and the log grows on until the next minute.
+/// When the backup name is taken the move fails, and the log grows on until the next minute. Only the newest few
+/// backups are kept.
 void moveAsideWhenFull(const QString& fileName, const QDateTime& now) {
     const QFileInfo log(fileName);
-    if (log.size() > LargestLog)
-        QFile::rename(fileName,
-                      log.dir().filePath(log.completeBaseName() + now.toString(".yyyy-MM-dd-HH-mm") + ".backup.log"));
+    if (log.size() <= LargestLog ||
+        !QFile::rename(fileName, log.dir().filePath(log.completeBaseName() + now.toString(BackupTime) + ".backup.log")))
+        return;
+    // The names sort as their times do.
+    const QString minute = QString(BackupTime).replace(QRegularExpression("[a-zA-Z]"), "?");
+    const QStringList backups = log.dir().entryList({log.completeBaseName() + minute + ".backup.log"}, QDir::Files,
+                                                    QDir::Name | QDir::Reversed);
+    for (const QString& old : backups.mid(KeptBackups))
+        QFile::remove(log.dir().filePath(old));
 }
 
+/// A log tells what the user did and saw, so it is the user's alone.
 void append(const QString& fileName, const QString& text) {
+    constexpr QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
     QFile file(fileName);
-    if (!file.open(QIODevice::Append) || file.write(text.toUtf8()) < 0)
+    if (!file.open(QIODevice::Append, OwnerOnly) || file.write(text.toUtf8()) < 0) {
         qWarning().noquote() << text;
+        return;
+    }
+    if ((file.permissions() & ~(OwnerOnly | QFile::ReadUser | QFile::WriteUser)) != 0)
+        file.setPermissions(OwnerOnly);
 }
 
 } // namespace

@@ -82,6 +82,30 @@ TEST(Log, IndentsFurtherLinesAndMovesAFullFileAside) {
     EXPECT_EQ(FindFilesRecursive("deneme", "a.*.backup.log").size(), 1);
     EXPECT_THAT(readFile(file).toStdString(),
                 testing::MatchesRegex("[ 0-9]{6} : [0-9.]{10} [0-9:]{8}\\| bir\r\n {30}iki\r\n"));
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    // Of the earlier backups only the newest five stay, and the logs of other programs are left alone.
+    for (const QString minute : {"00", "01", "02", "03", "04", "05", "06"})
+        writeFile(GetAppDir() + "deneme/c.2026-12-30-10-" + minute + ".backup.log", "eski");
+    writeFile(GetAppDir() + "deneme/cd.2026-12-30-09-00.backup.log", "başka");
+    const QString other = GetAppDir() + "deneme/c.LOG";
+    writeFile(other, QByteArray(1047552, 'x'));
+    WriteLogLine("dolu", other);
+    WriteLogLine("yeni", other);
+    const QStringList kept = QDir(GetAppDir() + "deneme").entryList({"c.*.backup.log"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 5) << kept.join(' ').toStdString();
+    EXPECT_EQ(kept.first(), "c.2026-12-30-10-03.backup.log");
+    EXPECT_TRUE(QFile::exists(GetAppDir() + "deneme/cd.2026-12-30-09-00.backup.log"));
+}
+
+TEST(Log, AnEarlierLogReadableByOthersBecomesTheUsersOwn) {
+    const QString file = GetAppDir() + "deneme/b.LOG";
+    writeFile(file, "eski\r\n");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    WriteLogLine("yeni", file);
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
