@@ -1,3 +1,4 @@
+#include "core/log/log.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "platform/os/files.h"
@@ -74,6 +75,11 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
     EXPECT_EQ(call("ExecuteSQL", {"CREATE TABLE YABANCI (A INT)"}), QJsonArray{false});
     EXPECT_EQ(call("ExecuteSQL", {"DROP TABLE COMPANY"}), QJsonArray{false});
     EXPECT_EQ(count("COMPANY"), 2);
+    // A failed statement is logged by its first words only: the rest may be anyone's data.
+    EXPECT_EQ(call("ExecuteSQL", {"UPDATE YOKTABLO SET SIFRE = 'Gizli123' WHERE A = 1"}), QJsonArray{false});
+    const QString log = QString::fromUtf8(readFile(LogFileName()));
+    EXPECT_TRUE(log.contains("SQL : UPDATE YOKTABLO SET …")) << log.right(300).toStdString();
+    EXPECT_FALSE(log.contains("Gizli123"));
 
     // Another session starts without the key.
     QString other;
@@ -124,6 +130,8 @@ TEST_F(RestService, GivesFinishedReportsToKeyHoldersOnly) {
     EXPECT_EQ(report.body, "%PDF-1.4 deneme");
     EXPECT_EQ(QString::fromUtf8(get("/api/getreport/../gizli.txt", "Bearer " + key.toLatin1()).body),
               "\"../gizli.txt\"  dosyası bulunamadı");
+    EXPECT_EQ(QString::fromUtf8(get("/api/getreport/<script>alert(1)</script>.pdf", "Bearer " + key.toLatin1()).body),
+              "\"&lt;script&gt;alert(1)&lt;/script&gt;.pdf\"  dosyası bulunamadı");
     EXPECT_EQ(QString::fromUtf8(get("/").body), "Eksik kullanım");
     EXPECT_EQ(get("/baska").status, 302);
     EXPECT_TRUE(get("/ServerFunctionInvoker").body.contains("Server Functions"));

@@ -89,6 +89,15 @@ sql::Result selectRows(sql::Connection& connection, const QString& text, const V
     return outcome.results.empty() ? sql::Result{} : std::move(outcome.results.front());
 }
 
+/// A client's statement may hold names, numbers and secrets of others: the log keeps only its first words, enough to
+/// tell which of its calls failed.
+QString firstWords(const QString& statement) {
+    constexpr int Words = 3, Longest = 60;
+    const QStringList words = statement.simplified().split(' ', Qt::SkipEmptyParts);
+    QString shown = words.mid(0, Words).join(' ').left(Longest);
+    return words.size() > Words || shown.size() < words.mid(0, Words).join(' ').size() ? shown + " …" : shown;
+}
+
 QString newSessionId() {
     return QString::number(QRandomGenerator::system()->bounded(100'000'000, 999'999'999)) +
            QString::number(QRandomGenerator::system()->bounded(100'000'000, 999'999'999));
@@ -291,7 +300,7 @@ sql::Connection& RestServer::connectionOf(Session& session) {
 HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session* session) {
     const auto text = [&](int index) { return parameters.at(index).toVariant().toString(); };
     const auto logError = [](const std::exception& failure, const QString& statement) {
-        WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + statement);
+        WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + firstWords(statement));
     };
     const auto ExecuteSQL = [&](const QString& statement, const Values& values = {}) {
         if (!keyChecked(session))
@@ -432,7 +441,7 @@ HttpReply RestServer::report(const HttpRequest& request, Session* session) {
     WriteLog("[API] ReportFullPath = " + path);
     WriteLog("[API] getreport/" + name + " > [" + request.peer.toString() + "]");
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {200, "text/html; charset=utf-8", ("\"" + name + "\"  dosyası bulunamadı").toUtf8()};
+        return {200, "text/html; charset=utf-8", ("\"" + name.toHtmlEscaped() + "\"  dosyası bulunamadı").toUtf8()};
     const QByteArray content = readFile(path);
     WriteLog("             Length = " + QString::number(content.size()));
     return {200, contentTypeOf(name).toLatin1(), content};
