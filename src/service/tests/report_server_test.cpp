@@ -48,6 +48,9 @@ TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
         EXPECT_EQ(ask("sirketler.fr3", user, password).status, 401);
     }
     EXPECT_EQ(ask("../../SYSTEM.INI", "AYSE", AdminPassword).status, 404);
+    const HttpReply script = ask("%3Cscript%3Ealert(1)%3C%2Fscript%3E", "AYSE", AdminPassword);
+    EXPECT_EQ(script.status, 404);
+    EXPECT_EQ(script.contentType, "text/plain; charset=utf-8") << "a name that the client gave is no page of ours";
     EXPECT_THROW(ReportServer({.companyIds = "11; DROP TABLE COMPANY"}), Error);
 }
 

@@ -113,7 +113,8 @@ HttpReply ReportServer::answer(const HttpRequest& request) {
     } catch (const std::exception& error) {
         // A report that a client names wrongly, or whose template fails, is the client's or the designer's matter.
         WriteLog("Rapor hazırlanamadı " + name + " : " + QString::fromUtf8(error.what()));
-        return {404, "text/html; charset=utf-8", ("\"" + name + "\" raporu hazırlanamadı: " + error.what()).toUtf8()};
+        // As plain text: the name is the client's own and no page of ours.
+        return {404, "text/plain; charset=utf-8", ("\"" + name + "\" raporu hazırlanamadı: " + error.what()).toUtf8()};
     }
 }
 
