@@ -100,20 +100,14 @@ void MessageServer::setWatchdogInterval(int milliseconds) { watchdog->start(std:
 void MessageServer::accept() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
-        if (int(connections.size()) >= limits.connections) {
+        // A peer may wait for its log-on on only a few connections: one more is refused, and none that is logging on
+        // is dropped for it.
+        const bool tooMany = waitingFrom(peer) >= limits.connectionsPerAddress;
+        if (tooMany || (int(connections.size()) >= limits.connections && !makeRoomFor(peer))) {
             logKind("SOCKET", "istemci bağlantısı reddedildi, çok fazla bağlantı :" + peer.toString());
             socket->abort();
             socket->deleteLater();
             continue;
-        }
-        // A peer may wait for its log-on on only so many connections; the one that waited longest makes room.
-        std::vector<Connection*> waiting;
-        for (const auto& other : connections)
-            if (other->stage != Stage::LoggedOn && other->socket->peerAddress() == peer)
-                waiting.push_back(other.get());
-        if (int(waiting.size()) >= limits.connectionsPerAddress) {
-            logKind("SOCKET", "oturum açmayan bağlantı kapatıldı, çok fazla bağlantı :" + peer.toString());
-            drop(*waiting.front());
         }
         auto connection = std::make_unique<Connection>(socket, limits.longestMessage);
         connection->remotePort = socket->peerPort();
@@ -138,6 +132,34 @@ void MessageServer::accept() {
         logKind("SOCKET",
                 "istemci bağlantı sağlandı :" + peer.toString() + " [" + QString::number(raw->remotePort) + "]");
     }
+}
+
+int MessageServer::waitingFrom(const QHostAddress& address) const {
+    return int(std::count_if(connections.begin(), connections.end(), [&](const auto& connection) {
+        return connection->stage != Stage::LoggedOn && connection->socket->peerAddress() == address;
+    }));
+}
+
+/// When every place is taken, the peer that waits for its log-on on the most connections gives up the one that it
+/// opened first, as long as it waits on more than the newcomer does: many peers that never log on keep no one out.
+bool MessageServer::makeRoomFor(const QHostAddress& newcomer) {
+    Connection* oldest = nullptr;
+    int most = waitingFrom(newcomer);
+    for (const auto& connection : connections) {
+        if (connection->stage == Stage::LoggedOn)
+            continue;
+        const int waiting = waitingFrom(connection->socket->peerAddress());
+        if (waiting > most) {
+            most = waiting;
+            oldest = connection.get();
+        }
+    }
+    if (!oldest)
+        return false;
+    logKind("SOCKET",
+            "oturum açmayan bağlantı kapatıldı, çok fazla bağlantı :" + oldest->socket->peerAddress().toString());
+    drop(*oldest);
+    return true;
 }
 
 void MessageServer::read(Connection& connection) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -41,9 +42,9 @@ struct ServiceHooks {
 
 /// Limits that keep one peer from taking the service down.
 struct ServerLimits {
-    int connectionsPerAddress = 16;
+    int connectionsPerAddress = 4; ///< of those that have not logged on yet
     int connections = 256;
-    int logOnSeconds = 10;
+    int logOnSeconds = 5;
     qsizetype longestMessage = 4 * 1024 * 1024;
 };
 
@@ -83,6 +84,8 @@ private:
     struct Connection;
 
     void accept();
+    bool makeRoomFor(const QHostAddress& newcomer);
+    int waitingFrom(const QHostAddress& address) const;
     void read(Connection& connection);
     void handle(Connection& connection, const QString& message);
     void logOn(Connection& connection, const QString& message);

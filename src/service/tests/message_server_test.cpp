@@ -10,7 +10,9 @@ struct Peer {
     QTcpSocket socket;
     QByteArray received;
 
-    explicit Peer(int port) {
+    explicit Peer(int port, const QString& from = {}) {
+        if (!from.isEmpty())
+            socket.bind(QHostAddress(from));
         socket.connectToHost("127.0.0.1", quint16(port));
         (void)QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
@@ -158,9 +160,42 @@ TEST_F(MessageService, RefusesEveryHostileClientAndGoesOnAnswering) {
                 return peer->socket.state() == QAbstractSocket::UnconnectedState;
             });
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closed() >= 24; }, 10000)) << closed() << " closed";
+        // Beyond a few, at once; those few when they have not logged on in time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed() >= 36; }, 1000)) << closed() << " closed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed() == 40; }, 10000)) << closed() << " closed";
     }
     expectStillAnswering();
+}
+
+TEST_F(MessageService, AFloodOfConnectionsThatNeverLogOnKeepsNoAdministratorOut) {
+    const auto open = [](const std::vector<std::unique_ptr<Peer>>& peers) {
+        return std::count_if(peers.begin(), peers.end(),
+                             [](const auto& peer) { return peer->socket.state() == QAbstractSocket::ConnectedState; });
+    };
+    {
+        SCOPED_TRACE("new connections from the same address while the administrator logs on");
+        Console console;
+        console.client.open("127.0.0.1", port(), "AYSE", AdminPassword);
+        std::vector<std::unique_ptr<Peer>> flood;
+        for (int i = 0; i < 30; ++i)
+            flood.push_back(std::make_unique<Peer>(port()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return console.loggedOn || console.refused || console.disconnected; }));
+        EXPECT_TRUE(console.loggedOn) << console.refusal.toStdString();
+        QTest::qWait(200);
+        EXPECT_LE(open(flood), 4) << "one address waits on a few connections only";
+    }
+    {
+        SCOPED_TRACE("every place taken from other loopback addresses");
+        std::vector<std::unique_ptr<Peer>> flood;
+        for (int address = 2; address < 2 + 300 / 4; ++address)
+            for (int i = 0; i < 4; ++i)
+                flood.push_back(std::make_unique<Peer>(port(), "127.0.0." + QString::number(address)));
+        QTest::qWait(200);
+        EXPECT_EQ(open(flood), 256);
+        expectStillAnswering();
+        // Whoever has not logged on within a few seconds is closed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open(flood) == 0; }, 8000)) << open(flood) << " still open";
+    }
 }
 
 } // namespace
