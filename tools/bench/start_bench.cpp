@@ -22,7 +22,7 @@ void addCompany(sql::Connection& connection) {
         INSERT INTO COMPANY (COMPANYID, COMPANYTYPE, COMPANYNO, PARENTID) VALUES (1, 1, 'DENEME', NULL), (2, 2, '2026', 1)
         INSERT INTO AUTUSERSPERIOD (COMPANYID, USERID, ACCCOMPANYID, ISDEFAULT) VALUES (1, 1, 2, 1)
         UPDATE AUTUSERS SET PASS = :PASS)",
-                       hashPassword(Password));
+                       hashUserPassword(Password));
     schema::loadStandardDefinitions(connection, 1, 2);
 }
 

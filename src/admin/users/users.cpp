@@ -34,7 +34,7 @@ void setFirstPassword(const QString& password) {
     // One statement, so that of two workstations that start together only one sets it.
     if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW "
                      "WHERE USERCODE = :USERCODE AND ISNULL(PASS, '') = ''",
-                     hashPassword(password.trimmed()), ServerNow(), AdministratorCode) == 0)
+                     hashUserPassword(password.trimmed()), ServerNow(), AdministratorCode) == 0)
         throw Error("Yönetici şifresi daha önce belirlenmiş.");
 }
 
@@ -67,7 +67,7 @@ void storePassword(DataSet& user, const QString& password) {
     // Without one, the next start would let anybody choose it.
     if (trimmed.isEmpty() && user["USERCODE"].AsString() == AdministratorCode)
         throw Error("Şifreyi Boş Geçemezsiniz");
-    user["PASS"] = hashPassword(trimmed);
+    user["PASS"] = hashUserPassword(trimmed);
     user["CODE"] = true;
     user["PASSLASTCHANGE"] = ServerNow();
 }

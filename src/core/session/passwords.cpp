@@ -10,10 +10,58 @@
 namespace kavrel {
 namespace {
 
-QByteArray hashInput(const QString& password) {
+constexpr auto UserKeyPrefix = "$argon2id-scram$";
+constexpr int HashBytes = 32;
+
+void startSodium() {
     if (sodium_init() < 0)
         throw Error("Şifre işlemleri başlatılamadı.");
+}
+
+QByteArray hashInput(const QString& password) {
+    startSodium();
     return foldCase(password).toUtf8();
+}
+
+QByteArray fromBase64(const QString& text) { return QByteArray::fromBase64(text.toLatin1()); }
+
+QString base64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64(QByteArray::OmitTrailingEquals)); }
+
+QByteArray argon2id(const QString& password, const QByteArray& salt, qulonglong passes, qulonglong memoryKiB) {
+    const QByteArray input = hashInput(password);
+    QByteArray hash(HashBytes, 0);
+    if (crypto_pwhash_argon2id(reinterpret_cast<uchar*>(hash.data()), hash.size(), input.constData(), input.size(),
+                               reinterpret_cast<const uchar*>(salt.constData()), passes, memoryKiB * 1024,
+                               crypto_pwhash_argon2id_ALG_ARGON2ID13) != 0)
+        throw Error("Şifre için yeterli bellek ayrılamadı.");
+    return hash;
+}
+
+/// The parts of "<prefix>v=19$m=...,t=...,p=1$<salt>$<last>"; false for another text.
+struct StoredParts {
+    qulonglong memoryKiB = 0, passes = 0;
+    QByteArray salt, last;
+};
+
+bool partsOf(const QString& stored, const QString& prefix, StoredParts& parts) {
+    static const QRegularExpression form(R"(^v=19\$m=(\d+),t=(\d+),p=1\$([A-Za-z0-9+/]+)\$([A-Za-z0-9+/]+)$)");
+    if (!stored.startsWith(prefix))
+        return false;
+    const QRegularExpressionMatch match = form.match(stored.mid(prefix.size()));
+    if (!match.hasMatch())
+        return false;
+    parts = {match.captured(1).toULongLong(), match.captured(2).toULongLong(), fromBase64(match.captured(3)),
+             fromBase64(match.captured(4))};
+    return parts.memoryKiB > 0 && parts.passes > 0 && parts.salt.size() == crypto_pwhash_argon2id_SALTBYTES &&
+           parts.last.size() == HashBytes;
+}
+
+QString userKeyText(const StoredParts& parts, const QByteArray& storedKey) {
+    return QString("%1v=19$m=%2,t=%3,p=1$%4$%5")
+        .arg(UserKeyPrefix)
+        .arg(parts.memoryKiB)
+        .arg(parts.passes)
+        .arg(base64(parts.salt), base64(storedKey));
 }
 
 } // namespace
@@ -48,30 +96,90 @@ QString hashEmployeePassword(const QString& password, int companyId) {
         .arg(salt.toBase64(QByteArray::OmitTrailingEquals), hash.toBase64(QByteArray::OmitTrailingEquals));
 }
 
+QString hashUserPassword(const QString& password) {
+    if (password.isEmpty())
+        return {};
+    StoredParts parts{crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024,
+                      crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                      QByteArray(crypto_pwhash_argon2id_SALTBYTES, 0),
+                      {}};
+    startSodium();
+    randombytes_buf(parts.salt.data(), parts.salt.size());
+    return userKeyText(parts, storedKeyOf(clientKeyOf(argon2id(password, parts.salt, parts.passes, parts.memoryKiB))));
+}
+
+QString userPasswordKeyOf(const QString& stored) {
+    StoredParts parts;
+    if (!partsOf(stored, crypto_pwhash_argon2id_STRPREFIX, parts))
+        return stored;
+    return userKeyText(parts, storedKeyOf(clientKeyOf(parts.last)));
+}
+
+bool isUserPasswordKey(const QString& stored) { return stored.startsWith(UserKeyPrefix); }
+
+QByteArray clientKeyOf(const QByteArray& passwordHash) {
+    QByteArray key(crypto_auth_hmacsha256_BYTES, 0);
+    const QByteArray label = "Client Key";
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const uchar*>(passwordHash.constData()), passwordHash.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(label.constData()), label.size());
+    crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(key.data()));
+    return key;
+}
+
+QByteArray storedKeyOf(const QByteArray& clientKey) {
+    QByteArray key(crypto_hash_sha256_BYTES, 0);
+    crypto_hash_sha256(reinterpret_cast<uchar*>(key.data()), reinterpret_cast<const uchar*>(clientKey.constData()),
+                       clientKey.size());
+    return key;
+}
+
+void upgradeStoredPasswords() {
+    const sql::Result plain =
+        db().select("SELECT USERID, PASS FROM AUTUSERS WHERE PASS LIKE :PREFIX", crypto_pwhash_argon2id_STRPREFIX "%");
+    for (const Values& row : plain.rows)
+        if (const QString key = userPasswordKeyOf(row[1].toString()); key != row[1].toString())
+            db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = :ID AND PASS = :OLD", key, row[0].toInt(),
+                         row[1].toString());
+}
+
 bool passwordMatches(const QString& stored, const QString& typed) {
     if (stored.isEmpty())
         return typed.isEmpty();
+    if (StoredParts parts; partsOf(stored, UserKeyPrefix, parts)) {
+        // No more work than the suite's own hashes take, whatever a row says.
+        if (parts.memoryKiB > 1024 * 1024 || parts.passes > 16)
+            return false;
+        const QByteArray key = storedKeyOf(clientKeyOf(argon2id(typed, parts.salt, parts.passes, parts.memoryKiB)));
+        return sodium_memcmp(key.constData(), parts.last.constData(), key.size()) == 0;
+    }
+    if (isUserPasswordKey(stored))
+        return false;
     const QByteArray input = hashInput(typed);
     return crypto_pwhash_argon2id_str_verify(stored.toLatin1().constData(), input.constData(), input.size()) == 0;
 }
 
-bool isPasswordHash(const QString& stored) { return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX); }
+bool isPasswordHash(const QString& stored) {
+    return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX) || isUserPasswordKey(stored);
+}
 
 bool checkUserPassword(int userId, const QString& typed) {
     TupQuery user("SELECT USERID, PASS, CODE FROM AUTUSERS WHERE USERID = :ID", userId);
     if (user.IsEmpty())
         return false;
-    QString stored = user["PASS"].AsString();
-    if (!user["CODE"].AsBoolean() && !isPasswordHash(stored)) {
-        stored = hashPassword(stored);
+    const QString before = user["PASS"].AsString();
+    QString stored = before;
+    if (!user["CODE"].AsBoolean() && !isPasswordHash(stored))
+        stored = hashUserPassword(stored);
+    stored = userPasswordKeyOf(stored);
+    if (stored != before)
         db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", stored, user["USERID"].value());
-    }
     return passwordMatches(stored, typed);
 }
 
 void setUserPassword(int userId, const QString& password) {
     if (db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1, PASSLASTCHANGE = :NOW WHERE USERID = :ID",
-                     hashPassword(password), ServerNow(), userId) == 0)
+                     hashUserPassword(password), ServerNow(), userId) == 0)
         throw Error("Kullanıcı Adı Geçersiz");
 }
 

@@ -1,12 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 /// The passwords of users, for every program. Letter case does not count.
 namespace kavrel {
 
-/// The Argon2id hash to store in AUTUSERS.PASS (at most 128 characters). No password gives an empty text.
+/// The Argon2id hash of a password kept with a report or an account card (at most 128 characters). No password gives
+/// an empty text.
 QString hashPassword(const QString& password);
+/// What AUTUSERS.PASS keeps of a user's password: the settings and salt of its Argon2id hash and a key derived from
+/// the hash, "$argon2id-scram$v=19$m=...,t=...,p=1$<salt>$<stored key>". The password can be checked against it, but
+/// no proof of the password made from it: the reporting service's log-on needs the password itself.
+QString hashUserPassword(const QString& password);
+/// The stored key of an earlier plain Argon2id hash, which needs no password; any other text as it is.
+QString userPasswordKeyOf(const QString& stored);
+bool isUserPasswordKey(const QString& stored);
+/// The keys of the log-on proof: the client's, from the Argon2id hash of the password, and the stored one, its SHA-256.
+QByteArray clientKeyOf(const QByteArray& passwordHash);
+QByteArray storedKeyOf(const QByteArray& clientKey);
+/// Gives every user whose AUTUSERS.PASS is still a plain Argon2id hash its stored key.
+void upgradeStoredPasswords();
+
 /// For EMPLOYEE.PASS. Its salt is the company's, so that an employee can be found by the password alone.
 QString hashEmployeePassword(const QString& password, int companyId);
 
@@ -17,9 +32,9 @@ bool isPasswordHash(const QString& stored);
 bool IsStrongPassword(const QString& password);
 
 /// Whether the user of that id has that password; false for an unknown id. A password that an administrator
-/// put into the table as plain text (CODE is off) is replaced by its hash first.
+/// put into the table as plain text (CODE is off), or an earlier plain hash, is replaced by its stored key first.
 bool checkUserPassword(int userId, const QString& typed);
-/// Stores the hash and the time of the change for the user of that id.
+/// Stores the key and the time of the change for the user of that id.
 void setUserPassword(int userId, const QString& password);
 
 } // namespace kavrel

@@ -77,11 +77,20 @@ TEST_F(SessionData, TheClockFollowsTheServerAndTheCompanysZone) {
 TEST_F(SessionData, APlainPasswordIsHashedAtTheFirstAttempt) {
     db().execute("UPDATE AUTUSERS SET PASS = 'gizli', CODE = 0");
     EXPECT_FALSE(checkUserPassword(UserId, "yanlış"));
-    EXPECT_EQ(count("AUTUSERS", "USERCODE = 'AYSE' AND CODE = 1 AND PASS LIKE '$argon2id$%'"), 1);
+    EXPECT_EQ(count("AUTUSERS", "USERCODE = 'AYSE' AND CODE = 1 AND PASS LIKE '$argon2id-scram$%'"), 1);
     EXPECT_TRUE(checkUserPassword(UserId, "GİZLİ"));
     setUserPassword(UserId, "");
     EXPECT_TRUE(checkUserPassword(UserId, ""));
     EXPECT_FALSE(checkUserPassword(UserId + 1000, ""));
+}
+
+TEST_F(SessionData, AnEarlierHashBecomesAStoredKeyAtTheNextLogOnAndTheRowAloneIsNoPassword) {
+    db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", hashPassword("Eski1!"), UserId);
+    EXPECT_TRUE(checkUserPassword(UserId, "eski1!"));
+    const QString stored = db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = :ID", UserId).toString();
+    EXPECT_TRUE(isUserPasswordKey(stored));
+    EXPECT_TRUE(checkUserPassword(UserId, "ESKİ1!"));
+    EXPECT_FALSE(checkUserPassword(UserId, stored));
 }
 
 TEST_F(SessionData, AmountsInWords) {

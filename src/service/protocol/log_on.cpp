@@ -1,5 +1,6 @@
 #include "service/protocol/log_on.h"
 
+#include "core/session/passwords.h"
 #include "core/text/text.h"
 #include "platform/os/error.h"
 
@@ -55,10 +56,20 @@ Settings settingsOf(const QString& text, QByteArray* hash = nullptr) {
     return settings;
 }
 
-QByteArray proofOf(const QByteArray& derived, const QByteArray& nonce) { return hmac(derived, "giris:" + nonce); }
+/// What the client's proof hides its key under: only the stored key and the challenge make it.
+QByteArray signatureOf(const QByteArray& storedKey, const QByteArray& nonce) {
+    return hmac(storedKey, "giris:" + nonce);
+}
 
-QString sessionKeyOf(const QByteArray& derived, const QByteArray& nonce) {
-    return QString::fromLatin1(hmac(derived, "oturum:" + nonce).toHex());
+QByteArray xored(QByteArray bytes, const QByteArray& with) {
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ with[i]);
+    return bytes;
+}
+
+/// Both sides know the client's key once the proof is accepted; whoever holds only the stored key does not.
+QString sessionKeyOf(const QByteArray& clientKey, const QByteArray& nonce) {
+    return QString::fromLatin1(hmac(clientKey, "oturum:" + nonce).toHex());
 }
 
 /// The same salt for the same unknown name, so that asking twice tells a known user from an unknown one no better
@@ -100,36 +111,44 @@ Proof answerChallenge(const Challenge& challenge, const QString& password) {
                                input.size(), reinterpret_cast<const uchar*>(settings.salt.constData()), settings.passes,
                                settings.memoryKiB * 1024, crypto_pwhash_argon2id_ALG_ARGON2ID13) != 0)
         throw Error("Şifre için yeterli bellek ayrılamadı.");
-    const QByteArray proof = proofOf(derived, challenge.nonce);
-    return {QString::fromLatin1(proof.toBase64()), sessionKeyOf(derived, challenge.nonce)};
+    const QByteArray clientKey = clientKeyOf(derived);
+    const QByteArray proof = xored(clientKey, signatureOf(storedKeyOf(clientKey), challenge.nonce));
+    return {QString::fromLatin1(proof.toBase64()), sessionKeyOf(clientKey, challenge.nonce)};
 }
 
-LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& storedHash) {
+LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& stored) {
     challenge_.nonce = randomBytes(32);
-    const qsizetype lastPart = storedHash.lastIndexOf('$');
-    try {
-        QByteArray hash;
-        settingsOf(storedHash, &hash);
-        if (hash.size() == HashBytes) {
-            challenge_.settings = storedHash.left(lastPart);
-            derived = hash;
-            return;
+    // An earlier plain hash gives its stored key; the client answers both alike.
+    const QString key = userPasswordKeyOf(stored);
+    if (isUserPasswordKey(key)) {
+        const QString asHash = "$argon2id$" + key.section('$', 2);
+        try {
+            QByteArray storedKey;
+            settingsOf(asHash, &storedKey);
+            if (storedKey.size() == HashBytes) {
+                challenge_.settings = asHash.left(asHash.lastIndexOf('$'));
+                storedKey_ = storedKey;
+                return;
+            }
+        } catch (const Error&) {
+            // A row that is no stored key: the challenge below looks the same, and nothing meets it.
         }
-    } catch (const Error&) {
-        // No usable password: the challenge below looks the same, and nothing meets it.
     }
     challenge_.settings = unusableSettings(userCode);
 }
 
 bool LogOnAttempt::accepts(const QString& answer) {
-    if (answered || derived.isEmpty())
+    if (answered || storedKey_.isEmpty())
         return false;
     answered = true;
-    const QByteArray expected = proofOf(derived, challenge_.nonce);
     const QByteArray given = fromBase64(answer);
-    if (given.size() != expected.size() || sodium_memcmp(given.constData(), expected.constData(), given.size()) != 0)
+    if (given.size() != storedKey_.size())
         return false;
-    sessionKey_ = sessionKeyOf(derived, challenge_.nonce);
+    const QByteArray clientKey = xored(given, signatureOf(storedKey_, challenge_.nonce));
+    const QByteArray computed = storedKeyOf(clientKey);
+    if (sodium_memcmp(computed.constData(), storedKey_.constData(), computed.size()) != 0)
+        return false;
+    sessionKey_ = sessionKeyOf(clientKey, challenge_.nonce);
     return true;
 }
 

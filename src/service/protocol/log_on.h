@@ -6,8 +6,10 @@
 /// How a client proves to the reporting service that it knows a user's password without sending it.
 ///
 /// The service answers a log-on with a challenge: the Argon2id settings and salt of the user's stored password
-/// and a random number. The client derives the stored hash from the typed password and answers with an HMAC of the
-/// number under it. Both sides then share a session key, under which secrets travel.
+/// and a random number. The client derives the hash of the typed password and from it its client key, whose SHA-256
+/// is what the service keeps, and answers with the client key hidden under an HMAC of the number by the stored key.
+/// The service recovers the client key and checks it against the stored one, so that what it keeps is no answer.
+/// Both sides then share a session key made from the client key, under which secrets travel.
 namespace kavrel::service {
 
 /// What the service sends: "$argon2id$v=19$m=...,t=...,p=1$<salt>;<number>".
@@ -31,9 +33,9 @@ Proof answerChallenge(const Challenge& challenge, const QString& password);
 /// The service's side of one log-on attempt.
 class LogOnAttempt {
 public:
-    /// `storedHash` is the user's PASS; empty for a user who cannot log on, who gets a challenge that no answer
-    /// meets and that looks like any other.
-    LogOnAttempt(const QString& userCode, const QString& storedHash);
+    /// `stored` is the user's PASS, its stored key or an earlier plain hash; empty for a user who cannot log on, who
+    /// gets a challenge that no answer meets and that looks like any other.
+    LogOnAttempt(const QString& userCode, const QString& stored);
 
     const Challenge& challenge() const { return challenge_; }
     /// Whether the answer meets the challenge. Each attempt takes one answer.
@@ -43,7 +45,7 @@ public:
 
 private:
     Challenge challenge_;
-    QByteArray derived; ///< the stored hash's bytes; empty when no answer can meet it
+    QByteArray storedKey_; ///< empty when no answer can meet it
     QString sessionKey_;
     bool answered = false;
 };

@@ -35,13 +35,16 @@ StoredUser storedUser(const QString& code) {
         if (user.rows.empty())
             return {};
         const Values& row = user.rows.front();
-        QString hash = row[2].toString();
-        // A password that an administrator typed into the table in the clear is hashed first, as at any log-on.
-        if (!row[4].toBool() && !hash.isEmpty() && !isPasswordHash(hash)) {
-            hash = hashPassword(hash);
-            db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", hash, row[0].toInt());
-        }
-        return {hash, row[3].toBool() || row[1].toString().toUpper() == "ADMIN"};
+        const QString before = row[2].toString();
+        QString stored = before;
+        // A password that an administrator typed into the table in the clear, or an earlier plain hash, gets its
+        // stored key first, as at any log-on.
+        if (!row[4].toBool() && !stored.isEmpty() && !isPasswordHash(stored))
+            stored = hashUserPassword(stored);
+        stored = userPasswordKeyOf(stored);
+        if (stored != before)
+            db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", stored, row[0].toInt());
+        return {stored, row[3].toBool() || row[1].toString().toUpper() == "ADMIN"};
     } catch (const std::exception& error) {
         logFailure("ExSrvUsr001 : ", error);
         return {};

@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/session/connection.h"
+#include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
@@ -177,6 +178,12 @@ bool ReportingService::ConnectToSQL() {
         }
         WriteLog("*NetW00005 : Bağlantı Kuruldu ! (Connection established) SID=" + QString::number(db().processId()));
         WriteLog("ConnectToSQL info dbname=" + db().address().database + " , timeout=0");
+        try {
+            // What earlier programs stored of a password becomes a key that no log-on can be made from.
+            upgradeStoredPasswords();
+        } catch (const std::exception& error) {
+            logFailure("ExC0009: Şifreler güncellenemedi - ", error);
+        }
         // After each connect: the backup timer and the watchdog at its configured pace.
         backupTimer.setEnabled(true);
         tmrBackup.start(60'000);

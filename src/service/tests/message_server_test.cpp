@@ -84,6 +84,30 @@ TEST_F(MessageService, APasswordTypedIntoTheTableInTheClearIsHashedAtTheFirstLog
     EXPECT_TRUE(isPasswordHash(rows("SELECT PASS FROM AUTUSERS WHERE USERID = 24").at(0)));
 }
 
+TEST_F(MessageService, AUsersStoredRowAloneLogsOnNowhere) {
+    // A clerk whose password earlier programs stored as a plain hash: the service's start gave it its stored key.
+    db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = 22", hashPassword(ClerkPassword));
+    service.reset();
+    start();
+    const QString row = rows("SELECT PASS FROM AUTUSERS WHERE USERID = 22").at(0);
+    EXPECT_TRUE(isUserPasswordKey(row));
+    Console clerk;
+    ASSERT_TRUE(clerk.logOn(port(), "MEHMET", ClerkPassword)) << clerk.refusal.toStdString();
+
+    Console withTheRow;
+    EXPECT_FALSE(withTheRow.logOn(port(), "MEHMET", row));
+    EXPECT_FALSE(checkUserPassword(22, row)) << "nor on the desktop";
+    {
+        SCOPED_TRACE("the row's key as the answer");
+        Peer peer(port());
+        peer.send(encodeMessage({{"req", "C"}, {"usr", "MEHMET"}, {"sysusr", "x@y"}}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.contains("auth"); }));
+        peer.send(encodeMessage({{"req", "auth"}, {"usr", "MEHMET"}, {"pwd", row.section('$', -1) + "="}}));
+        EXPECT_TRUE(peer.closedByService());
+    }
+    expectStillAnswering();
+}
+
 TEST_F(MessageService, CommandsReachTheClientsThatTheyName) {
     Console console, clerk;
     ASSERT_TRUE(console.logOn(port(), "AYSE", AdminPassword));

@@ -1,8 +1,10 @@
+#include "core/session/passwords.h"
 #include "platform/os/error.h"
 #include "service/protocol/log_on.h"
 #include "service/protocol/message.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace kavrel::service {
 namespace {
@@ -82,6 +84,57 @@ TEST(LogOn, OnlyTheRightPasswordMeetsTheChallengeAndBothSidesShareAKey) {
                                      QString(QByteArray(32, 'n').toBase64())),
                  Error)
         << "a challenge may not make the console spend gigabytes";
+}
+
+QByteArray hmacOf(const QByteArray& key, const QByteArray& message) {
+    QByteArray out(crypto_auth_hmacsha256_BYTES, 0);
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const uchar*>(key.constData()), key.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(message.constData()), message.size());
+    crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(out.data()));
+    return out;
+}
+
+TEST(LogOn, ThePasswordMeetsTheChallengeAndWhatIsStoredOfItDoesNot) {
+    const QString stored = hashUserPassword("Gizli Şifre1");
+    EXPECT_TRUE(isUserPasswordKey(stored));
+    EXPECT_TRUE(passwordMatches(stored, "gizli şifre1"));
+    EXPECT_FALSE(passwordMatches(stored, "Gizli Sifre1"));
+
+    LogOnAttempt attempt("AYSE", stored);
+    const Proof proof = answerChallenge(attempt.challenge(), "GİZLİ ŞİFRE1");
+    ASSERT_TRUE(attempt.accepts(proof.answer));
+    EXPECT_EQ(attempt.sessionKey(), proof.sessionKey);
+    EXPECT_FALSE(attempt.accepts(proof.answer)) << "one answer an attempt";
+
+    // Whoever holds the row has its stored key, and no answer that can be made from it meets a challenge.
+    const QByteArray storedKey = QByteArray::fromBase64(stored.section('$', -1).toLatin1());
+    for (int forgery = 0; forgery < 3; ++forgery) {
+        SCOPED_TRACE(forgery);
+        LogOnAttempt forged("AYSE", stored);
+        const QByteArray signature = hmacOf(storedKey, "giris:" + forged.challenge().nonce);
+        QByteArray answer = forgery == 0 ? signature : storedKey;
+        if (forgery == 1)
+            for (qsizetype i = 0; i < answer.size(); ++i)
+                answer[i] = char(answer[i] ^ signature[i]);
+        EXPECT_FALSE(forged.accepts(QString::fromLatin1(answer.toBase64())));
+    }
+    EXPECT_FALSE(passwordMatches(stored, stored));
+
+    // A password stored by earlier programs as a plain hash still logs on, and becomes a stored key without it.
+    const QString earlier = hashPassword("Eski Şifre1");
+    LogOnAttempt replayed("AYSE", earlier);
+    const QByteArray hash = QByteArray::fromBase64(earlier.section('$', -1).toLatin1());
+    EXPECT_FALSE(replayed.accepts(QString::fromLatin1(hmacOf(hash, "giris:" + replayed.challenge().nonce).toBase64())))
+        << "the answer that such a hash alone made before";
+    LogOnAttempt old("AYSE", earlier);
+    EXPECT_TRUE(old.accepts(answerChallenge(old.challenge(), "eski şifre1").answer));
+    const QString upgraded = userPasswordKeyOf(earlier);
+    EXPECT_TRUE(isUserPasswordKey(upgraded));
+    EXPECT_TRUE(passwordMatches(upgraded, "Eski Şifre1"));
+    LogOnAttempt afterUpgrade("AYSE", upgraded);
+    EXPECT_TRUE(afterUpgrade.accepts(answerChallenge(afterUpgrade.challenge(), "Eski Şifre1").answer));
+    EXPECT_EQ(userPasswordKeyOf(upgraded), upgraded);
 }
 
 } // namespace

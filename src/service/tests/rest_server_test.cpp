@@ -75,6 +75,10 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
     EXPECT_EQ(call("ExecuteSQL", {"CREATE TABLE YABANCI (A INT)"}), QJsonArray{false});
     EXPECT_EQ(call("ExecuteSQL", {"DROP TABLE COMPANY"}), QJsonArray{false});
     EXPECT_EQ(count("COMPANY"), 2);
+    // Of the users' table the role reads who a user is, and nothing that proves a password.
+    EXPECT_TRUE(call("GetDataJSON", {"SELECT PASS FROM AUTUSERS"})[0].isNull());
+    EXPECT_EQ(call("ExecuteSQL", {"UPDATE AUTUSERS SET ADMIN = 1, PASS = ''"}), QJsonArray{false});
+    EXPECT_EQ(count("AUTUSERS", "USERID = 22 AND ADMIN = 1"), 0);
     // A failed statement is logged by its first words only: the rest may be anyone's data.
     EXPECT_EQ(call("ExecuteSQL", {"UPDATE YOKTABLO SET SIFRE = 'Gizli123' WHERE A = 1"}), QJsonArray{false});
     const QString log = QString::fromUtf8(readFile(LogFileName()));

@@ -20,7 +20,7 @@ sql::Address ensureRestRole(const sql::Address& owner) {
     // Names and the password are of our own making: letters, digits and "_" only.
     link.script(QString(R"(
         DO $$
-        DECLARE s record;
+        DECLARE s record; t record;
         BEGIN
             IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN
                 CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT;
@@ -34,6 +34,15 @@ sql::Address ensureRestRole(const sql::Address& owner) {
                 EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %1', s.nspname);
                 EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO %1', s.nspname);
                 EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO %1', s.nspname);
+            END LOOP;
+            -- The users' table keeps what proves a password: the role reads who a user is, and nothing more.
+            FOR t IN SELECT n.nspname, c.relname, c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                     WHERE upper(c.relname) = 'AUTUSERS' AND c.relkind IN ('r', 'p') LOOP
+                EXECUTE format('REVOKE ALL ON %I.%I FROM %1', t.nspname, t.relname);
+                EXECUTE format('GRANT SELECT (%s) ON %I.%I TO %1',
+                               (SELECT string_agg(quote_ident(attname), ', ') FROM pg_attribute
+                                WHERE attrelid = t.oid AND upper(attname) IN ('USERID', 'USERCODE', 'USERNAME')),
+                               t.nspname, t.relname);
             END LOOP;
         END $$;)")
                     .arg(role.user, password));
