@@ -18,8 +18,23 @@ public:
 
     QString title = "Özellikler";
 
+    std::vector<Grade> grades; ///< counted with "−" and "+" in place of ticks
+    bool counting = false;
+
     TfrmUrunOzellik() = default;
     explicit TfrmUrunOzellik(QString title) : title(std::move(title)) {}
+    explicit TfrmUrunOzellik(std::vector<Grade> counted) : grades(std::move(counted)), counting(true) {}
+
+    void showGrades() {
+        const int current = std::max(lstSecim.ItemIndex(), 0);
+        lstSecim.Clear();
+        for (size_t n = 0; n < grades.size(); ++n)
+            lstSecim.Add(QString("%1 x  %2   %3 TL")
+                             .arg(grades[n].count)
+                             .arg(grades[n].name, QLocale(QLocale::Turkish).toString(grades[n].price, 'f', 2)),
+                         int(n));
+        lstSecim.ItemIndex = grades.empty() ? -1 : std::min(current, int(grades.size()) - 1);
+    }
 
     void fill(const std::vector<LineOption>& all) {
         options = all;
@@ -35,15 +50,28 @@ private:
     void define() override {
         Caption = "Seçim";
         WindowSize = {520, 560};
-        lstSecim.CheckBoxes = true;
+        lstSecim.CheckBoxes = !counting;
         lstSecim.FontSize = 14;
         // A double touch takes the entry, as "SEÇ" does.
         lstSecim.OnDblClick += [this](Control&) {
             if (lstSecim.ItemIndex() >= 0)
                 ModalResult = mrOk;
         };
-        layout({Group{title, Item{lstSecim}}, Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
-        for (const char* name : {"btnOk", "btnCancel"}) {
+        const auto step = [this](int by) {
+            const int index = lstSecim.ItemIndex();
+            if (index < 0)
+                return;
+            grades[size_t(index)].count = std::max(grades[size_t(index)].count + by, 0);
+            showGrades();
+        };
+        layout({Group{title, Item{lstSecim}},
+                Inline{Button{"btnEksi", "−", [step] { step(-1); }}, Button{"btnArti", "+", [step] { step(+1); }},
+                       Stretch{}}
+                    .with([this](Container& counts) { counts.Visible = counting; }),
+                Buttons{OkButton{{}, "SEÇ"}, CancelButton{"ÇIKIŞ"}}});
+        if (counting)
+            showGrades();
+        for (const char* name : {"btnOk", "btnCancel", "btnEksi", "btnArti"}) {
             get<TupFlatButton>(name).Height = 3;
             get<TupFlatButton>(name).Width = 14;
         }
@@ -62,6 +90,13 @@ std::optional<std::vector<LineOption>> chooseOptions(const std::vector<LineOptio
         if (entry.checked)
             chosen.push_back(chooser->options[size_t(entry.value.toInt())]);
     return chosen;
+}
+
+std::optional<std::vector<Grade>> chooseGrades(std::vector<Grade> grades) {
+    auto chooser = makeForm<TfrmUrunOzellik>(nullptr, std::move(grades));
+    if (chooser->ShowModal() != mrOk)
+        return std::nullopt;
+    return chooser->grades;
 }
 
 std::optional<QString> chooseText(const QString& title, const QStringList& texts) {

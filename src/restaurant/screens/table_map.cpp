@@ -880,6 +880,59 @@ class TfrmRestSiparis final : public Form {
         imgStokClick(found->stockId, quantity);
     }
 
+    /// The grades of a product, each with its price and the quantity that one of it is.
+    static std::vector<Grade> gradesOf(int stockId) {
+        std::vector<Grade> grades;
+        for (const auto& row : db().select(R"(SELECT GRADEID, GRADENAME, ISNULL(PRICE, 0), ISNULL(QUANTITY, 0)
+                FROM VE_STOCKGRADE WHERE COMPANYID = :CI AND STOCKID = :ID ORDER BY GRADEID)",
+                                           session().CompanyId, stockId)
+                                   .rows)
+            grades.push_back(
+                {row[0].toInt(), row[1].toString(), row[2].toDouble(), row[3].toDouble() > 0 ? row[3].toDouble() : 1});
+        return grades;
+    }
+
+    /// A product with grades is taken by the grades counted in their list, each a line at the grade's price.
+    void addGrades(int stockId, const Portion& product, const std::vector<Grade>& grades) {
+        auto& lines = order.lines();
+        int touched = -1;
+        for (const Grade& grade : grades) {
+            if (grade.count <= 0)
+                continue;
+            OrderLine* line = nullptr;
+            for (OrderLine& candidate : lines)
+                if (candidate.stockId == stockId && candidate.employeeId == AktifPersonel &&
+                    candidate.gradeId == grade.id && !candidate.isOption()) {
+                    const bool hasOptions = std::any_of(lines.begin(), lines.end(), [&](const OrderLine& other) {
+                        return other.dsgnId == candidate.siraNo;
+                    });
+                    line = candidate.ikram || hasOptions ? nullptr : &candidate;
+                }
+            if (!line) {
+                OrderLine added;
+                added.stockId = stockId;
+                added.employeeId = AktifPersonel;
+                line = &order.appendLine(added);
+            }
+            line->stockName = product.name;
+            line->groupCode = product.groupCode;
+            line->unitId = product.unitId;
+            line->gradeId = grade.id;
+            line->description = product.name + " " + grade.name;
+            if (order.header.siparisId > 0 && line->quantity > 0)
+                line->ilave += 1;
+            RestaurantOrder::setPrice(*line, grade.price);
+            RestaurantOrder::setQuantity(*line, line->quantity + grade.count * grade.quantity);
+            order.post(*line);
+            touched = int(line - lines.data());
+        }
+        if (touched >= 0) {
+            const OrderLine& line = lines[size_t(touched)];
+            station.display.SendGosterge(line.description, line.price);
+        }
+        showLines(touched);
+    }
+
     /// A touch on a product adds one unit: to the waiter's line of it, unless that is a treat or has options.
     void imgStokClick(int stockId, double units = 1) {
         lastTouchedStock = stockId;
@@ -899,6 +952,11 @@ class TfrmRestSiparis final : public Form {
                 line = candidate.ikram || hasOptions ? nullptr : &candidate;
             }
         const Portion product = productPortion(stockId, AktifActId).value_or(Portion{});
+        if (const auto grades = gradesOf(stockId); !grades.empty() && units == 1) {
+            if (const auto counted = chooseGrades(grades))
+                addGrades(stockId, product, *counted);
+            return;
+        }
         if (product.price == 0 && GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty() &&
             !std::exchange(priceTypeTold, true))
             MsgUyar(NoPriceTypeText);

@@ -820,6 +820,39 @@ TEST_F(OrderTaking, APrintedBillTakesNoMoreProducts) {
     EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"}) << "the company takes orders after the bill";
 }
 
+TEST_F(OrderTaking, AProductWithGradesIsTakenByTheGradesCounted) {
+    for (const auto& [id, name, price] : {std::tuple{1, "Tek", 250.0}, {2, "Duble", 450.0}}) {
+        insert("STOCKGRADEDEF", {{"GRADEID", id}, {"GRADENAME", name}});
+        insert("STOCKGRADE", {{"STOCKID", 41}, {"GRADEID", id}, {"PRICE", price}, {"QUANTITY", 1.0}});
+    }
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5");
+    whenShown("TfrmUrunOzellik", [](Screen grades) {
+        auto& list = dynamic_cast<ListBox&>(grades.control("lstSecim"));
+        list.ItemIndex = 1;
+        grades.click("btnArti").click("btnArti");
+        list.ItemIndex = 0;
+        grades.click("btnArti").click("btnArti").click("btnEksi");
+        EXPECT_EQ(list.Items()[1].text, "2 x  Duble   450,00 TL");
+        expectFitsTouchScreens(grades, "restaurant_grades");
+        grades.click("btnOk");
+    });
+    map.click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte Tek|1|250,00", "Köfte Duble|2|900,00"}));
+    whenShown("TfrmUrunOzellik", [](Screen grades) {
+        dynamic_cast<ListBox&>(grades.control("lstSecim")).ItemIndex = 1;
+        grades.click("btnArti").click("btnOk");
+    });
+    map.click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map), (QStringList{"Köfte Tek|1|250,00", "Köfte Duble|3|1.350,00"})) << "the grade's line grows";
+    whenShown("TfrmUrunOzellik", [](Screen grades) { grades.click("btnArti").click("btnCancel"); });
+    map.click("XpnlSTOCK41");
+    EXPECT_EQ(lines(map).size(), 2) << "ÇIKIŞ takes nothing";
+    map.click("btnKaydet");
+    EXPECT_THAT(rows("SELECT GRADEID, QUANTITY FROM ORDERSITEM WHERE STOCKID = 41 ORDER BY GRADEID"),
+                testing::ElementsAre("1|1", "2|3"));
+}
+
 TEST_F(OrderTaking, AGroupsSubgroupsNarrowItsProducts) {
     insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "SPECCODE1"}, {"ITEMNO", 3}, {"CODE", "ACILI"}});
     db().execute("UPDATE STOCK SET SPECCODE1 = 'ACILI' WHERE STOCKID = 42");
