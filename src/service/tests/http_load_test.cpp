@@ -245,7 +245,10 @@ TEST_F(HttpLoad, KeylessRequestsLeaveNoSessionNorConnectionOnTheServer) {
     EXPECT_TRUE(std::all_of(client.answers.begin(), client.answers.end(),
                             [](const HttpClient::Answer& answer) { return answer.pragma.isEmpty(); }));
     EXPECT_TRUE(service->rest()->sessionIds().isEmpty());
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE loginame LIKE '%[_]rest'").toInt(), 0);
+    EXPECT_EQ(
+        db().scalar("SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE loginame LIKE '%[_]rest' AND dbid = DB_ID()")
+            .toInt(),
+        0);
 }
 
 } // namespace

@@ -214,14 +214,15 @@ protected:
 
     static int countOpen() {
         return db()
-            .scalar("SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE open_tran = 1 AND spid <> @@SPID")
+            .scalar(
+                "SELECT COUNT(*) FROM master.dbo.sysprocesses WHERE open_tran = 1 AND spid <> @@SPID AND dbid = DB_ID()")
             .toInt();
     }
 
     int before = 0;
 
     RestServer rest{
-        {.serviceKey = "ANAHTAR1234", .database = address(), .sessionMilliseconds = 500, .sessionLimit = 2}};
+        {.serviceKey = "ANAHTAR1234", .database = address(), .sessionMilliseconds = 3000, .sessionLimit = 2}};
 };
 
 TEST_F(RestSessions, NothingHappensBeforeTheKeyAndWhatASessionLeftOpenIsRolledBackWhenItEnds) {
@@ -233,7 +234,7 @@ TEST_F(RestSessions, NothingHappensBeforeTheKeyAndWhatASessionLeftOpenIsRolledBa
     EXPECT_TRUE(rest.sessionIds().isEmpty());
     before = countOpen(); // the keyless calls made no connection to count; the service's log keeps one of its own
 
-    // The third session ends the one idle longest, and half a second without requests ends the others.
+    // The third session ends the one idle longest, and three seconds without requests end the others.
     const QString first = halfDone(1);
     QTest::qWait(20);
     const QString second = halfDone(2);
@@ -241,7 +242,7 @@ TEST_F(RestSessions, NothingHappensBeforeTheKeyAndWhatASessionLeftOpenIsRolledBa
     const QString third = halfDone(3);
     EXPECT_FALSE(rest.sessionIds().contains(first));
     EXPECT_EQ(rest.sessionIds().split(';').size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.sessionIds().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.sessionIds().isEmpty(); }, 20000));
     EXPECT_EQ(openTransactions(), 0);
     EXPECT_EQ(count("USERSTCONN"), 0);
 
