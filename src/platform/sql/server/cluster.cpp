@@ -1,7 +1,9 @@
 #include "platform/sql/server/cluster.h"
 
 #include "platform/sql/server/file_lock.h"
+#include "platform/sql/server/server_error.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <grp.h>
 #include <libpq-fe.h>
@@ -119,6 +121,13 @@ QString firstLineOf(const QString& path) {
     return file.open(QFile::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
 }
 
+/// As the system gives it, which for a process's program may add that the file was deleted.
+QByteArray linkTarget(const QString& link) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(QFile::encodeName(link), target, sizeof target);
+    return length > 0 ? QByteArray(target, length) : QByteArray();
+}
+
 } // namespace
 
 Cluster::Cluster(const QString& folder, Mode mode, const QString& programs)
@@ -140,26 +149,32 @@ Address Cluster::start(const QString& database) const {
     return {.host = host, .port = port, .database = database, .user = owner};
 }
 
-/// The server notes when it started in the third line of its pid file. An upgrade replaces the programs' files, or
-/// the links to them.
+/// The server notes its process and when it started in the first and third lines of its pid file. An upgrade of the
+/// package puts new files in the place of the programs, or of the links to them, but gives them the date on which the
+/// package was built: the change time of the file shows the upgrade, and so does the link of the running process to
+/// its program, which then names a file deleted.
 bool Cluster::runsOlderPrograms() const {
     QFile pidFile(folder + "/data/postmaster.pid");
     if (!pidFile.open(QFile::ReadOnly))
         return false;
     const QList<QByteArray> lines = pidFile.readAll().split('\n');
-    const qint64 started = lines.value(2).trimmed().toLongLong();
+    const qint64 server = lines.value(0).trimmed().toLongLong(), started = lines.value(2).trimmed().toLongLong();
+    if (server <= 0 || started <= 0)
+        return false;
+    if (linkTarget(QString("/proc/%1/exe").arg(server)).endsWith(" (deleted)"))
+        return true;
     const QString program = postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION"), programs);
     struct stat link {
     }, file{};
-    if (started <= 0 || lstat(QFile::encodeName(program), &link) != 0 || stat(QFile::encodeName(program), &file) != 0)
+    if (lstat(QFile::encodeName(program), &link) != 0 || stat(QFile::encodeName(program), &file) != 0)
         return false;
-    return std::max(link.st_mtime, file.st_mtime) > started;
+    return std::max(link.st_ctime, file.st_ctime) > started;
 }
 
 void Cluster::restart(const QString& host) const {
     stop();
     if (ping(host) == PQPING_OK)
-        throw Error("Veritabanı sunucusu güncellendi; lütfen programı yeniden başlatınız.");
+        throw serverUpgradedError();
     waitUntilReady(host);
 }
 

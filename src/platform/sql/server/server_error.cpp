@@ -96,6 +96,9 @@ SqlError translate(const PGresult* result) {
         return connectionLostError(QString::fromUtf8(PQresultErrorMessage(result)));
 
     const QString text = field(result, PG_DIAG_MESSAGE_PRIMARY);
+    // Its SQLSTATE is whatever the system's loader left in errno.
+    if (text.startsWith("could not load library"))
+        return serverUpgradedError();
     const auto found =
         std::ranges::find_if(translations, [&](auto& known) { return state.startsWith(known.sqlState); });
     if (found == std::end(translations))
@@ -138,6 +141,10 @@ QString errorNumberSql(const QString& sqlState, const QString& detail) {
 }
 
 SqlError unsupportedError(const QString& what) { return numberedError(notSupported, what + " is not supported."); }
+
+SqlError serverUpgradedError() {
+    return {Kind::Other, unclassified, "Veritabanı sunucusu güncellendi; lütfen programı yeniden başlatınız."};
+}
 
 SqlError connectionLostError(const QString& reason) {
     return numberedError(connectionLost, "Communication link failure: " + reason.trimmed());

@@ -26,6 +26,9 @@ SqlError numberedError(int number, const QString& message);
 QString errorNumberSql(const QString& sqlState, const QString& detail);
 
 SqlError unsupportedError(const QString& what);
+/// The server's programs were installed anew under it, and it cannot load their libraries; the private server is
+/// started again by the next program that starts.
+SqlError serverUpgradedError();
 SqlError connectionLostError(const QString& reason);
 
 } // namespace kavrel::sql

@@ -1503,5 +1503,95 @@ TEST(PrivateCluster, RestartsAServerThatRunsProgramsOlderThanThoseInstalled) {
     EXPECT_EQ(postmaster(), second);
 }
 
+/// The server's programs of one version, installed anew into a folder of their own as the system's package does it:
+/// each file under its own name, with the date on which the package was built, put into the place of the old one.
+/// The programs find their libraries and shared files by their place beside their own, so the tree mirrors the one
+/// installed, and what is not installed anew links to it.
+class StandInPrograms {
+public:
+    StandInPrograms() {
+        // The server's account, when the tests run as root, reaches the programs through this folder.
+        QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+        QDir installed = QFileInfo(postgresProgram("postgres")).dir();
+        installed.cdUp();
+        version = installed.absolutePath();
+        for (const QString& folder : {"/bin", "/lib"})
+            QDir().mkpath(standIn(version + folder));
+        const QString shared = "/usr/share/postgresql/" + installed.dirName();
+        QDir().mkpath(QFileInfo(standIn(shared)).path());
+        QFile::link(shared, standIn(shared));
+        QFile::link(postgresProgram("initdb"), standIn(version + "/bin/initdb"));
+        for (const QString& library : QDir(version + "/lib").entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFile::link(version + "/lib/" + library, standIn(version + "/lib/" + library));
+        install("bin/postgres");
+    }
+
+    QString programs() const { return standIn(QFileInfo(version).path()); }
+
+    /// Puts a new copy of the installed file, or the file `from`, in the place of the stand-in's.
+    void install(const QString& file, const QString& from = {}) {
+        const QString original = version + '/' + file, target = standIn(original), next = target + ".dpkg-new";
+        QFile::remove(next);
+        ASSERT_TRUE(QFile::copy(from.isEmpty() ? original : from, next));
+        QFile copy(next);
+        ASSERT_TRUE(copy.open(QFile::ReadWrite) &&
+                    copy.setFileTime(QFileInfo(original).lastModified(), QFile::FileModificationTime));
+        copy.close();
+        ASSERT_EQ(::rename(QFile::encodeName(next), QFile::encodeName(target)), 0);
+    }
+
+    QTemporaryDir home;
+
+private:
+    QString standIn(const QString& path) const { return home.path() + path; }
+
+    QString version;
+};
+
+/// Under a running server the package of the server is upgraded: the program of the running server is replaced, and
+/// so are the libraries that each new connection loads.
+class UpgradedServerPackage : public testing::Test {
+protected:
+    int postmaster() {
+        cluster.start("postgres");
+        QFile pidFile(programs.home.filePath("server/data/postmaster.pid"));
+        return pidFile.open(QFile::ReadOnly) ? pidFile.readLine().trimmed().toInt() : 0;
+    }
+
+    ~UpgradedServerPackage() override { cluster.stop(); }
+
+    StandInPrograms programs;
+    const Cluster cluster{programs.home.filePath("server"), Cluster::Mode::Disposable, programs.programs()};
+};
+
+TEST_F(UpgradedServerPackage, TheServerIsStartedAgainOnTheNewPrograms) {
+    const int first = postmaster();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(postmaster(), first);
+
+    QThread::sleep(1); // the server notes its start to the second
+    programs.install("bin/postgres");
+    const int second = postmaster();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Connection(cluster.start("postgres")).scalar("SELECT 1"), 1);
+    EXPECT_EQ(postmaster(), second) << "A server started on the new programs is left running.";
+}
+
+TEST_F(UpgradedServerPackage, AConnectionThatCannotLoadALibraryTellsTheUserToStartTheProgramAgain) {
+    const Address address = cluster.start("postgres");
+    Link held(address);
+    held.script("DO $$BEGIN END$$");
+    // A library of another build, which the running server cannot load.
+    programs.install("lib/plpgsql.so", postgresProgram("initdb"));
+
+    try {
+        Link(address).script("DO $$BEGIN END$$");
+        ADD_FAILURE() << "The library was loaded.";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.message(), "Veritabanı sunucusu güncellendi; lütfen programı yeniden başlatınız.");
+    }
+    held.script("DO $$BEGIN END$$");
+}
+
 } // namespace
 } // namespace kavrel::sql
