@@ -54,14 +54,17 @@ int upgradeUnattended(const QStringList& arguments) {
     if (onlyIfNeeded && isUpToDate(db(), stampOfThisProgram().date))
         return 0;
 
+    UpgradeBackups backups;
     if (hasTables()) {
         if (const QString folder = arguments.value(1);
             !onlyIfNeeded && !folder.isEmpty() && !folder.startsWith("/PROFILE", Qt::CaseInsensitive))
-            tell("Yedek alındı: " + WebYedekAl(folder));
-        tell("Yedek alındı: " + YedekAl());
+            tell("Yedek alındı: " + backups.take(folder));
+        tell("Yedek alındı: " + backups.take());
     }
     ConsoleProgress progress;
     const bool succeeded = upgradeAllDatabases(progress, systemDataOptions()).succeeded();
+    if (succeeded)
+        backups.upgradeSucceeded();
     tell(succeeded ? "Güncelleştirme İşlemi Başarı İle Tamamlandı" : "Güncelleme tamamlanamadı.");
     return succeeded ? 0 : ExitFailed;
 }

@@ -227,7 +227,8 @@ class TfrmMain final : public Form {
     }
 
     void upgradeEverything() {
-        if (cbYedekAl.Checked() && hasTables() && !backUp())
+        UpgradeBackups backups;
+        if (cbYedekAl.Checked() && hasTables() && !backUp([&] { return backups.take(); }))
             return;
         list().SelectAll();
         const SystemDataOptions data = takeSystemDataOptions();
@@ -235,7 +236,8 @@ class TfrmMain final : public Form {
             ProgressWindow progress(*this, upgradeCaption);
             return upgradeAllDatabases(progress, data);
         };
-        showOutcome(upgrade(), upgradeDone);
+        if (showOutcome(upgrade(), upgradeDone))
+            backups.upgradeSucceeded();
     }
 
     bool updateSelectedTables(bool Gelismis, bool withFunctions) {
@@ -290,10 +292,10 @@ class TfrmMain final : public Form {
         run(waitCaption, tablesDone, [](SchemaUpgrade& upgrade) { upgrade.GenerateGlobals(); });
     }
 
-    bool backUp() {
+    bool backUp(const std::function<QString()>& backUpNow = YedekAl) {
         try {
             const BusyCursor busy;
-            tellOutcome("Yedek alındı: " + QFileInfo(YedekAl()).fileName());
+            tellOutcome("Yedek alındı: " + QFileInfo(backUpNow()).fileName());
             return true;
         } catch (const Error& error) {
             MsgUyar("Hata Oluştu : " + error.message(), mtError);

@@ -10,33 +10,17 @@
 #include "schema/upgrade/stored_schema.h"
 
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace kavrel::schema {
 namespace {
 
-/// How many upgrade backups of a database a folder keeps; the oldest go once a new one is written.
+/// How many upgrade backups of a database a folder keeps once an upgrade has succeeded.
 constexpr auto KeptBackupsKey = "Saklanacak Guncelleme Yedegi";
 constexpr int KeptBackupsByDefault = 5;
 
 /// The time of the backup's start, to the second, as its name carries it after the database's.
 constexpr auto BackupTime = "yyyy MM dd hh mm ss";
-
-/// Takes away the oldest upgrade backups of the database beyond the number that the settings keep; 0 keeps all.
-void removeOldBackups(const QString& folder, const QString& database) {
-    const int kept = IniReadInteger("Backup", KeptBackupsKey, KeptBackupsByDefault);
-    if (kept <= 0)
-        return;
-    // Only names that a backup of this database was given: other files in the folder are the user's.
-    const QRegularExpression ours('^' + QRegularExpression::escape(safeFileName(database)) +
-                                      R"(\d{4}( \d{2}){4,5}(-\d+)?\.dat$)",
-                                  QRegularExpression::CaseInsensitiveOption);
-    QFileInfoList backups;
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Time))
-        if (ours.match(file.fileName()).hasMatch())
-            backups << file;
-    for (qsizetype old = kept; old < backups.size(); ++old)
-        QFile::remove(backups[old].absoluteFilePath());
-}
 
 /// A backup never replaces another: a run repeated within the same second gets a name of its own.
 QString backUpInto(const QString& folder) {
@@ -47,9 +31,71 @@ QString backUpInto(const QString& folder) {
     for (int number = 2; QFileInfo::exists(file); ++number)
         file = path + name + '-' + QString::number(number) + ".dat";
     sql::backupDatabase(address, file);
-    removeOldBackups(path, address.database);
     return file;
 }
+
+/// What a folder of backups knows of the upgrades of one database, in a file beside them: the backup of the upgrade
+/// that has not succeeded yet, and the newest one taken of the database as a successful upgrade left it. Once an
+/// upgrade has been interrupted, the backups of those after it hold a database half upgraded.
+class UpgradeLedger {
+public:
+    UpgradeLedger(const QString& folder, const QString& database)
+        : folder(folder), database(safeFileName(database)), path(folder + "/." + this->database + ".guncelleme") {
+        QFile file(path);
+        if (!file.open(QFile::ReadOnly))
+            return;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (text.startsWith(PendingWord))
+                pending = text.mid(PendingWord.size());
+            else if (text.startsWith(SoundWord))
+                sound = text.mid(SoundWord.size());
+        }
+    }
+
+    void upgradeBegins(const QString& backup) {
+        if (pending.isEmpty())
+            sound = QFileInfo(backup).fileName();
+        pending = QFileInfo(backup).fileName();
+        save();
+    }
+
+    /// Takes away the oldest backups beyond the number that the settings keep, 0 keeping all, but never the newest
+    /// one of the database as a successful upgrade left it.
+    void upgradeSucceeded(bool tookBackup) {
+        if (!pending.isEmpty()) {
+            pending.clear();
+            save();
+        }
+        const int kept = IniReadInteger("Backup", KeptBackupsKey, KeptBackupsByDefault);
+        if (!tookBackup || kept <= 0)
+            return;
+        // Only names that a backup of this database was given: other files in the folder are the user's.
+        const QRegularExpression ours('^' + QRegularExpression::escape(database) + R"(\d{4}( \d{2}){4,5}(-\d+)?\.dat$)",
+                                      QRegularExpression::CaseInsensitiveOption);
+        QFileInfoList backups;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files, QDir::Time))
+            if (ours.match(file.fileName()).hasMatch())
+                backups << file;
+        for (qsizetype old = kept; old < backups.size(); ++old)
+            if (backups[old].fileName() != sound)
+                QFile::remove(backups[old].absoluteFilePath());
+    }
+
+private:
+    static inline const QString PendingWord = "Süren: ", SoundWord = "Sağlam: ";
+
+    void save() const {
+        QSaveFile file(path);
+        if (file.open(QFile::WriteOnly)) {
+            file.write((PendingWord + pending + '\n' + SoundWord + sound + '\n').toUtf8());
+            file.commit();
+        }
+    }
+
+    QString folder, database, path;
+    QString pending, sound;
+};
 
 QStringList otherPlantDatabases() {
     const sql::Address business = sql::withDatabase(db().address(), session().BusinessDataBaseName);
@@ -84,6 +130,25 @@ bool hasUsers() { return tableExists(db(), "AUTUSERS") && !db().scalar("SELECT T
 QString YedekAl() { return backUpInto("Yedek"); }
 
 QString WebYedekAl(const QString& subFolder) { return backUpInto(subFolder + "/data"); }
+
+QString UpgradeBackups::take(const QString& subFolder) {
+    const QString file = subFolder.isEmpty() ? YedekAl() : WebYedekAl(subFolder);
+    UpgradeLedger(QFileInfo(file).path(), db().address().database).upgradeBegins(file);
+    taken << file;
+    return file;
+}
+
+void UpgradeBackups::upgradeSucceeded() const {
+    QStringList folders;
+    for (const QString& file : taken)
+        folders << QFileInfo(file).path();
+    // An interrupted upgrade is over also where this one took no backup.
+    QStringList ledgers = folders;
+    ledgers << QDir::cleanPath(nativePath(session().RootPath + "Yedek"));
+    ledgers.removeDuplicates();
+    for (const QString& folder : ledgers)
+        UpgradeLedger(folder, db().address().database).upgradeSucceeded(folders.contains(folder));
+}
 
 SystemDataOptions systemDataOptions() {
     const QString productionEdition = ReadSystemIni("Program", "ProductionEditionFile", "kavrelpro");

@@ -18,6 +18,20 @@ QString YedekAl();
 /// The same under `subFolder`/data.
 QString WebYedekAl(const QString& subFolder);
 
+/// The backups that an upgrade takes before it runs. Old ones are removed only once the upgrade has succeeded, so that
+/// interrupted upgrades never take away the backup from before the first of them.
+class UpgradeBackups {
+public:
+    /// The regular backup, or with a sub-folder the extra one. Answers the file.
+    QString take(const QString& subFolder = {});
+
+    /// Removes the oldest upgrade backups of the folders that got one, beyond the number that the settings keep.
+    void upgradeSucceeded() const;
+
+private:
+    QStringList taken;
+};
+
 SystemDataOptions systemDataOptions();
 
 /// Upgrades and stamps the connected database, and each other one that the business database lists for this server.

@@ -20,6 +20,8 @@
 namespace kavrel::schema {
 namespace {
 
+using testing::ElementsAre;
+
 /// The shell's dialog, reduced to its result: the test writes the settings.
 class TfrmDatabaseAyarlari final : public Form {
     void define() override { layout({Buttons{OkButton{}, CancelButton{}}}); }
@@ -80,7 +82,7 @@ TEST_F(Kaydex, UnattendedItCreatesTheDatabaseAndFailsAloud) {
     EXPECT_EQ(backupsIn("web/data"), 1);
 }
 
-TEST_F(Kaydex, ABackupNeverReplacesAnotherAndTheOldestGoBeyondTheNumberKept) {
+TEST_F(Kaydex, OldBackupsGoOnlyAfterASuccessfulUpgradeAndNeverTheLastOneOfASoundDatabase) {
     const TestDatabase database;
     configure(database.address());
     connectTo(database.address());
@@ -90,13 +92,34 @@ TEST_F(Kaydex, ABackupNeverReplacesAnotherAndTheOldestGoBeyondTheNumberKept) {
         QFile file(folder + other);
         ASSERT_TRUE(file.open(QFile::WriteOnly));
     }
+    const auto upgrade = [](bool succeeds) {
+        UpgradeBackups backups;
+        const QString file = QFileInfo(backups.take()).fileName();
+        if (succeeds)
+            backups.upgradeSucceeded();
+        return file;
+    };
+    const auto backups = [&] {
+        QStringList names = QDir(folder).entryList({"*.dat"}, QDir::Files, QDir::Time | QDir::Reversed);
+        names.removeAll("notlar.dat");
+        names.removeAll("BASKA2026 01 05 10 00 00.dat");
+        return names;
+    };
 
-    // Repeated within a minute, as after an interrupted upgrade.
-    const QStringList taken{YedekAl(), YedekAl(), YedekAl()};
-    EXPECT_EQ(QSet<QString>(taken.begin(), taken.end()).size(), 3);
-    EXPECT_FALSE(QFile::exists(taken[0]));
-    EXPECT_TRUE(QFile::exists(taken[1]) && QFile::exists(taken[2]));
-    EXPECT_EQ(backupsIn("Yedek"), 4) << "The files of the user and of other databases stay.";
+    // Repeated within a second, as after an interrupted upgrade.
+    const QString first = upgrade(true), sound = upgrade(false), halfway = upgrade(false), later = upgrade(false);
+    const QString asked = QFileInfo(YedekAl()).fileName();
+    EXPECT_EQ(QSet<QString>({first, sound, halfway, later, asked}).size(), 5) << "A backup never replaces another.";
+    EXPECT_THAT(backups(), ElementsAre(first, sound, halfway, later, asked))
+        << "Nothing goes while upgrades fail, nor with a backup of the menu.";
+
+    const QString mended = upgrade(true);
+    EXPECT_THAT(backups(), ElementsAre(sound, asked, mended))
+        << "The backup of the database as the first upgrade left it outlives the number kept.";
+    const QString next = upgrade(true);
+    EXPECT_THAT(backups(), ElementsAre(mended, next));
+    EXPECT_TRUE(QFile::exists(folder + "notlar.dat") && QFile::exists(folder + "BASKA2026 01 05 10 00 00.dat"))
+        << "The files of the user and of other databases stay.";
 }
 
 TEST_F(Kaydex, TheDatabaseNamedInTheSettingsDialogIsCreated) {
