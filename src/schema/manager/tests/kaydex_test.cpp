@@ -166,6 +166,27 @@ TEST_F(Kaydex, TheWindowInstallsAnEmptyDatabase) {
     screen.screenshot("kaydex");
 }
 
+TEST_F(Kaydex, TheUpgradeButtonRemovesOldBackupsOnlyOnceItHasSucceeded) {
+    InstalledDatabase database;
+    const Owned<> window = openOn(database.address());
+    Screen screen(*window);
+    IniWriteString("Backup", "Saklanacak Guncelleme Yedegi", "1");
+    db().execute("ALTER TABLE GLBVAT ALTER COLUMN INSERTUSERID NVARCHAR(10)");
+    db().execute("UPDATE GLBVAT SET INSERTUSERID = 'ali'");
+    for (int run = 1; run <= 2; ++run) {
+        answer(Yes).to("Başlatılsın mı");
+        expectMessage("GLBVAT");
+        screen.click("btnGuncelle");
+        EXPECT_EQ(backupsIn("Yedek"), run) << "A failed upgrade removes no backup.";
+    }
+
+    db().execute("UPDATE GLBVAT SET INSERTUSERID = '1'");
+    answer(Yes).to("Başlatılsın mı");
+    screen.click("btnGuncelle");
+    EXPECT_EQ(screen.text("lblSonuc"), "Güncelleştirme İşlemi Başarı İle Tamamlandı");
+    EXPECT_EQ(backupsIn("Yedek"), 2) << "The newest, and the one from before the failures.";
+}
+
 TEST_F(Kaydex, TheListUpdatesTheSelectedTablesOnly) {
     InstalledDatabase database;
     database.connection().execute("ALTER TABLE ACC DROP COLUMN ACCNAME2  ALTER TABLE ACT DROP COLUMN FAX");
