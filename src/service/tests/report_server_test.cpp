@@ -43,8 +43,10 @@ TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->RecordCount(), 1) << "the period row of the company has COMPANYID 12 and stays out";
 
-    for (const auto& [user, password] : {std::pair("AYSE", "yanlış"), {"PASIF", AdminPassword}, {"", ""}}) {
-        SCOPED_TRACE(user);
+    const QString storedRow = db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = :ID", UserId).toString();
+    for (const auto& [user, password] :
+         {std::pair<QString, QString>("AYSE", "yanlış"), {"PASIF", AdminPassword}, {"", ""}, {"AYSE", storedRow}}) {
+        SCOPED_TRACE(user + " " + password);
         EXPECT_EQ(ask("sirketler.fr3", user, password).status, 401);
     }
     EXPECT_EQ(ask("../../SYSTEM.INI", "AYSE", AdminPassword).status, 404);
