@@ -69,6 +69,7 @@ public:
         return exceeds(amount + balance, "CREDITLIMIT") ? " Carisine Tanımlanan Kredi Limiti aşıldı." : "";
     }
 
+    /// The balance is shown as it entered the comparison: one on the other side counts against the limit.
     void tell(const QString& reason) const {
         const QString currency = inOwnCurrency() ? account["CURRCODE"].AsString() : session().SystemDoviz;
         const auto money = [](double amount) { return formatNumber(amount, "###,###,##0.00"); };
@@ -76,7 +77,7 @@ public:
         MsgUyar(QStringList{
             "'" + account["ACTNAME"].AsString() + "' " + reason + ".",
             "",
-            "Bakiyesi\t\t: \t" + money(std::abs(balance)) + " " + currency + " " + account["REMTYPENAME"].AsString(),
+            "Bakiyesi\t\t: \t" + money(balance) + " " + currency + " " + account["REMTYPENAME"].AsString(),
             "Tahsil Edilmemiş Ç/S: \t" + money(openPapers(debit)),
             "Kredisi\t\t: \t" + limit("CREDITLIMIT"),
             "Borç Riski   \t: \t" + limit("DEBITRISK"),

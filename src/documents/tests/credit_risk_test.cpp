@@ -51,6 +51,11 @@ TEST_F(CreditRisk, LimitsMayBeReachedButNotExceeded) {
     EXPECT_TRUE(CariRiskKontrol(Account, 101, 1600, 40));
     expectMessage("60,00 USD");
     EXPECT_TRUE(CariRiskKontrol(Account, 101, 1640, 41));
+
+    // The balance is told as it was compared: one on the other side lowers what the document adds up to.
+    setCard("RISKACTCURR = 0, CREDITLIMIT = 10000, REMTOTAL = 9000, REMTYPE = 551");
+    expectMessage("Bakiyesi\t\t: \t-9.000,00 ");
+    EXPECT_TRUE(CariRiskKontrol(Account, 101, 19000.01, 0));
 }
 
 TEST_F(CreditRisk, TheBlackListWarnsOrRefuses) {

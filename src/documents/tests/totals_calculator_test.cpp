@@ -131,6 +131,32 @@ TEST(TotalsCalculator, AgreesWithDocumentsWorkedByHand) {
     }
 }
 
+TEST(TotalsCalculator, TheAmountsWithoutVatAreThoseOfTheGoods) {
+    struct Case {
+        const char* name;
+        Header header;
+        std::vector<Line> lines;
+        const char* withoutVat; ///< gross, discount, subtotal
+    };
+    const Case cases[] = {
+        {"VAT withheld at 7/10", {.withholding = {7, 10}}, {item(1000, 20)}, "1000 0 1000"},
+        {"income tax withheld", {.incomeTaxRate = 20}, {item(1000, 20)}, "1000 0 1000"},
+        {"excise", {}, {{.quantity = 1, .total = 1000, .vatRate = 20, .exciseRate = 10}}, "1000 0 1000"},
+        {"shipping and rounding",
+         {.shipping = 50, .shippingVatRate = 20, .rounding = 0.4},
+         {item(1000, 20)},
+         "1000 0 1000"},
+        {"included VAT under a discount", {.firstDiscountRate = 10}, {including(1200, 20)}, "1000 100 900"},
+    };
+    for (Case document : cases) {
+        SCOPED_TRACE(document.name);
+        calculate(document.header, document.lines);
+        EXPECT_EQ(text({document.header.grossWithoutVat, document.header.discountWithoutVat,
+                        document.header.subtotalWithoutVat}),
+                  document.withoutVat);
+    }
+}
+
 class DocumentMaker {
 public:
     Header header() {

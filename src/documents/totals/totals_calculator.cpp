@@ -294,10 +294,12 @@ private:
         header.baBsTotal = header.producerReceipt ? header.gross : tidy(header.total - netOutsideBaBs);
     }
 
+    /// The goods and services without VAT: what the lines come to after discounts, before the taxes, the withholdings,
+    /// the shipping and the rounding that the total then adds or takes off.
     void calculateAmountsWithoutVat() {
         if (header.gross <= 0)
             return;
-        header.subtotalWithoutVat = tidy(header.total - header.vat);
+        header.subtotalWithoutVat = tidy(Sum(header.subtotal) - includedVat);
         const double share = header.discount / header.gross;
         if (header.subtotal > 0)
             header.grossWithoutVat = rounded(Sum(header.subtotalWithoutVat) * header.gross / header.subtotal);
