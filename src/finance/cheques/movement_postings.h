@@ -10,8 +10,10 @@ namespace kavrel {
 namespace movement_kind {
 inline constexpr int CustomerChequeEndorsed = 2300, ChequeBounced = 2306, ChequeBackToPortfolio = 2310,
                      ChequeBackToCustomer = 2311, ChequeByCard = 2312, OwnChequePaidInCash = 2400,
-                     OwnChequePaidByBank = 2401, NoteEndorsed = 2500, NoteCollectedInCash = 2503,
-                     NoteBackToPortfolio = 2505, NoteProtested = 2506, NoteBackToCustomer = 2510, NoteByCard = 2511;
+                     ChequeSentForCollection = 2301, ChequeCollectedByBank = 2304, NoteSentForCollection = 2501,
+                     NoteCollectedByBank = 2504, OwnChequePaidByBank = 2401, NoteEndorsed = 2500,
+                     NoteCollectedInCash = 2503, NoteBackToPortfolio = 2505, NoteProtested = 2506,
+                     NoteBackToCustomer = 2510, NoteByCard = 2511;
 } // namespace movement_kind
 
 /// The positions of a paper that pay its plan in full.

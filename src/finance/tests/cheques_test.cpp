@@ -17,6 +17,28 @@ class Cheques : public TradingTest {
 protected:
     using Entries = CardDriver::Entries;
 
+    /// 101.002, where the papers sent to the bank of 102.001 for collection wait.
+    static constexpr int CollectionBank = 83;
+
+    Cheques() {
+        insert("ACC", {{"ACCID", 9102},
+                       {"ACCNO", "101.002"},
+                       {"ACCNAME", "Tahsildeki Çekler"},
+                       {"ACCTYPE", 1002},
+                       {"CURRCODE", "TL"},
+                       {"STATUS", 2}});
+        insert("BANK", {{"BANKID", CollectionBank},
+                        {"BANKTYPE", 602},
+                        {"BANKNO", "101.002"},
+                        {"BANKNAME", "Tahsildeki Çekler"},
+                        {"BILLTYPE", 1406},
+                        {"PARENTBILLID", firm::Bank},
+                        {"PARENTID", firm::Bank},
+                        {"ACCID", 9102},
+                        {"CURRCODE", "TL"},
+                        {"STATUS", 2}});
+    }
+
     static int idOf(const CardDriver& slip) { return slip["RECEIPTID"].AsInteger(); }
     static QStringList movements(const CardDriver& slip) { return movementsOf(slip.card().ARoot, idOf(slip)); }
 
@@ -85,10 +107,10 @@ protected:
         history(1, entry, 9001, 10, initial, {{"ACTID", account}, {"CASHID", cash}, {"BANKID", bank}});
         if (position == initial)
             return 7001;
-        const std::map<int, Row> holders{{1502, {{"ACTID", Supplier}}}, {3302, {{"ACTID", Supplier}}},
-                                         {1503, {{"BANKID", PosBank}}}, {1504, {{"BANKID", PosBank}}},
-                                         {3303, {{"BANKID", PosBank}}}, {3304, {{"BANKID", PosBank}}},
-                                         {1506, {{"ACTID", Customer}}}, {3306, {{"ACTID", Customer}}}};
+        const std::map<int, Row> holders{{1502, {{"ACTID", Supplier}}},        {3302, {{"ACTID", Supplier}}},
+                                         {1503, {{"BANKID", CollectionBank}}}, {1504, {{"BANKID", PosBank}}},
+                                         {3303, {{"BANKID", CollectionBank}}}, {3304, {{"BANKID", PosBank}}},
+                                         {1506, {{"ACTID", Customer}}},        {3306, {{"ACTID", Customer}}}};
         history(2, entry + 1, 9002, 5, position, holders.contains(position) ? holders.at(position) : Row{});
         return 7001;
     }
@@ -128,7 +150,11 @@ TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
     CardDriver sent = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "102.001"}}, {"MC-2"});
     CardDriver collateral =
         move("frmCekMusHar", 504, {{"TRANSTYPE", "Teminata Gönderme"}, {"BANKNO", "108.001"}}, {"MC-4"});
-    EXPECT_EQ(balanceOf("102.001"), 3000);
+    // Sent for collection, the paper waits at the bank's account of papers in collection; the deposit account has
+    // nothing of it until the bank has collected it.
+    EXPECT_EQ(sent["BANKNO"].AsString(), "101.002");
+    EXPECT_EQ(balanceOf("101.002"), 3000);
+    EXPECT_EQ(balanceOf("102.001"), 0);
     EXPECT_EQ(balanceOf("108.001"), 700);
     EXPECT_EQ(balanceOf(portfolio), 600);
 
@@ -136,6 +162,7 @@ TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
     CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Banka"}, {"BANKNO", "102.001"}}, {"MC-2"});
     EXPECT_EQ(historyOf("MC-2"), "1500 1503 1501 | 1501");
     EXPECT_EQ(balanceOf("102.001"), 3000);
+    EXPECT_EQ(balanceOf("101.002"), 0);
     // A paper that is collected has paid its instalment of the plan.
     EXPECT_THAT(rows("SELECT PAYMENTTOTAL FROM DCPLAN WHERE TOTAL = 3000"), ElementsAre("3000.00"));
 
@@ -185,7 +212,8 @@ TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
     setParameter("ACCID_KARSILIKSIZCEK", "9128");
     for (CardDriver* slip : {&entry, &sent, &collateral, &collected, &back, &bounced, &returned})
         EXPECT_TRUE(PostableDocument(slip->card().ARoot, idOf(*slip)).makeVoucher(true));
-    for (const QString& card : {QString("102.001"), QString("108.001"), QString("320.001"), portfolio})
+    for (const QString& card :
+         {QString("101.002"), QString("102.001"), QString("108.001"), QString("320.001"), portfolio})
         EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << card.toStdString();
     EXPECT_EQ(ledgerBalanceOf("128.001"), 600);
 }
@@ -281,23 +309,23 @@ TEST_F(Cheques, AChequeInDollarsCollectedAtAnotherRateLeavesEachCashBoxAgreeingW
     EXPECT_THAT(rows("SELECT COUNT(*) FROM CASHTRANS WHERE ROOT = 504"), ElementsAre("0"));
     booksAgree(3000, 0);
 
-    // Through a bank: sent for collection at the rate it came in at, collected into another bank at 40. The bank
-    // that held it gives it up at 3,000, and each bank agrees with its ledger account.
+    // Through a bank: sent for collection at the rate it came in at, collected at 40. The account of papers in
+    // collection gives it up at 3,000, and each bank agrees with its ledger account.
     const auto byButton = [this](CardDriver& slip) {
         whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
         slip.click("btnMuhKayitAt");
     };
     CardDriver sent =
-        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "108.001"}});
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "102.001"}});
     sent.addLine({{"CSNO", "USD-1"}}).clickCell("DBGDetail", 0, "CURREXC").type("30\n");
     sent.save();
     byButton(sent);
-    EXPECT_EQ(balanceOf("108.001"), 3000);
-    EXPECT_EQ(ledgerBalanceOf("108.001"), 3000);
+    EXPECT_EQ(balanceOf("101.002"), 3000);
+    EXPECT_EQ(ledgerBalanceOf("101.002"), 3000);
     CardDriver atBank = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Banka"}, {"BANKNO", "102.001"}}, {"USD-1"});
     byButton(atBank);
-    EXPECT_THAT(voucherOf(504, idOf(atBank)), ElementsAre("102.001 B 4000", "108.001 A 3000", "646.001 A 1000"));
-    for (const auto& [bank, balance] : {std::pair{"108.001", 0.0}, {"102.001", 4000.0}}) {
+    EXPECT_THAT(voucherOf(504, idOf(atBank)), ElementsAre("102.001 B 4000", "101.002 A 3000", "646.001 A 1000"));
+    for (const auto& [bank, balance] : {std::pair{"101.002", 0.0}, {"102.001", 4000.0}}) {
         EXPECT_EQ(balanceOf(bank), balance) << bank;
         EXPECT_EQ(ledgerBalanceOf(bank), balance) << bank;
     }
@@ -393,7 +421,7 @@ TEST_F(Cheques, DollarPapersMovedAtRatesOfTheirOwnKeepTheBooksAgreeingAfterEachS
     setParameter("ACCID_KARSILIKSIZCEK", "9128");
     const auto booksAgree = [](const std::string& step) {
         SCOPED_TRACE(step);
-        for (const char* card : {"100.001", "102.001", "108.001", "320.001"})
+        for (const char* card : {"100.001", "101.002", "102.001", "108.001", "320.001"})
             EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << card;
         // A bounced cheque is kept in the ledger apart from the customer's account.
         EXPECT_EQ(ledgerBalanceOf("120.002") + ledgerBalanceOf("128.001"), balanceOf("120.002"));
@@ -857,6 +885,29 @@ TEST_F(Cheques, TheDefinitionsOfTheSlipsHaveTheirScreens) {
     openCard("frmCekSenetTanim", 530).screenshot("cheque_document_types");
 }
 
+/// A bank takes papers for collection into an account of papers of its own, and the collection brings their money
+/// from there into the deposit account that the account of papers belongs to.
+TEST_F(Cheques, APaperSentForCollectionWaitsAtTheBanksAccountOfPapersUntilItIsCollected) {
+    placePaper(502, 1500);
+    expectMessage("Bu banka hesabına bağlı bir Tahsildeki Çek/Senet Hesabı tanımlayınız.");
+    CardDriver sent = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsile Gönderme"}, {"BANKNO", "108.001"}}, {"P1"});
+    ASSERT_TRUE(sent.editing());
+    EXPECT_EQ(count("BANKTRANS"), 0);
+    sent.enter({{"BANKNO", "102.001"}}).save();
+    EXPECT_EQ(sent["BANKNO"].AsString(), "101.002");
+    EXPECT_THAT(movements(sent), ElementsAre("CASH 100.001 A 100 3513", "BANK 101.002 B 100 3513"));
+
+    db().execute("UPDATE BANK SET PARENTBILLID = 0 WHERE BANKID = :ID", CollectionBank);
+    expectMessage("Tahsilatın gireceği banka hesabını seçiniz");
+    CardDriver collected = move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Banka"}, {"BANKNO", "101.002"}}, {"P1"});
+    ASSERT_TRUE(collected.editing());
+    db().execute("UPDATE BANK SET PARENTBILLID = :PARENT WHERE BANKID = :ID", firm::Bank, CollectionBank);
+    collected.save();
+    EXPECT_EQ(collected["BANKNO"].AsString(), "102.001");
+    EXPECT_THAT(movements(collected), ElementsAre("BANK 101.002 A 100 3516", "BANK 102.001 B 100 3516"));
+    EXPECT_EQ(historyOf("P1"), "1500 1503 1501 | 1501");
+}
+
 TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
     insert("ACC", {{"ACCID", 9128},
                    {"ACCNO", "128.001"},
@@ -875,15 +926,15 @@ TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
     } rules[] = {
         // clang-format off
         {2300, 1500, toSupplier, "ACT 320.001 B 100 3513; CASH 100.001 A 100 3513", "320.001 B 100; 100.001 A 100", 1502},
-        {2301, 1500, toBank, "CASH 100.001 A 100 3513; BANK 102.001 B 100 3513", "102.001 B 100; 100.001 A 100", 1503},
+        {2301, 1500, toBank, "CASH 100.001 A 100 3513; BANK 101.002 B 100 3513", "101.002 B 100; 100.001 A 100", 1503},
         {2302, 1500, toBank, "CASH 100.001 A 100 3513; BANK 102.001 B 100 3513", "102.001 B 100; 100.001 A 100", 1504},
         {2303, 1500, toOtherCash, "CASH 100.001 A 100 3516; CASH 100.002 B 100 3516", "100.002 B 100; 100.001 A 100", 1501},
-        {2304, 1503, toBank, "BANK 102.001 B 100 3516; BANK 108.001 A 100 3516", "102.001 B 100; 108.001 A 100", 1501},
+        {2304, 1503, toBank, "BANK 101.002 A 100 3516; BANK 102.001 B 100 3516", "102.001 B 100; 101.002 A 100", 1501},
         {2306, 1500, none, "ACT 120.001 B 100 3515; CASH 100.001 A 100 3515", "128.001 B 100; 100.001 A 100", 1506},
         {2307, 1506, none, "", "", 1507},
         {2309, 1500, none, "ACT 120.001 B 100 3567; CASH 100.001 A 100 3567", "120.001 B 100; 100.001 A 100", 1505},
         {2310, 1502, toCash, "ACT 320.001 A 100 3514; CASH 100.001 B 100 3514", "100.001 B 100; 320.001 A 100", 1500},
-        {2310, 1503, toCash, "CASH 100.001 B 100 3514; BANK 108.001 A 100 3514", "100.001 B 100; 108.001 A 100", 1500},
+        {2310, 1503, toCash, "CASH 100.001 B 100 3514; BANK 101.002 A 100 3514", "100.001 B 100; 101.002 A 100", 1500},
         {2311, 1500, none, "ACT 120.001 B 100 3515; CASH 100.001 A 100 3515", "120.001 B 100; 100.001 A 100", 1508},
         {2312, 1506, toPos, "ACT 120.001 A 100 3572; BANK 108.001 B 100 3572", "108.001 B 100; 120.001 A 100", 1501},
         {2313, 1502, none, "", "", 1509},
@@ -894,10 +945,10 @@ TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
         {2404, 3100, none, "ACT 320.001 A 100 3507; BANK 102.001 B 100 3507", "320.001 A 100; 102.001 B 100", 3103},
         {2405, 3104, none, "", "", 3105},
         {2500, 3300, toSupplier, "ACT 320.001 B 100 3532; CASH 100.001 A 100 3532", "320.001 B 100; 100.001 A 100", 3302},
-        {2501, 3300, toBank, "CASH 100.001 A 100 3532; BANK 102.001 B 100 3532", "102.001 B 100; 100.001 A 100", 3303},
+        {2501, 3300, toBank, "CASH 100.001 A 100 3532; BANK 101.002 B 100 3532", "101.002 B 100; 100.001 A 100", 3303},
         {2502, 3300, toBank, "CASH 100.001 A 100 3532; BANK 102.001 B 100 3532", "102.001 B 100; 100.001 A 100", 3304},
         {2503, 3300, toOtherCash, "CASH 100.001 A 100 3535; CASH 100.002 B 100 3535", "100.002 B 100; 100.001 A 100", 3301},
-        {2504, 3303, toBank, "BANK 102.001 B 100 3535; BANK 108.001 A 100 3535", "102.001 B 100; 108.001 A 100", 3301},
+        {2504, 3303, toBank, "BANK 101.002 A 100 3535; BANK 102.001 B 100 3535", "102.001 B 100; 101.002 A 100", 3301},
         {2505, 3302, toCash, "ACT 320.001 A 100 3533; CASH 100.001 B 100 3533", "100.001 B 100; 320.001 A 100", 3300},
         {2506, 3300, none, "ACT 120.001 B 100 3534; CASH 100.001 A 100 3534", "120.001 B 100; 100.001 A 100", 3306},
         {2507, 3306, none, "", "", 3307},
