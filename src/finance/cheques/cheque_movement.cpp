@@ -91,6 +91,7 @@ private:
     int movementKind() const { return qryMaster["TRANSTYPE"].AsInteger(); }
     /// Only a paper endorsed to an account adds to its risk.
     bool checksCreditRisk() const override { return movementKind() == CustomerChequeEndorsed; }
+    AverageDays averageDays() const override { return AverageDays::HalvesToEven; }
 
     void define() override {
         defineSlip(kind.caption, "VE_CSRECEIPTTRANS");

@@ -66,8 +66,10 @@ void ChequeSlip::sumLines() {
     total = RoundTo(total, -2);
     const double days = total > 0 && weightedDays > 0 ? weightedDays / total : 0;
     qryMaster["TOTAL"] = total;
+    // In the default rounding mode nearbyint takes a half to the even day.
+    const double wholeDays = averageDays() == AverageDays::Cut ? std::trunc(days) : std::nearbyint(days);
     if (date.isValid())
-        qryMaster["DUEAVG"] = QDateTime(date.addDays(static_cast<qint64>(std::nearbyint(days))), QTime());
+        qryMaster["DUEAVG"] = QDateTime(date.addDays(static_cast<qint64>(wholeDays)), QTime());
     const double rate = qryMaster["CURREXC"].AsFloat();
     qryMaster["CURRTOTAL"] = rate > 0 ? RoundTo(total / rate, -2) : total;
 }

@@ -36,6 +36,10 @@ protected:
     virtual bool automaticVoucher() const;
     /// Whether the save asks the account's credit risk.
     virtual bool checksCreditRisk() const { return true; }
+    /// How the amount-weighted days of the lines become the average due date: entry slips count the whole days,
+    /// movement slips round them, halves to even.
+    enum class AverageDays { Cut, HalvesToEven };
+    virtual AverageDays averageDays() const { return AverageDays::Cut; }
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforePost() override;

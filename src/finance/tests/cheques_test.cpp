@@ -126,8 +126,8 @@ TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
                                 {{"CSNO", "MC-4"}, {"DUEDAY", "60"}, {"TOTAL", "700"}}});
     ASSERT_FALSE(entry.editing());
     entry.screenshot("customer_cheque_entry");
-    // 30 x 1000 + 90 x 3000 + 60 x 500 + 60 x 700 = 372000 kuruş-days over 5200: 71.5 days, rounded to 72.
-    EXPECT_EQ(entry["DUEAVG"].AsDateTime().date(), entry["TRANSDATE"].AsDateTime().date().addDays(72));
+    // 30 x 1000 + 90 x 3000 + 60 x 500 + 60 x 700 = 372000 lira-days over 5200: 71.5 days, of which 71 are whole.
+    EXPECT_EQ(entry["DUEAVG"].AsDateTime().date(), entry["TRANSDATE"].AsDateTime().date().addDays(71));
     EXPECT_EQ(balanceOf("120.001"), -5200);
     EXPECT_EQ(balanceOf(portfolio), 5200);
     EXPECT_THAT(rows("SELECT DCTYPE, TOTAL FROM DCPLAN ORDER BY TOTAL"),
@@ -711,6 +711,27 @@ TEST_F(Cheques, APaperEnteredOnItsCardHasItsOwnHistoryRow) {
     expectMessage("Kartın Kaynağı Burası Değil Kartı Kaynağından Geri Alınız ");
     cards.remove();
     EXPECT_EQ(count("CS"), 2);
+}
+
+/// An entry slip's average due date counts the whole days of its papers' weighted days; a movement slip rounds them,
+/// a half to the even day.
+TEST_F(Cheques, TheAverageDueDateOfAnEntryCutsTheDaysAndThatOfAMovementRoundsThem) {
+    const struct {
+        const char *first, *second;
+        int entered, moved;
+    } pairs[] = {{"71", "72", 71, 72}, {"72", "73", 72, 72}};
+    int number = 0;
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.first);
+        const QString one = QString("AV-%1").arg(++number), other = QString("AV-%1").arg(++number);
+        const CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                                         {{{"CSNO", one}, {"DUEDAY", pair.first}, {"TOTAL", "100"}},
+                                          {{"CSNO", other}, {"DUEDAY", pair.second}, {"TOTAL", "100"}}});
+        EXPECT_EQ(entry["DUEAVG"].AsDateTime().date(), entry["TRANSDATE"].AsDateTime().date().addDays(pair.entered));
+        const CardDriver moved =
+            move("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}}, {one, other});
+        EXPECT_EQ(moved["DUEAVG"].AsDateTime().date(), moved["TRANSDATE"].AsDateTime().date().addDays(pair.moved));
+    }
 }
 
 /// The picker offers the papers that stand where the movement takes them from, and puts the ticked ones on the slip.
