@@ -250,13 +250,20 @@ private:
         tmpDetail["DUEDATE"] = tmpDetail["DUEOPSDATE"] = QDateTime(due, QTime());
     }
 
+    /// A line on which nothing names a paper yet is a row the grid offered, and goes without a word.
+    bool namesAPaper() const {
+        return !tmpDetail["CSNO"].AsString().trimmed().isEmpty() ||
+               !tmpDetail["BANKCHEQUENO"].AsString().trimmed().isEmpty() || tmpDetail["CURRTOTAL"].AsFloat() != 0;
+    }
+
     void tmpDetailBeforePost() override {
         if (!OnLoadTmp && qryMaster.editing()) {
             const bool isNew = tmpDetail.State() == dsInsert;
-            if (isNew && tmpDetail["TOTAL"].AsFloat() == 0) {
+            if (isNew && tmpDetail["TOTAL"].AsFloat() == 0 && !namesAPaper()) {
                 tmpDetail.Cancel();
                 throw Abort();
             }
+            refuseAmountBelowOneKurus();
             if (tmpDetail["CSNO"].AsString().trimmed().isEmpty())
                 tmpDetail["CSNO"] = KartNoDuzenle("CSNO_" + QString::number(kind.cardKind));
             if (isNew && tmpDetail["DUEDATE"].AsDateTime().date() < ServerDate())
@@ -285,9 +292,9 @@ private:
     // Saving
 
     void prepareSave() override {
-        commit();
-        if (tmpDetail.editing() && tmpDetail["TOTAL"].AsFloat() == 0)
+        if (tmpDetail.State() == dsInsert && tmpDetail["TOTAL"].AsFloat() == 0 && !namesAPaper())
             tmpDetail.Cancel();
+        commit();
         Kaydet(tmpDetail);
         sumLines();
         if (QString(kind.party) == "BANK" ? qryMaster["BANKID"].AsInteger() < 1 : qryMaster["CASHID"].AsInteger() < 1)

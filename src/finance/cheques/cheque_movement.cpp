@@ -458,6 +458,7 @@ private:
             }
             if (movementKind() == NoteCollectedInCash && isLocalCurrency(tmpDetail["CSCURRCODE"].AsString()))
                 limitPartialPayment();
+            refuseAmountBelowOneKurus();
         }
         ChequeSlip::tmpDetailBeforePost();
     }

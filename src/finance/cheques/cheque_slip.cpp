@@ -52,6 +52,13 @@ bool ChequeSlip::linesAreTyped() const { return qryMaster.editing() && !OnLoadTm
 
 bool ChequeSlip::mayChangeMovedPapers() { return session().glbCSAccess; }
 
+void ChequeSlip::refuseAmountBelowOneKurus() {
+    if (RoundTo(tmpDetail["TOTAL"].AsFloat(), -2) > 0)
+        return;
+    const QString number = tmpDetail["CSNO"].AsString().trimmed();
+    MessageAbort((number.isEmpty() ? KartName : number + " Nolu " + KartName) + ": Tutar sıfırdan büyük olmalıdır.");
+}
+
 void ChequeSlip::sumLines() {
     if (OnLoadTmp || !qryMaster.editing())
         return;

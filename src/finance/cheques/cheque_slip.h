@@ -28,6 +28,8 @@ protected:
     bool linesAreTyped() const;
     /// The header's amount of its lines and their amount-weighted due date.
     void sumLines();
+    /// A paper is worth something: a line of no amount, or of less, is refused until the user mends it.
+    void refuseAmountBelowOneKurus();
     /// The user may change papers that have moved on.
     static bool mayChangeMovedPapers();
 

@@ -734,6 +734,24 @@ TEST_F(Cheques, TheAverageDueDateOfAnEntryCutsTheDaysAndThatOfAMovementRoundsThe
     }
 }
 
+/// A paper of no amount, or of less, is refused once, by its number, and stays on the slip to be mended.
+TEST_F(Cheques, APaperWithoutAnAmountIsRefusedAndKeptToBeMended) {
+    for (const char* amount : {"0", "-0", "-50"}) {
+        SCOPED_TRACE(amount);
+        const QString number = QString("Z") + amount;
+        CardDriver slip = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+        slip.addLine({{"CSNO", number}, {"DUEDAY", "10"}, {"TOTAL", amount}});
+        expectMessage(number + " Nolu ÇEK: Tutar sıfırdan büyük olmalıdır.");
+        slip.save();
+        ASSERT_TRUE(slip.editing());
+        EXPECT_EQ(count("CS", "CSNO = '" + number + "'"), 0);
+        slip.clickCell("DBGDetail", 0, "TOTAL").type("100\n");
+        slip.save();
+        EXPECT_FALSE(slip.editing());
+        EXPECT_THAT(rows("SELECT TOTAL FROM CS WHERE CSNO = '" + number + "'"), ElementsAre("100.00"));
+    }
+}
+
 /// The picker offers the papers that stand where the movement takes them from, and puts the ticked ones on the slip.
 TEST_F(Cheques, ThePickerTicksPapersAndPutsThemOnTheSlip) {
     receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
