@@ -3,6 +3,7 @@
 #include "core/session/session.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
@@ -21,6 +22,7 @@ using testing::HasSubstr;
 class AccountantsYear : public TradingTest {
 protected:
     AccountantsYear() {
+        firm::addCollectionAccount();
         for (const auto& [id, number, name] :
              std::vector<std::tuple<int, QString, QString>>{{9101, "255.001", "Demirbaşlar"},
                                                             {9102, "257.001", "Birikmiş Amortismanlar"},

@@ -17,27 +17,9 @@ class Cheques : public TradingTest {
 protected:
     using Entries = CardDriver::Entries;
 
-    /// 101.002, where the papers sent to the bank of 102.001 for collection wait.
-    static constexpr int CollectionBank = 83;
+    static constexpr int CollectionBank = firm::CollectionAccount;
 
-    Cheques() {
-        insert("ACC", {{"ACCID", 9102},
-                       {"ACCNO", "101.002"},
-                       {"ACCNAME", "Tahsildeki Çekler"},
-                       {"ACCTYPE", 1002},
-                       {"CURRCODE", "TL"},
-                       {"STATUS", 2}});
-        insert("BANK", {{"BANKID", CollectionBank},
-                        {"BANKTYPE", 602},
-                        {"BANKNO", "101.002"},
-                        {"BANKNAME", "Tahsildeki Çekler"},
-                        {"BILLTYPE", 1406},
-                        {"PARENTBILLID", firm::Bank},
-                        {"PARENTID", firm::Bank},
-                        {"ACCID", 9102},
-                        {"CURRCODE", "TL"},
-                        {"STATUS", 2}});
-    }
+    Cheques() { firm::addCollectionAccount(); }
 
     static int idOf(const CardDriver& slip) { return slip["RECEIPTID"].AsInteger(); }
     static QStringList movements(const CardDriver& slip) { return movementsOf(slip.card().ARoot, idOf(slip)); }
@@ -750,6 +732,27 @@ TEST_F(Cheques, APaperWithoutAnAmountIsRefusedAndKeptToBeMended) {
         EXPECT_FALSE(slip.editing());
         EXPECT_THAT(rows("SELECT TOTAL FROM CS WHERE CSNO = '" + number + "'"), ElementsAre("100.00"));
     }
+}
+
+/// A paper's amount in lira is rounded to the kuruş, a half up, also when the slip's rate changes.
+TEST_F(Cheques, AnAmountRoundsItsHalfKurusUpWhenTheRateChanges) {
+    CardDriver slip = openCard("frmCekMusGiris", 503)
+                          .add()
+                          .enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}});
+    slip.addLine({{"CSNO", "R-1"}, {"DUEDAY", "10"}, {"CURRTOTAL", "0,25"}});
+    slip.enter({{"CURREXC", "40,5"}});
+    EXPECT_EQ(slip.slip().tmpDetail["TOTAL"].AsFloat(), 10.13);
+}
+
+/// A slip copied and pasted brings papers of its own: its lines take new numbers and new cards.
+TEST_F(Cheques, ACopiedSlipBringsPapersOfItsOwn) {
+    CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                               {{{"CSNO", "K-1"}, {"DUEDAY", "10"}, {"TOTAL", "100"}}});
+    entry.copy();
+    entry.save();
+    ASSERT_FALSE(entry.editing());
+    EXPECT_EQ(count("CS"), 2);
+    EXPECT_EQ(count("CS", "CSNO = 'K-1'"), 1);
 }
 
 /// The picker offers the papers that stand where the movement takes them from, and puts the ticked ones on the slip.

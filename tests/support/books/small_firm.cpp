@@ -207,4 +207,24 @@ void seed() {
     });
 }
 
+void addCollectionAccount() {
+    constexpr int ledgerAccount = 5900;
+    insertAll("ACC", {{{"ACCID", ledgerAccount},
+                       {"ACCNO", "101.002"},
+                       {"ACCNAME", "Tahsildeki Çekler"},
+                       {"ACCTYPE", 1002},
+                       {"CURRCODE", "TL"},
+                       {"STATUS", Open}}});
+    insertAll("BANK", {{{"BANKID", CollectionAccount},
+                        {"BANKTYPE", 602},
+                        {"BANKNO", "101.002"},
+                        {"BANKNAME", "Tahsildeki Çekler"},
+                        {"BILLTYPE", 1406},
+                        {"PARENTBILLID", Bank},
+                        {"PARENTID", Bank},
+                        {"ACCID", ledgerAccount},
+                        {"CURRCODE", "TL"},
+                        {"STATUS", Open}}});
+}
+
 } // namespace kavrel::firm

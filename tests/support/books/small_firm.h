@@ -26,6 +26,10 @@ inline constexpr int Rent = 91;          ///< 770.001, an expense at 20 %
 inline constexpr int Service = 92;       ///< 602.001, an income at 20 %
 inline constexpr int Worker = 95;        ///< 335.001
 
+/// 101.002, the bank's account of the papers that the firm sends it to collect into 102.001; only where a test asks
+/// for it (`addCollectionAccount`).
+inline constexpr int CollectionAccount = 83;
+
 /// Of every rate column, from the first day of the period.
 inline constexpr double UsdRate = 40;
 
@@ -43,5 +47,8 @@ void insertAll(const QString& table, const std::vector<Row>& rows);
 
 /// Writes all of it into the session's company and period, which have their standard definitions.
 void seed();
+
+/// Gives the bank of 102.001 its account of papers in collection, 101.002 "Tahsildeki Çekler".
+void addCollectionAccount();
 
 } // namespace kavrel::firm
