@@ -184,7 +184,7 @@ private:
             tmpDetail["CURRCODE"] = qryMaster["CURRCODE"];
             tmpDetail["CURRDATE"] = qryMaster["CURRDATE"];
             tmpDetail["CURREXC"] = rate;
-            tmpDetail["TOTAL"] = RoundTo(tmpDetail["CURRTOTAL"].AsFloat() * rate, -2);
+            tmpDetail["TOTAL"] = SimpleRoundTo(tmpDetail["CURRTOTAL"].AsFloat() * rate, -2);
             tmpDetail.Post();
         });
     }
@@ -230,7 +230,7 @@ private:
             return;
         const Override following(OnLineRule, true);
         Iliskili3Alan(changed, changed.value(), tmpDetail["TOTAL"], tmpDetail["CURRTOTAL"], tmpDetail["CURREXC"]);
-        tmpDetail["TOTAL"] = RoundTo(tmpDetail["TOTAL"].AsFloat(), -2);
+        tmpDetail["TOTAL"] = SimpleRoundTo(tmpDetail["TOTAL"].AsFloat(), -2);
     }
 
     void followDueDate() {
@@ -257,6 +257,11 @@ private:
     }
 
     void tmpDetailBeforePost() override {
+        // A pasted line is a new paper, which takes a number of its own.
+        if (InKayitYapistir) {
+            tmpDetail["CSID"] = 0;
+            tmpDetail["CSNO"] = QString();
+        }
         if (!OnLoadTmp && qryMaster.editing()) {
             const bool isNew = tmpDetail.State() == dsInsert;
             if (isNew && tmpDetail["TOTAL"].AsFloat() == 0 && !namesAPaper()) {
