@@ -120,6 +120,10 @@ public:
     void BaslikFocus() override;
     void FormKeyDown(KeyEvent& key) override;
 
+    /// While the request screens check budgets, a purchase order or invoice made of requests through orders or
+    /// dispatches brings the budgets of those requests up to date; `RunQuery` reads them, `VExit` leaves them.
+    void UpdateButce(int VRoot, int VFisRef, bool VExit, bool RunQuery);
+
 protected:
     /// CASHTOTAL is the cash that the customer handed over, stored with the document, rather than what the cards left.
     bool storesCashReceived = false;

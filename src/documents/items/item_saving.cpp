@@ -17,6 +17,8 @@
 #include "documents/links/source_links.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
+#include "documents/requests/request_budgets.h"
+#include "documents/requests/request_form.h"
 #include "documents/risk/credit_risk.h"
 #include "forms/base/form_ports.h"
 #include "posting/engine/card_payments.h"
@@ -277,6 +279,47 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
     }
     passPricesOn();
+    UpdateButce(Root.Root, documentId(), false, true);
+}
+
+namespace {
+
+/// The budgets of the request lines whose offers became lines of the order, or, through its order and dispatch,
+/// lines of the invoice.
+QList<int> budgetsOfRequestsBehind(int root, int documentId) {
+    const QString toOffer = R"(
+        SELECT DISTINCT R.BUDGETID FROM REQUESTITEM R
+        JOIN REQUESTTRANS RT ON RT.COMPANYID = R.COMPANYID AND RT.RECEIPTID = R.RECEIPTID AND RT.ITEMNO = R.ITEMNO
+            AND RT.ROOT = 213
+        JOIN PURCHTRANS PT ON PT.COMPANYID = RT.COMPANYID AND PT.RECEIPTID = RT.ROOTID AND PT.ITEMNO = RT.ROOTRECEIPTITEMNO)";
+    const QString toDocument =
+        root == PurchaseOrder ? QString(" WHERE PT.ROOT = :ROOT AND PT.ROOTID = :ID AND") : QString(R"(
+        JOIN ORDERSTRANS OT ON OT.COMPANYID = PT.COMPANYID AND OT.RECEIPTID = PT.ROOTID AND OT.ITEMNO = PT.ROOTRECEIPTITEMNO
+        JOIN DELIVERYTRANS DT ON DT.COMPANYID = OT.COMPANYID AND DT.RECEIPTID = OT.ROOTID AND DT.ITEMNO = OT.ROOTRECEIPTITEMNO
+        WHERE DT.ROOT = :ROOT AND DT.ROOTID = :ID AND)");
+    QList<int> budgets;
+    for (const Values& row :
+         db().select(toOffer + toDocument + AliasCompanyPeriodCond("R") + " AND ISNULL(R.BUDGETID, 0) <> 0", root,
+                     documentId)
+             .rows)
+        budgets << row.at(0).toInt();
+    return budgets;
+}
+
+} // namespace
+
+void TfrmFISPARAMIKTARCLASS::UpdateButce(int VRoot, int VFisRef, bool VExit, bool RunQuery) {
+    if (!TfrmSatinalmaTalepleri::budgetApprovalsOn() || (VRoot != PurchaseInvoice && VRoot != PurchaseOrder) ||
+        !requestBudgets)
+        return;
+    const QString ofDocument = CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID";
+    if (!TableHasRecord("ORDERSTRANS", ofDocument, {VRoot, VFisRef}) &&
+        !TableHasRecord("DELIVERYTRANS", ofDocument, {VRoot, VFisRef}))
+        return;
+    if (!RunQuery || VExit)
+        return;
+    for (const int budget : budgetsOfRequestsBehind(VRoot, VFisRef))
+        requestBudgets->UpdateButce(budget);
 }
 
 /// What was bought or sold becomes the price of the list, or of the account's contract.

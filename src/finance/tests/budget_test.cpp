@@ -1,5 +1,8 @@
+#include "core/lists/list_menu.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/items/item_document.h"
+#include "finance/budget/request_budgets.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/database/announcements.h"
@@ -80,6 +83,108 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     invoice.remove();
     EXPECT_THAT(figures(), ElementsAre("0|0|1000|0")) << "a deleted invoice takes its amounts out";
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+}
+
+TEST_F(Budgets, APeriodCountsWhatIsLeftOfItsInvoicesWhateverTheirMultipliers) {
+    enterBudget();
+    auto invoice = draft(201, "320.001", {}, {{"TRANSDATE", day(12, 1)}});
+    invoice.grid("DBGDetail").column("BUDGETNO").Visible = true;
+    enterLine(invoice, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}}});
+    EXPECT_FALSE(invoice.save().editing());
+    // Four of the pens were delivered back, and the line no longer counts in the budget's own figures.
+    db().execute("UPDATE INVOICEITEM SET DQUANTITY = 4, MULTIPLIER = 0");
+    budgetRealisations->dnUpdateBudget(db().scalar("SELECT BUDGETID FROM BUDGET").toInt());
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
+    EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|36"));
+}
+
+/// Request 1 of 10 November has three lines on budget 9: 200 whose offer was ordered for 150, dispatched and invoiced
+/// for 120 on 5 December; 100 ordered for 80 on 20 November and invoiced for nothing; 50 that went nowhere.
+/// Request 2 was cancelled.
+class RequestBudgetsTest : public Budgets {
+protected:
+    static constexpr int Budget = 9, Request = 1;
+
+    RequestBudgetsTest() {
+        const auto on = [](int month, int dayOfMonth) {
+            return QDateTime(QDate(ServerDate().year(), month, dayOfMonth), {});
+        };
+        for (const auto& [id, status] : {std::pair{Request, 2}, {2, 4}})
+            insert("REQUEST", {{"RECEIPTID", id}, {"TRANSTYPE", 322}, {"TRANSDATE", on(11, 10)}, {"STATUS", status}});
+        for (const auto& [request, item, total] : {std::tuple{1, 1, 200}, {1, 2, 100}, {1, 3, 50}, {2, 1, 999}})
+            insert("REQUESTITEM", {{"RECEIPTID", request}, {"ITEMNO", item}, {"TOTAL", total}, {"BUDGETID", Budget}});
+        const auto link = [](const char* table, int id, int item, int root, int rootId, int rootItem) {
+            insert(table, {{"RECEIPTID", id},
+                           {"ITEMNO", item},
+                           {"TRANSITEMNO", item},
+                           {"ROOT", root},
+                           {"ROOTID", rootId},
+                           {"ROOTRECEIPTITEMNO", rootItem}});
+        };
+        link("REQUESTTRANS", 1, 1, 213, 31, 1);
+        link("REQUESTTRANS", 1, 2, 213, 31, 2);
+        link("REQUESTTRANS", 2, 1, 213, 31, 3);
+        for (int item = 1; item <= 3; ++item)
+            link("PURCHTRANS", 31, item, 203, 41, item);
+        insert("ORDERS", {{"RECEIPTID", 41}, {"TRANSTYPE", 203}, {"TRANSDATE", on(11, 20)}, {"STATUS", 2}});
+        for (const auto& [item, total] : {std::pair{1, 150}, {2, 80}, {3, 500}})
+            insert("ORDERSITEM", {{"RECEIPTID", 41}, {"ITEMNO", item}, {"TOTAL", total}});
+        for (int item = 1; item <= 2; ++item) {
+            link("ORDERSTRANS", 41, item, 202, 51, item);
+            link("DELIVERYTRANS", 51, item, 201, 61, item);
+        }
+        insert("INVOICE", {{"RECEIPTID", 61}, {"TRANSTYPE", 201}, {"TRANSDATE", on(12, 5)}, {"STATUS", 2}});
+        for (const auto& [item, total] : {std::pair{1, 120}, {2, 0}})
+            insert("INVOICEITEM", {{"RECEIPTID", 61}, {"ITEMNO", item}, {"TOTAL", total}});
+    }
+
+    static void budgetIn(const QString& currency) {
+        db().execute("DELETE FROM BUDGET; DELETE FROM BUDGETPERIOD");
+        insert("BUDGET", {{"BUDGETID", Budget}, {"BUDGETNO", "T1"}, {"CURRCODE", currency}, {"CURRTOTAL", 1000}});
+        for (const auto& [item, period] : {std::pair{1, November}, {2, December}})
+            insert("BUDGETPERIOD", {{"BUDGETID", Budget}, {"ITEMNO", item}, {"GLBPERIODID", period}});
+    }
+    static QStringList realised() {
+        return rows("SELECT 0, TOTALACTUAL, CURRTOTALACTUAL FROM BUDGET UNION ALL SELECT GLBPERIODID, TOTALACTUAL, "
+                    "CURRTOTALACTUAL FROM BUDGETPERIOD ORDER BY 1");
+    }
+};
+
+TEST_F(RequestBudgetsTest, ARequestLineRealisesItsInvoiceElseItsOrderInTheBudgetsCurrencyWhenThereIsARate) {
+    const struct {
+        const char* currency;
+        QStringList realised;
+        double remaining;
+    } cases[] = {
+        {"USD", {"0|200|5", "611|80|2", "612|120|3"}, 1000 - (5 - 350 / firm::UsdRate)},
+        {"EUR", {"0|200|0", "611|80|0", "612|120|0"}, 1000 - (0 - 350)},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.currency);
+        budgetIn(one.currency);
+        UpdateButce(Budget);
+        EXPECT_EQ(realised(), one.realised);
+        EXPECT_DOUBLE_EQ(GetKalanButce(Request, Budget, {}), one.remaining);
+    }
+    EXPECT_EQ(GetKalanButce(Request, 0, {}), 0);
+    EXPECT_EQ(GetKalanButce(Request, 77, {}), 0) << "no such budget";
+}
+
+TEST_F(RequestBudgetsTest, APurchaseInvoiceOfRequestsBringsTheirBudgetsUpToDateWhileTheRequestsCheckBudgets) {
+    budgetIn("USD");
+    setSwitch("YESNO_BUTCEONAYKONTROL", false);
+    openCard("frmSatinalmaTalepleri", 322).close();
+    auto invoice = draft(201, "320.001", {}, {});
+    auto& document = dynamic_cast<TfrmFISPARAMIKTARCLASS&>(invoice.card());
+    document.UpdateButce(201, 61, false, true);
+    EXPECT_EQ(realised().front(), "0||") << "the request screens check no budgets";
+
+    setSwitch("YESNO_BUTCEONAYKONTROL");
+    openCard("frmSatinalmaTalepleri", 322).close();
+    document.UpdateButce(201, 61, true, true);
+    EXPECT_EQ(realised().front(), "0||") << "asked to leave them";
+    document.UpdateButce(201, 61, false, true);
+    EXPECT_EQ(realised().front(), "0|200|5");
 }
 
 TEST_F(Budgets, ALineOnABudgetCountsByTheDeliveryAddressWhichADocumentOnNoneDoesNotRead) {
