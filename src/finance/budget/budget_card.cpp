@@ -246,9 +246,9 @@ class TfrmBUDGET final : public TfrmUpKartForm {
             return;
         const Override once(inAmounts_, true);
         if (changed.FieldName() == "TOTAL") {
-            // A line without quantity keeps its price.
+            // A line without quantity keeps its price; the price is cut to the kuruş.
             if (const double quantity = targets["QUANTITY"].AsFloat(); quantity != 0)
-                targets["PRICE"] = MyRound(targets["TOTAL"].AsFloat() / quantity, RoundToKurus);
+                targets["PRICE"] = MyRound(targets["TOTAL"].AsFloat() / quantity, 2);
         } else {
             targets["TOTAL"] = targets["PRICE"].AsFloat() * targets["QUANTITY"].AsFloat();
         }

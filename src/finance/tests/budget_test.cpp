@@ -315,6 +315,10 @@ TEST_F(Budgets, TheScreenKeepsItsAmountsAndTargetsInStepAndRefusesWhatIsUsed) {
     EXPECT_THAT(rows("SELECT SPECCODE6 FROM STOCK WHERE STOCKID = :ID", {firm::Pen}), ElementsAre("BÜTÇE"));
     EXPECT_THAT(rows("SELECT STOCKID, TOTAL FROM BUDGETITEM"), ElementsAre("41|60"));
     EXPECT_THAT(rows("SELECT ADDITIONTOTAL, REMTOTAL FROM BUDGET"), ElementsAre("-60|1940"));
+    // A target's amount gives its price, cut to the kuruş.
+    budgets.change().clickCell("grdBudgetStock", 0, "TOTAL").type("6,66\n");
+    EXPECT_THAT(budgets.rows("grdBudgetStock", {"PRICE"}), ElementsAre("0,66"));
+    EXPECT_FALSE(budgets.save().editing());
 
     insert("REQUESTITEM", {{"RECEIPTID", 1}, {"ITEMNO", 1}, {"BUDGETID", budgets["BUDGETID"].value()}});
     expectMessage("Hareket Görmüş. Silemezsiniz");
