@@ -64,6 +64,7 @@ private:
 
     void define() override {
         defineSlip(kind.caption, "VE_CSRECEIPT");
+        get<Control>("EDTTRANSDATE").Caption = "Tarih/Evk.No";
         qryMasterList.sql("SELECT * FROM VE_CSRECEIPT WHERE" + CompanyPeriodCond() +
                           " AND TRANSTYPE = " + QString::number(kind.root));
         const bool byBank = QString(kind.party) == "BANK";
@@ -104,7 +105,8 @@ private:
         }
         lines({Column{"BANKNAME", "Banka Adı"}.width(14), Column{"BANKBRANCH", "Banka Şube"}.width(10),
                Column{"BANKCITY", "Banka Şehir"}.hidden(), Column{"BANKBILLNO", "Banka Hesap No"}.hidden(),
-               Column{"NAMEENDORSE", "Ciro Eden"}.hidden(), Column{"TAXNOENDORSE", "Ciro Eden Vergi No"}.hidden(),
+               Column{"ACTIDENDORSE", "Cirocu Ref"}.hidden(), Column{"NAMEENDORSE", "Ciro Eden"}.hidden(),
+               Column{"TAXNOENDORSE", "Ciro Eden Vergi No"}.hidden(),
                Column{"SELFENDORSE", "Kendi/Ciro"}.choice().width(10),
                Column{"REVRISK", "Tahsil Riski"}.choice().width(9), Column{"DUEOPSDATE", "Opsiyon Tarihi"}.hidden(),
                Column{"DESCRIPTION", "Açıklama"}.width(18)});

@@ -108,6 +108,8 @@ TEST_F(Cheques, CustomerChequesGoThroughTheirPositionsAndTheBooksFollow) {
                                 {{"CSNO", "MC-4"}, {"DUEDAY", "60"}, {"TOTAL", "700"}}});
     ASSERT_FALSE(entry.editing());
     entry.screenshot("customer_cheque_entry");
+    EXPECT_EQ(entry.card().get<Control>("EDTTRANSDATE").Caption(), "Tarih/Evk.No");
+    EXPECT_EQ(entry.grid("DBGDetail").column("ACTIDENDORSE").caption(), "Cirocu Ref");
     // 30 x 1000 + 90 x 3000 + 60 x 500 + 60 x 700 = 372000 lira-days over 5200: 71.5 days, of which 71 are whole.
     EXPECT_EQ(entry["DUEAVG"].AsDateTime().date(), entry["TRANSDATE"].AsDateTime().date().addDays(71));
     EXPECT_EQ(balanceOf("120.001"), -5200);
