@@ -120,7 +120,7 @@ protected:
         if (index == 0)
             return post("SetApiKey", {QString(key)});
         const QByteArray& session = client.session;
-        switch (index % 16) {
+        switch (index % 20) {
         case 1:
             return post("SetApiKey", {"yanlis"});
         case 2:
@@ -130,14 +130,14 @@ protected:
         case 4:
             return post("GetQueryResult", {"SELECT 1"});
         case 5:
-            return get("/api/getreport/satis.pdf");
+            return post(QList<QByteArray>{"StartTrans", "CommitTrans", "RollBackTrans"}[index / 20 % 3], {});
         case 6:
             return post("IsLockedRecord", {"5", "77", true, "", "", "EL", "MOBIL", UserId});
         case 7:
-            return get("/api/getreport/satis.pdf", index % 32 == 7 ? bearer : "Authorization: Bearer yanlis\r\n");
+            return get("/api/getreport/satis.pdf", index % 40 == 7 ? bearer : "Authorization: Bearer yanlis\r\n");
         case 8:
             return get(
-                QList<QByteArray>{"/", "/js/serverfunctions.js", "/ServerFunctionInvoker", "/baska"}[index / 16 % 4]);
+                QList<QByteArray>{"/", "/js/serverfunctions.js", "/ServerFunctionInvoker", "/baska"}[index / 20 % 4]);
         case 9:
             return post("GetDataJSON", {"SELECT COUNT(*) FROM COMPANY"}, session);
         case 10:
@@ -145,9 +145,19 @@ protected:
         case 11:
             return post("ExecuteSQL", {"UPDATE COMPANY SET COMPANYNAME = COMPANYNAME WHERE 1 = 0"}, session);
         case 12:
-            return post(index % 32 == 12 ? "RollBackTrans" : "CommitTrans", {}, session);
+            return post(index % 40 == 12 ? "RollBackTrans" : "CommitTrans", {}, session);
         case 13:
             return post("SetApiKey", {"yanlis"}, session);
+        case 14:
+            return post("IsLockedRecord", {"5", "77", false, "", "", "EL", "MOBIL", UserId}, session);
+        case 15:
+            return post("ClearLockedRecord", {"MOBIL", QString::number(UserId), "EL", "5"}, session);
+        case 16:
+            return post("ClearLockedRecord", {"MOBIL", QString::number(UserId), "EL", "5"});
+        case 17:
+            return post("CloseSessionByClient", {QString(client.session)});
+        case 18:
+            return post("GetQueryResult", {"SELECT COUNT(*) FROM COMPANY"}, session);
         default:
             return post("GetDataJSON", {"SELECT 1"}, session);
         }
@@ -212,6 +222,7 @@ TEST_F(HttpLoad, ManyClientsAtOnceWithAndWithoutCredentialsAreAllAnsweredAndTheS
     };
     EXPECT_EQ(rows(9)[0][0].toInt(), count("COMPANY")) << QJsonDocument(rows(9)).toJson().toStdString();
     EXPECT_TRUE(rows(2).isEmpty());
+    EXPECT_EQ(rows(199)[0][0].toInt(), 1) << "a keyless CloseSessionByClient ended no one's session";
     EXPECT_EQ(clients[1]->answers[0].status, 401);
     EXPECT_TRUE(clients[1]->answers[50].body.startsWith("%PDF"));
     EXPECT_EQ(count("COMPANY"), 2);
