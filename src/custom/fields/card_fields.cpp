@@ -16,6 +16,7 @@
 #include "custom/formulas/user_formulas.h"
 #include "custom/wizards/entry_wizard.h"
 #include "forms/cards/card_form.h"
+#include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <optional>
 
 namespace kavrel {
 namespace {
@@ -36,8 +38,32 @@ namespace {
 using userfields::FieldDefinition;
 
 const QString itemNumber = "ITEMNO";
+const QString lineFieldPrefix = "USR_";
 constexpr int userDataTag = 1; ///< keeps the datasets out of the base's own saving
 constexpr int noRecord = -999;
+
+/// The type of a line's field for a stored column: numbers, yes or no and dates as they are, anything else as text.
+FieldType lineFieldType(FieldType stored) {
+    switch (stored) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+        return stored;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+        return ftInteger;
+    case ftBoolean:
+        return ftBoolean;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return ftDateTime;
+    default:
+        return ftWideString;
+    }
+}
 
 /// What the user has set for the fields of the card's list: hidden, required or not to be changed.
 struct DisplayFlags {
@@ -155,6 +181,7 @@ public:
 
     void load(const Value& key) override {
         key_ = key;
+        storedLines_.reset();
         if (values_) {
             values_->Cancel();
             values_->EmptyTable();
@@ -230,6 +257,8 @@ public:
     }
 
     void remove(const Value& key) override {
+        if (!lineColumns_.empty())
+            db().execute("DELETE FROM [" + lineTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K", key);
         if (values_)
             db().execute("DELETE FROM [" + valueTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K", key);
         for (const DetailTable& table : details_)
@@ -273,6 +302,112 @@ public:
         }
     }
 
+    /// The fields of the lines, from the columns of their value table: "USR_" and the column's name, with a column in
+    /// the lines' grid each.
+    void addLineFields() override {
+        auto* slip = dynamic_cast<TfrmupFisForm*>(&form_);
+        if (!slip || form_.DetailTblName.isEmpty())
+            return;
+        const QString table = userfields::valueTable(form_.DetailUserTable);
+        if (!DBObjectExists(table))
+            return;
+        const std::vector<FieldDefinition> definitions = userfields::readDefinitions(form_.DetailUserTable);
+        if (definitions.empty())
+            return;
+        TupQuery structure("SELECT * FROM [" + table + "] WHERE 1 = 0");
+        structure.Open();
+        DataSet& lines = slip->tmpDetail;
+        const Quiet quiet(lines);
+        for (size_t index = 1; index < structure.Fields().size(); ++index) {
+            const Field& column = *structure.Fields()[index];
+            const QString name = column.FieldName();
+            if (sameName(name, itemNumber) || sameName(name, form_.MasterAutoIncName))
+                continue;
+            const auto definition = std::ranges::find_if(
+                definitions, [&](const FieldDefinition& each) { return sameName(each.name, name); });
+            const QString caption =
+                definition != definitions.end() && !definition->caption.isEmpty() ? definition->caption : name;
+            const FieldType type = lineFieldType(column.DataType);
+            Field& field = lines.declare(lineFieldPrefix + name, type, type == ftWideString ? column.Size : 0);
+            field.DisplayLabel = caption;
+            if (definition != definitions.end()) {
+                field.Required = definition->required;
+                lineFormulas_.push_back({definition->formulaOrder, definition->formula, field.FieldName()});
+            }
+            Column{field.FieldName(), caption}.build(slip->DBGDetailBand);
+            lineColumns_ << name;
+        }
+        lineTable_ = table;
+    }
+
+    /// A line read from the document takes the values stored for its number.
+    void loadLine() override {
+        DataSet* lines = form_.lineRecords();
+        if (lineColumns_.isEmpty() || !lines)
+            return;
+        const Value key = form_.masterKey().value();
+        if (!storedLines_ || storedLines_->first != key) {
+            TupQuery stored("SELECT * FROM [" + lineTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K", key);
+            std::map<int, Values> byNumber;
+            for (const DataRow row : stored.rows()) {
+                Values values;
+                for (const QString& name : lineColumns_)
+                    values.push_back(row[name].value());
+                byNumber[row[itemNumber].AsInteger()] = values;
+            }
+            storedLines_.emplace(key, std::move(byNumber));
+        }
+        const Field* number = lines->FindField(itemNumber);
+        const auto found = storedLines_->second.find(number ? number->AsInteger() : 0);
+        if (found == storedLines_->second.end())
+            return;
+        for (qsizetype index = 0; index < lineColumns_.size(); ++index)
+            (*lines)[lineFieldPrefix + lineColumns_[index]] = found->second[size_t(index)];
+    }
+
+    QStringList applyLineFormulas() override {
+        DataSet* lines = form_.lineRecords();
+        return lines && !lineFormulas_.empty() ? userfields::SetUsrTableFormulaField(*lines, lines, lineFormulas_)
+                                               : QStringList();
+    }
+
+    /// The document's stored values go before its lines are written again.
+    void removeLines() override {
+        if (lineColumns_.isEmpty())
+            return;
+        storedLines_.reset();
+        try {
+            db().execute("DELETE FROM [" + lineTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K",
+                         form_.masterKey().value());
+        } catch (const Error& error) {
+            logFailure("ExKullDetSil001 : ", error);
+        }
+    }
+
+    /// Writes the values of the line that the save copies into the stored line.
+    void saveLine() override {
+        DataSet* lines = form_.lineRecords();
+        DataSet* stored = form_.storedLines();
+        if (lineColumns_.isEmpty() || !lines || !stored || !form_.OnKaydet)
+            return;
+        QStringList names{form_.MasterAutoIncName, itemNumber};
+        Values values{(*stored)[form_.MasterAutoIncName].value(), (*stored)[itemNumber].value()};
+        for (const QString& name : lineColumns_) {
+            names << name;
+            values.push_back((*lines)[lineFieldPrefix + name].value());
+        }
+        db().insertRows(lineTable_, names, {values});
+    }
+
+    void removeLine() override {
+        DataSet* stored = form_.storedLines();
+        if (lineColumns_.isEmpty() || !stored)
+            return;
+        db().execute("DELETE FROM [" + lineTable_ + "] WHERE [" + form_.MasterAutoIncName + "] = :K AND [" +
+                         itemNumber + "] = :N",
+                     (*stored)[form_.MasterAutoIncName].value(), (*stored)[itemNumber].value());
+    }
+
 private:
     TfrmUpKartForm& form_;
     QString valueTable_;
@@ -283,6 +418,11 @@ private:
     std::vector<DetailTable> details_;
     Value key_;
     TupPageControl* outer_ = nullptr;
+    // The fields of the lines
+    QString lineTable_;
+    QStringList lineColumns_; ///< as stored; the lines have them with "USR_" in front
+    std::vector<userfields::FieldFormula> lineFormulas_;
+    std::optional<std::pair<Value, std::map<int, Values>>> storedLines_; ///< of the document last read, by line
     QSet<QString> existing_; ///< of the value tables that the card may have, in capitals
     TupPageControl* fieldPages_ = nullptr;
     PopupMenu* pmLayout_ = nullptr;

@@ -1,0 +1,110 @@
+// The fields that a company adds to the lines of a document: defined over the lines' grid, typed on a line and
+// stored with the document.
+#include "core/documents/document_kinds.h"
+#include "forms/cards/card_form.h"
+#include "forms/slips/slip_form.h"
+#include "platform/data/database.h"
+#include "platform/os/error.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+class LineFields : public TradingTest {
+protected:
+    /// Defines the fields over the lines of a saved invoice; the screen closes, as after any change of definitions.
+    void define(const std::vector<CardDriver::Entries>& fields) {
+        CardDriver invoices = sell("120.001", {{"KALEM", 1, 10}});
+        whenShown("TfrmKullaniciAlanlar", [&](Screen shown) {
+            CardDriver window(shown);
+            for (const CardDriver::Entries& field : fields)
+                window.addRow("grdAlanlar", field);
+            window.click("btnKaydet");
+            answer(Ok).to("Değişiklikler başarıyla kayıt edildi");
+            window.click("btnUygula");
+        });
+        answer(Ok).to("formu kapatıp tekrar açmanızı");
+        // Over the prices the lines offer their price menu instead.
+        GridView& lines = invoices.form().get<GridView>("DBGDetailBand");
+        lines.setFocusedColumn(lines.column("QUANTITY"));
+        invoices.chooseFromMenu("DBGDetail", "Firma Tanımlı Alan");
+        EXPECT_FALSE(invoices.isOpen());
+    }
+
+    /// The stored values of the lines, with the number of the document that each belongs to.
+    static QStringList stored(CardDriver& invoice) {
+        const TfrmUpKartForm& form = invoice.card();
+        return rows("SELECT " + form.MasterAutoIncName + ", ITEMNO, RENK, KOLI FROM USR" + form.DetailUserTable +
+                    " ORDER BY ITEMNO");
+    }
+};
+
+TEST_F(LineFields, AreShownOnTheLinesStoredWithTheInvoiceAndReadBackWhenItIsOpenedAgain) {
+    define({{{"alanadi", "renk"}, {"tip", "Metin"}, {"uzunluk", "20"}, {"etiket", "Renk"}},
+            {{"alanadi", "koli"}, {"tip", "Tam Sayı"}, {"uzunluk", "4"}, {"etiket", "Koli"}}});
+
+    CardDriver invoice = draft(
+        kind::SalesInvoice, "120.001",
+        {{"KALEM", 2, 10, {{"USR_RENK", "Kırmızı"}, {"USR_KOLI", "3"}}}, {"KALEM", 1, 12, {{"USR_RENK", "Mavi"}}}});
+    const GridView& grid = invoice.form().get<GridView>("DBGDetailBand");
+    ASSERT_NE(grid.findColumn("USR_RENK"), nullptr);
+    EXPECT_EQ(grid.findColumn("USR_KOLI")->caption(), "Koli");
+    invoice.screenshot("line_user_fields");
+    invoice.save();
+    const int id = invoice.card().masterKey().AsInteger();
+    EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Kırmızı|3").arg(id), QString("%1|2|Mavi|").arg(id)));
+
+    // A change is stored in place of what was there, and a line taken away takes its values along.
+    invoice.change();
+    DataSet& lines = invoice.form().get<DataSet>("tmpDetail");
+    lines.Locate("ITEMNO", 2);
+    lines.Delete();
+    lines.Locate("ITEMNO", 1);
+    lines.Edit();
+    lines["USR_RENK"] = "Yeşil";
+    lines.Post();
+    invoice.save();
+    EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Yeşil|3").arg(id)));
+
+    invoice.close();
+    invoice = openDocuments(kind::SalesInvoice);
+    invoice.goTo(invoice.card().MasterAutoIncName, id).click("btnDetayAc");
+    EXPECT_THAT(invoice.lines({"ITEMNO", "USR_RENK", "USR_KOLI"}), ElementsAre("1|Yeşil|3"));
+
+    invoice.screenshot("line_user_fields_again");
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    EXPECT_THAT(stored(invoice), ElementsAre());
+}
+
+TEST_F(LineFields, AValueThatDoesNotFitOrARequiredOneLeftEmptyIsRefusedOnTheLine) {
+    define({{{"alanadi", "koli"}, {"tip", "Tam Sayı"}, {"uzunluk", "4"}, {"etiket", "Koli"}},
+            {{"alanadi", "renk"}, {"tip", "Metin"}, {"uzunluk", "20"}, {"etiket", "Renk"}, {"ZORUNLU", "x"}}});
+    CardDriver invoice = openDocuments(kind::SalesInvoice);
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    EXPECT_THAT(
+        [&] {
+            invoice.addLine({{"USR_KOLI", "üç"}});
+        },
+        ThrowsMessage<Error>(HasSubstr("Koli: 'üç' geçerli bir tamsayı değil")));
+    invoice.slip().tmpDetail.Cancel();
+
+    expectMessage("Renk - [USR_RENK]   Alanını Boş Geçemezsiniz.");
+    DataSet& lines = invoice.slip().tmpDetail;
+    enterLine(invoice, {"KALEM", 1, 10, {{"USR_KOLI", "3"}}});
+    ASSERT_TRUE(lines.editing());
+    lines["USR_RENK"] = "Mor";
+    lines.Post();
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|3").arg(invoice.card().masterKey().AsInteger())));
+}
+
+} // namespace
+} // namespace kavrel
