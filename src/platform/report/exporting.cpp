@@ -52,10 +52,10 @@ struct Table {
 
 bool isRightAligned(const Box& box) { return box.alignment & Qt::AlignRight; }
 
-QByteArray encoded(const QImage& image, const char* format) {
+QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
-    if (!image.save(&file, format))
+    if (!image.save(&file, format, quality))
         throw Error(QString("%1 biçiminde resim yazılamadı.").arg(format));
     return file.data();
 }
@@ -235,18 +235,18 @@ QByteArray asRtf(const Pages& pages) {
     return (rtf + "\\pard\\par}\n").toLatin1();
 }
 
-void writePictures(const Pages& pages, const char* format, const QString& path) {
+void writePictures(const Pages& pages, const char* format, const QString& path, int quality) {
     const QString suffix = '.' + QFileInfo(path).suffix();
     for (int number = 1; const PrintedPage& page : pages.pages) {
         const QString file = number == 1 ? path : path.chopped(suffix.size()) + '.' + QString::number(number) + suffix;
-        writeFile(file, encoded(pageImage(page, 150), format));
+        writeFile(file, encoded(pageImage(page, 150), format, quality));
         ++number;
     }
 }
 
 } // namespace
 
-void exportPages(const Pages& pages, ExportFormat format, const QString& path) {
+void exportPages(const Pages& pages, ExportFormat format, const QString& path, int quality) {
     switch (format) {
     case ExportFormat::Pdf:
         return writeFile(path, pagesAsPdf(pages));
@@ -263,11 +263,11 @@ void exportPages(const Pages& pages, ExportFormat format, const QString& path) {
     case ExportFormat::Rtf:
         return writeFile(path, asRtf(pages));
     case ExportFormat::Jpeg:
-        return writePictures(pages, "JPEG", path);
+        return writePictures(pages, "JPEG", path, quality);
     case ExportFormat::Tiff:
-        return writePictures(pages, "TIFF", path);
+        return writePictures(pages, "TIFF", path, quality);
     case ExportFormat::Bmp:
-        return writePictures(pages, "BMP", path);
+        return writePictures(pages, "BMP", path, quality);
     }
 }
 

@@ -80,7 +80,8 @@ QByteArray pagesAsPdf(const Pages& pages);
 
 enum class ExportFormat { Pdf, Html, Xlsx, SpreadsheetXml, Csv, Text, Rtf, Jpeg, Tiff, Bmp };
 
-/// Writes the whole file or raises. Pictures take a file a page: name.jpg, name.2.jpg, ...
-void exportPages(const Pages& pages, ExportFormat format, const QString& path);
+/// Writes the whole file or raises. Pictures take a file a page: name.jpg, name.2.jpg, ...; `quality` (0 to 100,
+/// -1 for the format's own) is their image quality where the format has one.
+void exportPages(const Pages& pages, ExportFormat format, const QString& path, int quality = -1);
 
 } // namespace kavrel::report

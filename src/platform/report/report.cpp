@@ -81,8 +81,8 @@ void Report::Print(QPrinter& printer) {
     OnAfterPrintReport();
 }
 
-void Report::Export(ExportFormat format, const QString& path) {
-    exportPages(*(prepared ? prepared : PrepareReport()), format, path);
+void Report::Export(ExportFormat format, const QString& path, int quality) {
+    exportPages(*(prepared ? prepared : PrepareReport()), format, path, quality);
 }
 
 void Report::follow(const QString& link) {

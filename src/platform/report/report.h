@@ -65,7 +65,7 @@ public:
 
     /// Prints the prepared pages, preparing them first when there are none.
     void Print(QPrinter& printer);
-    void Export(ExportFormat format, const QString& path);
+    void Export(ExportFormat format, const QString& path, int quality = -1);
 
     /// Evaluates the `link` of a box.
     void follow(const QString& link);

@@ -5,6 +5,7 @@
 #include "platform/data/dataset.h"
 #include "reports/library/report_library.h"
 #include "service/worker/amounts_in_words.h"
+#include "service/worker/pdf_options.h"
 #include "service/worker/worker_module.h"
 
 #include <QDateTime>
@@ -202,12 +203,14 @@ int RaporExport(const QString& templateName, const QString& sql, const QString& 
         WriteLog("** Bilinmeyen \"Export Type\" format " + QString::number(type));
         return ExportFailed;
     }
-    // Our PDF writer embeds its fonts and compresses always; the quality and the two flags have nothing to set.
-    (void)optimized, (void)compressed, (void)quality;
     static const char* const filters[] = {"HTML", "Excel", "XML", "Text", "PDF", "RTF", "RTF", "JPEG", "TIFF", "BMP"};
     WriteDebugLog(QString("ExportFilter Class ") + filters[type] + "(" + target + ")");
     try {
-        report->Export(formats[type], target);
+        // The quality is that of the pictures of an image export (an alert without one leaves the format's own);
+        // a PDF takes the compression and optimisation.
+        report->Export(formats[type], target, quality > 0 ? std::min(quality, 100) : -1);
+        if (formats[type] == Pdf)
+            applyPdfOptions(target, compressed, optimized);
     } catch (const std::exception& error) {
         WriteLog("RaporExport " + target + " : " + QString::fromUtf8(error.what()));
         return ExportFailed;
