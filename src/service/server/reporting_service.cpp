@@ -25,6 +25,7 @@
 #include <QHostInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <zlib.h>
 
@@ -32,6 +33,13 @@ namespace kavrel::service {
 namespace {
 
 constexpr auto RestSection = "RestServis";
+constexpr int AlertTickMs = 10'000;
+
+/// The print worker lies beside the service.
+QString workerProgram() { return QCoreApplication::applicationDirPath() + "/zelvoprint"; }
+
+/// A date and time as the reminder's log shows it.
+QString logged(const QDateTime& moment) { return moment.toString("dd.MM.yyyy HH:mm:ss"); }
 
 QString randomKey() {
     static const QString letters = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
@@ -55,37 +63,10 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
     Module.SetMemData(&FD_Config_Table);
     messageServer = std::make_unique<MessageServer>(hooks());
     connect(&tmrBackup, &QTimer::timeout, this, [this] { backupTick(QDateTime::currentDateTime()); });
-    connect(&tmrAlerts, &QTimer::timeout, this, [this] {
-        if (!db().isOpen()) {
-            logKind("HATA", "Database Bağlantısı Yok. [" + values.serverName + "] DataBase : " + values.databaseName);
-            ConnectToSQL();
-        }
-        if (db().isOpen()) {
-            setTimeZonefromRestService(birkezTimeOffset);
-            birkezTimeOffset = false;
-            if (Module.GetFieldData("Param_KVAM_LogChecked").toBool())
-                uploadStatistics();
-        }
-        // Keeps the message server listening; after three failures the service starts again.
-        if (messageServer->isListening())
-            return;
-        if (TrySocketCount > 3) {
-            logKind("SOCKET", "**** Socket 3. kez denenmesine rağmen başlatılamadı... ");
-            logKind("SOCKET", "**** Hizmet Yeniden başlatılıyor. ");
-            TrySocketCount = 0;
-            return this->ending(Ending::Restart);
-        }
-        logKind("PASSIVE", "Sunucu Socket Durdurulmuş Tekrar denenecek (Port=" + QString::number(values.port) + ")");
-        ++TrySocketCount;
-        try {
-            messageServer->listen(values.listenAddress, values.port);
-        } catch (const std::exception& error) {
-            logFailure(" ServerSocket1.Active := True olamadı ex494 :", error);
-        }
-    });
+    connect(&tmrAlerts, &QTimer::timeout, this, [this] { alertsTick(); });
     connect(&connectionTimer, &QTimer::timeout, this, [this] { connectionWatch(); });
     // The print worker lies beside the service.
-    const auto worker = [] { return PrintWorker(QCoreApplication::applicationDirPath() + "/zelvoprint"); };
+    const auto worker = [] { return PrintWorker(workerProgram()); };
     connect(&tmrEmailSmsUyarilari, &QTimer::timeout, this,
             [worker] { worker().productionAlerts(QDateTime::currentDateTime()); });
     connect(&tmrPrintHistory, &QTimer::timeout, this, [worker] { worker().labelPrints(); });
@@ -162,12 +143,105 @@ void ReportingService::Initialize() {
     messageServer->setWatchdogInterval(60'000);
     WriteLog("43, TfrmServer.Initialize() ConnectToSSQL");
     ConnectToSQL();
-    tmrAlerts.start(10'000);
+    tmrAlerts.start(AlertTickMs);
     connectionTimer.start(3'000);
     tmrOEEAnalizVeriHazirla.start(OeePreparation::FirstTick);
     if (Module.GetFieldData("Bakim_Isemri_Olustur").toBool())
         tmrBakimServisi.start(OeePreparation::Tick);
     startReportServer();
+    InAlertReminder = false;
+}
+
+void ReportingService::alertsTick() {
+    if (InAlertReminder)
+        return;
+    tmrAlerts.stop();
+    const auto again = qScopeGuard([this] { tmrAlerts.start(AlertTickMs); });
+    try {
+        // Keeps the message server listening; after three failures the service starts again.
+        if (!messageServer->isListening()) {
+            if (TrySocketCount > 3) {
+                logKind("SOCKET", "**** Socket 3. kez denenmesine rağmen başlatılamadı... ");
+                logKind("SOCKET", "**** Hizmet Yeniden başlatılıyor. ");
+                TrySocketCount = 0;
+                return ending(Ending::Restart);
+            }
+            logKind("PASSIVE",
+                    "Sunucu Socket Durdurulmuş Tekrar denenecek (Port=" + QString::number(values.port) + ")");
+            ++TrySocketCount;
+            try {
+                messageServer->listen(values.listenAddress, values.port);
+            } catch (const std::exception& error) {
+                logFailure(" ServerSocket1.Active := True olamadı ex494 :", error);
+            }
+        }
+        if (!db().isOpen()) {
+            logKind("HATA", "Database Bağlantısı Yok. [" + values.serverName + "] DataBase : " + values.databaseName);
+            ConnectToSQL();
+            if (!db().isOpen())
+                return;
+        }
+        setTimeZonefromRestService(birkezTimeOffset);
+        birkezTimeOffset = false;
+        // The schedule is read again at every tick, so that alerts planned or changed since come in.
+        try {
+            reminders.load();
+        } catch (const std::exception& error) {
+            logFailure("SCHEDULER Ex4903 : ", error);
+        }
+        for (const AlertEntry& entry : reminders.due(clock()))
+            alertReminder(entry);
+        if (Module.GetFieldData("Param_KVAM_LogChecked").toBool())
+            uploadStatistics();
+    } catch (const std::exception& error) {
+        logFailure("AlertsTimer Çıktı Hata E49.9 ", error);
+    }
+}
+
+void ReportingService::alertReminder(const AlertEntry& entry) {
+    if (InAlertReminder)
+        return;
+    const QString id = QString::number(entry.id);
+    WriteLog("   --- AlertReminder Girdi TRID : " + id);
+    const QString dashes(60, '-');
+    WriteLog(dashes);
+    WriteLog("  CAPTION      : [" + entry.caption + "]");
+    WriteLog("  ReminderDate : [" + logged(entry.reminder) + "]");
+    WriteLog("  Duration     : [" + QTime(0, 0).addSecs(int(entry.start.secsTo(entry.finish))).toString("HH:mm:ss") +
+             "]");
+    WriteLog("  Start        : [" + logged(entry.start) + "]");
+    WriteLog("  Finish       : [" + logged(entry.finish) + "]");
+    WriteLog("  BeforeStart  : [" + QString::number(entry.minutesBefore) + "]");
+    WriteLog(dashes);
+    // The other jobs of the service wait while the worker is started.
+    const bool preparing = tmrOEEAnalizVeriHazirla.isActive();
+    const auto resume = qScopeGuard([&] {
+        if (preparing)
+            tmrOEEAnalizVeriHazirla.start(OeePreparation::Tick);
+        tmrSmsGonder.start(ProductionNotices::Tick);
+        tmrBackup.start(60'000);
+        InAlertReminder = false;
+        WriteLog("       AlertReminder Çıktı : AReminder.Event.ID = " + id);
+    });
+    tmrOEEAnalizVeriHazirla.stop();
+    tmrSmsGonder.stop();
+    tmrBackup.stop();
+    InAlertReminder = true;
+    RunAlert(entry.id);
+    try {
+        AlertReminders::dismiss(entry, clock());
+        WriteLog("      RunAlert( TRUE )");
+    } catch (const std::exception& error) {
+        WriteLog("ExRemDisms001 : " + QString::fromUtf8(error.what()));
+    }
+}
+
+bool ReportingService::RunAlert(int schedulerId) {
+    PrintWorker(workerProgram())
+        .launch(exportArguments(schedulerId, Module.GetFieldData("EkDosya_Kalite").toInt(),
+                                Module.GetFieldData("EkDosya_PDFCompressed").toBool(),
+                                Module.GetFieldData("EkDosya_PDFOptimized").toBool()));
+    return true;
 }
 
 bool ReportingService::ConnectToSQL() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/backup/backup_timer.h"
+#include "service/server/alert_reminders.h"
 #include "service/server/message_server.h"
 #include "service/settings/service_settings.h"
 
@@ -49,6 +50,14 @@ public:
     /// One tick of the minute timer of the backup.
     BackupTimer::Outcome backupTick(const QDateTime& now);
 
+    /// One tick of the alert timer: keeps the message server and the database connection up, and raises the
+    /// reminders of the scheduled alerts that have come.
+    void alertsTick();
+    /// Starts the print worker for the alert of a schedule entry; it mails the report on its own.
+    bool RunAlert(int schedulerId);
+    /// The time that the alerts' reminders are measured by; tests set it.
+    void setClock(std::function<QDateTime()> now) { clock = std::move(now); }
+
     /// Writes the company's offset from UTC, in hours, from its time zone: when forced, and between 04:00 and 04:05.
     void setTimeZonefromRestService(bool force, const QTime& now = QTime::currentTime());
 
@@ -62,6 +71,7 @@ private:
     void startReportServer();
     void connectionWatch();
     void uploadStatistics();
+    void alertReminder(const AlertEntry& entry);
     ServiceHooks hooks();
     QString settingsFileText() const;
     QString compressedLog() const;
@@ -80,6 +90,10 @@ private:
     QTimer tmrOEEAnalizVeriHazirla, tmrBakimServisi, tmrSmsGonder;
     std::unique_ptr<ProductionNotices> notices;
     OeePreparation oeePreparation;
+    AlertReminders reminders;
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    /// Set while a reminder is handled, and while the service starts: the alert timer and other reminders wait.
+    bool InAlertReminder = true;
     int TrySocketCount = 0;
     bool birkezTimeOffset = true;
     int lostWatch = 0;
