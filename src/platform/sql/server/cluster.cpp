@@ -151,8 +151,9 @@ Address Cluster::start(const QString& database) const {
 
 /// The server notes its process and when it started in the first and third lines of its pid file. An upgrade of the
 /// package puts new files in the place of the programs, or of the links to them, but gives them the date on which the
-/// package was built: the change time of the file shows the upgrade, and so does the link of the running process to
-/// its program, which then names a file deleted.
+/// package was built: the program is then another file than the one the process runs, whose link names a file
+/// deleted, and a renewed link has a change time after the start. The change time of the program itself is no sign:
+/// anything that links to the same file, as a profiler's cache does, changes it.
 bool Cluster::runsOlderPrograms() const {
     QFile pidFile(folder + "/data/postmaster.pid");
     if (!pidFile.open(QFile::ReadOnly))
@@ -165,10 +166,13 @@ bool Cluster::runsOlderPrograms() const {
         return true;
     const QString program = postgresProgram("postgres", firstLineOf(folder + "/data/PG_VERSION"), programs);
     struct stat link {
-    }, file{};
+    }, file{}, running{};
     if (lstat(QFile::encodeName(program), &link) != 0 || stat(QFile::encodeName(program), &file) != 0)
         return false;
-    return std::max(link.st_ctime, file.st_ctime) > started;
+    if (stat(QFile::encodeName(QString("/proc/%1/exe").arg(server)), &running) == 0 &&
+        (running.st_dev != file.st_dev || running.st_ino != file.st_ino))
+        return true;
+    return S_ISLNK(link.st_mode) && link.st_ctime > started;
 }
 
 void Cluster::restart(const QString& host) const {

@@ -1577,6 +1577,16 @@ TEST_F(UpgradedServerPackage, TheServerIsStartedAgainOnTheNewPrograms) {
     EXPECT_EQ(postmaster(), second) << "A server started on the new programs is left running.";
 }
 
+TEST_F(UpgradedServerPackage, AProgramOnlyLinkedToAgainIsNoUpgrade) {
+    const int first = postmaster();
+    ASSERT_GT(first, 0);
+    QThread::sleep(1); // the server notes its start to the second
+    // A profiler's cache links to the programs it has seen, which changes their change time.
+    const QString program = postgresProgram("postgres", {}, programs.programs());
+    ASSERT_EQ(::link(QFile::encodeName(program), QFile::encodeName(programs.home.filePath("seen"))), 0);
+    EXPECT_EQ(postmaster(), first);
+}
+
 TEST_F(UpgradedServerPackage, AConnectionThatCannotLoadALibraryTellsTheUserToStartTheProgramAgain) {
     const Address address = cluster.start("postgres");
     Link held(address);
