@@ -74,6 +74,19 @@ TEST_F(Printouts, AnInvoiceNamesTheDeliveryAndTheSellersRegistry) {
     EXPECT_FALSE(page.contains("İrsaliye yerine geçer")) << page;
 }
 
+/// A withholding sale names its code and share and what is left of the VAT; an exempt one its reason.
+TEST_F(Printouts, AnInvoiceNamesItsWithholdingAndItsExemption) {
+    QString page = printed(sell("120.001", {{"KALEM", 10, 100}}, {{"TAKEUPCODE", "603"}}), "invoice_withholding")[0];
+    expectOn(page, {"KDV 200,00", "KDV Tevkifatı (-) 140,00", "Tevkifat Sonrası KDV 60,00", "Genel Toplam 1.060,00",
+                    "KDV Tevkifatı: 603 Makine, Teçhizat, Demirbaş ve Taşıtlara Ait Tadil, Bakım ve Onarım Hizmetleri",
+                    "Tevkifat Oranı: 7/10"});
+
+    page = printed(sell("120.001", {{"KALEM", 10, 100, {{"VAT", "0"}}}}, {{"EXCLUDEREASON", "301"}}),
+                   "invoice_exemption")[0];
+    expectOn(page, {"KDV İstisnası: 301 11/1-a Mal İhracatı", "Genel Toplam 1.000,00"});
+    EXPECT_FALSE(page.contains("Tevkifat")) << page;
+}
+
 TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
     const std::pair<int, const char*> kinds[] = {
         {201, "Satınalma Faturası"}, {102, "Satış İrsaliyesi"}, {302, "Stok Giriş Fişi"}};

@@ -104,14 +104,23 @@ TEST(BuiltInFiles, ExemptionAndWithholdingCodesAreKeptApartWithTheirShares) {
     for (const QString& key : exemptions.keys())
         EXPECT_FALSE(key.startsWith("EXCLUDEREASON6")) << key;
 
-    const std::pair<const char*, const char*> shares[] = {{"601", "4/10"}, {"602", "9/10"}, {"603", "7/10"},
-                                                          {"604", "5/10"}, {"624", "2/10"}, {"625", "3/10"},
-                                                          {"626", "2/10"}, {"627", "5/10"}, {"650", ""}};
+    const std::pair<const char*, const char*> shares[] = {
+        {"601", "4/10"}, {"602", "9/10"}, {"603", "7/10"}, {"604", "5/10"},  {"624", "2/10"}, {"625", "3/10"},
+        {"626", "2/10"}, {"627", "5/10"}, {"650", ""},     {"801", "10/10"}, {"825", "10/10"}};
     for (const auto& [code, share] : shares)
         EXPECT_EQ(withholdings.value(QString("TAKEUPCODE") + code)["GROUPCODE1"], share) << code;
     for (const DataRow& row : withholdings)
-        EXPECT_TRUE(row["CODE"].startsWith('6')) << row["CODE"];
-    EXPECT_EQ(withholdings.size(), 28);
+        EXPECT_TRUE(row["CODE"].startsWith('6') || row["CODE"].startsWith('8')) << row["CODE"];
+    EXPECT_EQ(withholdings.size(), 53);
+    // The full withholdings are those of 601 to 627 in order, but for 616 and 626; 801 stays a special base too.
+    const auto named = [&](const QString& code) { return withholdings.value("TAKEUPCODE" + code)["DESCRIPTION"]; };
+    const std::pair<const char*, const char*> mirrors[] = {
+        {"801", "601"}, {"815", "615"}, {"816", "617"}, {"824", "625"}, {"825", "627"}};
+    for (const auto& [full, partial] : mirrors)
+        EXPECT_EQ(named(full), named(partial)) << full;
+    EXPECT_EQ(exemptions["EXCLUDEREASON801"]["DESCRIPTION"], "Milli Piyango, Spor Toto vb. Oyunlar");
+    EXPECT_TRUE(exemptions.contains("INCOTERMSDPU"));
+    EXPECT_TRUE(exemptions.contains("INCOTERMSDAT")) << "the older term stays for the documents that use it";
 }
 
 class BuiltInData : public testing::Test {
