@@ -37,7 +37,7 @@ ChargeableWork chargeableWork() {
     return {.stockId = ReadSystemIni("Istekler", "UcretliIsStokRef", "1430").toInt(),
             .dealerId = ReadSystemIni("Istekler", "VarsayilanBayiRef", "48").toInt(),
             .price = ReadSystemIni("Istekler", "UcretliIsFiyati", "700").toDouble(),
-            .vat = ReadSystemIni("Istekler", "UcretliIsKdv", "18").toDouble()};
+            .vat = ReadSystemIni("Istekler", "UcretliIsKdv", "20").toDouble()};
 }
 
 const ChoiceItems requestStates{{1, "Bekliyor"},           {10, "İlgileniyor-Yazılım"},

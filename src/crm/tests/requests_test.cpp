@@ -77,7 +77,8 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     whenShown("TfrmOrders", [this](Screen shown) {
         CardDriver order(shown);
         EXPECT_EQ(order["ACTID"].AsInteger(), 70);
-        EXPECT_THAT(order.lines({"CARDNO", "QUANTITY", "DESCRIPTION"}), ElementsAre("KALEM|1|Yazıcı ayarı düzeltildi"));
+        EXPECT_THAT(order.lines({"CARDNO", "QUANTITY", "VAT", "DESCRIPTION"}),
+                    ElementsAre("KALEM|1|20|Yazıcı ayarı düzeltildi"));
         answer(Yes).to("Çıkmak İstediğinizden Eminmisiniz?");
         order.close();
     });

@@ -1,4 +1,5 @@
 #include "finance/declarations/declaration_values.h"
+#include "finance/declarations/vat_rates.h"
 #include "forms/definitions/definition_form.h"
 #include "platform/os/files.h"
 #include "tests/support/cards/card_driver.h"
@@ -238,6 +239,10 @@ TEST_F(Declarations, SettingsPagesKeepAccountsAndNumberCodesWithinTheirKind) {
     settings.click("BTNYeni").fill("edtTKDV18_ACCNO", "600.X").click("BTNKaydet").screenshot("declaration_settings");
     EXPECT_THAT(rows("SELECT TKDV18_ACCID FROM EBEYANKDV1AYAR"), ElementsAre("9201"));
     EXPECT_EQ(settings.text("edtTKDV18_ACCNAME"), "Hesap 600.X");
+    // Each column's title names the rate that the returns write for it, whatever rate its name still carries.
+    for (const VatRateAccounts& rate : declarationVatRates)
+        EXPECT_THAT(rows("SELECT CAPTION FROM GLBFIELDTITLES WHERE FIELDNAME = :NAME", {rate.partial}),
+                    ElementsAre(QString("%%1 KDV Hesabı").arg(rate.rate)));
     // The provisional tax's rate starts at that of the corporate tax.
     form.SayfaGoster("EBeyanKGeciciAyar");
     settings.click("BTNYeni").fill("edtTKAR_ACCNO", "690.X").fill("DAMGAVERGISI", "1092,40").click("BTNKaydet");

@@ -98,7 +98,7 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     defaultCodes();
     CardDriver card = newCard("D001", "Forklift").save();
     EXPECT_THAT(rows("SELECT FIXTURETYPE, VATPURCHASE, VATSALES, ACCID, ACCID1, ACCID2 FROM FIXTURE"),
-                ElementsAre("117|18.00|18.00|9103|9101|9102"));
+                ElementsAre("117|20.00|20.00|9103|9101|9102"));
     card.click("btnDemirbasHesapla").click("Amortisman Tablosu").screenshot("fixture_plan");
     EXPECT_THAT(plan("D001"), ElementsAre("2026|3|3000.00", "2026|4|1000.00", "2027|1|1000.00", "2027|2|1000.00",
                                           "2027|3|1000.00", "2027|4|1000.00"));

@@ -157,7 +157,7 @@ void patchDefinitions(Patcher& patch) {
         {"STOCKPACKAGES", "ACTID", "INT", "0"},
         {"GLBSCRCONDITION", "GRDNAME", "NVARCHAR(30)", "'dbgSorgulaTv'"},
         {"STOCKPACKAGESTOCK", "PACKAGESTOCK", "BIT", "0"},
-        {"DOCUMENTTYPE", "SHIPPINGVAT", "INT", "18"},
+        {"DOCUMENTTYPE", "SHIPPINGVAT", "INT", "20"},
         {"ACC", "CPERIODID", "INT", "0"},
         {"ACCVAT", "CPERIODID", "INT", "0"},
         {"ACCGROUPCODES", "CPERIODID", "INT", "0"},
