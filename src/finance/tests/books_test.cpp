@@ -758,7 +758,20 @@ TEST_F(Books, TheJournalCarriesItsTotalsFromPageToPage) {
         // Every entry that begins on a page ends there with its total.
         EXPECT_EQ(pages[page].count("Yevmiye No:"), pages[page].count("Madde Toplamı")) << page;
     }
-    EXPECT_THAT(pages.back().toStdString(), HasSubstr("Genel Toplam"));
+    EXPECT_THAT(pages.back().toStdString(), AllOf(HasSubstr("Genel Toplam"), Not(HasSubstr("Nakli Yekün"))));
+
+    // The ledgers head each page that an account goes on to with the account.
+    books.click("Defteri Kebir").click("btnYazdir");
+    const QStringList ledger = previewPages(*findForm("TfrmReportPreview"), "general_ledger_pages");
+    ASSERT_GT(ledger.size(), 2);
+    for (const QString& page : ledger.mid(1))
+        EXPECT_TRUE(page.contains(QRegularExpression("Alacak Bakiye (100 KASA|770 GENEL) "))) << page.left(300);
+    EXPECT_THAT(ledger.back().toStdString(), Not(HasSubstr("Nakli Yekün")));
+    books.click("Muavin Defter").fill("ACCNOSTART", "770.001").fill("ACCNOEND", "770.001").click("btnYazdir");
+    const QStringList subsidiary = previewPages(*findForm("TfrmReportPreview"), "subsidiary_pages");
+    ASSERT_GT(subsidiary.size(), 1);
+    for (const QString& page : subsidiary)
+        EXPECT_EQ(page.count("770.001 Kira Giderleri"), 1) << page.left(300);
 }
 
 TEST_F(Books, WhatIsMissingOrFaultyStopsABook) {

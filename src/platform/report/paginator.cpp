@@ -58,7 +58,9 @@ public:
             else
                 print(section.row.get());
         }
+        scope.lastPage = true;
         endPage();
+        scope.lastPage = false;
     }
 
 private:
@@ -73,7 +75,7 @@ private:
         bottom = sheet.body.bottom() - (sheet.footer ? layOut(*sheet.footer).height : 0);
         putUnbroken(sheet.header.get());
         for (Band* header : repeatedHeaders)
-            putUnbroken(header);
+            putUnbroken(header, false);
         freshTop = top;
         if (bottom - top < std::min(RoomForARow, sheet.body.height() / 4))
             throw Error("Rapor şablonu hatalı: başlık ve altlık sayfada yer bırakmıyor.");
@@ -119,8 +121,9 @@ private:
         top += slab.height;
     }
 
-    void put(Band& band, Slab slab) {
-        if (const QString entry = band.outline.filled(scope); !entry.isEmpty())
+    /// `listed` puts the band's entry into the preview's outline; a heading repeated on a page is listed once.
+    void put(Band& band, Slab slab, bool listed = true) {
+        if (const QString entry = listed ? band.outline.filled(scope) : QString(); !entry.isEmpty())
             pages.outline.push_back({entry, scope.page - 1, top});
         addToPage(std::move(slab));
         if (!band.onAfterPrint.isEmpty())
@@ -128,9 +131,9 @@ private:
         scope.report.OnAfterPrint();
     }
 
-    void putUnbroken(Band* band) {
+    void putUnbroken(Band* band, bool listed = true) {
         if (band && begins(*band))
-            put(*band, layOut(*band));
+            put(*band, layOut(*band), listed);
     }
 
     /// Prints a band, on the next page when it and `roomAfter` do not fit. `counting` are the aggregates that
@@ -220,6 +223,8 @@ private:
                 if (section.groups[level].keepTogether)
                     keepTogether(section, source, rows, place, level);
                 print(section.groups[level].header.get(), RoomForARow);
+                if (section.groups[level].repeatHeader)
+                    repeatedHeaders.push_back(section.groups[level].header.get());
             }
             openKeys = std::move(keys);
             printRow(section, source);
@@ -281,6 +286,8 @@ private:
         for (size_t level = section.groups.size(); level-- > kept;) {
             print(section.groups[level].footer.get());
             restart(section.groups[level].footer.get());
+            if (section.groups[level].repeatHeader)
+                repeatedHeaders.pop_back();
         }
     }
 

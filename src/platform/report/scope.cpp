@@ -80,6 +80,8 @@ std::optional<Value> Scope::read(const QString& name) {
         return page;
     if (name == u"TOTALPAGES")
         return QString(TotalPagesMark);
+    if (name == u"LASTPAGE")
+        return lastPage;
     if (name == u"LINE")
         return running.empty() ? 0 : running.back()->line;
     for (auto source = running.rbegin(); source != running.rend(); ++source) {

@@ -35,6 +35,7 @@ public:
     script::Program program;
     std::vector<Source*> running; ///< the datasets whose rows are being printed, the innermost last
     int page = 0;
+    bool lastPage = false; ///< while the footer of the last page is printed
 
     /// Stands for the number of pages in texts until that is known.
     static constexpr QChar TotalPagesMark{0xE000};

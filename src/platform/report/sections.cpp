@@ -30,8 +30,8 @@ public:
         section.empty = own(node, "Empty");
         for (const Node& child : node.children) {
             if (child.tag == "Group")
-                section.groups.push_back(
-                    {expression(child, "by"), own(child, "Header"), own(child, "Footer"), child.flag("keepTogether")});
+                section.groups.push_back({expression(child, "by"), own(child, "Header"), own(child, "Footer"),
+                                          child.flag("keepTogether"), child.flag("repeatHeader")});
             else if (child.tag == "Data")
                 section.details.push_back(data(child));
             else if (!QStringList{"Header", "Row", "Footer", "Empty"}.contains(child.tag))

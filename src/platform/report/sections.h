@@ -20,6 +20,7 @@ struct Group {
     script::Expression key;
     BandPointer header, footer;
     bool keepTogether = false; ///< its rows begin on the next page rather than leave its footer alone on it
+    bool repeatHeader = false; ///< its header heads again each page that the group goes on to
 };
 
 /// The rows of a dataset with their bands; or, without a dataset, just `row` printed once.

@@ -75,6 +75,19 @@ TEST_F(Reporting, AGroupKeptTogetherNeverLeavesItsTotalAloneOnAPage) {
     EXPECT_EQ(pages(25, true), QStringList({"Çay|1,10|2,10", "toplam 3,20|Şeker|3,10|toplam 3,10"}));
 }
 
+// A ledger's account goes on under its heading on the next page; the last page carries nothing on.
+TEST_F(Reporting, AGroupGoingOnToAPageRepeatsItsHeaderAndOnlyTheLastPageKnowsItIsLast) {
+    addLines(5);
+    const QStringList pages = run(R"(<Page height="40" margin="0"><Data dataset="QRapor">
+        <Header height="5"><Text>başlık</Text></Header>
+        <Group by="KIND" repeatHeader="1"><Header height="5" outline="[KIND]"><Text>[KIND]</Text></Header></Group>
+        <Row height="10"><Text>[TOTAL]</Text></Row></Data>
+        <PageFooter height="5"><Text visible="not LastPage">devreden</Text></PageFooter></Page>)");
+    EXPECT_EQ(pages,
+              QStringList({"başlık|Çay|1,10|2,10|devreden", "başlık|Şeker|3,10|4,10|devreden", "başlık|Şeker|5,10"}));
+    EXPECT_EQ(report.pages()->outline.size(), 2) << "a repeated heading is listed once";
+}
+
 TEST_F(Reporting, APageTotalCountsItsOwnPageAlsoAfterAPageWithoutFooter) {
     addLines(5);
     const QStringList pages = run(R"(<Page height="50" margin="0">
