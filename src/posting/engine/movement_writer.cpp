@@ -259,12 +259,16 @@ QString MovementWriter::defaultDescription(const DataSet& source) const {
     QString number = optionalText(header, "DOCUMENTNO");
     if (number.isEmpty() && header.has("DOCUMENTNO"))
         number = optionalText(header, "RECEIPTNO");
-    const QString numberAndKind = number + u'-' + DefKaynakAdi;
+    // A part left empty leaves out its dash too, so that a text never starts with one.
+    const auto joined = [](const QString& first, const QString& second) {
+        return first.trimmed().isEmpty() ? second : second.isEmpty() ? first : first + u'-' + second;
+    };
+    const QString numberAndKind = joined(number, DefKaynakAdi);
 
     using namespace kind;
     if (!among(document.Root,
                {SalesInvoice, SalesDispatch, SalesOrder, PurchaseInvoice, PurchaseDispatch, PurchaseOrder}))
-        return line.has("DESCRIPTION") ? line["DESCRIPTION"].AsString() + u'-' + numberAndKind : number;
+        return line.has("DESCRIPTION") ? joined(line["DESCRIPTION"].AsString(), numberAndKind) : number;
     const QString own = optionalText(source, "DESCRIPTION");
     if (!source.has("STOCKNAME"))
         return own.left(20) + numberAndKind;

@@ -161,6 +161,19 @@ TEST_F(MoneyPosting, DescriptionsFollowTheCompanysFormula) {
     EXPECT_EQ(GetLineDesc(slip.root, true), "Oc-M7-Nakit Tahsilat");
 }
 
+// A line or a slip without a text of its own leaves its dash out as well.
+TEST_F(MoneyPosting, ADescriptionStartsWithTheFirstTextThatThereIs) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Ocak", "M7", "Ocak-M7-Nakit Tahsilat"}, {"", "M7", "M7-Nakit Tahsilat"}, {" ", "M8", "M8-Nakit Tahsilat"}};
+    for (const auto& [own, number, description] : cases) {
+        const StoredDocument slip(406, {{"ACTID", Customer}, {"DOCUMENTNO", number}},
+                                  {{{"CASHID", CashBox}, {"TOTAL", 5}, {"DESCRIPTION", own}}});
+        posted(slip);
+        EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACTTRANS WHERE ROOTID = :ID", {slip.id()}), ElementsAre(description))
+            << own << '|' << number;
+    }
+}
+
 TEST_F(MoneyPosting, TheFormulaAndTheKindAreKeptUntilTheyChangeHereOrOnAnotherWorkstation) {
     const StoredDocument slip(406, {{"ACTID", Customer}, {"DOCUMENTNO", "M7"}},
                               {{{"CASHID", CashBox}, {"TOTAL", 5}, {"DESCRIPTION", "Ocak"}}});
