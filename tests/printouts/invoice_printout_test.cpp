@@ -81,6 +81,7 @@ TEST_F(Printouts, AnInvoiceNamesItsWithholdingAndItsExemption) {
                     "KDV Tevkifatı: 603 Makine, Teçhizat, Demirbaş ve Taşıtlara Ait Tadil, Bakım ve Onarım Hizmetleri",
                     "Tevkifat Oranı: 7/10"});
 
+    answer(Yes).to("bir ihracat istisnasıdır");
     page = printed(sell("120.001", {{"KALEM", 10, 100, {{"VAT", "0"}}}}, {{"EXCLUDEREASON", "301"}}),
                    "invoice_exemption")[0];
     expectOn(page, {"KDV İstisnası: 301 11/1-a Mal İhracatı", "Genel Toplam 1.000,00"});

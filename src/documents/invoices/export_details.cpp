@@ -151,6 +151,7 @@ void ExportDetails::FobHesapla() {
 // Saving
 
 void ExportDetails::prepareSave() {
+    askAboutDomesticExport();
     if (invoice.qryMaster["ISGOVINVOICE"].AsBoolean())
         KamuSiniflandirmaKontrol();
     if (IsEDocCompany()) {
@@ -159,6 +160,24 @@ void ExportDetails::prepareSave() {
             checkExport();
     }
     FobHesapla();
+}
+
+/// An export's exemption (11/1-a of the VAT law) on a sales type that is not an export's: the sales go to the
+/// domestic sales accounts, as the type says, unless the user stops to choose the export type.
+void ExportDetails::askAboutDomesticExport() {
+    const DataSet& header = invoice.qryMaster;
+    const QString code = header["EXCLUDEREASON"].AsString().trimmed();
+    if (invoice.Root.Root != kind::SalesInvoice || invoice.Exportentry || code.isEmpty())
+        return;
+    const TupQuery reason("SELECT DESCRIPTION FROM GLBSPECDEF WHERE COMPANYID = 0 AND ROOT = 'VE_INVOICE' AND "
+                          "ROOTFIELD = 'EXCLUDEREASON' AND CODE = :CODE AND DESCRIPTION LIKE '11/1-a %'",
+                          code);
+    if (reason.IsEmpty())
+        return;
+    if (!MsgSor(QString("%1 %2 bir ihracat istisnasıdır, ancak faturanın türü yurt içi satış türüdür: satış 600 "
+                        "Yurt İçi Satışlar hesaplarına işlenecek.\r\nYine de kaydedilsin mi?")
+                    .arg(code, reason["DESCRIPTION"].AsString())))
+        throw Abort();
 }
 
 void ExportDetails::KamuSiniflandirmaKontrol() {

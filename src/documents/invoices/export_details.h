@@ -22,6 +22,7 @@ public:
     void prepareSave();
 
 private:
+    void askAboutDomesticExport();
     void layOut();
     void wire();
     void TeslimSartiAyarla();

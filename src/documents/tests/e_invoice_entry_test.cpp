@@ -150,6 +150,21 @@ TEST_F(EInvoiceEntry, AnExportStatesItsTermsAndSharesItsFreight) {
     EXPECT_THAT(rows("SELECT FOBTOTAL FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("60", "20"));
 }
 
+// The type decides the sales account: an export's exemption on a domestic type is a slip that the user may stop.
+TEST_F(EInvoiceEntry, AnExportExemptionOnADomesticTypeAsksBeforeItGoesToTheDomesticSales) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 3, {}, {{"VAT", "0"}}}}, {{"EXCLUDEREASON", "301"}});
+    answer(No).to("301 11/1-a Mal İhracatı bir ihracat istisnasıdır, ancak faturanın türü yurt içi satış türüdür: "
+                  "satış 600 Yurt İçi Satışlar hesaplarına işlenecek.");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE"), 0);
+    answer(Yes).to("bir ihracat istisnasıdır");
+    EXPECT_FALSE(invoice.save().editing());
+
+    // An exemption that is no export's asks nothing.
+    auto feed = draft(101, "120.001", {{"KALEM", 1, {}, {{"VAT", "0"}}}}, {{"EXCLUDEREASON", "325"}});
+    EXPECT_FALSE(feed.save().editing());
+}
+
 TEST_F(EInvoiceEntry, ThePublicSectorWantsClassifiedGoodsAndAReasonForMissingVat) {
     setDocumentType(101, {{"ISGOVINVOICE", true}});
     auto invoice = draft(101, "120.001", {{"KALEM", 1, {}, {{"VAT", "0"}}}}, {{"ACTNO_GOV", "120.001"}});
@@ -157,6 +172,7 @@ TEST_F(EInvoiceEntry, ThePublicSectorWantsClassifiedGoodsAndAReasonForMissingVat
     invoice.save();
     db().execute("UPDATE STOCK SET CLASSIFICATIONCODE = '1'");
     expectMessage("İstisna nedeni boş geçilemez.");
+    answer(Yes).to("bir ihracat istisnasıdır");
     invoice.save().enter({{"EXCLUDEREASON", "301"}}).screenshot("invoice_header_page");
     invoice.save().change().focus("SHIPPING").screenshot("invoice_page");
     EXPECT_EQ(invoice.text("ACTNO_GOV") + ' ' + invoice.text("TAXNO_GOV"), "120.001 1234567890");
