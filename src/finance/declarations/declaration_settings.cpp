@@ -36,8 +36,9 @@ class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
         return query;
     }
 
-    /// The codes of one kind, numbered within the kind.
-    void codes(const QString& key, const QString& caption, int kind, bool withGroup = false) {
+    /// The codes of one kind, numbered within the kind; `heading` is the page's where it differs from the tree's.
+    void codes(const QString& key, const QString& caption, int kind, const QString& heading = {},
+               bool withGroup = false) {
         std::vector<Column> columns{Column{"KOD", "Kod"}.required().width(10), Column{"MADDE", "Madde"}.width(12),
                                     Column{"ACIKLAMA", "Açıklama"}.width(60)};
         if (withGroup)
@@ -47,7 +48,8 @@ class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
                                       .caption = caption,
                                       .table = "VE_EBEYANKDV1COMBO",
                                       .where = "TIP = " + QString::number(kind),
-                                      .order = "KOD"},
+                                      .order = "KOD",
+                                      .heading = heading},
                                      columns);
         query.BeforePost += [kind](DataSet& row) {
             row["TIP"] = kind;
@@ -82,11 +84,11 @@ class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
         Caption = "Beyanname Ayarları";
         section("KDV 1 E-Beyanname Tanımları");
         settings("EBeyanKdv1Ayar", "KDV 1", "EBEYANKDV1AYAR", vatGroups());
-        codes("EBEYANKDV1COMBO_1", "Matrah > İşlem Türleri", 1);
+        codes("EBEYANKDV1COMBO_1", "Matrah > İşlem Türleri", 1, "Matrah > İşlem Türü");
         codes("EBEYANKDV1COMBO_2", "İndirim Türleri", 2);
-        codes("EBEYANKDV1COMBO_3", "Kısmi İstisnaTürleri", 3);
+        codes("EBEYANKDV1COMBO_3", "Kısmi İstisnaTürleri", 3, "Kısmi İstisna Türleri");
         codes("EBEYANKDV1COMBO_4", "Tam İstisna Türleri", 4);
-        codes("EBEYANKDV1COMBO_5", "Diğer İstisna Türleri", 5);
+        codes("EBEYANKDV1COMBO_5", "Diğer İstisna Türleri", 5, "Diğer  İstisna Türleri");
         additionalVat("EBEYANKDV1ILAVEKDV", "EBEYANKDV1ILAVEKDV");
         section("KDV 2 E-Beyanname Tanımları");
         settings("EBeyanKdv2Ayar", "KDV 2", "EBEYANKDV2AYAR", vatGroups());
@@ -128,7 +130,7 @@ class TfrmEBeyanAyarlari final : public TfrmupSablonTanim {
                     {"VBDI2_ACCID", "Vergi Bildirimi Diğer Ücretli 1 Ay"},
                     {"VBDI3_ACCID", "Vergi Bildirimi Diğer Ücretli 2 Ay"},
                     {"VBDI4_ACCID", "Vergi Bildirimi Diğer Ücretli 3 Ay"}}}});
-        codes("EBeyanMuhOdemeTuru", "Ödeme Türleri", 7, true);
+        codes("EBeyanMuhOdemeTuru", "Ödeme Türleri", 7, "Muhtasar Ödeme Türü", true);
     }
 };
 

@@ -256,6 +256,16 @@ TEST_F(Declarations, SettingsPagesKeepAccountsAndNumberCodesWithinTheirKind) {
     settings.click("BTNKaydet").screenshot("declaration_codes");
     EXPECT_THAT(rows("SELECT TIP, EBEYANKDV1COMBOID FROM EBEYANKDV1COMBO WHERE KOD = '190'"),
                 ElementsAre(QString("2|%1").arg(highest + 1)));
+
+    // A code list's page is headed by its own name, which may differ from the tree's.
+    const std::pair<const char*, const char*> headings[] = {{"EBEYANKDV1COMBO_1", "Matrah > İşlem Türü"},
+                                                            {"EBEYANKDV1COMBO_3", "Kısmi İstisna Türleri"},
+                                                            {"EBEYANKDV1COMBO_5", "Diğer  İstisna Türleri"},
+                                                            {"EBeyanMuhOdemeTuru", "Muhtasar Ödeme Türü"}};
+    for (const auto& [page, heading] : headings) {
+        form.SayfaGoster(page);
+        EXPECT_EQ(form.get<Control>("lblPage").Caption(), heading) << page;
+    }
 }
 
 } // namespace
