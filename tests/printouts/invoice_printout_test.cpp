@@ -77,7 +77,8 @@ TEST_F(Printouts, AnInvoiceNamesTheDeliveryAndTheSellersRegistry) {
 /// A withholding sale names its code and share and what is left of the VAT; an exempt one its reason.
 TEST_F(Printouts, AnInvoiceNamesItsWithholdingAndItsExemption) {
     QString page = printed(sell("120.001", {{"KALEM", 10, 100}}, {{"TAKEUPCODE", "603"}}), "invoice_withholding")[0];
-    expectOn(page, {"KDV 200,00", "KDV Tevkifatı (-) 140,00", "Tevkifat Sonrası KDV 60,00", "Genel Toplam 1.060,00",
+    expectOn(page, {"Mal / Hizmet Toplamı 1.000,00", "KDV 200,00", "KDV Tevkifatı (-) 140,00",
+                    "Tevkifat Sonrası KDV 60,00", "Genel Toplam 1.060,00",
                     "KDV Tevkifatı: 603 Makine, Teçhizat, Demirbaş ve Taşıtlara Ait Tadil, Bakım ve Onarım Hizmetleri",
                     "Tevkifat Oranı: 7/10"});
 
