@@ -106,15 +106,29 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
     const qint64 offset = start < 1 ? 0 : start - 1;
     const QString creator = GetDataAsString("SELECT USERNAME FROM AUTUSERS WHERE USERCODE = :UC", {session().UserCode});
     std::vector<LedgerRow> rows;
+    // A month is a hundred thousand lines, and the statement is written for that. The lines of the voucher itself
+    // (kind 0) describe themselves, and only the lines whose kind needs it call the functions that look their document
+    // up (the payment method is looked up for income and expense documents alone, as GET_CEK_EXPREV does);
+    // the lock is asked plainly, so that the server counts the month's vouchers rather than guessing at a few; and the
+    // main accounts' names are joined as one table of numbers, which a guess of few vouchers would otherwise have
+    // looked up among all the company's accounts again for each line.
     TupQuery lines(R"(
         SELECT H.ACCBOOKNO, H.DESCRIPTION AS ENTRYCOMMENT, U.USERNAME AS ENTEREDBY, H.TRANSDATE, H.RECEIPTNO,
                H.RECEIPTID, H.DEBIT AS TOTALDEBIT, H.CREDIT AS TOTALCREDIT, I.MAINCODE1,
                M.ACCNAME AS MAINNAME,
                A.ACCNO, A.ACCNAME, I.DEBIT, I.CREDIT, I.ROOT,
-               dbo.GET_CEK_BELGENO(H.COMPANYID, H.CPERIODID, I.ROOTID, I.ROOT, I.ROOTRECEIPTNO) AS SOURCENUMBER,
-               dbo.GET_CEK_VADE(H.COMPANYID, I.ROOTID, I.ROOT, I.ROOTRECEIPTITEMNO,
-                                CONVERT(CHAR(10), H.TRANSDATE, 126)) AS SOURCEDATE,
-               dbo.GET_CEK_EXPREV(H.COMPANYID, I.ROOT, I.ROOTID, I.EDEFTEROT) AS PAYMENTMETHOD,
+               CASE WHEN I.ROOT = 0 THEN I.ROOTRECEIPTNO
+                    ELSE dbo.GET_CEK_BELGENO(H.COMPANYID, H.CPERIODID, I.ROOTID, I.ROOT, I.ROOTRECEIPTNO)
+               END AS SOURCENUMBER,
+               CASE WHEN I.ROOT = 0 THEN CONVERT(CHAR(10), H.TRANSDATE, 126)
+                    ELSE dbo.GET_CEK_VADE(H.COMPANYID, I.ROOTID, I.ROOT, I.ROOTRECEIPTITEMNO,
+                                          CONVERT(CHAR(10), H.TRANSDATE, 126))
+               END AS SOURCEDATE,
+               CASE WHEN I.ROOT IN (802, 803, 804, 806)
+                    THEN dbo.GET_CEK_EXPREV(H.COMPANYID, I.ROOT, I.ROOTID, I.EDEFTEROT)
+                    WHEN I.EDEFTEROT = N'Diğer' THEN ''
+                    ELSE I.EDEFTEROT
+               END AS PAYMENTMETHOD,
                I.DESCRIPTION AS DETAILCOMMENT,
                S.SOURCES
         FROM ACCRECEIPT H
@@ -123,13 +137,15 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
         JOIN (SELECT RECEIPTID, CPERIODID, COUNT(DISTINCT ROOTID) AS SOURCES FROM ACCRECEIPTITEM
               WHERE COMPANYID = :CI2 GROUP BY RECEIPTID, CPERIODID) S
           ON S.RECEIPTID = H.RECEIPTID AND S.CPERIODID = H.CPERIODID
-        LEFT JOIN (SELECT ACCNO, MIN(ACCID) AS ACCID FROM ACC WHERE COMPANYID = :CI3 GROUP BY ACCNO) F
-          ON F.ACCNO = I.MAINCODE1
-        LEFT JOIN ACC M ON M.COMPANYID = H.COMPANYID AND M.ACCID = F.ACCID
+        LEFT JOIN (SELECT F.ACCNO, M.ACCNAME
+                   FROM (SELECT ACCNO, MIN(ACCID) AS ACCID FROM ACC WHERE COMPANYID = :CI3 GROUP BY ACCNO) F
+                   JOIN ACC M ON M.COMPANYID = :CI4 AND M.ACCID = F.ACCID) M
+          ON M.ACCNO = I.MAINCODE1
         LEFT JOIN AUTUSERS U ON U.USERID = I.INSERTUSERID
-        WHERE H.COMPANYID = :CI AND ISNULL(H.EDEFTERLOCKED, 0) = 0 AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
+        WHERE H.COMPANYID = :CI AND (H.EDEFTERLOCKED IS NULL OR H.EDEFTERLOCKED = 0)
+          AND H.TRANSDATE >= :FIRST AND H.TRANSDATE < :AFTER
         ORDER BY CAST(H.TRANSDATE AS DATE), H.ACCBOOKNO, I.MAINCODE1, A.ACCNO, H.RECEIPTID, I.ITEMNO)",
-                   companyId, companyId, companyId, firstDay, lastDay.addDays(1));
+                   companyId, companyId, companyId, companyId, firstDay, lastDay.addDays(1));
     // Each column looked up once, rather than by name on every one of the month's lines.
     const Field& fAccbookno = lines["ACCBOOKNO"];
     const Field& fAccname = lines["ACCNAME"];
