@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-// The restaurant's back office: Kavrel without the e-documents and the general ledger, with its own quality forms.
+// The restaurant's back office: Kavrel's tools, finance and restaurant modules, with its own quality forms.
 int main(int argc, char** argv) {
     using namespace kavrel;
 

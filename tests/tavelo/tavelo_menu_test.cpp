@@ -1,4 +1,4 @@
-// The back office's menu: Kavrel's modules without the e-documents and the general ledger, with its own forms.
+// The back office's menu: Kavrel's tools, finance with its ledger, and restaurant modules, with its own forms.
 #include "shell/menu/menu_library.h"
 #include "tests/support/company/company_test.h"
 
@@ -11,22 +11,23 @@ protected:
     MenuItem& menu = owner.add<MenuItem>("menu");
 };
 
-TEST_F(TaveloMenu, OffersItsOwnFormsAndNoneOfTheFeaturesItLeavesOut) {
+TEST_F(TaveloMenu, OffersFinanceWithTheLedgerAndItsOwnFormsButNotTheShopFloorModules) {
     addModules(menu, Edition::Tavelo);
-    for (const char* entry : {"actfrmPQStockHistory", "actfrmPQCustErrorForm", "actfrmPQStockTest", "actfrmNumuneTakip",
-                              "actfrmTlYtlCalc", "actfrmAdres", "actfrmClassList", "actfrmDownload", "actfrmCARIKART",
-                              "actfrmFaturalar_101", "actfrmKantarTakip_"})
+    for (const char* entry :
+         {"actfrmPQStockHistory", "actfrmPQCustErrorForm", "actfrmPQStockTest", "actfrmNumuneTakip", "actfrmTlYtlCalc",
+          "actfrmAdres", "actfrmClassList", "actfrmDownload", "actfrmCARIKART", "actfrmFaturalar_101", "mnuMuhasebe",
+          "actfrmMUHFIS", "actfrmBUDGET", "actfrmEFaturaGiden_962"})
         EXPECT_TRUE(menu.find(entry)) << entry;
-    EXPECT_FALSE(menu.find("mnuMuhasebe")) << "no general ledger";
-    EXPECT_FALSE(menu.find("actfrmBUDGET")) << "no budget, which belongs to the ledger";
-    EXPECT_FALSE(menu.find("mnuEFaturaIslemleri")) << "no e-documents, not even disabled";
-    EXPECT_FALSE(menu.find("actfrmEFaturaGiden_962"));
+    for (const char* module : {"mnuKavrelTakip", "mnuKantarTakip", "mnuMusteriIliskileriYon", "mnuInsanKaynaklariYon",
+                               "mnuYazarkasaIslemleri", "mnuUretimYonetimi"})
+        EXPECT_FALSE(menu.find(module)) << module;
 
     Component kavrel;
     MenuItem& full = kavrel.add<MenuItem>("full");
     addModules(full, Edition::Kavrel);
-    EXPECT_TRUE(full.find("mnuMuhasebe"));
-    EXPECT_TRUE(full.find("actfrmBUDGET"));
+    for (const char* module : {"mnuMuhasebe", "mnuKavrelTakip", "mnuKantarTakip", "mnuMusteriIliskileriYon",
+                               "mnuInsanKaynaklariYon", "mnuYazarkasaIslemleri"})
+        EXPECT_TRUE(full.find(module)) << module;
     EXPECT_FALSE(full.find("actfrmTlYtlCalc")) << "the back office's own forms are its own";
 }
 
