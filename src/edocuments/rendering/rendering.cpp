@@ -5,6 +5,7 @@
 #include "edocuments/xml/xml_document.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/report/barcode.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
@@ -82,7 +85,128 @@ class ClosedPage : public QTextDocument {
     }
 };
 
+/// The characters that an HTML page writes as entities, as they are.
+QString withoutEntities(const QString& text) {
+    static const QRegularExpression entity("&(#x[0-9A-Fa-f]+|#[0-9]+|amp|lt|gt|quot|apos);");
+    static const QHash<QString, QChar> named{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    QString plain;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : entity.globalMatch(text)) {
+        plain += text.mid(from, match.capturedStart() - from);
+        const QString name = match.captured(1);
+        if (!name.startsWith('#'))
+            plain += named[name];
+        else
+            plain += QChar(char16_t(name.startsWith("#x") ? name.mid(2).toUInt(nullptr, 16) : name.mid(1).toUInt()));
+        from = match.capturedEnd();
+    }
+    return plain + text.mid(from);
+}
+
+/// The value of a view's script text: quoted pieces and character codes joined by "+", as the writer makes them.
+std::optional<QString> scriptValue(const QString& text) {
+    static const QString characterCode = "String.fromCharCode(";
+    QString value;
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+    };
+    skipBlanks();
+    while (at < text.size()) {
+        if (text[at] == '\'') {
+            for (++at;; ++at) {
+                if (at >= text.size())
+                    return std::nullopt;
+                const QChar read = text[at];
+                if (read == '\'')
+                    break;
+                if (read != '\\') {
+                    value += read;
+                    continue;
+                }
+                if (++at >= text.size())
+                    return std::nullopt;
+                const QChar escape = text[at];
+                if (escape == 'x' || escape == 'u') {
+                    const qsizetype digits = escape == 'x' ? 2 : 4;
+                    bool isNumber = false;
+                    const uint code = text.mid(at + 1, digits).toUInt(&isNumber, 16);
+                    if (!isNumber || at + digits >= text.size())
+                        return std::nullopt;
+                    value += QChar(char16_t(code));
+                    at += digits;
+                } else {
+                    value += escape == 'r'   ? QChar('\r')
+                             : escape == 'n' ? QChar('\n')
+                             : escape == 't' ? QChar('\t')
+                                             : escape;
+                }
+            }
+            ++at;
+        } else if (text.mid(at, characterCode.size()) == characterCode) {
+            at += characterCode.size();
+            const qsizetype end = text.indexOf(')', at);
+            if (end < 0)
+                return std::nullopt;
+            for (const QString& number : text.mid(at, end - at).split(',')) {
+                bool isNumber = false;
+                const uint code = number.trimmed().toUInt(&isNumber);
+                if (!isNumber || code > 0xFFFF)
+                    return std::nullopt;
+                value += QChar(char16_t(code));
+            }
+            at = end + 1;
+        } else {
+            return std::nullopt;
+        }
+        skipBlanks();
+        if (at < text.size() && text[at] != '+')
+            return std::nullopt;
+        ++at;
+        skipBlanks();
+    }
+    return value;
+}
+
+/// The picture of a QR code, with its quiet border of four modules; nothing for no content, or one that no QR code
+/// can hold.
+QString qrCodePicture(const QString& content) {
+    constexpr int QuietModules = 4, PixelsPerModule = 4, ShownSize = 110;
+    if (content.isEmpty())
+        return {};
+    QImage symbol;
+    try {
+        symbol = report::barcodeImage("qr", content);
+    } catch (const Error&) {
+        return {};
+    }
+    QImage framed(symbol.size() + QSize(2, 2) * QuietModules, QImage::Format_RGB32);
+    framed.fill(Qt::white);
+    QPainter(&framed).drawImage(QuietModules, QuietModules, symbol);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    framed.scaled(framed.size() * PixelsPerModule, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(&png, "PNG");
+    return QString(R"(<img width="%1" height="%1" alt="Karekod" src="data:image/png;base64,%2"/>)")
+        .arg(ShownSize)
+        .arg(QString::fromLatin1(png.data().toBase64()));
+}
+
 } // namespace
+
+QString qrCodeContent(const QString& script) { return scriptValue(script).value_or(QString()); }
+
+QString drawQrCodes(const QString& html) {
+    static const QRegularExpression marked(R"(<span class="qrcode"[^>]*>([^<]*)</span>)");
+    QString drawn;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& match : marked.globalMatch(html)) {
+        drawn += html.mid(from, match.capturedStart() - from);
+        drawn += qrCodePicture(qrCodeContent(withoutEntities(match.captured(1))));
+        from = match.capturedEnd();
+    }
+    return drawn + html.mid(from);
+}
 
 QByteArray ExtractEmbeddedStylesheet(const QByteArray& xml) {
     const XmlDocument document(xml);
@@ -134,7 +258,7 @@ QByteArray htmlToPdf(const QString& html) {
     ClosedPage page;
     page.documentLayout()->setPaintDevice(&pdf);
     page.setUseDesignMetrics(true);
-    page.setHtml(html);
+    page.setHtml(drawQrCodes(html));
     page.setPageSize(QSizeF(pdf.width(), pdf.height()));
     pdf.setTitle(page.metaInformation(QTextDocument::DocumentTitle));
 

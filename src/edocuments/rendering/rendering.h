@@ -15,7 +15,11 @@ QString RenderEDocumentPdf(const QString& xmlFile, const QString& outputFolder, 
 QByteArray ExtractEmbeddedStylesheet(const QByteArray& xml);
 /// Raises with the transformer's messages.
 QString TransformXmlToHtml(const QByteArray& xml, const QByteArray& styleSheet);
-/// A4 pages.
+/// The content of a QR code that a view gives as the text of its script: empty when it is none that the writer makes.
+QString qrCodeContent(const QString& script);
+/// Draws the QR codes that a view marks as `<span class="qrcode">script text</span>` as pictures in their places.
+QString drawQrCodes(const QString& html);
+/// A4 pages, with the view's QR codes drawn.
 QByteArray htmlToPdf(const QString& html);
 
 } // namespace kavrel

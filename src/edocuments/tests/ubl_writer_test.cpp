@@ -1,8 +1,14 @@
+#include "edocuments/rendering/rendering.h"
 #include "edocuments/routines/codes.h"
 #include "edocuments/routines/texts.h"
 #include "edocuments/ubl/writer.h"
+#include "platform/report/barcode.h"
 #include "platform/sql/error.h"
 #include "tests/support/ubl/ubl_check.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QRegularExpression>
 
 namespace kavrel {
 namespace {
@@ -36,6 +42,19 @@ TUBLDocument sale(TDocumentType kind = dteInvoice) {
     doc.VergiDahilTutar = doc.OdenecekTutar = 190;
     doc.YazileBelgeTutari = "YÜZDOKSAN TL";
     return doc;
+}
+
+void shipped(TUBLDocument& doc) {
+    doc.Tipi = TBelgeTipi::SEVK;
+    doc.Notlar = {"A", "B"};
+    doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
+    doc.Gonderici.SubeBilgisi.BranchName = "Şube";
+    doc.Shipment = {.TAXNO = "1111111111",
+                    .DeliveryAddress = TAddress{"Gül Sokak", {}, "5", "Merkez", "Bolu", "14100", "Türkiye"},
+                    .ActualDespatchDate = "2026-03-05",
+                    .ActualDespatchTime = "10:30:00",
+                    .DriverPersons = {{"Ali", "Can", "Şoför", "10000000146"}},
+                    .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
 }
 
 QStringList textsOf(XmlNode node, const QString& name, const QString& path) {
@@ -100,19 +119,7 @@ TEST(UblWriter, EveryKindOfDocumentIsValid) {
              doc.YazarKasaBilgisi = {"7", "2026-03-05", "2026-03-05", "10:00:00", "AVANS", "12", "AB123"};
              doc.Siparisler = {{"S1", doc.Tarih}};
          }},
-        {"dispatch", dteDespatch,
-         [](TUBLDocument& doc) {
-             doc.Tipi = TBelgeTipi::SEVK;
-             doc.Notlar = {"A", "B"};
-             doc.Siparisler = {{"S1", doc.Tarih}, {"S2", doc.Tarih}};
-             doc.Gonderici.SubeBilgisi.BranchName = "Şube";
-             doc.Shipment = {.TAXNO = "1111111111",
-                             .DeliveryAddress = TAddress{"Gül Sokak", {}, "5", "Merkez", "Bolu", "14100", "Türkiye"},
-                             .ActualDespatchDate = "2026-03-05",
-                             .ActualDespatchTime = "10:30:00",
-                             .DriverPersons = {{"Ali", "Can", "Şoför", "10000000146"}},
-                             .PlateNumbers = {{"34A1"}, {"34A2"}, {"34D1", 'D'}, {"34D2", 'D'}}};
-         }},
+        {"dispatch", dteDespatch, shipped},
         {"producer receipt", dteGrowers, [](TUBLDocument& doc) { doc.Notlar = {"Not"}; }},
     };
     for (const auto& [name, kind, change] : cases) {
@@ -197,6 +204,88 @@ TEST(UblWriter, TextsCannotBreakIntoTheView) {
     const QString html = embeddedViewOf(WriteUBLDocument(doc, {}));
     EXPECT_EQ(html.count(hostile.toHtmlEscaped()), 3);
     EXPECT_TRUE(html.contains("190,00"));
+}
+
+/// The picture of the QR code that the view draws; a null one when it draws none.
+QImage qrPictureOf(const QString& html) {
+    static const QRegularExpression picture(R"re(alt="Karekod" src="data:image/png;base64,([^"]+)")re");
+    const QRegularExpressionMatch found = picture.match(drawQrCodes(html));
+    return found.hasMatch() ? QImage::fromData(QByteArray::fromBase64(found.captured(1).toLatin1())) : QImage();
+}
+
+/// The modules of the QR code of that content that differ from the picture's, which has a quiet border of four.
+int modulesDiffering(const QImage& shown, const QString& content) {
+    const QImage symbol = report::barcodeImage("qr", content);
+    constexpr int quiet = 4;
+    const int scale = shown.width() / (symbol.width() + 2 * quiet);
+    if (scale < 1 || shown.size() != (symbol.size() + QSize(2, 2) * quiet) * scale)
+        return symbol.width() * symbol.height();
+    int differing = 0;
+    for (int y = 0; y < symbol.height(); ++y) {
+        for (int x = 0; x < symbol.width(); ++x)
+            differing += shown.pixel((x + quiet) * scale, (y + quiet) * scale) != symbol.pixel(x, y);
+    }
+    return differing;
+}
+
+TEST(DispatchQrCode, HoldsTheSecondCodesPartsOrTheDescriptionsCodeInAsciiLetters) {
+    const QChar gs(29);
+    TUBLDocument withParts = sale(dteDespatch);
+    shipped(withParts);
+    withParts.Not2 = {"Beton sevkiyatı"};
+    withParts.MasterDescription1 =
+        QString(QString("Çimento C30") + gs + gs + "Işık's <1> & 2" + gs + "\r\n" + gs + "12 m3").toUtf8().toBase64();
+    TUBLDocument described = sale(dteDespatch);
+    shipped(described);
+    described.DescriptionToQRCodeValue = "Şoför Ali'nin aracı";
+    const struct {
+        const char* name;
+        TUBLDocument doc;
+        QString content;
+    } cases[] = {
+        {"parts", withParts, QString("Cimento C30") + gs + gs + "Isik's <1> & 2" + gs + "12 m3" + gs},
+        {"description", described, "Sofor Ali'nin araci"},
+    };
+    for (const auto& [name, doc, content] : cases) {
+        const QImage shown = qrPictureOf(embeddedViewOf(WriteUBLDocument(doc, {})));
+        ASSERT_FALSE(shown.isNull()) << name;
+        EXPECT_EQ(modulesDiffering(shown, content), 0) << name;
+    }
+    EXPECT_TRUE(qrPictureOf(embeddedViewOf(WriteUBLDocument(sale(dteDespatch), {}))).isNull()) << "no content";
+    EXPECT_TRUE(qrPictureOf(embeddedViewOf(WriteUBLDocument(sale(), {}))).isNull()) << "an invoice";
+
+    EXPECT_EQ(qrCodeContent("'a\\\\b\\'c\\x3C' + String.fromCharCode(29, 65)"), QString("a\\b'c<") + gs + "A");
+    // Texts that the writer never makes stand for no content.
+    for (const char* script : {"'open", "alert(1)", "+ String.fromCharCode(29)", "'a' 'b'"})
+        EXPECT_EQ(qrCodeContent(script), "") << script;
+}
+
+TEST(DispatchQrCode, IsDrawnOnThePagesOfTheView) {
+    // The dark points of the page, which holds the same texts with or without the code.
+    const auto darkInPage = [](const QString& content, const QString& picture) {
+        TUBLDocument doc = sale(dteDespatch);
+        shipped(doc);
+        doc.DescriptionToQRCodeValue = content;
+        QPdfDocument pdf;
+        QBuffer bytes;
+        bytes.setData(htmlToPdf(embeddedViewOf(WriteUBLDocument(doc, {}))));
+        bytes.open(QIODevice::ReadOnly);
+        pdf.load(&bytes);
+        EXPECT_EQ(pdf.pageCount(), 1);
+        const QImage page = pdf.render(0, pdf.pagePointSize(0).toSize() * 2);
+        if (const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS"); !folder.isEmpty())
+            page.save(folder + "/" + picture + ".png");
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                dark += qAlpha(page.pixel(x, y)) > 128 && qGray(page.pixel(x, y)) < 128;
+        }
+        return dark;
+    };
+    const int without = darkInPage("", "dispatch_without_qr_code");
+    // A code drawn 110 pixels wide, rendered at twice its points, is dark in a good part of its square.
+    constexpr int side = 110 * 72 / 96 * 2;
+    EXPECT_GT(darkInPage("34 KVR 2026", "dispatch_qr_code"), without + side * side / 4);
 }
 
 TEST(IncomingXml, MayNotNameOtherFiles) {

@@ -15,6 +15,8 @@
   <xsl:variable name="secondNote">#NOTES2#</xsl:variable>
   <xsl:variable name="banks">[Banks]</xsl:variable>
   <xsl:variable name="gibLogo">#GIB_LOGO#</xsl:variable>
+  <!-- The content of a dispatch's QR code, as the text of a script; the page shows it as a picture. -->
+  <xsl:variable name="qrCode">[QR2CodeValue]</xsl:variable>
 
   <xsl:template match="/*">
     <html lang="tr">
@@ -41,6 +43,7 @@
             <td width="14%"><img style="width:100%;" align="middle" alt="Company Logo" src="data:image/jpeg;base64,#COMPANY_LOGO#"/></td>
             <td width="38%" align="right">
               <xsl:if test="string($gibLogo)"><img width="70" alt="GİB" src="data:image/jpeg;base64,{$gibLogo}"/><br/></xsl:if>
+              <xsl:if test="$dispatch and normalize-space($qrCode) and $qrCode != &quot;''&quot;"><span class="qrcode"><xsl:value-of select="$qrCode"/></span><br/></xsl:if>
               <span class="title"><xsl:call-template name="title"/></span><br/>
               <img height="30px" style="width:91px" align="center" alt="Company Sign" src="data:image/jpeg;base64,#COMPANY_SIGN#"/>
             </td>
