@@ -16,7 +16,7 @@ TEST_F(TaveloMenu, OffersFinanceWithTheLedgerAndItsOwnFormsButNotTheShopFloorMod
     for (const char* entry :
          {"actfrmPQStockHistory", "actfrmPQCustErrorForm", "actfrmPQStockTest", "actfrmNumuneTakip", "actfrmTlYtlCalc",
           "actfrmAdres", "actfrmClassList", "actfrmDownload", "actfrmCARIKART", "actfrmFaturalar_101", "mnuMuhasebe",
-          "actfrmMUHFIS", "actfrmBUDGET", "actfrmEFaturaGiden_962"})
+          "actfrmMUHFIS", "actfrmBUDGET", "actfrmEFaturaGiden_962", "actfrmRestSiparis", "actfrmResLogKayitlar"})
         EXPECT_TRUE(menu.find(entry)) << entry;
     for (const char* module : {"mnuKavrelTakip", "mnuKantarTakip", "mnuMusteriIliskileriYon", "mnuInsanKaynaklariYon",
                                "mnuYazarkasaIslemleri", "mnuUretimYonetimi"})
