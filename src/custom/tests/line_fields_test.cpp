@@ -1,6 +1,7 @@
 // The fields that a company adds to the lines of a document: defined over the lines' grid, typed on a line and
 // stored with the document.
 #include "core/documents/document_kinds.h"
+#include "custom/fields/field_definitions.h"
 #include "forms/cards/card_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -104,6 +105,23 @@ TEST_F(LineFields, AValueThatDoesNotFitOrARequiredOneLeftEmptyIsRefusedOnTheLine
     lines.Post();
     EXPECT_FALSE(invoice.save().editing());
     EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|3").arg(invoice.card().masterKey().AsInteger())));
+}
+
+TEST_F(LineFields, AFormulaFillsItsFieldFromTheLineWhenTheLineIsPosted) {
+    CardDriver invoices = openDocuments(kind::SalesInvoice);
+    const QString table = invoices.card().DetailUserTable, key = invoices.card().MasterAutoIncName;
+    invoices.close();
+    userfields::applyDefinitions(
+        {.definedTable = table, .keyColumn = key, .detailMode = true, .description = "Satırlar"},
+        {{.name = "KOLI",
+          .type = "FLOAT",
+          .length = 4,
+          .caption = "Koli",
+          .formula = "QUANTITY / 4",
+          .formulaOrder = 1},
+         {.name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"}});
+    CardDriver invoice = sell("120.001", {{"KALEM", 10, 1, {{"USR_RENK", "Mor"}}}});
+    EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|2.5").arg(invoice.card().masterKey().AsInteger())));
 }
 
 } // namespace
