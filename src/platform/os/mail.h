@@ -28,6 +28,20 @@ struct Mail {
     bool urgent = false;
     std::vector<MailAddress> cc = {};
     std::vector<MailAddress> bcc = {}; ///< receive the mail without any header naming them
+    QString charset = {};              ///< of the body; empty for UTF-8
+    QString contentType = {};          ///< of the body, in place of text/plain or text/html
+    bool quotedPrintable = false;      ///< the body's transfer encoding; base64 otherwise
+};
+
+/// A SOCKS proxy that the mail goes through.
+struct MailProxy {
+    enum class Kind { None, Socks4, Socks5 };
+
+    Kind kind = Kind::None;
+    QString host = {};
+    int port = 1080;
+    QString user = {};
+    QString password = {}; ///< SOCKS 5 only; SOCKS 4 sends the user alone
 };
 
 struct MailServer {
@@ -43,6 +57,19 @@ struct MailServer {
     QString user = {}; ///< empty for a server without log-on
     QString password = {};
     QString trustedCertificates = {}; ///< a PEM file that replaces the system's authorities
+    bool helo = false;                ///< greets with HELO rather than EHLO, and so learns none of its extensions
+    MailProxy proxy = {};
+    QStringList acceptedCertificates = {}; ///< SHA-256 digests of certificates taken although they do not verify
+};
+
+/// A server certificate that did not verify: `status` says why; the user may take it by its `digest`.
+class UnverifiedCertificate : public Error {
+public:
+    UnverifiedCertificate(const QString& status, const QString& digest)
+        : Error(status), status(status), digest(digest) {}
+
+    QString status;
+    QString digest;
 };
 
 /// Reads `a@b.c; "Ad, Soyad" <d@e.f>`: addresses separated by semicolons or commas. Raises for one that is malformed.
@@ -53,7 +80,8 @@ QByteArray composeMail(const Mail& mail);
 /// The content of an .eml file that mail programs open for editing.
 QByteArray composeMailDraft(const Mail& mail);
 
-/// Sends over SMTP, verifying the server's certificate. Raises with the server's answer. Any thread may call it.
+/// Sends over SMTP, verifying the server's certificate (UnverifiedCertificate when it fails). Raises with the
+/// server's answer. Any thread may call it.
 void sendMail(const Mail& mail, const MailServer& server);
 
 } // namespace kavrel

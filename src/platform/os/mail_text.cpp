@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QUuid>
 
 namespace kavrel {
@@ -44,10 +45,47 @@ QByteArray encodedContent(const QByteArray& content) {
     return text;
 }
 
+/// Lines of at most 76 characters, broken softly by "=", with every byte that is not plain text written as =XX.
+QByteArray quotedPrintable(const QByteArray& content) {
+    QByteArray text;
+    qsizetype lineLength = 0;
+    const auto put = [&](const QByteArray& piece) {
+        if (lineLength + piece.size() > base64LineLength - 1) {
+            text += "=\r\n";
+            lineLength = 0;
+        }
+        text += piece;
+        lineLength += piece.size();
+    };
+    for (qsizetype at = 0; at < content.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(content[at]);
+        if (byte == '\r' && content.mid(at + 1, 1) == "\n") {
+            text += "\r\n";
+            lineLength = 0;
+            ++at;
+            continue;
+        }
+        const bool endsLine = at + 1 == content.size() || content[at + 1] == '\r';
+        const bool plain = (byte >= 33 && byte <= 126 && byte != '=') || (byte == ' ' && !endsLine);
+        put(plain ? QByteArray(1, static_cast<char>(byte))
+                  : '=' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0'));
+    }
+    return text;
+}
+
 QByteArray bodyPart(const Mail& mail) {
     static const QRegularExpression lineEnd("\r\n|\r|\n");
-    return header("Content-Type", mail.isHtml ? "text/html; charset=UTF-8" : "text/plain; charset=UTF-8") +
-           encodedContent(QString(mail.body).replace(lineEnd, "\r\n").toUtf8());
+    const QString charset = mail.charset.trimmed().isEmpty() ? QString("UTF-8") : mail.charset.trimmed();
+    QStringEncoder encoder(charset.toLatin1().constData());
+    if (!encoder.isValid() || charset.contains(QRegularExpression("[^A-Za-z0-9._:-]")))
+        throw Error(QString("\"%1\" tanınan bir karakter seti değil.").arg(charset));
+    const QByteArray content = encoder.encode(QString(mail.body).replace(lineEnd, "\r\n"));
+    const QString type = !mail.contentType.isEmpty() ? mail.contentType : mail.isHtml ? "text/html" : "text/plain";
+    const QByteArray typeLine = header("Content-Type", type.toLatin1() + "; charset=" + charset.toLatin1());
+    if (!mail.quotedPrintable)
+        return typeLine + encodedContent(content);
+    return typeLine + header("Content-Transfer-Encoding", "quoted-printable") + "\r\n" + quotedPrintable(content) +
+           "\r\n";
 }
 
 QByteArray attachmentPart(const MailAttachment& attachment) {

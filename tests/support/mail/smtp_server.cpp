@@ -89,6 +89,8 @@ void SmtpServer::converse(QSslSocket& client) {
 }
 
 QByteArray SmtpServer::answer(QSslSocket& client, const QByteArray& line, Delivery& delivery) {
+    if (line.startsWith("EHLO") || line.startsWith("HELO"))
+        delivery.greeting = QString::fromLatin1(line.left(4));
     if (line.startsWith("EHLO")) {
         const bool offersTls = security == MailServer::Security::StartTls && !client.isEncrypted();
         return offersTls ? "250-hello\r\n250 STARTTLS" : "250-hello\r\n250 AUTH PLAIN";

@@ -21,6 +21,7 @@ public:
         QStringList to;
         QByteArray text;
         bool encrypted = false;
+        QString greeting; ///< the client's last: EHLO or HELO
     };
 
     static constexpr const char* password = "giz;;li";
