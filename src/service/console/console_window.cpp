@@ -137,7 +137,7 @@ class TfrmConfig final : public TfrmUpForm {
                         "Zelvo Hizmet bağlantısını doğrular"),
                     Button{"btnKaydet", "Kaydet", [this] { act_Servis_Kaydet(); }}.icon("save").shortcut("F2"),
                     Button{"btnGuncelle", "Güncelle", [this] { act_Servis_Refresh(); }}.icon("refresh").shortcut("F5"),
-                    Stretch{}, Label(lblState, "Bağlı değil").named("lblState"),
+                    Stretch{}, Label(lblState, "Bağlı değil").width(28).named("lblState"),
                     Button{"btnHakkinda", "Hakkında",
                            [] {
                                MsgUyar("Uygulama  : " + QCoreApplication::applicationName() +
@@ -616,25 +616,67 @@ class TfrmConfig final : public TfrmUpForm {
                           .user = Module.GetFieldData("MAIL_user").toString(),
                           .password = Module.GetFieldData("MAIL_password").toString(),
                           .trustedCertificates =
-                              LoadIniFile(consoleSettingsFile()).ReadString("Mail", "TrustedCertificates")};
+                              LoadIniFile(consoleSettingsFile()).ReadString("Mail", "TrustedCertificates"),
+                          .helo = Module.GetFieldData("MAIL_DontUseEhlo").toBool()};
         if (!Module.GetFieldData("MAIL_use_ssl").toBool() || mode == "ctNone")
             server.security = MailServer::Security::None;
         else if (mode == "ctImplicit" || (mode != "ctExplicit" && server.port == 465))
             server.security = MailServer::Security::Tls;
+        if (Module.GetFieldData("FW_UseFireWall").toBool())
+            server.proxy = {Module.GetFieldData("FW_SockType").toInt() == 1 ? MailProxy::Kind::Socks5
+                                                                            : MailProxy::Kind::Socks4,
+                            Module.GetFieldData("FW_Address").toString(), Module.GetFieldData("FW_Port").toInt(),
+                            Module.GetFieldData("FW_User").toString(), Module.GetFieldData("FW_Password").toString()};
+        const QString remembered = rememberedCertificate(server);
+        if (!remembered.isEmpty())
+            server.acceptedCertificates << remembered;
         const QString sender = Module.GetFieldData("MAIL_sender").toString();
-        try {
-            sendMail({.from = {sender, sender},
-                      .to = parseMailAddresses(edtKime.Text().trimmed()),
-                      .subject = Module.GetFieldData("MAIL_subject").toString(),
-                      .body = "Sınama İletisi",
-                      .isHtml = Module.GetFieldData("EkDosya_Format").toInt() == 0},
-                     server);
-        } catch (const std::exception& error) {
-            LogToScreen("HATA", "TestMailExecute:" + QString::fromUtf8(error.what()));
-            MsgUyar("Sınama İletisi başrısız \n" + QString::fromUtf8(error.what()), mtError);
-            return;
+        const bool html = Module.GetFieldData("EkDosya_Format").toInt() == 0;
+        for (;;) {
+            try {
+                sendMail({.from = {sender, sender},
+                          .to = parseMailAddresses(edtKime.Text().trimmed()),
+                          .subject = Module.GetFieldData("MAIL_subject").toString(),
+                          .body = "Sınama İletisi",
+                          .isHtml = html,
+                          .charset = Module.GetFieldData("MAIL_charset").toString(),
+                          .contentType = html ? "text/html" : "multipart/alternative/html",
+                          .quotedPrintable = true},
+                         server);
+            } catch (const UnverifiedCertificate& refusal) {
+                if (MsgSor(refusal.status + "\n Sertifikayı Kabul etmek istiyor musunuz ?")) {
+                    server.acceptedCertificates << refusal.digest;
+                    if (MsgSor("Bu sertifika " + server.host + " sunucusu için hatırlansın mı?"))
+                        rememberCertificate(server, refusal.digest);
+                    continue;
+                }
+                failed(refusal);
+                return;
+            } catch (const std::exception& error) {
+                failed(error);
+                return;
+            }
+            break;
         }
         MsgUyar("İleti başarıyla gönderildi");
+    }
+
+    void failed(const std::exception& error) {
+        LogToScreen("HATA", "TestMailExecute:" + QString::fromUtf8(error.what()));
+        MsgUyar("Sınama İletisi başrısız \n" + QString::fromUtf8(error.what()), mtError);
+    }
+
+    /// A certificate that the user took for a server although it does not verify, kept by its digest for that server.
+    static QString certificateKey(const MailServer& server) {
+        return "Certificate " + server.host.trimmed().toLower() + ":" + QString::number(server.port);
+    }
+    static QString rememberedCertificate(const MailServer& server) {
+        return LoadIniFile(consoleSettingsFile()).ReadString("Mail", certificateKey(server));
+    }
+    static void rememberCertificate(const MailServer& server, const QString& digest) {
+        IniFile own = LoadIniFile(consoleSettingsFile());
+        own.WriteString("Mail", certificateKey(server), digest);
+        SaveIniFile(own, consoleSettingsFile());
     }
 };
 

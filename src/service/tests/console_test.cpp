@@ -5,6 +5,7 @@
 
 #include "service/tests/service_fixture.h"
 #include "tests/support/mail/smtp_server.h"
+#include "tests/support/mail/socks_proxy.h"
 #include <QTcpServer>
 
 namespace kavrel::service {
@@ -86,6 +87,70 @@ TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
     EXPECT_EQ(mail.deliveries()[0].to, QStringList{"muhasebe@deneme.example"});
     EXPECT_EQ(mail.deliveries()[0].from, "uyari@deneme.example");
     EXPECT_EQ(mail.deliveries()[0].user, "uyari");
+}
+
+TEST_F(ConsoleScreens, TheTestMailGoesAsTypedAndAsksBeforeItTakesACertificateThatDoesNotVerify) {
+    const SmtpServer mail(MailServer::Security::StartTls);
+    const SocksProxy proxy;
+    Screen screen = connectedConsole();
+    screen.click("Hizmet Bilgileri").click("Fire Wall").click("FW_UseFireWall");
+    screen.fill("FW_Address", "127.0.0.1")
+        .fill("FW_Port", QString::number(proxy.port()))
+        .fill("FW_User", "depo")
+        .fill("FW_Password", SocksProxy::password)
+        .focus("FW_SockType")
+        .press("Right")
+        .screenshot("console_firewall_socks5");
+    EXPECT_EQ(screen.edit("FW_SockType").EditValue(), Value(1)) << "Socks5";
+    screen.click("Parametreler").click("e-Posta");
+    screen.fill("MAIL_Server", mail.address().host)
+        .fill("MAIL_port", QString::number(mail.address().port))
+        .fill("MAIL_use_tls", "ctExplicit")
+        .fill("MAIL_user", "uyari")
+        .fill("MAIL_password", SmtpServer::password)
+        .fill("MAIL_sender", "uyari@deneme.example")
+        .fill("MAIL_charset", "ISO-8859-9")
+        .click("MAIL_DontUseEhlo")
+        .fill("edtKime", "muhasebe@deneme.example");
+
+    // The server's certificate is nobody's: taken once, then taken and kept for this server.
+    answer(Yes).to("Sertifikayı Kabul etmek istiyor musunuz ?");
+    answer(No).to("hatırlansın");
+    expectMessage("İleti başarıyla gönderildi");
+    screen.click("btnTestMail");
+    ASSERT_EQ(mail.deliveries().size(), 1u) << messages().join("\n").toStdString();
+    const SmtpServer::Delivery sent = mail.deliveries()[0];
+    EXPECT_EQ(sent.greeting, "HELO");
+    EXPECT_TRUE(sent.encrypted);
+    EXPECT_TRUE(sent.text.contains("Content-Type: multipart/alternative/html; charset=ISO-8859-9\r\n") ||
+                sent.text.contains("Content-Type: text/html; charset=ISO-8859-9\r\n"));
+    EXPECT_TRUE(sent.text.contains("Content-Transfer-Encoding: quoted-printable\r\n\r\nS=FDnama =DDletisi"));
+    ASSERT_EQ(proxy.connections().size(), 2u) << "the refused handshake and the mail";
+    EXPECT_EQ(proxy.connections()[0].version, 5);
+    EXPECT_EQ(proxy.connections()[0].user, "depo");
+    EXPECT_TRUE(LoadIniFile(consoleSettingsFile())
+                    .ReadString("Mail", "Certificate 127.0.0.1:" + QString::number(mail.address().port))
+                    .isEmpty());
+
+    answer(Yes).to("Sertifikayı Kabul etmek istiyor musunuz ?");
+    answer(Yes).to("hatırlansın");
+    expectMessage("İleti başarıyla gönderildi");
+    screen.click("btnTestMail");
+    expectMessage("İleti başarıyla gönderildi");
+    screen.click("btnTestMail");
+    EXPECT_EQ(mail.deliveries().size(), 3u);
+    EXPECT_EQ(std::count_if(messages().begin(), messages().end(),
+                            [](const QString& text) { return text.contains("Sertifikayı Kabul"); }),
+              2)
+        << "the kept certificate is taken without a question";
+
+    // Refused, it sends nothing and says why.
+    const SmtpServer other(MailServer::Security::StartTls);
+    screen.fill("MAIL_port", QString::number(other.address().port));
+    answer(No).to("Sertifikayı Kabul etmek istiyor musunuz ?");
+    expectMessage("Sınama İletisi başrısız");
+    screen.click("btnTestMail").screenshot("console_mail_certificate");
+    EXPECT_TRUE(other.deliveries().empty());
 }
 
 TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
