@@ -109,6 +109,9 @@ int runService(const QStringList& arguments) {
         say(QString::fromUtf8(error.what()));
         return 1;
     }
+    if (!startedBySystemd())
+        for (const QString& line : service.listeningAddresses())
+            say(line + " adresinde dinliyor.");
     logKind("STARTUP", "frmServer.Initialize(true)");
     logKind("SERVICE", "Başlatıldı ..");
     logKind("STARTUP", "SvcMgr.Application.Run");

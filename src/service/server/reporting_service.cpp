@@ -132,7 +132,18 @@ ReportingService::~ReportingService() { connectionLostEvent() -= lostWatch; }
 
 void ReportingService::ParametreAyarlari() {
     service::ParametreAyarlari(settingsPath, values, Module);
+    showConnection();
     applyRestSwitch();
+}
+
+void ReportingService::showConnection() {
+    // The settings file names no server for the private one: the page shows where the service is connected.
+    if (!db().isOpen())
+        return;
+    const sql::Address& address = db().address();
+    Module.SetFieldData("DB_ServerName", (address.host + ":" + QString::number(address.port)).left(64));
+    Module.SetFieldData("DB_DatabaseName", address.database.left(48));
+    Module.SetFieldData("DB_SQLUserName", address.user.left(32));
 }
 
 void ReportingService::Initialize() {
@@ -252,6 +263,7 @@ bool ReportingService::ConnectToSQL() {
         }
         WriteLog("*NetW00005 : Bağlantı Kuruldu ! (Connection established) SID=" + QString::number(db().processId()));
         WriteLog("ConnectToSQL info dbname=" + db().address().database + " , timeout=0");
+        showConnection();
         try {
             // What earlier programs stored of a password becomes a key that no log-on can be made from.
             upgradeStoredPasswords();
@@ -357,6 +369,18 @@ void ReportingService::applyRestSwitch() {
         restServer.reset();
         logFailure("RestServer başlatılamadı : ", error);
     }
+}
+
+QStringList ReportingService::listeningAddresses() const {
+    const IniFile ini = LoadIniFile(settingsPath);
+    QStringList lines{"İleti sunucusu " + values.listenAddress + ":" + QString::number(messageServer->port())};
+    if (restServer)
+        lines << "REST sunucusu " + ini.ReadString(RestSection, "ListenAddress", "127.0.0.1") + ":" +
+                     QString::number(restServer->port());
+    if (reportServer)
+        lines << "Rapor sunucusu " + ini.ReadString("ReportServer", "ListenAddress", "127.0.0.1") + ":" +
+                     QString::number(reportServer->port());
+    return lines;
 }
 
 sql::Address ReportingService::restRole(const IniFile& ini) const {

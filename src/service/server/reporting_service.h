@@ -44,6 +44,8 @@ public:
     TDMModule& settings() { return Module; }
     const ConnectionValues& connectionValues() const { return values; }
     BackupTimer& backup() { return backupTimer; }
+    /// Where its servers listen, a line each: the message server's, and the REST and report servers' when they run.
+    QStringList listeningAddresses() const;
 
     /// The backup settings as the settings file gives them now.
     BackupSettings backupSettings() const;
@@ -66,6 +68,7 @@ public:
 
 private:
     void ParametreAyarlari();
+    void showConnection();
     void applyRestSwitch();
     sql::Address restRole(const IniFile& ini) const;
     void startReportServer();

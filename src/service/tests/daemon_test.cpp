@@ -81,6 +81,11 @@ TEST_F(Foreground, TheProgramStartsAnswersTheConsoleAndStopsOnTerm) {
             return port > 0 && log.contains("[SERVICE] Başlatıldı ..");
         },
         30000));
+    QByteArray said;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (said += first.readAll()).contains("İleti sunucusu 127.0.0.1:" + QByteArray::number(port));
+    })) << "the terminal says where the service listens: "
+        << said.constData();
 
     Console console;
     ASSERT_TRUE(console.logOn(port, "AYSE", AdminPassword)) << console.refusal.toStdString();

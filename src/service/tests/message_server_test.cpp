@@ -61,6 +61,14 @@ TEST_F(MessageService, TheConsoleLogsOnListsItsClientsAndChangesTheSettings) {
     record.SetMemData(&table);
     takeSettingsXml(record, xml, console.client.sessionKey());
     EXPECT_EQ(record.GetFieldData("MAIL_password").toString(), "posta-şifresi");
+    for (const char* key : {"ServerName", "DatabaseName", "SQLUserName"})
+        IniWriteString("DataBase", key, "");
+    takeSettingsXml(record, GetFieldSmsg(console.ask("GetServerSettings", "serversettings")),
+                    console.client.sessionKey());
+    EXPECT_EQ(record.GetFieldData("DB_ServerName").toString(), address().host + ":" + QString::number(address().port))
+        << "a settings file without a server, as for the private one, shows where the service is connected";
+    EXPECT_EQ(record.GetFieldData("DB_DatabaseName").toString(), address().database);
+    EXPECT_EQ(record.GetFieldData("DB_SQLUserName").toString(), address().user);
     record.SetFieldData("MAIL_Server", "posta.deneme");
     record.SetFieldData("Param_Rest_Port", 8181);
     console.client.operation("SetServerSettings", settingsXmlFor(record, console.client.sessionKey()));

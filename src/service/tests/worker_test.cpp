@@ -162,6 +162,15 @@ TEST_F(LabelPrinting, ARequestThatCannotPrintStaysTakenAndTheRunSaysSo) {
     EXPECT_TRUE(log().contains("0 [Etiket]"));
     EXPECT_TRUE(log().contains("63, qrySorgu.Open.Exception = "));
 
+    workerPrinters().names = [] { return QStringList(); };
+    insert("LABELPRINTHISTORY", {{"RECEIPTID", 10},
+                                 {"PRINTERNAME", "Etiket"},
+                                 {"SQLTEXT", "SELECT 1 X"},
+                                 {"REPORTNAME", "etiket.fr3"},
+                                 {"SENDPRINT", false}});
+    EXPECT_FALSE(printPendingLabels());
+    EXPECT_TRUE(log().contains("Bu makinede tanımlı yazıcı yok.")) << "a machine without printers says so";
+
     insert("LABELPRINTHISTORY", {{"RECEIPTID", 9}, {"SENDPRINT", false}});
     const int id = db().scalar("SELECT MAX(ID) FROM LABELPRINTHISTORY").toInt();
     EXPECT_TRUE(TakeLabelRequest(id));

@@ -106,7 +106,7 @@ QString printerList() {
     const QStringList names = workerPrinters().names();
     for (int i = 0; i < names.size(); ++i)
         list += QString::number(i) + " [" + names[i] + "]\r\n";
-    return list;
+    return names.isEmpty() ? QString("Bu makinede tanımlı yazıcı yok.\r\n") : list;
 }
 
 } // namespace
