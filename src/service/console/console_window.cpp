@@ -610,23 +610,8 @@ class TfrmConfig final : public TfrmUpForm {
         if (!mayTestAddress(edtKime.Text()))
             MessageAbort("Sınama iletisi için geçerli bir adres yazınız.");
         const BusyCursor busy;
-        const QString mode = Module.GetFieldData("MAIL_use_tls").toString();
-        MailServer server{.host = Module.GetFieldData("MAIL_Server").toString(),
-                          .port = Module.GetFieldData("MAIL_port").toInt(),
-                          .user = Module.GetFieldData("MAIL_user").toString(),
-                          .password = Module.GetFieldData("MAIL_password").toString(),
-                          .trustedCertificates =
-                              LoadIniFile(consoleSettingsFile()).ReadString("Mail", "TrustedCertificates"),
-                          .helo = Module.GetFieldData("MAIL_DontUseEhlo").toBool()};
-        if (!Module.GetFieldData("MAIL_use_ssl").toBool() || mode == "ctNone")
-            server.security = MailServer::Security::None;
-        else if (mode == "ctImplicit" || (mode != "ctExplicit" && server.port == 465))
-            server.security = MailServer::Security::Tls;
-        if (Module.GetFieldData("FW_UseFireWall").toBool())
-            server.proxy = {Module.GetFieldData("FW_SockType").toInt() == 1 ? MailProxy::Kind::Socks5
-                                                                            : MailProxy::Kind::Socks4,
-                            Module.GetFieldData("FW_Address").toString(), Module.GetFieldData("FW_Port").toInt(),
-                            Module.GetFieldData("FW_User").toString(), Module.GetFieldData("FW_Password").toString()};
+        MailServer server = mailServerOf(Module);
+        server.trustedCertificates = LoadIniFile(consoleSettingsFile()).ReadString("Mail", "TrustedCertificates");
         const QString remembered = rememberedCertificate(server);
         if (!remembered.isEmpty())
             server.acceptedCertificates << remembered;

@@ -373,4 +373,23 @@ void takeSettingsXml(TDMModule& record, const QString& xml, const QString& sessi
     record.SetFieldData("DB_SQLUserPsw", databasePassword);
 }
 
+MailServer mailServerOf(const TDMModule& record) {
+    const auto field = [&](const char* name) { return record.GetFieldData(name); };
+    MailServer server{.host = field("MAIL_Server").toString(),
+                      .port = field("MAIL_port").toInt(),
+                      .user = field("MAIL_user").toString(),
+                      .password = field("MAIL_password").toString(),
+                      .helo = field("MAIL_DontUseEhlo").toBool()};
+    const QString mode = field("MAIL_use_tls").toString();
+    if (!field("MAIL_use_ssl").toBool() || mode == "ctNone")
+        server.security = MailServer::Security::None;
+    else if (mode == "ctImplicit" || (mode != "ctExplicit" && server.port == 465))
+        server.security = MailServer::Security::Tls;
+    if (field("FW_UseFireWall").toBool())
+        server.proxy = {field("FW_SockType").toInt() == 1 ? MailProxy::Kind::Socks5 : MailProxy::Kind::Socks4,
+                        field("FW_Address").toString(), field("FW_Port").toInt(), field("FW_User").toString(),
+                        field("FW_Password").toString()};
+    return server;
+}
+
 } // namespace kavrel::service

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/memory_data.h"
+#include "platform/os/mail.h"
 
 #include <QString>
 #include <QTime>
@@ -77,5 +78,8 @@ void takeSettingsXml(TDMModule& record, const QString& xml, const QString& sessi
 
 /// The time of day of a settings text "hh:mm" or "hh:mm:ss"; invalid for anything else.
 QTime timeOfText(const QString& text);
+
+/// The mail server of the record: address, log-on, encryption by "TLS Biçim", the HELO switch and the firewall.
+MailServer mailServerOf(const TDMModule& record);
 
 } // namespace kavrel::service

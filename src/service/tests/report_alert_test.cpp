@@ -1,5 +1,6 @@
 #include "service/tests/worker_fixture.h"
 #include "service/worker/report_alerts.h"
+#include "tests/support/mail/socks_proxy.h"
 
 namespace kavrel::service {
 namespace {
@@ -69,6 +70,23 @@ TEST_F(ReportAlerts, TheReportGoesOutAsAPdfOrAWorkbookAndStampsTheEntry) {
         EXPECT_TRUE(files.first().endsWith("_5_3" + QString(extension))) << files.first();
     }
     EXPECT_TRUE(log().contains("INFO SendMail Deneme Sayısı = 1"));
+}
+
+TEST_F(ReportAlerts, TheMailGreetsAndGoesThroughTheFirewallAsTheSettingsSay) {
+    const SocksProxy proxy;
+    IniWriteString("AlertService", "DontUseEhlo", "1");
+    IniWriteString("FireWall", "FWUseFireWall", "1");
+    IniWriteString("FireWall", "FWAddress", "127.0.0.1");
+    IniWriteString("FireWall", "FWPort", QString::number(proxy.port()));
+    IniWriteString("FireWall", "FWSockType", "0");
+    IniWriteString("FireWall", "FWUser", "rapor");
+    readWorkerSettings();
+    alert({});
+    ASSERT_TRUE(RunAlert(9, 100, false, true).sent);
+    EXPECT_EQ(mail.deliveries().back().greeting, "HELO");
+    ASSERT_EQ(proxy.connections().size(), 1u);
+    EXPECT_EQ(proxy.connections()[0].version, 4);
+    EXPECT_EQ(proxy.connections()[0].user, "rapor");
 }
 
 TEST_F(ReportAlerts, AnAlertAsALinkCarriesTheAddressOfTheServiceAndNoFile) {

@@ -194,16 +194,8 @@ QString SendMail(const QString& body, const QString& recipients, const QString& 
     Mail mail;
     MailServer server;
     try {
-        server = {.host = setting("MAIL_Server").toString(),
-                  .port = setting("MAIL_port").toInt(),
-                  .user = setting("MAIL_user").toString(),
-                  .password = setting("MAIL_password").toString(),
-                  .trustedCertificates = IniReadString("Mail", "TrustedCertificates")};
-        const QString mode = setting("MAIL_use_tls").toString();
-        server.security = !setting("MAIL_use_ssl").toBool() || mode == "ctNone" ? MailServer::Security::None
-                          : mode == "ctImplicit" || (mode != "ctExplicit" && server.port == 465)
-                              ? MailServer::Security::Tls
-                              : MailServer::Security::StartTls;
+        server = mailServerOf(workerModule().Module);
+        server.trustedCertificates = IniReadString("Mail", "TrustedCertificates");
         const QStringList files = attachmentFile.isEmpty() ? QStringList()
                                   : exportType != 0        ? FindExportFiles(attachmentFile)
                                                            : QStringList{attachmentFile};
