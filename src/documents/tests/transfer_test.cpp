@@ -298,6 +298,20 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
 }
 
+TEST_F(Transfers, TheDispatchsWarehouseIsTheTransfersEntryWarehouseEvenWhenItHasNone) {
+    auto slip = transfer({{"KALEM", 10}});
+    slip.enter({{"ACTNO", "120.001"}}).save();
+    db().execute("UPDATE STOCKTRANSREC SET DEPOTIDENTRY = NULL");
+    auto dispatch = draft(102, "120.001", {});
+    dispatch.enter({{"DEPOTID", "Merkez Depo"}});
+    whenShown("TfrmStokTransferSec", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC");
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miStokTransferFisleri");
+    EXPECT_EQ(dispatch.edit("DEPOTID").Text(), "") << "the header follows the chosen row, not the warehouse before";
+}
+
 /// Lots of paper bought into the main warehouse, and a job order of the production floor.
 class ProductionTransfers : public Transfers {
 protected:

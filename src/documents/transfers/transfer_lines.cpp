@@ -52,10 +52,7 @@ void takeTransferLines(TfrmFISPARAMIKTARCLASS& document) {
     takeChosenLines(document, picker,
                     {.joinsEqualLines = document.DefMergeSameStockOrd,
                      .lineMissing = "Transfer Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
-                     .beforeNewLine = [&] {
-                         if (picker.tmpSecilen["BDEPOTID"].AsInteger() > 0)
-                             document.qryMaster["DEPOTID"] = picker.tmpSecilen["BDEPOTID"].value();
-                     }});
+                     .beforeNewLine = [&] { document.qryMaster["DEPOTID"] = picker.tmpSecilen["BDEPOTID"].value(); }});
     document.DBGDetail.SetFocus();
 }
 
