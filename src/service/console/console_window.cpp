@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHostInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <zlib.h>
 
 namespace kavrel::service {
@@ -211,7 +212,7 @@ class TfrmConfig final : public TfrmUpForm {
                                              Edit{"MAIL_bcc", "Gizli Bilgi"}, Edit{"MAIL_charset", "Karakter Set"},
                                              Check{"MAIL_confidential", "Gizli İleti (Confidential)"}}},
                               Group{"Sınama iletisi gönderimi",
-                                    Inline{Edit{edtKime, "Kime"}.width(40),
+                                    Inline{Edit{edtKime, "Kime"}.width(40).onChange([this] { showTestAddress(); }),
                                            Button{"btnTestMail", "ePosta Sınaması", [this] { act_TestMail(); }}.icon(
                                                "mail")}}}
                              .named("tsMail"),
@@ -297,6 +298,7 @@ class TfrmConfig final : public TfrmUpForm {
                 .on(FD_Config_Table),
         });
 
+        showTestAddress();
         client.onLoggedOn = [this] { connected(); };
         client.onRefused = [this](const QString& reason) {
             LogToScreen("HATA", reason);
@@ -604,12 +606,22 @@ class TfrmConfig final : public TfrmUpForm {
 
     // The test mail, with the settings as typed
 
+    /// The test mail waits for an address that may get it, which its hint names.
+    void showTestAddress() {
+        auto& button = get<TupFlatButton>("btnTestMail");
+        button.Enabled = mayTestAddress(edtKime.Text());
+        button.Hint = edtKime.Text().isEmpty() ? QString() : "mailto:" + edtKime.Text();
+    }
+
     void act_TestMail() {
         commit();
         FD_Config_Table.CheckBrowseMode();
         if (!mayTestAddress(edtKime.Text()))
             MessageAbort("Sınama iletisi için geçerli bir adres yazınız.");
         const BusyCursor busy;
+        auto& button = get<TupFlatButton>("btnTestMail");
+        button.Enabled = false;
+        const auto enable = qScopeGuard([&] { showTestAddress(); });
         MailServer server = mailServerOf(Module);
         server.trustedCertificates = LoadIniFile(consoleSettingsFile()).ReadString("Mail", "TrustedCertificates");
         const QString remembered = rememberedCertificate(server);

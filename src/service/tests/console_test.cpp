@@ -80,7 +80,13 @@ TEST_F(ConsoleScreens, TheConsoleChangesTheSettingsAndSendsATestMail) {
 
     // The pages wait for the record that the save asked for again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.control("edtKime").usable(); }));
+    for (const char* early : {"m@deneme.example", "mu hasebe@deneme.example"}) {
+        screen.fill("edtKime", early);
+        EXPECT_FALSE(screen.control("btnTestMail").Enabled()) << early;
+    }
     screen.fill("edtKime", "muhasebe@deneme.example");
+    EXPECT_TRUE(screen.control("btnTestMail").Enabled());
+    EXPECT_EQ(QString(screen.control("btnTestMail").Hint), "mailto:muhasebe@deneme.example");
     expectMessage("İleti başarıyla gönderildi");
     screen.click("btnTestMail").screenshot("console_mail");
     ASSERT_EQ(mail.deliveries().size(), 1u);
