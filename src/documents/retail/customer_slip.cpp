@@ -124,6 +124,14 @@ class TfrmSatisFisiOzel final : public TfrmSatisFisi {
         TfrmSatisFisi::prepareSave();
     }
 
+    void FormKeyDown(KeyEvent& key) override {
+        if (!key.is("Enter") || !slot(Slot::CardNo).Focused())
+            return TfrmSatisFisi::FormKeyDown(key);
+        key.swallow();
+        focus(&DBGDetail);
+        DBGDetailBand.setFocusedColumn(DBGDetailBand.column("BARCODE"));
+    }
+
     void BTNYeniClick() override {
         TfrmSatisFisi::BTNYeniClick();
         focus(&slot(Slot::CardNo));

@@ -199,6 +199,9 @@ TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
     EXPECT_TRUE(slip.form().get<Control>("EDTCARDNO").Focused()) << "a new slip starts at the customer's number";
     enterLine(slip, {"KALEM", 10});
     EXPECT_EQ(slip.text("edtKalanKredi"), "380,00") << "500 in hand less the slip's 120";
+    slip.grid().column("BARCODE").Visible = true; // as a company that sells by barcode shows it
+    slip.focus("EDTCARDNO").press("Enter");
+    EXPECT_EQ(slip.grid().FocusedColumn()->FieldName(), "BARCODE") << "Enter in the customer's number";
     slip.screenshot("retail_customer_slip");
     slip.save();
     EXPECT_EQ(balanceOf("120.001"), -380);
