@@ -58,8 +58,11 @@ void dropIndex(Catalog& catalog, const StoredObject& index) {
 } // namespace
 
 // The server's default leaves the rows of a large table to one process that sorts them through files; with this
-// much, it sorts them in memory, with its parallel workers. For the transaction alone.
-void allowIndexBuildsMemory(Catalog& catalog) { catalog.link().script("SET LOCAL maintenance_work_mem = '256MB'"); }
+// much, it sorts them in memory, with its parallel workers, of which it gives an index build up to two by default
+// and here up to four, as many as it plans for a table of some hundreds of megabytes. For the transaction alone.
+void allowIndexBuildsMemory(Catalog& catalog) {
+    catalog.link().script("SET LOCAL maintenance_work_mem = '256MB'; SET LOCAL max_parallel_maintenance_workers = 4");
+}
 
 int nextIndexNumber(const std::vector<StoredObject>& members, bool clustered) {
     int number = StoredObject::clusteredIndex + (clustered ? 0 : 1);
