@@ -2,6 +2,7 @@
 #include "core/data/conditions.h"
 #include "core/messages/dialogs.h"
 #include "documents/slips/money_slip.h"
+#include "documents/slips/record_fields.h"
 #include "platform/data/memory_data.h"
 
 namespace kavrel {
@@ -25,6 +26,25 @@ protected:
         qryMaster["ACTID"].OnChange += [this] { BakiyeHesapla(); };
         qryMaster["TOTAL"].OnChange += [this] { BakiyeHesapla(); };
         tmpDetail["TOTAL"].OnChange += [this] { BakiyeHesapla(); };
+        get<Control>("edtTOTAL").Caption = loads() ? " YÜKLENEN KREDİ " : " GERİ ÖDENEN KREDİ ";
+    }
+
+    /// From the customer's number straight to the amount.
+    void FormKeyDown(KeyEvent& key) override {
+        if (key.is("Enter") && slot(Slot::CardNo).Focused()) {
+            key.swallow();
+            focus(&DBGDetail);
+            DBGDetailBand.setFocusedColumn(DBGDetailBand.column("TOTAL"));
+            return;
+        }
+        TfrmFISPARACLASS::FormKeyDown(key);
+    }
+
+    /// A new line takes the cash box of the slip's document type.
+    void tmpDetailAfterInsert() override {
+        TfrmFISPARACLASS::tmpDetailAfterInsert();
+        if (!OnLoadTmp && tmpDetail.editing() && DefCashId > 0)
+            assignIfPresent(tmpDetail, "CASHID", DefCashId);
     }
 
     void qryMasterAfterInsert() override {
@@ -80,7 +100,7 @@ protected:
         tmpKredi.Edit();
         tmpKredi["REMTYPE"] = side;
         if (side != CreditBalance && side != DebitBalance)
-            tmpKredi["REMTOTAL"] = loads() && change != 0 ? Value(change) : Value();
+            tmpKredi["REMTOTAL"] = Value();
         else if (loads())
             tmpKredi["REMTOTAL"] = side == DebitBalance ? -balance + change : balance + change;
         else
@@ -110,6 +130,11 @@ class TfrmCariKrediGeriOde final : public AccountCreditSlip {
     void define() override {
         AccountCreditSlip::define();
         Caption = "Kredi Geri Ödeme";
+    }
+
+    void BTNYeniClick() override {
+        AccountCreditSlip::BTNYeniClick();
+        focus(&slot(Slot::CardNo));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "forms/lists/list_form.h"
+#include "platform/ui/grid/grid_view.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -83,6 +85,24 @@ TEST_F(AccountRegisters, ACustomersCreditIsLoadedAndPaidBack) {
     refund.save();
     EXPECT_EQ(balanceOf("120.001"), -120);
     EXPECT_EQ(refund.text("REMTOTAL"), "120,00");
+}
+
+TEST_F(AccountRegisters, ACreditSlipTakesItsTypesCashBoxAndLeadsFromTheCustomerToTheAmount) {
+    setDocumentType(420, {{"CASHID", firm::CashBox}});
+    CardDriver loading = openCard("frmCariKrediYukle_420", 420);
+    EXPECT_EQ(loading.control("edtTOTAL").Caption(), " YÜKLENEN KREDİ ");
+    loading.add().enter({{"ACTNO", "120.001"}});
+    loading.focus("EDTCARDNO").press("Enter");
+    EXPECT_EQ(loading.grid("DBGDetail").FocusedColumn()->FieldName(), "TOTAL");
+    loading.addLine({{"TOTAL", "50"}});
+    EXPECT_EQ(loading.text("REMTOTAL"), "") << "an account without a balance type shows no credit";
+    loading.save();
+    EXPECT_EQ(balanceOf("100.001"), 50) << "into the document type's cash box";
+
+    CardDriver refund = openCard("frmCariKrediGeriOde_421", 421);
+    EXPECT_EQ(refund.control("edtTOTAL").Caption(), " GERİ ÖDENEN KREDİ ");
+    refund.add();
+    EXPECT_TRUE(refund.control("EDTCARDNO").Focused()) << "a new refund starts at the customer's number";
 }
 
 /// A pass typed by hand takes the employee's next number and can be changed; the panel's passes cannot.
