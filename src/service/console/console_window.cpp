@@ -271,11 +271,12 @@ class TfrmConfig final : public TfrmUpForm {
                     .named("tsAlerts"),
                 Page{"Yazdırma Listesi",
                      Grid{qryLabelPrintHistory,
-                          {Column{"ID", "Ref."}, Column{"RECEIPTID", "Fiş Ref."}, Column{"STOCKID", "Stok Ref."},
+                          {Column{"ID", "Ref."}, Column{"BARCODEPRINTFILE", "Barkod Print File"}.width(20), "SENDPRINT",
+                           Column{"RECEIPTID", "Fiş Ref."}, Column{"STOCKID", "Stok Ref."},
                            Column{"STOCKNO", "Stok No"}.width(20), Column{"STOCKNAME", "Stok Adı"}.width(40),
                            Column{"BARCODE", "Barkod"}, Column{"PRINTERNAME", "Yazıcı"}.width(20),
-                           Column{"COMPORT", "Com Port"}.width(4), Column{"SUBENO", "Şube No"}.width(10),
-                           Column{"REPORTNAME", "Rapor Adı"}.width(30)}}
+                           Column{"COMPORT", "Com Port"}.width(4), Column{"SUBENO", "Şube No"}.width(10), "SUBEID",
+                           "LABELNO", Column{"REPORTNAME", "Rapor Adı"}.width(30), "SQLTEXT"}}
                          .readOnly()
                          .named("grdPrintList"),
                      Check{"Print_Temp_Save", "Geçici tablolar korunsun"}}

@@ -181,10 +181,18 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
         << screen.text("memLog").toStdString() << screen.text("memServerLog").left(300).toStdString();
     screen.screenshot("console_server_log");
 
-    insert("LABELPRINTHISTORY",
-           {{"SENDPRINT", false}, {"STOCKID", 1}, {"PRINTERNAME", "Zebra"}, {"REPORTNAME", "Raf etiketi"}});
+    insert("LABELPRINTHISTORY", {{"SENDPRINT", false},
+                                 {"STOCKID", 1},
+                                 {"PRINTERNAME", "Zebra"},
+                                 {"REPORTNAME", "Raf etiketi"},
+                                 {"LABELNO", 7},
+                                 {"SQLTEXT", "SELECT 1"},
+                                 {"BARCODEPRINTFILE", "etiket.prn"}});
     screen.click("Yazdırma Listesi").click("btnGuncelle");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.rows("grdPrintList", {"PRINTERNAME"}) == QStringList{"Zebra"}; }));
+    EXPECT_EQ(screen.rows("grdPrintList", {"LABELNO", "SQLTEXT", "BARCODEPRINTFILE"}),
+              QStringList{"7|SELECT 1|etiket.prn"})
+        << "the list shows the request's label, query and print file";
     screen.screenshot("console_print_list");
     insert("GLBALERTS", {{"GLBALERTID", 4}, {"GLBALERTNAME", "Günlük satış"}, {"SENDEMAIL", "E"}});
     insert("JELTSCHEDULER", {{"JELTSCHEDULERID", 9},
