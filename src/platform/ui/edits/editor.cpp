@@ -199,6 +199,17 @@ Value Editor::parse(const QString& text) const {
     return Properties.UpperCase ? upperTurkish(text) : text;
 }
 
+int Editor::typedLengthLimit() const {
+    if (Properties.PickerButton)
+        return 0;
+    const Field* bound = field();
+    if (bound && (bound->isNumber() || bound->isDate() || bound->DataType == ftBoolean))
+        return 0;
+    const int size = bound && bound->isText() ? bound->Size : 0;
+    const int own = Properties.MaxLength();
+    return own > 0 && (size == 0 || own < size) ? own : size;
+}
+
 /// A paste is refused whole rather than cut, and the edit keeps it for correcting.
 void Editor::refuseUnfitText(const Field& bound, const QString& text) const {
     if (bound.isNumber() || bound.isDate() || bound.DataType == ftBoolean)

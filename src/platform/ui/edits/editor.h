@@ -123,6 +123,9 @@ public:
     void acceptFromUser(Value value);
     /// Raises the key events of Properties.
     void announceEditorKey(KeyEvent& key);
+    /// How many characters typing may reach: the field's size or the edit's own limit; 0 for no limit. A lookup
+    /// takes longer text, such as a barcode, and finds its card by it.
+    int typedLengthLimit() const;
 
 protected:
     explicit Editor(Element* element) : Properties(element), element_(element) {}

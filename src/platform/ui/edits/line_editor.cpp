@@ -500,8 +500,19 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
     if (kind_ == EditKind::Number && event->key() == Qt::Key_Period && event->modifiers() == Qt::KeypadModifier &&
         !isReadOnly())
         insert(",");
+    else if (!isReadOnly() && typingPassesLimit(*event))
+        event->accept();
     else
         QLineEdit::keyPressEvent(event);
+}
+
+/// Typing stops at the field's length; a paste that is too long is still refused whole when it is committed.
+bool LineEditor::typingPassesLimit(const QKeyEvent& event) const {
+    const int limit = editor_ ? editor_->typedLengthLimit() : 0;
+    const QString typed = event.text();
+    if (limit <= 0 || typed.isEmpty() || !typed[0].isPrint() || event.modifiers() & Qt::ControlModifier)
+        return false;
+    return text().size() - selectedText().size() + typed.size() > limit;
 }
 
 void LineEditor::mousePressEvent(QMouseEvent* event) {
