@@ -27,6 +27,8 @@ namespace {
 /// What a form that can use any room gets: it fits a screen of 1366 by 768.
 constexpr QSize roomyChild{1280, 700}, roomyDialog{820, 520};
 constexpr int narrowestDialog = 380;
+/// What the title bar of a window takes above its contents.
+constexpr QSize frameAllowance{0, 32};
 
 /// Paints nothing of its own: as a window, Qt fills it with its palette's colour below its contents.
 class FormWindow final : public PlainArea {
@@ -253,12 +255,16 @@ void Form::placeWindow() {
         size.setHeight(WindowSize.height());
     else if (!isChild() && !Container::grows() && window.hasHeightForWidth())
         size.setHeight(window.heightForWidth(size.width()));
+    // A window fits the screen that it opens on, with the frame and title bar that the desktop gives it.
+    const QRect screen = (behind ? behind : &window)->screen()->availableGeometry();
+    size = size.boundedTo(screen.size() - frameAllowance);
     window.resize(size);
 
-    const QRect around = behind ? behind->geometry() : window.screen()->availableGeometry();
+    const QRect around = behind ? behind->geometry() : screen;
     const QPoint corner = around.center() - window.rect().center();
-    const QPoint screenCorner = (behind ? behind : &window)->screen()->availableGeometry().topLeft();
-    window.move(std::max(corner.x(), screenCorner.x()), std::max(corner.y(), screenCorner.y()));
+    const QPoint farthest = screen.bottomRight() - window.rect().bottomRight() - QPoint(0, frameAllowance.height());
+    window.move(std::clamp(corner.x(), screen.left(), std::max(screen.left(), farthest.x())),
+                std::clamp(corner.y(), screen.top(), std::max(screen.top(), farthest.y())));
     if (behind && behind != &window && isModal()) {
         window.winId();
         window.windowHandle()->setTransientParent(behind->windowHandle());
