@@ -108,9 +108,12 @@ TabbedArea::TabbedArea() : bar_(new QTabBar(this)), rows_(new TabRows(this)), la
     bar_->setExpanding(false);
     bar_->setDrawBase(false);
     bar_->setFocusPolicy(Qt::NoFocus);
+    // More tabs than the width holds scroll, rather than run past the window's edge.
+    bar_->setUsesScrollButtons(true);
+    bar_->setElideMode(Qt::ElideNone);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(theme::spacing);
-    layout_->addWidget(bar_, 0, Qt::AlignTop);
+    layout_->addWidget(bar_);
     layout_->addWidget(rows_);
     rows_->hide();
     rows_->chosen = [this](int tab) { chosen(tab); };
