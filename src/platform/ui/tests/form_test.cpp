@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 
 namespace kavrel {
 namespace {
@@ -69,6 +70,30 @@ protected:
 
 const RegisterForm<TfrmPerson> registration{"TfrmPerson"};
 
+/// As tall as a preview of many rows asks to be.
+class TfrmTall final : public Form {
+    void define() override {
+        Caption = "Önizleme";
+        WindowSize = {1180, 4000};
+        layout({Label{"Sayfa 1"}});
+    }
+};
+
+const RegisterForm<TfrmTall> tall{"TfrmTall"};
+
+/// More pages than a narrow window has room for.
+class TfrmManyPages final : public Form {
+    void define() override {
+        Caption = "Sekmeler";
+        WindowSize = {460, 240};
+        layout({Pages{Page{"Genel Bilgiler", Label{"1"}}, Page{"Adres Bilgileri", Label{"2"}},
+                      Page{"Muhasebe Bilgileri", Label{"3"}}, Page{"Risk ve Limitler", Label{"4"}},
+                      Page{"Banka Hesapları", Label{"5"}}, Page{"Bağlı Evrak Detayı", Label{"6"}}}});
+    }
+};
+
+const RegisterForm<TfrmManyPages> manyPages{"TfrmManyPages"};
+
 class Forms : public ScreenTest {
 protected:
     Screen screen = open("tfrmperson");
@@ -116,6 +141,32 @@ TEST_F(Forms, BadInputKeepsTheFocusAndStopsTheButtonTellingItOnce) {
 
     screen.press("Esc").click("btnSave");
     EXPECT_EQ(person.RecordCount(), 1);
+}
+
+TEST_F(Forms, TypingStopsAtTheFieldsLength) {
+    screen.focus("CODE").type("abcdefghjklm");
+    EXPECT_EQ(screen.text("CODE"), "ABCDEFGHJK") << "ten characters, the field's size, and no refusal at the save";
+    screen.press("Home Del").type("x");
+    EXPECT_EQ(screen.text("CODE"), "XBCDEFGHJK") << "a deletion makes room again";
+}
+
+TEST_F(Forms, AWindowFitsTheScreenThatItOpensOn) {
+    const Screen preview = open("TfrmTall");
+    const QWidget& window = *preview.form().widget();
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.height(), room.height() - 30) << "with room for its title bar";
+    EXPECT_TRUE(room.contains(window.geometry())) << window.geometry().y() << " " << window.height();
+}
+
+TEST_F(Forms, TabsThatDoNotFitScroll) {
+    Screen pages = open("TfrmManyPages");
+    const QWidget& window = *pages.form().widget();
+    const auto* bar = window.findChild<QTabBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->usesScrollButtons());
+    EXPECT_LE(bar->geometry().right(), window.width()) << "the bar keeps to the window";
+    EXPECT_LT(bar->width(), bar->sizeHint().width()) << "and scrolls what it cannot show";
+    pages.screenshot("tabs_that_scroll");
 }
 
 TEST_F(Forms, ARequiredFieldIsNamedByItsCaption) {
