@@ -7,6 +7,7 @@
 #include "core/documents/receipt_types.h"
 #include "core/lookups/definitions.h"
 #include "core/messages/translation.h"
+#include "core/screens/shortcuts.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/links/line_links.h"
@@ -186,9 +187,28 @@ void TfrmFISCLASS::upFormBeforeCreate() {
     showMenuItem("miSiparis", kindHas(KindTrait::TakesLinesFromOrders));
     showMenuItem("miIrsaliye", kindHas(KindTrait::TakesLinesFromDispatches));
     showMenuItem("miStokTalep", kindHas(KindTrait::TakesLinesFromMaterialRequests));
+    offerTakeOversOnTheNewLine();
     readKindSettings();
     DefStockPriceTypeAyar = GetSysParamInt(ofKind("STOCKPRICETYPE_", Root.Root));
     restrictProjects();
+}
+
+/// The lines' menu takes lines over from other documents; the row of a new line names those takings and their keys,
+/// so that a clerk at the lines finds them without the menu.
+void TfrmFISCLASS::offerTakeOversOnTheNewLine() {
+    struct TakeOver {
+        const char *item, *command, *caption;
+    };
+    QStringList offered;
+    for (const TakeOver& takeOver :
+         {TakeOver{"miSiparis", "Siparis", "Sipariş Seç"}, TakeOver{"miIrsaliye", "Irsaliye", "İrsaliye Seç"},
+          TakeOver{"miStokTalep", "StokTalep", "Malzeme Talebi Seç"}}) {
+        const QString key = keyOfCommand(takeOver.command);
+        if (get<MenuItem>(takeOver.item).Visible && !key.isEmpty())
+            offered << TranslateText(takeOver.caption, ClassName()) + " [" + key + "]";
+    }
+    if (!offered.isEmpty())
+        DBGDetailBand.NewItemRowText = DBGDetailBand.NewItemRowText() + " · " + offered.join(" · ");
 }
 
 void TfrmFISCLASS::readKindSettings() {

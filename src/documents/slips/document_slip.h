@@ -361,6 +361,8 @@ private:
     void wireLineEvents();
     void repeatCard();
     void followRepeatedCard();
+    void goToQuantityOnceCardIsKnown(const GridColumn& column);
+    void offerTakeOversOnTheNewLine();
     void keepLineNumber(Field& number);
     void askForLotsAndSerials();
     // slip_saving.cpp

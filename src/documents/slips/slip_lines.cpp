@@ -123,6 +123,19 @@ void TfrmFISCLASS::DBGDetailBandEditValueChanged(GridColumn& column) {
         GetStockBilgi(stock);
     TmpDetailSatirAlanDegisti(*column.field());
     ShowSonIslem();
+    goToQuantityOnceCardIsKnown(column);
+}
+
+/// The card's name, unit and price follow from its number, so the quantity is what the clerk types next.
+void TfrmFISCLASS::goToQuantityOnceCardIsKnown(const GridColumn& column) {
+    const QString stem = lineCardKind();
+    const QString& typed = column.field()->FieldName();
+    if (stem.isEmpty() || (typed != "CARDNO" && typed != stem + "NO") || !tmpDetail.editing() ||
+        lineCard().AsInteger() <= 0)
+        return;
+    if (GridColumn* quantity = DBGDetailBand.findColumn("QUANTITY");
+        quantity && quantity->Visible() && !quantity->Hidden() && quantity->Focusing() && quantity->canModify())
+        DBGDetailBand.setFocusedColumn(*quantity);
 }
 
 void TfrmFISCLASS::TmpDetailSatirAlanDegisti(Field& field) {
