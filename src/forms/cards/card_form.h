@@ -366,11 +366,13 @@ private:
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
     bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
     int printouts_ = -1;                ///< templates of the screen, counted when first needed
-    bool claimGoesWithCommit_ = false;  ///< its claim is given back with the commit of its save
-    bool saveRunning_ = false;          ///< `btnKaydetClick` is running
-    quint64 seenMovements_ = 0;         ///< the change mark of the tables that hold its balances, when last active
-    bool numberSettled_ = false;        ///< the running save has checked its number before the transaction
-    bool headerHeld_ = false;           ///< its controls wait from the save's transaction until it is read back
+    /// Opens the list of the screen's templates, as the print button does.
+    static constexpr const char* chooserKey = "Shift+F5";
+    bool claimGoesWithCommit_ = false; ///< its claim is given back with the commit of its save
+    bool saveRunning_ = false;         ///< `btnKaydetClick` is running
+    quint64 seenMovements_ = 0;        ///< the change mark of the tables that hold its balances, when last active
+    bool numberSettled_ = false;       ///< the running save has checked its number before the transaction
+    bool headerHeld_ = false;          ///< its controls wait from the save's transaction until it is read back
     /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
     struct DrawnKey {
         QString table;

@@ -29,6 +29,11 @@ void TfrmUpKartForm::FormKeyDown(KeyEvent& key) {
     } else if (key.is("Shift+Ctrl+L") && session().AdminMode) {
         key.swallow();
         ShowRecordHistory(Tag);
+    } else if (key.is(chooserKey) && BTNYaz.usable()) {
+        // F5 prints the document type's template at once; this opens the list of templates, to preview or choose.
+        key.swallow();
+        DetayKayitAc();
+        BTNYaz.press();
     } else if (key.is("Ctrl+Alt+Enter") && session().AdminMode) {
         key.swallow();
         showMenuItem("miTopluIslem", true);

@@ -198,6 +198,9 @@ void TfrmUpKartForm::ButonHintKisayolYaz() {
 }
 
 QString TfrmUpKartForm::keyOfButton(const TupFlatButton& button) const {
+    // The print button opens the list of templates; F5, the key of printing, prints at once without it.
+    if (&button == &BTNYaz)
+        return chooserKey;
     // Both open and close the detail page.
     return &button == &btnListe ? TfrmupDBForm::keyOfButton(btnDetayAc) : TfrmupDBForm::keyOfButton(button);
 }
