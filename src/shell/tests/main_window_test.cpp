@@ -108,8 +108,9 @@ TEST_F(Shell, TheMenuHidesWhatIsDeniedAndDisablesWhatTheProgramLacks) {
 }
 
 TEST_F(Shell, TheMenuBarIsReachedWithAltAndItsEntriesHaveKeyLetters) {
-    EXPECT_THAT(withMnemonics({"Stok", "Satış", "Sipariş", "Çek & Senet", "&Geri", "Genel"}),
-                ElementsAre("&Stok", "S&atış", "S&ipariş", "&Çek && Senet", "&Geri", "G&enel"));
+    EXPECT_THAT(withMnemonics({"Stok", "Satış", "Sipariş", "Çek & Senet", "&Geri", "Genel", "İrsaliye"}),
+                ElementsAre("&Stok", "S&atış", "Si&pariş", "Ç&ek && Senet", "&Geri", "Ge&nel", "İ&rsaliye"))
+        << "plain letters first, and neither i nor ı, whose case the language changes";
 
     Screen window = openMainWindow();
     auto& bar = *qobject_cast<QMenuBar*>(window.control("menuBar").widget());

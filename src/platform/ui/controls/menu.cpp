@@ -23,15 +23,23 @@ QChar ownMnemonic(const QString& caption) {
     return {};
 }
 
-/// The letters of a caption in the order in which they are offered: the first of each word, then the others.
+/// A letter that every keyboard types alike: the dotted and dotless i change in case by the language.
+bool plain(QChar letter) { return letter.isLetterOrNumber() && letter.unicode() < 128 && letter.toLower() != 'i'; }
+
+/// The letters of a caption in the order in which they are offered: the first of each word, then the others; plain
+/// letters before the others.
 std::vector<qsizetype> candidates(const QString& caption) {
-    std::vector<qsizetype> initials, others;
+    std::vector<qsizetype> ranked[4];
     for (qsizetype at = 0; at < caption.size(); ++at) {
-        if (caption[at].isLetterOrNumber())
-            (at == 0 || !caption[at - 1].isLetterOrNumber() ? initials : others).push_back(at);
+        if (!caption[at].isLetterOrNumber())
+            continue;
+        const bool initial = at == 0 || !caption[at - 1].isLetterOrNumber();
+        ranked[(plain(caption[at]) ? 0 : 2) + (initial ? 0 : 1)].push_back(at);
     }
-    initials.insert(initials.end(), others.begin(), others.end());
-    return initials;
+    std::vector<qsizetype> all;
+    for (const auto& rank : ranked)
+        all.insert(all.end(), rank.begin(), rank.end());
+    return all;
 }
 
 /// The items of one level of a menu that show a caption.
