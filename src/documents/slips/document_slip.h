@@ -293,6 +293,7 @@ protected:
     virtual void DBGDetailEnter() {}
     /// The user's value is in the field already.
     virtual void DBGDetailBandEditValueChanged(GridColumn& column);
+    void FormKeyDown(KeyEvent& key) override;
 
     void qryMasterBeforeInsert() override;
     void qryMasterAfterInsert() override;
@@ -362,6 +363,7 @@ private:
     void repeatCard();
     void followRepeatedCard();
     void goToQuantityOnceCardIsKnown(const GridColumn& column);
+    bool tabbing_ = false; ///< the key being handled is Tab
     void offerTakeOversOnTheNewLine();
     void keepLineNumber(Field& number);
     void askForLotsAndSerials();

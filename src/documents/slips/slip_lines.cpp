@@ -126,11 +126,17 @@ void TfrmFISCLASS::DBGDetailBandEditValueChanged(GridColumn& column) {
     goToQuantityOnceCardIsKnown(column);
 }
 
-/// The card's name, unit and price follow from its number, so the quantity is what the clerk types next.
+void TfrmFISCLASS::FormKeyDown(KeyEvent& key) {
+    tabbing_ = key.is("Tab");
+    TfrmupFisForm::FormKeyDown(key);
+}
+
+/// The card's name, unit and price follow from its number, so Tab takes the clerk on to the quantity; Enter keeps
+/// to every column.
 void TfrmFISCLASS::goToQuantityOnceCardIsKnown(const GridColumn& column) {
     const QString stem = lineCardKind();
     const QString& typed = column.field()->FieldName();
-    if (stem.isEmpty() || (typed != "CARDNO" && typed != stem + "NO") || !tmpDetail.editing() ||
+    if (!tabbing_ || stem.isEmpty() || (typed != "CARDNO" && typed != stem + "NO") || !tmpDetail.editing() ||
         lineCard().AsInteger() <= 0)
         return;
     if (GridColumn* quantity = DBGDetailBand.findColumn("QUANTITY");
