@@ -425,6 +425,8 @@ private:
         MasterWhere = entriesCondition(first) +
                       QString(" AND STARTDATE < '%2' AND (STARTDATE >= '%1' OR RECURRENCEINFO IS NOT NULL)")
                           .arg(from.toString("dd.MM.yyyy"), until.toString("dd.MM.yyyy"));
+        // Another view or day is another statement, which an open list would not read.
+        qryMaster.Close();
         TfrmUpListForm::openDataSets();
         showEntries();
     }

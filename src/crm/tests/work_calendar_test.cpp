@@ -201,6 +201,10 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     calendar.fill("cmbGorunum", "Aylık");
     EXPECT_EQ(calendar.rows("dbgSorgula", {"CAPTION"}).contains("Gelecek hafta"),
               monday.addDays(7).month() == QDate::currentDate().month());
+    calendar.fill("edtTarih", monday.addDays(7).toString("dd.MM.yyyy"));
+    EXPECT_THAT(calendar.rows("dbgSorgula", {"CAPTION"}), testing::Contains("Gelecek hafta"))
+        << "the chosen day's month";
+    calendar.fill("edtTarih", QDate::currentDate().toString("dd.MM.yyyy"));
     calendar.fill("cmbGorunum", "Haftalık");
 
     // The calendar draws the same entries, the recurring one on each day of the week.
