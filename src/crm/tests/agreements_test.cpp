@@ -19,11 +19,11 @@ protected:
     Agreements() {
         insert("ACT", {{"ACTID", 70}, {"ACTNO", "120.070"}, {"ACTNAME", "Deniz Gıda"}});
         int id = 0;
-        const auto service = [&](const char* day, int hour, int minutes, const QString& place, const QString& paid,
+        const auto service = [&](const QDate& day, int hour, int minutes, const QString& place, const QString& paid,
                                  double price) {
             insert("DORVSERVICE", {{"DORVSERVICEID", ++id},
                                    {"ACTID", 70},
-                                   {"TRANSDATE", QDate::fromString(day, "yyyy-MM-dd")},
+                                   {"TRANSDATE", day},
                                    {"HOUR", hour},
                                    {"MIN", minutes},
                                    {"SERVICEWHR", place},
@@ -31,17 +31,17 @@ protected:
                                    {"DEFECTPRICE", price},
                                    {"OTHERWORKTIME", 0}});
         };
-        service("2026-02-01", 1, 50, "Müşteride", "Garantili", 0);
-        service("2026-02-02", 0, 40, "", "Garantili", 0);
-        service("2026-02-03", 0, 30, "", "Garantili", 0);
-        service("2026-02-04", 5, 0, "Müşteride", "Ücretli", 0);     // paid
-        service("2026-02-05", 5, 0, "Müşteride", "Garantili", 100); // priced
-        service("2026-02-06", 3, 0, "Ofis", "Garantili", 0);
-        service("2027-02-06", 3, 0, "Müşteride", "Garantili", 0); // after the agreement
+        service(thisYear(2, 1), 1, 50, "Müşteride", "Garantili", 0);
+        service(thisYear(2, 2), 0, 40, "", "Garantili", 0);
+        service(thisYear(2, 3), 0, 30, "", "Garantili", 0);
+        service(thisYear(2, 4), 5, 0, "Müşteride", "Ücretli", 0);     // paid
+        service(thisYear(2, 5), 5, 0, "Müşteride", "Garantili", 100); // priced
+        service(thisYear(2, 6), 3, 0, "Ofis", "Garantili", 0);
+        service(thisYear(2, 6).addYears(1), 3, 0, "Müşteride", "Garantili", 0); // after the agreement
         // Without minutes of its own a row adds none of its other work time either.
         insert("DORVSERVICE", {{"DORVSERVICEID", ++id},
                                {"ACTID", 70},
-                               {"TRANSDATE", QDate(2026, 2, 7)},
+                               {"TRANSDATE", thisYear(2, 7)},
                                {"HOUR", 0},
                                {"SERVICEWHR", "Müşteride"},
                                {"UGY", "Garantili"},
@@ -53,9 +53,9 @@ protected:
 TEST_F(Agreements, ShowTheHoursUsedAndLeft) {
     CardDriver agreements = openCard("frmDorvBakimAnt", 7517);
     agreements.add().enter({{"ACTNO", "120.070"},
-                            {"TRANSDATE", "01.01.2026"},
-                            {"STARTDATE", "01.01.2026"},
-                            {"STOPDATE", "31.12.2026"},
+                            {"TRANSDATE", shownThisYear(1, 1)},
+                            {"STARTDATE", shownThisYear(1, 1)},
+                            {"STOPDATE", shownThisYear(12, 31)},
                             {"TIMETOTAL", "2"},
                             {"OFFTIMETOTAL", "10"}});
     agreements.save();
@@ -65,8 +65,8 @@ TEST_F(Agreements, ShowTheHoursUsedAndLeft) {
     EXPECT_EQ(agreements["REMTIMETOTAL"].AsInteger(), -1);
     EXPECT_EQ(agreements["REALOFFTIMETOTAL"].AsInteger(), 3);
     EXPECT_EQ(agreements["REMOFFTIMETOTAL"].AsInteger(), 7);
-    EXPECT_TRUE(hasAgreement(70, QDate(2026, 12, 31)));
-    EXPECT_FALSE(hasAgreement(70, QDate(2027, 1, 1)));
+    EXPECT_TRUE(hasAgreement(70, thisYear(12, 31)));
+    EXPECT_FALSE(hasAgreement(70, thisYear(12, 31).addDays(1)));
 }
 
 } // namespace

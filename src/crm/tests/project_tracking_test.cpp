@@ -56,11 +56,17 @@ TEST_F(ProjectTracking, AnOrderGivesTheStagesOfItsModulesAndTheMeetingsOfItsProg
     insert("DORVTPLTANIM", {{"DORVTPLTANIMID", 1}, {"STOCKID", 9}});
     insert("DORVTPLTANIMITEM", {{"DORVTPLTANIMID", 1}, {"ITEMNO", 1}, {"TOPLANTI", "İlk ay"}, {"PERIOD", 30}});
 
+    // The project starts on a Saturday, so its first stage waits for Monday morning.
+    QDate saturday = thisYear(3, 7);
+    saturday = saturday.addDays((Qt::Saturday - saturday.dayOfWeek() + 7) % 7);
+    const QDate monday = saturday.addDays(2);
     mnuMenu().item("mnuTrialSales", "Satış").item("actTrialInvoice", "Satış Faturaları").Tag = 101;
     CardDriver projects = openCard("frmDorvProjeTakip", 7519);
     projects.add();
     EXPECT_EQ(projects["STARTDATE"].AsDateTime().daysTo(projects["STOPDATE"].AsDateTime()), 365);
-    projects.enter({{"ACTNO", "120.070"}, {"TRANSDATE", "07.03.2026"}, {"STARTDATE", "07.03.2026"}});
+    projects.enter({{"ACTNO", "120.070"},
+                    {"TRANSDATE", saturday.toString("dd.MM.yyyy")},
+                    {"STARTDATE", saturday.toString("dd.MM.yyyy")}});
     answer(No).to("Yeniden Yapılandırılacak");
     projects.enter({{"RECEIPTID", "77"}});
     EXPECT_TRUE(projects.rows("grdStages", {"ASAMA"}).isEmpty());
@@ -69,17 +75,18 @@ TEST_F(ProjectTracking, AnOrderGivesTheStagesOfItsModulesAndTheMeetingsOfItsProg
     answer(Yes).to("Yeniden Yapılandırılacak");
     projects.enter({{"RECEIPTID", "77"}});
     EXPECT_THAT(projects.rows("grdStages", {"ASAMA", "TAGNO"}), ElementsAre("Satış Faturaları|101"));
-    EXPECT_THAT(projects.rows("grdMeetings", {"TOPLANTI", "PLANDATE"}), ElementsAre("İlk ay|06.04.2026"));
+    EXPECT_THAT(projects.rows("grdMeetings", {"TOPLANTI", "PLANDATE"}),
+                ElementsAre("İlk ay|" + saturday.addDays(30).toString("dd.MM.yyyy")));
     projects.save();
     projects.screenshot("project_tracking");
     EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(16), STARTDATE, 120), CONVERT(VARCHAR(16), STOPDATE, 120), STATUS "
                      "FROM DORVPRJASAMA"),
-                ElementsAre("2026-03-09 09:00|2026-03-09 10:30|3"));
+                ElementsAre(monday.toString("yyyy-MM-dd") + " 09:00|" + monday.toString("yyyy-MM-dd") + " 10:30|3"));
     EXPECT_EQ(count("DORVPRJTPL", "STATUS = 2 AND DORVPRJTPLID > 0"), 1);
 
     // The snapshot counts the planned stages and meetings, and the customer's service and training forms.
-    insert("DORVSERVICE", {{"DORVSERVICEID", 5}, {"ACTID", 70}, {"TRANSDATE", QDate(2026, 3, 10)}});
-    insert("DORVSERVICE", {{"DORVSERVICEID", 6}, {"ACTID", 70}, {"TRANSDATE", QDate(2026, 3, 11)}});
+    insert("DORVSERVICE", {{"DORVSERVICEID", 5}, {"ACTID", 70}, {"TRANSDATE", monday.addDays(1)}});
+    insert("DORVSERVICE", {{"DORVSERVICEID", 6}, {"ACTID", 70}, {"TRANSDATE", monday.addDays(2)}});
     insert("DORVSERTRAING", {{"DORVSERVICEID", 5}, {"ITEMNO", 1}});
     projects.click("Proje Fotografı");
     EXPECT_EQ(projects.text("lblStages"), "Aşama Gerçekleşen / Toplam : 1 / 1");

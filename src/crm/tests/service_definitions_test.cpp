@@ -20,7 +20,7 @@ protected:
 TEST_F(ServiceDefinitions, JobPlansAndMeetingTemplatesKeepTheirLines) {
     CardDriver plans = openCard("frmDorvIsPlani", 7513);
     plans.add()
-        .enter({{"TRANSDATE", "02.03.2026"}, {"EMPLOYEEID", "Ali Demir"}})
+        .enter({{"TRANSDATE", shownThisYear(3, 2)}, {"EMPLOYEEID", "Ali Demir"}})
         .addRow("grdItems", {{"ACTNO", "120.070"}, {"CONTACT", "Murat Bey"}, {"ACTREQUEST", "Yeni rapor"}})
         .save();
     plans.screenshot("job_plan");

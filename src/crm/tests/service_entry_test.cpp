@@ -12,7 +12,7 @@ TEST_F(ServiceEntries, PutTheTimesOnTheServiceDateAndKeepWhatWasDone) {
     insert("ACT", {{"ACTID", 70}, {"ACTNO", "120.070"}, {"ACTNAME", "Deniz Gıda"}});
     insert("DORVSERVICE", {{"DORVSERVICEID", 8},
                            {"ACTID", 70},
-                           {"TRANSDATE", QDate(2026, 3, 4)},
+                           {"TRANSDATE", thisYear(3, 4)},
                            {"ROOT", 7529},
                            {"STARTTIME", QDateTime(QDate(1899, 12, 30), QTime(10, 0))},
                            {"FINISHTIME", QDateTime(QDate(2026, 1, 1), QTime(11, 30))}});
@@ -29,7 +29,8 @@ TEST_F(ServiceEntries, PutTheTimesOnTheServiceDateAndKeepWhatWasDone) {
     entries.screenshot("service_entry");
     EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(16), STARTTIME, 120), CONVERT(VARCHAR(16), FINISHTIME, 120), "
                      "DORVSERVICENO FROM DORVSERVICE"),
-                ElementsAre("2026-03-04 10:00|2026-03-04 11:30|8"));
+                ElementsAre(thisYear(3, 4).toString("yyyy-MM-dd") + " 10:00|" + thisYear(3, 4).toString("yyyy-MM-dd") +
+                            " 11:30|8"));
     EXPECT_THAT(rows("SELECT DORVSERVICEID, ITEMNO, FILENAME FROM DORVSERREPORT ORDER BY ITEMNO"),
                 ElementsAre("8|1|mizan.fr3", "8|2|mizan2.fr3"));
     EXPECT_EQ(count("DORVSERTRAING", "DORVSERVICEID = 8 AND DURATION = 45"), 1);

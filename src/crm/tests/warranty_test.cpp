@@ -27,7 +27,7 @@ TEST_F(Warranties, FollowTheirSerialAndFaultAndTellTheFaultWhereTheProductWent) 
     warranties.enter({{"DORVSERVICENO", "A-2026-000000000000000009"},
                       {"SERIESNO", "SN-1"},
                       {"ACTNO", "320.001"},
-                      {"TRANSDATE", "05.03.2026"}});
+                      {"TRANSDATE", shownThisYear(3, 5)}});
     EXPECT_EQ(warranties["ACTIDSELLER"].AsInteger(), 71);
     EXPECT_EQ(warranties["STOCKID"].AsInteger(), 1);
     warranties.enter({{"SERIESNO", ""}});
@@ -35,7 +35,8 @@ TEST_F(Warranties, FollowTheirSerialAndFaultAndTellTheFaultWhereTheProductWent) 
     warranties.save();
     warranties.screenshot("warranty_tracking");
     EXPECT_THAT(rows("SELECT ACTID, ACTIDSELLER, STOCKID FROM DORVGUARANT"), ElementsAre("40000|71|1"));
-    EXPECT_THAT(rows("SELECT DESCRIPTION4 FROM DORVSERVICE"), ElementsAre("05.03.2026-Tedarik A.Ş.|-Kurşun kalem"));
+    EXPECT_THAT(rows("SELECT DESCRIPTION4 FROM DORVSERVICE"),
+                ElementsAre(shownThisYear(3, 5) + "-Tedarik A.Ş.|-Kurşun kalem"));
 
     db().execute("UPDATE DORVGUARANT SET STATE = 2");
     warranties = openCard("frmGarantiTakip", 7526);

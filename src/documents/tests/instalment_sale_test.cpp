@@ -394,7 +394,7 @@ TEST_F(NoteCollection, AnOverdueNoteChargedItsDueDifferenceIsReplacedByOneNewNot
 TEST_F(NoteCollection, AReturnOffersTheUnpaidNotesPlansNewOnesForTheBalanceAndMakesTheReturnInvoice) {
     insert("ACTTRANS", {{"ACTID", firm::Customer},
                         {"TRANSDATE", session().glbPeriodStart},
-                        {"ITEMNO", 1},
+                        {"ITEMNO", 99}, // free also when the sale was made on that day
                         {"TRANSTYPE", 3554},
                         {"DEBIT", 1000},
                         {"CURRCODE", "TL"}});

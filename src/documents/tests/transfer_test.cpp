@@ -876,9 +876,11 @@ TEST_F(Shelves, WhatAShelfHoldsMovesToAnotherShelfOfItsWarehouse) {
 }
 
 TEST_F(Shelves, LinesNotYetOnOrOffTheirShelvesAreListedWithWhatIsMissing) {
-    setParameter("RAFBASTARIHI", ServerDate().toString("dd.MM.yyyy"));
+    // A day after the firm's opening stock, which lies on the period's first day, whichever day the test runs.
+    const QString start = shownThisYear(1, 2);
+    setParameter("RAFBASTARIHI", start);
     auto slip = transfer({{"KALEM", 10}});
-    slip.save();
+    slip.enter({{"TRANSDATE", start}}).save();
     const int id = db().scalar("SELECT MAX(RECEIPTID) FROM STOCKTRANSREC").toInt();
     insert("STOREHOUSETRANS", {{"ITEMNO", 1},
                                {"STOREHOUSEID", 1},

@@ -49,8 +49,10 @@ TEST_F(TurnoverPremiums, TheContractPriceFollowsTheProfitRateOrGivesIt) {
 // The pens sold came first out of the opening stock of 100 and then out of the purchase during the period. Pens and
 // notebooks share a VAT rate but not their difference, so each keeps a line at its own price.
 TEST_F(TurnoverPremiums, TheInvoiceChargesEachPurchaseItsShareOneLineForEachRateAndDifference) {
-    const CardDriver purchase = buy("320.001", {{"KALEM", 50, 6}});
-    sell("120.001", {{"KALEM", 120}, {"DEFTER", 10}});
+    // After the day that the premium starts on, whichever day the test runs.
+    const CardDriver::Entries later{{"TRANSDATE", shownThisYear(1, 2)}};
+    const CardDriver purchase = buy("320.001", {{"KALEM", 50, 6}}, later);
+    sell("120.001", {{"KALEM", 120}, {"DEFTER", 10}}, later);
     auto document = premium();
     CardDriver::Entries pen = period();
     pen.insert(pen.begin(), {"STOCKNO", "KALEM"});

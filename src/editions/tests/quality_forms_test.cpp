@@ -47,10 +47,10 @@ TEST_F(QualityForms, ACorrectiveActionIsNumberedAndCountsTheEarlierNoticesOfItsE
                                {"PQCUSTERRORFORMNO", "000001"},
                                {"STOCKID", 5},
                                {"PERRORSID", 4},
-                               {"TRANSDATE", QDate(2026, 12, 1)}});
+                               {"TRANSDATE", thisYear(12, 1)}});
     CardDriver actions = openCard("frmPQCustErrorForm", 8067);
     actions.add().enter(
-        {{"TRANSDATE", "29.12.2026"}, {"ACTNO", "120.008"}, {"STOCKNO", "ST5"}, {"PERRORSID", "Taş çıktı"}});
+        {{"TRANSDATE", shownThisYear(12, 29)}, {"ACTNO", "120.008"}, {"STOCKNO", "ST5"}, {"PERRORSID", "Taş çıktı"}});
     EXPECT_EQ(actions["REPEATCOUNT"].AsInteger(), 1) << "the notice of the first of the month";
     actions.save().screenshot("tavelo_corrective_action");
     EXPECT_THAT(rows("SELECT PQCUSTERRORFORMNO, REPEATCOUNT FROM PQCUSTERRORFORM WHERE ACTID = 8"),
@@ -63,7 +63,7 @@ TEST_F(QualityForms, ASampleKeepsItsNoteAndGivesItsOperationsTheirState) {
         {{"PPROCONFOPSPROID", 21}, {"PPROCONFOPSPRONO", "OP21"}, {"PPROCONFOPSPRONAME", "Paketleme"}, {"STATUS", 0}});
     CardDriver samples = openCard("frmNumuneTakip", 8012);
     samples.add()
-        .enter({{"TRANSDATE", "29.12.2026"}, {"ACTNO", "120.008"}, {"STOCKNO", "ST5"}})
+        .enter({{"TRANSDATE", shownThisYear(12, 29)}, {"ACTNO", "120.008"}, {"STOCKNO", "ST5"}})
         .addLine({{"PPROCONFOPSPRONO", "OP21"}, {"STATUS", "Pasif"}});
     samples.fill("memoNot", "Baldo, 5 kg");
     samples.save().screenshot("tavelo_sample");

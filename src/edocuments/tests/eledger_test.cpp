@@ -522,6 +522,15 @@ const RegisterForm<TfrmLedgerVoucher> voucherCard{"TfrmLedgerVoucher"};
 /// The desk, over the company's one integrator.
 class ELedgerDesk : public ELedgerSending {
 protected:
+    // The desk works in the year of the company's period, and the vouchers are of 2026: so is the period, on whichever
+    // day the test runs.
+    ELedgerDesk() {
+        const QDate start(2026, 1, 1), finish(2026, 12, 31);
+        db().execute("UPDATE COMPANY SET STARTDATE = :S, FINISHDATE = :F WHERE COMPANYID = :ID", start, finish,
+                     PeriodId);
+        session().glbPeriodStart = start.startOfDay();
+        session().glbPeriodFinish = finish.startOfDay();
+    }
     void addIntegrator() {
         insert("EDEFTERINTEGRATOR", {{"UNIID", 7},
                                      {"INTEGRATORCODE", "DTP-eDefter"},

@@ -47,7 +47,7 @@ protected:
     /// The integrator lists one document and hands it over in a form of its own, with its PDF.
     void serveDocument(const QString& uuid) {
         const QByteArray xml = QString(R"(<Invoices><Invoice>
-            <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>2026-03-05</IssueDate>
+            <InvoiceInfo><UUID>%1</UUID><InvoiceID>ABC2026000000009</InvoiceID><IssueDate>%2</IssueDate>
                 <InvoiceTypeCode>SATIS</InvoiceTypeCode><Currency><Value>TRY</Value></Currency>
                 <PayableAmount><Amount>36.00</Amount></PayableAmount></InvoiceInfo>
             <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
@@ -56,7 +56,7 @@ protected:
                 <Line><ID>1</ID><InvoicedQuantity><Quantity>3</Quantity><UnitCode>C62</UnitCode></InvoicedQuantity>
                     <Item><Name>Kalem</Name></Item><Price><Amount>10</Amount></Price></Line>
             </InvoiceLines></Invoice></Invoices>)")
-                                   .arg(uuid)
+                                   .arg(uuid, thisYear(3, 5).toString("yyyy-MM-dd"))
                                    .toUtf8();
         server.on<GetIncomingInvoicesByIssueDate>([uuid](auto) {
             return InvoicePackResult{.Invoices = {{.UUID = uuid,
@@ -325,14 +325,14 @@ TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsP
     insert("EINVMATCINGTRANS",
            {{"ACTID", firm::Supplier}, {"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"PRODUCTNAME", "Kalem"}});
     const QByteArray xml = QString(R"(<Despatches><DespatchAdvice>
-        <DespatchInfo><UUID>%1</UUID><DespatchID>IRS2026000000005</DespatchID><IssueDate>2026-03-05</IssueDate>
+        <DespatchInfo><UUID>%1</UUID><DespatchID>IRS2026000000005</DespatchID><IssueDate>%2</IssueDate>
             <DespatchAdviceTypeCode>SEVK</DespatchAdviceTypeCode></DespatchInfo>
         <SenderInfo><Identifications><Identification><Attribute>VKN</Attribute><Value>3456789012</Value>
             </Identification></Identifications><Name>Cem Kağıtçılık</Name></SenderInfo>
         <DespatchLines><Line><ID>1</ID><DeliveredQuantity><Quantity>4</Quantity><UnitCode>C62</UnitCode>
             </DeliveredQuantity><Item><Name>Kalem</Name></Item></Line></DespatchLines>
         </DespatchAdvice></Despatches>)")
-                               .arg(uuid)
+                               .arg(uuid, thisYear(3, 5).toString("yyyy-MM-dd"))
                                .toUtf8();
     const QByteArray pdf = htmlToPdf("<h1>Gelen İrsaliye</h1>");
     server.on<despatches::GetAvailableDespatchesByDate>([uuid](auto) {

@@ -335,7 +335,8 @@ TEST_F(Books, AnELedgerCompanyNumbersOnlyAfterWhatItSent) {
     db().execute(
         "INSERT INTO EDEFTERLIST (UNIID, VKNO, PERIODSTART, PERIODEND, DEFTER, DEFTERTURU, LASTYEVMIYE, COMPANYID) "
         "VALUES (1, '1', :START, :END, 'Yevmiye', 'Yevmiye', 3, :COMPANY)",
-        day(2).toString("yyyy-MM-01"), day(2).toString("yyyy-MM-28"), session().CompanyId);
+        day(2).toString("yyyy-MM-01"), day(2).toString("yyyy-MM-") + QString::number(day(2).daysInMonth()),
+        session().CompanyId);
     Screen books = openBooks();
     books.click("Yevmiye Defteri").click("Fiş Numaralandır");
     EXPECT_EQ(books.edit("edNo").EditValue().toInt(), 4);

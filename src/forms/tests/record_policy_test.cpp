@@ -61,7 +61,7 @@ struct RecordPolicy : CompanyTest {
         record["TRANSDATE"] = row.date;
     }
 
-    static inline const QDate march5{2026, 3, 5};
+    const QDate march5 = thisYear(3, 5);
 };
 
 /// Lists and cards refuse the same numbers: the number is one series per company, period, kind, and as the screen's

@@ -320,7 +320,8 @@ TEST_F(DocumentVoucher, ARegisterDayHasGroupsForSalesCashAndBank) {
     db().execute("UPDATE STOCK SET ACCGROUPCODE = 'S'");
     insert("ACCGROUPCODES",
            {{"ROOT", 1}, {"ITEMNO", 1}, {"ACCGROUPCODE", "S"}, {"ROOTID", 101}, {"ACCID", account("600.001")}});
-    const Row ofDay{{"ROOT", 7040}, {"ROOTID", 5}, {"TRANSDATE", ServerDate()}, {"ITEMNO", 1}, {"ACTID", Customer}};
+    // A number that the firm's opening movements leave free, should the test run on the period's first day.
+    const Row ofDay{{"ROOT", 7040}, {"ROOTID", 5}, {"TRANSDATE", ServerDate()}, {"ITEMNO", 9}, {"ACTID", Customer}};
     insert("STOCKTRANS", with(ofDay, {{"STOCKID", Pen}, {"QEXIT", 10}, {"PRICE", 10}, {"VAT", 20}, {"VATTOTAL", 20}}));
     insert("CASHTRANS", with(ofDay, {{"CASHID", CashBox}, {"DEBIT", 70}}));
     insert("BANKTRANS", with(ofDay, {{"BANKID", PosBank}, {"DEBIT", 50}}));

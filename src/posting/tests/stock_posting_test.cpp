@@ -43,19 +43,26 @@ protected:
         insert("STOCKMIXEDPACKAGE", {{"STOCKID", Notebook}, {"STOCKIDOTHER", Paper}, {"QUANTITY", 1}});
     }
 
+    /// The number of the pen's n-th movement of the day: on the period's first day the firm's opening one comes first.
+    static QString penNumber(int n) {
+        return QString::number(n + count("STOCKTRANS", QString("STOCKID = %1 AND ROOT = 301 AND TRANSDATE = '%2'")
+                                                           .arg(Pen)
+                                                           .arg(ServerDate().toString("yyyy-MM-dd"))));
+    }
+
     const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}};
 };
 
 TEST_F(StockPosting, UnchangedMovementsKeepTheirNumbers) {
     StoredDocument first(101, customer, {item(Pen, 1), item(Pen, 2)});
     const QString columns = "ITEMNO, ROOTRECEIPTITEMNO, QEXIT, DEPOTID";
-    EXPECT_THAT(posted(first, columns), ElementsAre("1|1|1|31", "2|2|2|31"));
-    EXPECT_THAT(posted({101, customer, {item(Pen, 4)}}, columns), ElementsAre("3|1|4|31"));
+    EXPECT_THAT(posted(first, columns), ElementsAre(penNumber(1) + "|1|1|31", penNumber(2) + "|2|2|31"));
+    EXPECT_THAT(posted({101, customer, {item(Pen, 4)}}, columns), ElementsAre(penNumber(3) + "|1|4|31"));
 
     change(first.lines, {{"QUANTITY", 7}});
     first.lines.Next();
     change(first.lines, {{"DEPOTID", BranchDepot}});
-    EXPECT_THAT(posted(first, columns), ElementsAre("1|1|7|31", "4|2|2|32"));
+    EXPECT_THAT(posted(first, columns), ElementsAre(penNumber(1) + "|1|7|31", penNumber(4) + "|2|2|32"));
 
     first.lines.First();
     first.lines.Delete();
@@ -132,7 +139,8 @@ TEST_F(StockPosting, TheNumbersOfEveryLedgerAreReadTogether) {
     db().observeLockHolds({});
     EXPECT_THAT(exchanges, ElementsAre(4)) << "the numbers with the lock, each ledger's movements, the commit";
     EXPECT_THAT(rows("SELECT ITEMNO FROM ACTTRANS WHERE ROOT = 101 AND ROOTID = :ID", {sale.id()}), ElementsAre("8"));
-    EXPECT_THAT(stockRows(sale, "STOCKID, ITEMNO"), ElementsAre(QString("%1|2").arg(Pen), QString("%1|41").arg(Paper)));
+    EXPECT_THAT(stockRows(sale, "STOCKID, ITEMNO"),
+                ElementsAre(QString("%1|%2").arg(Pen).arg(penNumber(2)), QString("%1|41").arg(Paper)));
 }
 
 // A save that stores a document for the first time skips the look for what is stored under it, only while the save

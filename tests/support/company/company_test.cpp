@@ -149,6 +149,8 @@ int CompanyTest::count(const QString& table, const QString& condition) {
     return db().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + condition).toInt();
 }
 
+QDate CompanyTest::thisYear(int month, int day) { return {session().glbPeriodStart.date().year(), month, day}; }
+
 void CompanyTest::setParameter(const QString& name, const QString& value) { storeParameter(name, value, 0); }
 
 void CompanyTest::setSwitch(const QString& name, bool on) { setParameter(name, on ? ParamYes : "21"); }

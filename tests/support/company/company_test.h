@@ -49,6 +49,11 @@ public:
     /// Stores the user's office mail account, enciphered as the mail form stores it, as the one used last.
     static void storeMailAccount(const QString& name, const QString& address, const QString& password);
 
+    /// A day of the period's year, for dates that must fall into the period on whichever day the test runs.
+    static QDate thisYear(int month, int day);
+    /// The same as a date field shows it: "29.12.2026".
+    static QString shownThisYear(int month, int day) { return thisYear(month, day).toString("dd.MM.yyyy"); }
+
     /// Where a second workstation would connect.
     const sql::Address& address() const { return database.address(); }
 
