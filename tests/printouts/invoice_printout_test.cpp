@@ -1,3 +1,4 @@
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
@@ -100,12 +101,13 @@ TEST_F(Printouts, EachKindOfGoodsDocumentHasItsTemplate) {
 
 /// Orders, offers and the slips of cheques and notes print what their lists hold, as the invoice does.
 TEST_F(Printouts, OrdersOffersAndPaperSlipsHaveTheirTemplates) {
+    const QString due = ServerDate().addDays(15).toString("dd.MM.yyyy");
     CardDriver order = openCard("frmOrders", 103);
-    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", "15.01.2027"}});
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", due}});
     enterLine(order, {"DEFTER", 4, 25});
-    expectOn(printed(order.save(), "sales_order").value(0),
-             {"Satış Siparişi", "Akın Kırtasiye", "Teslim Tarihi: 15.01.2027", "Çizgili Defter", "100,00", "110,00",
-              "YÜZON"});
+    expectOn(
+        printed(order.save(), "sales_order").value(0),
+        {"Satış Siparişi", "Akın Kırtasiye", "Teslim Tarihi: " + due, "Çizgili Defter", "100,00", "110,00", "YÜZON"});
 
     CardDriver offer = openCard("frmTeklifler", 213);
     offer.add().enter({{"ACTNO", "320.001"}});
@@ -121,7 +123,7 @@ TEST_F(Printouts, OrdersOffersAndPaperSlipsHaveTheirTemplates) {
         openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}});
     endorsement.addLine({{"CSNO", "MC-2"}});
     expectOn(printed(endorsement.save(), "cheque_endorsement").value(0),
-             {"Cem Kağıtçılık", "MC-2", "01.03.2027", "250,00", "İKİYÜZELLİ"});
+             {"Cem Kağıtçılık", "MC-2", ServerDate().addDays(60).toString("dd.MM.yyyy"), "250,00", "İKİYÜZELLİ"});
 }
 
 /// F5 and the print button do nothing where a screen has no template; an administrator may open the list to design one.
@@ -129,7 +131,7 @@ TEST_F(Printouts, WithoutATemplateNothingOffersToPrint) {
     db().execute("DELETE FROM REPORTSCR WHERE FORMID = 103");
     session().AdminMode = false;
     CardDriver order = openCard("frmOrders", 103);
-    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", "15.01.2027"}});
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(15).toString("dd.MM.yyyy")}});
     enterLine(order, {"DEFTER", 4, 25});
     order.save().press("F5");
     EXPECT_FALSE(order.control("BTNYaz").Enabled());
