@@ -58,13 +58,11 @@ void markReminded(int entryId, const QDateTime& now) {
     if (entry.IsEmpty())
         return;
     entry.Edit();
-    if (const int days = recurrenceDays(entry["RECURRENCEINFO"].value()); days > 0) {
-        int steps = 0;
-        for (QDateTime next = entry["REMINDERDATE"].AsDateTime(); next <= now; next = next.addDays(days))
-            ++steps;
+    if (const auto moved = reminderMove(entry["RECURRENCEINFO"].value(), entry["STARTDATE"].AsDateTime(),
+                                        entry["REMINDERDATE"].AsDateTime(), now)) {
         for (const char* column : {"REMINDERDATE", "STARTDATE", "FINISHDATE"})
             if (!entry[column].IsNull())
-                entry[column] = entry[column].AsDateTime().addDays(qint64(days) * steps);
+                entry[column] = entry[column].AsDateTime().addSecs(*moved);
     } else {
         entry["REMINDERDATE"].Clear();
     }
@@ -214,6 +212,8 @@ public:
 private:
     DataSet& entry;
     TupTextEdit& edtTekrar = add<TupTextEdit>("edtTekrar");
+    TupImageComboBox& cmbTekrarBirimi = add<TupImageComboBox>("cmbTekrarBirimi");
+    std::array<TupCheckBox*, 7> weekdays{};
 
     void define() override {
         Caption = "Takvim Kaydı";
@@ -225,8 +225,14 @@ private:
                        DateEdit{"FINISHDATE", "Bitiş"}.kind(EditKind::DateTime)},
                 Inline{Number{"REMINDERMINUTES", "Hatırlatma"}.width(8), Label{"dakika önce"}.style(TextStyle::Muted)},
                 Inline{Number{edtTekrar, "Tekrar"}.width(8),
-                       Label{"günde bir (boş ya da 0: tekrarlanmaz)"}.style(TextStyle::Muted)},
-                Choice{"LABELCOLOR", "Etiket", labelColours}, Memo{"MESSAGE", "İleti"}}
+                       Choice{cmbTekrarBirimi,
+                              "Birim",
+                              {{int(Recurrence::Unit::Days), "günde bir"},
+                               {int(Recurrence::Unit::Weeks), "haftada bir"},
+                               {int(Recurrence::Unit::Months), "ayda bir"}}}
+                           .onChange([this] { enableWeekdays(); }),
+                       Label{"(boş ya da 0: tekrarlanmaz)"}.style(TextStyle::Muted)},
+                weekdayChecks(), Choice{"LABELCOLOR", "Etiket", labelColours}, Memo{"MESSAGE", "İleti"}}
                 .on(entry),
             Buttons{OkButton{[this] { check(); }}, CancelButton{}},
         });
@@ -251,18 +257,43 @@ private:
         }
     }
 
-    /// "D" and the number of days between two occurrences; an entry that does not recur keeps no pattern.
+    /// The weekdays of a weekly entry, Monday first.
+    Inline weekdayChecks() {
+        static const char* const names[] = {"Pzt", "Sal", "Çar", "Per", "Cum", "Cmt", "Paz"};
+        Inline days{Label{"Günler"}};
+        for (int day = 0; day < 7; ++day) {
+            weekdays[day] = &add<TupCheckBox>("chkGun" + QString::number(day + 1));
+            days.add(Check{*weekdays[day], names[day]});
+        }
+        return days;
+    }
+
+    void enableWeekdays() {
+        const bool weekly = cmbTekrarBirimi.EditValue().toInt() == int(Recurrence::Unit::Weeks);
+        for (TupCheckBox* day : weekdays)
+            day->Enabled = weekly;
+    }
+
+    /// The pattern: the number of days, weeks (on the ticked weekdays) or months between two occurrences; an entry
+    /// that does not recur keeps none.
     void storeRecurrence() {
         const QString typed = edtTekrar.EditValue().toString().trimmed();
         bool whole = true;
-        const int days = typed.isEmpty() ? 0 : typed.toInt(&whole);
-        if (!whole || days < 0 || days > LongestRecurrence)
-            MessageAbort(QString("Tekrar için 0 ile %1 arasında bir gün sayısı giriniz.").arg(LongestRecurrence));
+        const int every = typed.isEmpty() ? 0 : typed.toInt(&whole);
+        if (!whole || every < 0 || every > LongestRecurrence)
+            MessageAbort(QString("Tekrar için 0 ile %1 arasında bir sayı giriniz.").arg(LongestRecurrence));
+        Recurrence recurrence{.unit = Recurrence::Unit(cmbTekrarBirimi.EditValue().toInt()), .every = every};
+        if (recurrence.unit == Recurrence::Unit::Weeks) {
+            for (int day = 0; day < 7; ++day)
+                recurrence.weekdays[day] = weekdays[day]->Checked() ? '1' : '0';
+            if (every > 0 && !recurrence.weekdays.contains('1'))
+                MessageAbort("Haftanın hangi günlerinde tekrarlanacağını seçiniz.");
+        }
         entry["PARENTID"] = 0;
         entry["RECURRENCEINDEX"] = -1;
-        if (days > 0) {
+        if (recurrence.recurs()) {
             entry["TYPEID"] = RecurrencePattern;
-            entry["RECURRENCEINFO"] = QByteArray("D" + QByteArray::number(days));
+            entry["RECURRENCEINFO"] = recurrence.stored();
         } else {
             entry["TYPEID"] = SimpleEvent;
             entry["RECURRENCEINFO"].Clear();
@@ -273,8 +304,16 @@ private:
         Form::FormShow();
         startBefore = entry["STARTDATE"].value();
         minutesBefore = entry["REMINDERMINUTES"].value();
-        if (const int days = recurrenceDays(entry["RECURRENCEINFO"].value()); days > 0)
-            edtTekrar.setEditValue(days);
+        const Recurrence recurrence = recurrenceOf(entry["RECURRENCEINFO"].value());
+        cmbTekrarBirimi.setEditValue(int(recurrence.recurs() ? recurrence.unit : Recurrence::Unit::Days));
+        if (recurrence.recurs())
+            edtTekrar.setEditValue(recurrence.every);
+        // A new weekly pattern stands on the weekday of its start.
+        const int startDay = entry["STARTDATE"].AsDateTime().date().dayOfWeek();
+        for (int day = 0; day < 7; ++day)
+            weekdays[day]->setChecked(recurrence.unit == Recurrence::Unit::Weeks ? recurrence.weekdays[day] == '1'
+                                                                                 : day + 1 == startDay);
+        enableWeekdays();
     }
 
     Value startBefore, minutesBefore;

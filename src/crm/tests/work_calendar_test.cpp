@@ -244,6 +244,21 @@ TEST_F(WorkCalendar, TheWindowListsTheUsersEntriesOfTheChosenWeekAndAddsEntriesF
     EXPECT_EQ(pattern("Sayım"), "1|D7");
     calendar.fill("edtTarih", monday.addDays(7).toString("dd.MM.yyyy"));
     EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday.addDays(10), QTime(14, 0))).caption, "Sayım");
+    // Weekly on chosen weekdays: its own Thursday is ticked, Monday is added; with none it is refused.
+    whenShown("TfrmJeltSchedulerEvent", [this](Screen entry) {
+        EXPECT_FALSE(entry.control("chkGun1").Enabled());
+        entry.fill("edtTekrar", "1").fill("cmbTekrarBirimi", "haftada bir");
+        EXPECT_TRUE(entry.control("chkGun1").Enabled());
+        entry.click("chkGun4");
+        expectMessage("Haftanın hangi günlerinde tekrarlanacağını seçiniz.");
+        entry.click("btnOk");
+        entry.click("chkGun4").click("chkGun1");
+        entry.screenshot("work_calendar_weekly_entry");
+        entry.click("btnOk");
+    });
+    scheduler.activate(QDateTime(monday.addDays(10), QTime(14, 0)));
+    EXPECT_EQ(pattern("Sayım"), "1|W1:1001000");
+    EXPECT_EQ(scheduler.occurrenceAt(QDateTime(monday.addDays(7), QTime(14, 0))).caption, "Sayım");
     calendar.fill("edtTarih", monday.toString("dd.MM.yyyy"));
     whenShown("TfrmJeltSchedulerEvent", [](Screen entry) {
         EXPECT_EQ(entry.text("CAPTION"), "Toplantı");

@@ -27,9 +27,18 @@ QColor labelOf(qint64 stored) { return stored == 0 ? QColor() : colorFromNumber(
 
 } // namespace
 
-int recurrenceDays(const Value& pattern) {
-    const QByteArray text = pattern.toBytes().trimmed();
-    return text.startsWith('D') ? std::max(0, text.mid(1).toInt()) : 0;
+Recurrence recurrenceOf(const Value& pattern) { return Recurrence::parse(pattern.toBytes()); }
+
+std::optional<qint64> reminderMove(const Value& pattern, const QDateTime& start, const QDateTime& reminder,
+                                   const QDateTime& now) {
+    const Recurrence recurrence = recurrenceOf(pattern);
+    if (!recurrence.recurs() || !start.isValid() || !reminder.isValid())
+        return std::nullopt;
+    // The reminder keeps its lead on the start.
+    const QDateTime next = recurrence.after(start, now.addSecs(reminder.secsTo(start)));
+    if (!next.isValid())
+        return std::nullopt;
+    return start.secsTo(next);
 }
 
 std::vector<SchedulerEntry> schedulerEntries(const DataSet& rows, const std::function<QString(const DataRow&)>& hint) {
@@ -40,7 +49,7 @@ std::vector<SchedulerEntry> schedulerEntries(const DataSet& rows, const std::fun
                            .start = row["STARTDATE"].AsDateTime(),
                            .finish = row["FINISHDATE"].AsDateTime(),
                            .label = labelOf(row["LABELCOLOR"].AsLargeInt()),
-                           .everyDays = recurrenceDays(row["RECURRENCEINFO"].value()),
+                           .recurrence = recurrenceOf(row["RECURRENCEINFO"].value()),
                            .hint = hint ? hint(row) : QString()});
     return entries;
 }

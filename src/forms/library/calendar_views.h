@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 namespace kavrel {
 
@@ -21,9 +22,14 @@ ChoiceItems calendarViews();
 /// The first day of the view around the date, and the day after its last.
 std::pair<QDate, QDate> calendarRange(CalendarView view, const QDate& day);
 
-/// The days between the occurrences of a recurring calendar row; 0 for one that does not recur. The pattern is
-/// kept as "D" and the number of days.
-int recurrenceDays(const Value& pattern);
+/// How a calendar row recurs, from its stored pattern (`RECURRENCEINFO`).
+Recurrence recurrenceOf(const Value& pattern);
+
+/// The seconds by which a recurring calendar row's reminder, start and finish move on to its first occurrence whose
+/// reminder lies after `now`, so that occurrences that passed meanwhile remind once; none for a row that does not
+/// recur, whose reminder then ends.
+std::optional<qint64> reminderMove(const Value& pattern, const QDateTime& start, const QDateTime& reminder,
+                                   const QDateTime& now);
 
 /// The calendar rows (of JELTSCHEDULER) as the scheduler draws them, each with the hint that `hint` gives.
 std::vector<SchedulerEntry> schedulerEntries(const DataSet& rows,

@@ -24,7 +24,7 @@ void AlertReminders::load() {
                           .start = column(row, "STARTDATE").toDateTime(),
                           .finish = column(row, "FINISHDATE").toDateTime(),
                           .minutesBefore = column(row, "REMINDERMINUTES").toInt(),
-                          .everyDays = recurrenceDays(column(row, "RECURRENCEINFO"))});
+                          .recurrence = column(row, "RECURRENCEINFO").toBytes()});
 }
 
 std::vector<AlertEntry> AlertReminders::due(const QDateTime& now) const {
@@ -36,21 +36,18 @@ std::vector<AlertEntry> AlertReminders::due(const QDateTime& now) const {
 }
 
 void AlertReminders::dismiss(const AlertEntry& entry, const QDateTime& now) {
-    if (entry.everyDays <= 0) {
+    const auto moved = reminderMove(Value(entry.recurrence), entry.start, entry.reminder, now);
+    if (!moved) {
         db().execute("UPDATE JELTSCHEDULER SET REMINDERDATE = NULL WHERE JELTSCHEDULERID = :ID", entry.id);
         return;
     }
-    // Occurrences that passed while the service was away remind once, not once each.
-    qint64 days = 0;
-    while (entry.reminder.addDays(days) <= now)
-        days += entry.everyDays;
-    const auto moved = [&](const QDateTime& moment) {
-        return moment.isValid() ? Value(moment.addDays(days)) : Value();
+    const auto shifted = [&](const QDateTime& moment) {
+        return moment.isValid() ? Value(moment.addSecs(*moved)) : Value();
     };
     db().execute(R"(
         UPDATE JELTSCHEDULER SET REMINDERDATE = :REMINDER, STARTDATE = :START, FINISHDATE = :FINISH
         WHERE JELTSCHEDULERID = :ID)",
-                 moved(entry.reminder), moved(entry.start), moved(entry.finish), entry.id);
+                 shifted(entry.reminder), shifted(entry.start), shifted(entry.finish), entry.id);
 }
 
 } // namespace kavrel::service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -16,7 +17,7 @@ struct AlertEntry {
     QString caption;
     QDateTime reminder, start, finish;
     int minutesBefore = 0;
-    int everyDays = 0; ///< the days between occurrences; 0 for an entry that does not recur
+    QByteArray recurrence; ///< the stored pattern; empty for an entry that does not recur
 };
 
 /// The worker's command line of one alert: "EXPORT", the entry, the quality, then "1" or "0" for compressed and for

@@ -377,17 +377,16 @@ std::vector<SchedulerOccurrence> TupScheduler::occurrences() const {
         const QDateTime finish = entry.finish.isValid() && entry.finish > entry.start ? entry.finish : entry.start;
         const qint64 length = entry.start.secsTo(finish);
         QDateTime start = entry.start;
-        if (entry.everyDays > 0 && start < first) {
+        if (entry.recurrence.recurs() && start.addSecs(length) < first)
             // The first occurrence that can reach into the view.
-            const qint64 steps = std::max<qint64>(0, (start.daysTo(first) - 1) / entry.everyDays);
-            start = start.addDays(steps * entry.everyDays);
-        }
-        for (; start < last; start = start.addDays(entry.everyDays)) {
+            start = entry.recurrence.after(entry.start, first.addSecs(-length - 1));
+        while (start.isValid() && start < last) {
             const QDateTime end = start.addSecs(length);
             if (end >= first && (end > first || start >= first))
                 shown.push_back({entry.id, start, end, entry.caption});
-            if (entry.everyDays <= 0)
+            if (!entry.recurrence.recurs())
                 break;
+            start = entry.recurrence.after(entry.start, start);
         }
     }
     std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.start < b.start; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/control.h"
+#include "platform/ui/scheduler/recurrence.h"
 
 #include <QDateTime>
 
@@ -14,13 +15,14 @@ enum class SchedulerView { Day = 0, Week = 1, Month = 2, Year = 3 };
 /// The first day of the view around the date, and the day after its last.
 std::pair<QDate, QDate> schedulerRange(SchedulerView view, const QDate& day);
 
-/// An entry as the scheduler draws it. One that recurs stands again every `everyDays` days from its start on.
+/// An entry as the scheduler draws it. One that recurs stands again at each occurrence of its pattern from its
+/// start on.
 struct SchedulerEntry {
     int id = 0;
     QString caption;
     QDateTime start, finish;
     QColor label; ///< invalid: the theme's colour
-    int everyDays = 0;
+    Recurrence recurrence;
     QString hint;
 };
 

@@ -28,7 +28,7 @@ private:
              QDateTime(monday.addDays(-40), QTime(8, 0)),
              QDateTime(monday.addDays(-40), QTime(8, 45)),
              {},
-             1},
+             {.unit = Recurrence::Unit::Days, .every = 1}},
             {3, "Gece bakımı", QDateTime(monday.addDays(-1), QTime(23, 0)), QDateTime(monday, QTime(1, 0)),
              QColor(0x2e, 0x7d, 0x32)},
             {4, "Gelecek ay", QDateTime(monday.addMonths(1), QTime(9, 0)),
@@ -38,7 +38,7 @@ private:
              QDateTime(monday.addDays(1), QTime(14, 0)),
              QDateTime(monday.addDays(1), QTime(15, 0)),
              {},
-             2},
+             {.unit = Recurrence::Unit::Days, .every = 2}},
         });
         schAgenda.setDate(monday.addDays(2));
         schAgenda.OnOpenEntry += [this](TupScheduler&, const SchedulerOccurrence& entry) {
@@ -86,6 +86,58 @@ TEST_F(ScreenTest, TheSchedulerShowsEachOccurrenceOfItsViewAndOnlyThat) {
     EXPECT_TRUE(shown(scheduler).contains("2@31.12"));
     EXPECT_FALSE(shown(scheduler).contains("2@20.01")); // before its start
     screen.screenshot("scheduler_year");
+}
+
+TEST_F(ScreenTest, WeeklyAndMonthlyEntriesStandOnTheirWeekdaysAndTheirDayOfTheMonth) {
+    Screen screen = open<TfrmAgenda>();
+    auto& scheduler = screen.as<TfrmAgenda>().schAgenda;
+    const QDate monday(2026, 3, 2);
+    scheduler.setEntries({
+        {6,
+         "Bordro",
+         QDateTime(QDate(2026, 1, 31), QTime(9, 0)),
+         QDateTime(QDate(2026, 1, 31), QTime(10, 0)),
+         {},
+         {.unit = Recurrence::Unit::Months, .every = 1}},
+        {7,
+         "Sayım",
+         QDateTime(monday.addDays(-14), QTime(8, 0)),
+         QDateTime(monday.addDays(-14), QTime(9, 0)),
+         {},
+         {.unit = Recurrence::Unit::Weeks, .every = 2, .weekdays = "0101000"}},
+    });
+    scheduler.setView(SchedulerView::Month);
+    scheduler.setDate(QDate(2026, 3, 10));
+    // Every other week on Tuesday and Thursday; the 31st of the month, which March has.
+    EXPECT_THAT(shown(scheduler),
+                testing::ElementsAre("7@03.03", "7@05.03", "7@17.03", "7@19.03", "7@31.03", "6@31.03"));
+    scheduler.setDate(QDate(2026, 4, 10));
+    EXPECT_TRUE(shown(scheduler).contains("6@30.04")) << "a month without the 31st takes its last day";
+}
+
+TEST(Recurrences, TheNextOccurrenceAfterAMoment) {
+    const QDateTime start(QDate(2026, 1, 31), QTime(9, 0)); // a Saturday
+    using enum Recurrence::Unit;
+    const std::tuple<QByteArray, QDateTime, QDateTime> cases[] = {
+        {"D3", QDateTime(QDate(2026, 2, 2), QTime(9, 0)), QDateTime(QDate(2026, 2, 3), QTime(9, 0))},
+        {"D3", QDateTime(QDate(2026, 2, 3), QTime(9, 0)), QDateTime(QDate(2026, 2, 6), QTime(9, 0))},
+        {"M1", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), QDateTime(QDate(2026, 2, 28), QTime(9, 0))},
+        {"M1", QDateTime(QDate(2026, 2, 28), QTime(9, 0)), QDateTime(QDate(2026, 3, 31), QTime(9, 0))},
+        {"M3", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(9, 0))},
+        {"W1:1000001", QDateTime(QDate(2026, 1, 31), QTime(9, 0)), QDateTime(QDate(2026, 2, 1), QTime(9, 0))},
+        {"W2:1000000", QDateTime(QDate(2026, 2, 1), QTime(9, 0)), QDateTime(QDate(2026, 2, 9), QTime(9, 0))},
+        {"W2:1000000", QDateTime(QDate(2026, 2, 9), QTime(9, 0)), QDateTime(QDate(2026, 2, 23), QTime(9, 0))},
+        {"", QDateTime(QDate(2026, 1, 30), QTime(0, 0)), start},
+        {"", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), QDateTime()},
+        {"W1:0000000", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), QDateTime()},
+    };
+    for (const auto& [stored, moment, next] : cases) {
+        SCOPED_TRACE((stored + " " + moment.toString("dd.MM.yyyy HH:mm").toLatin1()).toStdString());
+        EXPECT_EQ(Recurrence::parse(stored).after(start, moment), next);
+    }
+    EXPECT_EQ(Recurrence::parse("W2:0101000").stored(), "W2:0101000");
+    EXPECT_EQ((Recurrence{.unit = Months, .every = 1}).stored(), "M1");
+    EXPECT_FALSE(Recurrence::parse("X4").recurs());
 }
 
 TEST_F(ScreenTest, ADoubleClickOpensTheEntryUnderItOrAsksForANewOneThere) {
