@@ -58,11 +58,13 @@ void markReminded(int entryId, const QDateTime& now) {
     if (entry.IsEmpty())
         return;
     entry.Edit();
-    if (const auto moved = reminderMove(entry["RECURRENCEINFO"].value(), entry["STARTDATE"].AsDateTime(),
-                                        entry["REMINDERDATE"].AsDateTime(), now)) {
-        for (const char* column : {"REMINDERDATE", "STARTDATE", "FINISHDATE"})
-            if (!entry[column].IsNull())
-                entry[column] = entry[column].AsDateTime().addSecs(*moved);
+    const QDateTime start = entry["STARTDATE"].AsDateTime();
+    const int minutes = entry["REMINDERMINUTES"].AsInteger();
+    if (const auto next = nextOccurrence(entry["RECURRENCEINFO"].value(), start, minutes, now)) {
+        if (!entry["FINISHDATE"].IsNull())
+            entry["FINISHDATE"] = entry["FINISHDATE"].AsDateTime().addSecs(start.secsTo(*next));
+        entry["STARTDATE"] = *next;
+        entry["REMINDERDATE"] = next->addSecs(-60 * qint64(minutes));
     } else {
         entry["REMINDERDATE"].Clear();
     }
@@ -109,14 +111,17 @@ bool runAlertOf(int entryId) {
     return true;
 }
 
-/// The reminders that came due, until the user closes the window.
+/// The reminders that came due, until the user closes the window; one can be put off for a while.
 class TfrmJeltSchedulerReminder final : public Form {
 public:
-    TupMemoryData& tmpDue = add<TupMemoryData>("tmpDue").with({{"CAPTION", ftWideString, 255, "Başlık"},
+    TupMemoryData& tmpDue = add<TupMemoryData>("tmpDue").with({{"JELTSCHEDULERID", ftInteger, 0, "Ref."},
+                                                               {"CAPTION", ftWideString, 255, "Başlık"},
                                                                {"STARTDATE", ftDateTime, 0, "Başlangıç"},
                                                                {"MESSAGE", ftWideString, 255, "İleti"}});
 
 private:
+    TupImageComboBox& cmbErtele = add<TupImageComboBox>("cmbErtele");
+
     void define() override {
         Caption = "Hatırlatmalar";
         WindowSize = {720, 300};
@@ -128,8 +133,33 @@ private:
                   Column{"MESSAGE", "İleti"}.width(34)}}
                 .readOnly()
                 .named("grdDue"),
+            Inline{Choice{cmbErtele,
+                          "Sonra hatırlat",
+                          {{5, "5 dakika"},
+                           {10, "10 dakika"},
+                           {15, "15 dakika"},
+                           {30, "30 dakika"},
+                           {60, "1 saat"},
+                           {240, "4 saat"},
+                           {1440, "1 gün"}}},
+                   Button{"btnErtele", "Ertele", [this] { putOff(); }}.icon("clock"), Stretch{}},
             Buttons{Button{"btnKapat", "Kapat", [this] { Close(); }}.primary()},
         });
+        cmbErtele.setEditValue(5);
+    }
+
+    /// The chosen reminder comes again after the chosen time, unless the entry reminds before that anyway.
+    void putOff() {
+        if (tmpDue.IsEmpty())
+            return;
+        const QDateTime again = ServerNow().addSecs(60 * qint64(cmbErtele.EditValue().toInt()));
+        db().execute(R"(
+            UPDATE JELTSCHEDULER SET REMINDERDATE = :AGAIN
+            WHERE COMPANYID = :CI AND JELTSCHEDULERID = :ID AND (REMINDERDATE IS NULL OR REMINDERDATE > :AGAIN))",
+                     again, session().CompanyId, tmpDue["JELTSCHEDULERID"].AsInteger());
+        tmpDue.Delete();
+        if (tmpDue.IsEmpty())
+            Close();
     }
 
     void FormClose(TCloseAction& action) override {
@@ -164,6 +194,7 @@ public:
                 continue;
             TupMemoryData& list = window().tmpDue;
             list.Append();
+            list["JELTSCHEDULERID"] = id;
             list["CAPTION"] = row["CAPTION"].value();
             list["STARTDATE"] = row["STARTDATE"].value();
             list["MESSAGE"] = row["MESSAGE"].value();

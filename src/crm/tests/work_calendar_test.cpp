@@ -68,6 +68,16 @@ TEST_F(WorkCalendar, AnInvoiceDueDateRemindsOnceAndASecondSaveKeepsOneEntry) {
     // It reminded once.
     EXPECT_EQ(remindDueEntries(QDateTime(due, QTime(0, 2))), nullptr);
 
+    // Put off by a quarter of an hour, it comes again then, and once more it is done with.
+    db().execute("UPDATE JELTSCHEDULER SET REMINDERDATE = GETDATE()");
+    Screen again(*remindDueEntries(QDateTime::currentDateTime().addSecs(1)));
+    again.fill("cmbErtele", "15 dakika").click("btnErtele");
+    EXPECT_FALSE(again.as<Form>().Showing()) << "the window goes with its last reminder";
+    EXPECT_EQ(count("JELTSCHEDULER", "DATEDIFF(MINUTE, GETDATE(), REMINDERDATE) BETWEEN 14 AND 15"), 1);
+    EXPECT_EQ(remindDueEntries(QDateTime::currentDateTime().addSecs(10 * 60)), nullptr);
+    ASSERT_NE(remindDueEntries(QDateTime::currentDateTime().addSecs(16 * 60)), nullptr);
+    EXPECT_EQ(count("JELTSCHEDULER", "REMINDERDATE IS NULL"), 1);
+
     invoice.close();
 }
 

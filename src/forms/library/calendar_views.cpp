@@ -29,16 +29,13 @@ QColor labelOf(qint64 stored) { return stored == 0 ? QColor() : colorFromNumber(
 
 Recurrence recurrenceOf(const Value& pattern) { return Recurrence::parse(pattern.toBytes()); }
 
-std::optional<qint64> reminderMove(const Value& pattern, const QDateTime& start, const QDateTime& reminder,
-                                   const QDateTime& now) {
+std::optional<QDateTime> nextOccurrence(const Value& pattern, const QDateTime& start, int minutesBefore,
+                                        const QDateTime& now) {
     const Recurrence recurrence = recurrenceOf(pattern);
-    if (!recurrence.recurs() || !start.isValid() || !reminder.isValid())
+    if (!recurrence.recurs() || !start.isValid())
         return std::nullopt;
-    // The reminder keeps its lead on the start.
-    const QDateTime next = recurrence.after(start, now.addSecs(reminder.secsTo(start)));
-    if (!next.isValid())
-        return std::nullopt;
-    return start.secsTo(next);
+    const QDateTime next = recurrence.after(start, now.addSecs(60 * qint64(minutesBefore)));
+    return next.isValid() ? std::optional(next) : std::nullopt;
 }
 
 std::vector<SchedulerEntry> schedulerEntries(const DataSet& rows, const std::function<QString(const DataRow&)>& hint) {

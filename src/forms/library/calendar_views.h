@@ -25,11 +25,12 @@ std::pair<QDate, QDate> calendarRange(CalendarView view, const QDate& day);
 /// How a calendar row recurs, from its stored pattern (`RECURRENCEINFO`).
 Recurrence recurrenceOf(const Value& pattern);
 
-/// The seconds by which a recurring calendar row's reminder, start and finish move on to its first occurrence whose
-/// reminder lies after `now`, so that occurrences that passed meanwhile remind once; none for a row that does not
-/// recur, whose reminder then ends.
-std::optional<qint64> reminderMove(const Value& pattern, const QDateTime& start, const QDateTime& reminder,
-                                   const QDateTime& now);
+/// The start of the occurrence that a recurring calendar row moves on to once it has reminded: the first whose
+/// reminder, `minutesBefore` its start, lies after `now`, so that occurrences that passed meanwhile remind once.
+/// None for a row that does not recur, whose reminder then ends. A row that was put off and already stands at its
+/// next occurrence stays there.
+std::optional<QDateTime> nextOccurrence(const Value& pattern, const QDateTime& start, int minutesBefore,
+                                        const QDateTime& now);
 
 /// The calendar rows (of JELTSCHEDULER) as the scheduler draws them, each with the hint that `hint` gives.
 std::vector<SchedulerEntry> schedulerEntries(const DataSet& rows,

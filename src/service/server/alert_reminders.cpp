@@ -36,18 +36,17 @@ std::vector<AlertEntry> AlertReminders::due(const QDateTime& now) const {
 }
 
 void AlertReminders::dismiss(const AlertEntry& entry, const QDateTime& now) {
-    const auto moved = reminderMove(Value(entry.recurrence), entry.start, entry.reminder, now);
-    if (!moved) {
+    const auto next = nextOccurrence(Value(entry.recurrence), entry.start, entry.minutesBefore, now);
+    if (!next) {
         db().execute("UPDATE JELTSCHEDULER SET REMINDERDATE = NULL WHERE JELTSCHEDULERID = :ID", entry.id);
         return;
     }
-    const auto shifted = [&](const QDateTime& moment) {
-        return moment.isValid() ? Value(moment.addSecs(*moved)) : Value();
-    };
+    const QDateTime finish = entry.finish.isValid() ? entry.finish.addSecs(entry.start.secsTo(*next)) : QDateTime();
     db().execute(R"(
         UPDATE JELTSCHEDULER SET REMINDERDATE = :REMINDER, STARTDATE = :START, FINISHDATE = :FINISH
         WHERE JELTSCHEDULERID = :ID)",
-                 shifted(entry.reminder), shifted(entry.start), shifted(entry.finish), entry.id);
+                 next->addSecs(-60 * qint64(entry.minutesBefore)), *next, finish.isValid() ? Value(finish) : Value(),
+                 entry.id);
 }
 
 } // namespace kavrel::service
