@@ -10,6 +10,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
+#include "forms/library/calendar_entry.h"
 #include "forms/library/calendar_views.h"
 #include "forms/library/report_alerts.h"
 #include "forms/printing/named_reports.h"
@@ -449,13 +450,22 @@ private:
             return;
         GLBALERTID = 0;
         YeniUyari(caption->trimmed());
-        editEvent();
+        editEvent(false);
     }
 
-    /// Opens the definition of the entry's alert, which an occurrence that was changed gets a copy of first.
-    void editEvent() {
+    /// Opens the calendar's own window for the entry, its time, reminder and recurrence, and then the definition of
+    /// its alert, which an occurrence that was changed gets a copy of first. A new alert starts now and goes to its
+    /// definition at once.
+    void editEvent(bool calendarFirst = true) {
         if (qryEvents.IsEmpty())
             return;
+        if (calendarFirst) {
+            qryEvents.Edit();
+            // An alert always reminds: with no minutes given, at its start.
+            if (!editCalendarEntry(this, qryEvents, true))
+                return qryEvents.Cancel();
+            qryEvents.Post();
+        }
         const int id = qryEvents["JELTSCHEDULERID"].AsInteger(), parent = qryEvents["PARENTID"].AsInteger();
         if (parent > 0 && parent != id)
             copyDefinitionForOccurrence(id, parent);

@@ -136,6 +136,7 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
     list.clickCell("grdEvents", 0, "CAPTION");
     EXPECT_EQ(calendar.selectedId(), 40);
     bool opened = false;
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) { entry.click("btnOk"); });
     whenShown("TfrmUyariListesiAyar", [&](Screen wizard) {
         EXPECT_EQ(wizard.as<Form>().get<TupLabel>("lbName").Caption(), "Günlük");
         opened = true;
@@ -143,6 +144,7 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
     });
     calendar.activate(calendar.selected().start);
     EXPECT_TRUE(opened);
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) { entry.click("btnOk"); });
     whenShown("TfrmUyariListesiAyar", [](Screen wizard) { wizard.click("btnCancel"); });
     list.clickCell("grdEvents", 1, "CAPTION");
     EXPECT_EQ(calendar.selected().start.date(), QDate::currentDate().addDays(1));
@@ -153,6 +155,40 @@ TEST_F(AlertLists, AChangedOccurrenceGetsACopyOfItsAlertAndItsRecipients) {
                      "S.JELTSCHEDULERID"),
                 ElementsAre("Günlük|40|fatma@firma.test", "Günlük|41|fatma@firma.test"));
     EXPECT_EQ(count("GLBALERTS"), 2);
+    list.close();
+}
+
+TEST_F(AlertLists, AnAlertIsPlannedInTheCalendarsOwnWindowBeforeItsDefinition) {
+    Screen list = openList();
+    addAlert(list, "Haftalık Stok", [](Screen& wizard) {
+        wizard.click("btnIleri").fill("edtREPORTNAME", "stok.fr3");
+        wizard.click("btnIleri").click("btnIleri").click("btnTumunuSec");
+    });
+    const QDateTime soon = QDateTime::currentDateTime().addSecs(120);
+    const QString at = soon.toString("dd.MM.yyyy HH:mm");
+    // Vazgeç leaves the entry as it was, and the definition unopened.
+    whenShown("TfrmJeltSchedulerEvent", [](Screen entry) { entry.fill("edtTekrar", "3").click("btnCancel"); });
+    list.click("btnDuzelt");
+    EXPECT_THAT(rows("SELECT CAST(RECURRENCEINFO AS VARCHAR(10)) FROM JELTSCHEDULER WHERE USERID = :USERID", {UserId}),
+                ElementsAre("D1"));
+    whenShown("TfrmJeltSchedulerEvent", [&](Screen entry) {
+        entry.fill("STARTDATE", at).fill("FINISHDATE", soon.addSecs(1800).toString("dd.MM.yyyy HH:mm"));
+        entry.fill("edtTekrar", "1").fill("cmbTekrarBirimi", "haftada bir").click("chkGun1").click("chkGun3");
+        entry.screenshot("alert_calendar_entry");
+        entry.click("btnOk");
+    });
+    whenShown("TfrmUyariListesiAyar", [](Screen wizard) { wizard.click("btnCancel"); });
+    list.click("btnDuzelt");
+    // Without minutes before, the alert reminds at its start, which the reporting service waits for.
+    const QString weekdays = QString("0000000").replace(soon.date().dayOfWeek() - 1, 1, '1');
+    QString pattern = weekdays;
+    pattern[0] = pattern[0] == '1' ? '0' : '1';
+    pattern[2] = pattern[2] == '1' ? '0' : '1';
+    EXPECT_THAT(rows("SELECT CAST(RECURRENCEINFO AS VARCHAR(12)), CONVERT(VARCHAR(16), STARTDATE, 120), "
+                     "CONVERT(VARCHAR(16), REMINDERDATE, 120) FROM JELTSCHEDULER WHERE USERID = :USERID",
+                     {UserId}),
+                ElementsAre("W1:" + pattern + "|" + soon.toString("yyyy-MM-dd HH:mm") + "|" +
+                            soon.toString("yyyy-MM-dd HH:mm")));
     list.close();
 }
 
