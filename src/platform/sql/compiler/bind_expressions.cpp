@@ -280,10 +280,26 @@ QString Binder::condition(const Expr& expression, Scope& scope) {
     return expression.negated ? "(NOT " + sql + ')' : sql;
 }
 
+std::optional<QString> Binder::nullOrEqual(const Expr& expression, Scope& scope) {
+    const Expr& left = *expression.operands[0];
+    const Expr& right = *expression.operands[1];
+    if (expression.text != u"=" || left.kind != ExprKind::Call || !left.qualifier.isEmpty() ||
+        left.text.compare(u"ISNULL", Qt::CaseInsensitive) != 0 || left.operands.size() != 2 ||
+        left.operands[0]->kind != ExprKind::Column || left.operands[1]->kind != ExprKind::Integer ||
+        right.kind != ExprKind::Integer || left.operands[1]->text != right.text)
+        return {};
+    const Codes both = values(std::vector{left.operands[0], expression.operands[1]}, scope);
+    if (!both[0].type.isInteger())
+        return {};
+    return "(" + both[0].sql + " IS NULL OR " + comparison(both[0], "=", both[1]) + ')';
+}
+
 QString Binder::bareCondition(const Expr& expression, Scope& scope) {
     const std::vector<ast::ExprPtr>& operands = expression.operands;
     switch (expression.kind) {
     case ExprKind::Compare: {
+        if (std::optional<QString> plain = nullOrEqual(expression, scope))
+            return *plain;
         const Codes both = values(operands, scope);
         return comparison(both[0], expression.text, both[1]);
     }

@@ -92,6 +92,10 @@ private:
     // bind_expressions.cpp
     Code bareValue(const ast::Expr& expression, Scope& scope);
     Code grouped(Code code, const Scope& scope) const;
+    /// `ISNULL(column, n) = n` of a whole-number column, as "not locked" is mostly asked, as the column being null or
+    /// n: the server then counts the rows that it leaves from the column's statistics, where for the call it guesses
+    /// at a few and plans a large reading as a small one. Nothing for any other comparison.
+    std::optional<QString> nullOrEqual(const ast::Expr& expression, Scope& scope);
     Codes values(std::span<const ast::ExprPtr> expressions, Scope& scope);
     Code parameter(const ast::Expr& marker);
     Code text(const ast::Expr& literal);

@@ -1,6 +1,7 @@
 #include "platform/sql/server/link.h"
 #include "platform/sql/tests/server_fixture.h"
 
+#include <QRegularExpression>
 #include <thread>
 
 namespace kavrel::sql {
@@ -150,6 +151,29 @@ TEST_F(Queries, UseIndexesAndSkipUnselectedLookups) {
         EXPECT_FALSE(plan.contains("Seq Scan") || plan.contains("GETNAME")) << query << '\n' << plan.toStdString();
     }
     db.observeEmittedSql({});
+}
+
+TEST_F(Queries, NullOrEqualIsCountedFromTheColumnsStatistics) {
+    play({
+        {"SELECT ID FROM ACT WHERE ISNULL(PARENT, 0) = 0", "1"},
+        {"SELECT ID FROM ACT WHERE isnull(PARENT, 1) = 1 ORDER BY ID", "1 / 2 / 3"},
+        {"SELECT ID FROM ACT WHERE NOT ISNULL(PARENT, 0) = 0 ORDER BY ID", "2 / 3"},
+        {"SELECT ID FROM ACT WHERE ISNULL(PARENT, 0) = 1 ORDER BY ID", "2 / 3"},
+        {"SELECT CASE WHEN ISNULL(PARENT, 0) = 0 THEN 'y' ELSE 'n' END FROM ACT ORDER BY ID", "y / n / n"},
+    });
+    db.run(R"(
+        WITH N AS (SELECT 10 AS I UNION ALL SELECT I + 1 FROM N WHERE I < 5000)
+        INSERT ACT (ID, NAME) SELECT I, 'K' + CAST(I AS VARCHAR) FROM N OPTION (MAXRECURSION 0))");
+    Link server(database.address());
+    server.script("ANALYZE");
+    QString emitted;
+    db.observeEmittedSql([&](const QString& sql) { emitted = sql; });
+    db.run("SELECT ID FROM ACT WHERE ISNULL(PARENT, 0) = 0");
+    db.observeEmittedSql({});
+    // Nearly every row is without a parent; a guess would have been some 25 of them.
+    const QString plan = server.read("EXPLAIN " + emitted.toUtf8()).text(0, 0);
+    const QRegularExpressionMatch rows = QRegularExpression(R"(rows=(\d+))").match(plan);
+    EXPECT_GT(rows.captured(1).toInt(), 4000) << plan.toStdString();
 }
 
 TEST_F(Queries, NestingThatMultipliesTheWorkIsRefused) {
