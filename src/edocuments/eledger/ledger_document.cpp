@@ -78,9 +78,28 @@ QString ledgerAmount(double amount) {
 
 namespace {
 
+/// Appends what is written to the bytes. The writer writes a month of lines in millions of small pieces, and a buffer
+/// keeps a position and resizes its bytes to the end of each.
+class Appending : public QIODevice {
+public:
+    explicit Appending(QByteArray& bytes) : bytes(bytes) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        bytes.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray& bytes;
+};
+
 class LedgerWriter {
 public:
-    LedgerWriter(QByteArray& bytes, bool withoutSeparators) : xml(&bytes), withoutSeparators(withoutSeparators) {
+    LedgerWriter(QByteArray& bytes, bool withoutSeparators)
+        : target(bytes), xml(&target), withoutSeparators(withoutSeparators) {
         xml.setAutoFormatting(true);
         xml.writeStartDocument("1.0");
     }
@@ -104,6 +123,7 @@ public:
     void finish() { xml.writeEndDocument(); }
 
 private:
+    Appending target;
     QXmlStreamWriter xml;
     bool withoutSeparators; ///< the semicolon text made of the document has no quoting
 };
