@@ -10,10 +10,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QHash>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <libxslt/documents.h>
