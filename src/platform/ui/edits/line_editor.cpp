@@ -506,9 +506,10 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
 }
 
-/// Typing stops at the field's length; a paste that is too long is still refused whole when it is committed.
+/// Typing stops at the field's length; a paste that is too long is still refused whole when it is committed. A choice
+/// is typed by its description, which the field does not store, so its length sets no limit.
 bool LineEditor::typingPassesLimit(const QKeyEvent& event) const {
-    const int limit = editor_ ? editor_->typedLengthLimit() : 0;
+    const int limit = editor_ && kind_ != EditKind::Choice ? editor_->typedLengthLimit() : 0;
     const QString typed = event.text();
     if (limit <= 0 || typed.isEmpty() || !typed[0].isPrint() || event.modifiers() & Qt::ControlModifier)
         return false;
