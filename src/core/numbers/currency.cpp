@@ -50,10 +50,15 @@ double storedRate(const QDateTime& date, const QString& currency, const QString&
 double DovizKur(const Value& Tarih, const Value& Doviz, const QString& KurField) {
     if (Tarih.toString().isEmpty() || Doviz.toString().isEmpty() || Tarih.toMoment().milliseconds == 0)
         return 0;
-    for (;;) {
-        const double rate = storedRate(Tarih.toDateTime(), Doviz.toString(), KurField);
-        if (rate != 0 || !exchangeRateEntry || !exchangeRateEntry->enterRates(Tarih.toDate()))
-            return rate;
+    // A rate that cannot be read, or a rate form that fails, gives no rate: the caller asks again later.
+    try {
+        for (;;) {
+            const double rate = storedRate(Tarih.toDateTime(), Doviz.toString(), KurField);
+            if (rate != 0 || !exchangeRateEntry || !exchangeRateEntry->enterRates(Tarih.toDate()))
+                return rate;
+        }
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 

@@ -13,7 +13,7 @@ QString GetKurField(const QString& Id);
 /// The latest rate of the currency on or before the date; 0 when there is none. `KurField` is a rate column, the
 /// log-on's default when empty.
 double storedRate(const QDateTime& date, const QString& currency, const QString& KurField = {});
-/// The same, but a missing rate is asked of the user.
+/// The same, but a missing rate is asked of the user; an error gives 0 and is not raised.
 double DovizKur(const Value& Tarih, const Value& Doviz, const QString& KurField = {});
 
 class ExchangeRateEntry {

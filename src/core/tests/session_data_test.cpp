@@ -138,6 +138,8 @@ TEST_F(SessionData, AMissingRateIsAskedOfTheUser) {
     EXPECT_EQ(DovizKur(friday.addDays(2), "USD", GetKurField("9501")), 40.1);
     EXPECT_EQ(count("GLBCURRTRANS"), 1);
     exchangeRateEntry.disconnect();
+    // An unknown rate column is no rate, not an error for the document that asked.
+    EXPECT_EQ(DovizKur(friday, "USD", "CURRMID"), 0);
 }
 
 /// The system currency is local money, and so is the lira by any of its codes; the check of an e-invoice's line
