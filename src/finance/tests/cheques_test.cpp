@@ -234,6 +234,27 @@ TEST_F(Cheques, OwnChequesAndNotesAreIssuedAndPaid) {
         EXPECT_EQ(ledgerBalanceOf(card), balanceOf(card)) << QString(card).toStdString();
 }
 
+/// A dollar slip's papers: the cash box holds each in its own currency, and the account owes it in dollars, at the
+/// paper's own rate when it is in dollars too, rounded half up.
+TEST_F(Cheques, EachPaperIsHeldInItsOwnCurrencyAndOwedInTheSlips) {
+    CardDriver slip = openCard("frmCekMusGiris", 503)
+                          .add()
+                          .enter({{"ACTNO", "120.002"}, {"CASHNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}});
+    slip.addLine({{"CSNO", "OWN-RATE"}, {"DUEDAY", "0"}, {"CURRTOTAL", "100"}})
+        .clickCell("DBGDetail", 0, "CURREXC")
+        .type("45\n");
+    slip.addLine({{"CSNO", "LIRA"}, {"DUEDAY", "0"}, {"CURRCODE", "TL"}, {"TOTAL", "3000"}});
+    slip.addLine({{"CSNO", "HALF"}, {"DUEDAY", "0"}, {"TOTAL", "400,20"}});
+    slip.save();
+    ASSERT_FALSE(slip.editing());
+    EXPECT_THAT(rows("SELECT CREDIT, CURRCODE, CURREXC, CURRCREDIT FROM ACTTRANS WHERE ROOT = 503 "
+                     "ORDER BY ROOTRECEIPTITEMNO"),
+                ElementsAre("4500.00|USD|45|100.00", "3000.00|USD|40|75.00", "400.20|USD|40|10.01"));
+    EXPECT_THAT(rows("SELECT DEBIT, CURRCODE, CURREXC, CURRDEBIT FROM CASHTRANS WHERE ROOT = 503 "
+                     "ORDER BY ROOTRECEIPTITEMNO"),
+                ElementsAre("4500.00|USD|45|100.00", "3000.00|TL|1|3000.00", "400.20|USD|40|10.01"));
+}
+
 /// Exchange differences of papers are posted, to their gain and loss accounts.
 void postExchangeDifferences() {
     for (const auto& [id, number, name] :

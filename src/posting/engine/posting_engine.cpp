@@ -22,6 +22,9 @@ namespace {
 /// The levels of a ledger's rule.
 const QString FromHeader = "B", FromLines = "D";
 
+/// The slips that bring cheques and notes in or give them out: each line is one paper.
+const std::initializer_list<int> PaperEntries{503, 507, 511, 515};
+
 void applyExceptions(RuledDocument& document) {
     const DataSet& header = *document.TableMaster;
     if (kind::isStockSlip(document.Root) && optionalId(header, "RECEIPTTYPE") > 0)
@@ -174,9 +177,30 @@ private:
 
     /// A transfer has two sides, and the second is that of the line's own card.
     void postMoneyOfLine(const QString& card, int type, bool atHeaderRate) {
-        if (DataSet* row = post(movementOf(card, Movement::HeaderCard, type)); row && atHeaderRate)
+        const auto movement = movementOf(card, Movement::HeaderCard, type);
+        if (DataSet* row = post(movement); row && kind::among(document.Root, PaperEntries))
+            valueAsPaper(card, *row, movement->side);
+        else if (row && atHeaderRate)
             BaslikKurDuzelt(*row);
         post(movementOf(card, Movement::LineCard, type, 1));
+    }
+
+    /// The cash box or bank that holds a paper holds it in the paper's own currency. The account owes it in the
+    /// slip's currency: at the paper's rate when the paper is in that currency too, else at the slip's.
+    void valueAsPaper(const QString& card, DataSet& row, LedgerSide side) const {
+        const QString amount = amountColumn(side);
+        if (!line.has("CURRCODE") || !line.has("CURREXC") || !line.has("CURRTOTAL"))
+            return;
+        if (card != "ACT") {
+            copyWhereBothHave(line, row, {"CURRCODE", "CURREXC", "CURRDATE"});
+            row["CURR" + amount] = line["CURRTOTAL"].AsFloat();
+            return;
+        }
+        // The row has the slip's currency and rate already, or the system's at 1.
+        const bool sameCurrency = line["CURRCODE"].AsString().trimmed() == row["CURRCODE"].AsString().trimmed();
+        const double rate = sameCurrency ? line["CURREXC"].AsFloat() : row["CURREXC"].AsFloat();
+        row["CURREXC"] = rate;
+        row["CURR" + amount] = rate > 0 ? MyRound(row[amount].AsFloat() / rate, RoundToKurus) : 0.0;
     }
 
     /// A current account or a worker.
