@@ -57,6 +57,7 @@ private:
 
     // account_card_saving.cpp
     void wireDetailRows();
+    void numberVisits();
     void drawKeys(TupMemoryData& rows, const QString& table, const QString& key);
     void scheduleAlert(DataSet& event);
     void qryMasterAfterInsert() override;

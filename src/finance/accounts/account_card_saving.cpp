@@ -25,6 +25,7 @@ constexpr int AddressOfAccount = 1;
 
 void TfrmCariKart::wireDetailRows() {
     numberRows(tmpActBank);
+    numberVisits();
     drawKeys(tmpActAdres, "GLBADDRESS", "GLBADDRESSID");
     drawKeys(tmpActContacts, "ACTCONTACTS", "ACTCONTACTID");
     drawKeys(tmpActEvents, "ACTEVENTS", "ACTEVENTSID");
@@ -37,6 +38,20 @@ void TfrmCariKart::wireDetailRows() {
     stored(tmpActEvents).BeforeDelete += [this](DataSet& event) {
         if (documentCalendar)
             documentCalendar->DeleteDocSchedulerEvents(Tag, event["ACTEVENTSID"].AsInteger(), 0);
+    };
+}
+
+/// A visit day is numbered after the highest number of the account, also among the stored days that the card does not
+/// list, since they share the key.
+void TfrmCariKart::numberVisits() {
+    tmpActVisit.BeforePost += [this] {
+        if (OnLoadTmp || tmpActVisit["ITEMNO"].AsInteger() != 0)
+            return;
+        const int stored =
+            db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) FROM ACTVISIT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                        masterKey().AsInteger())
+                .toInt();
+        tmpActVisit["ITEMNO"] = std::max(DetailMaxNoFromGrid(tmpActVisit, "ITEMNO"), stored + 1);
     };
 }
 

@@ -135,6 +135,18 @@ TEST_F(AccountCard, HasOneDefaultBankAndCopiesGetRowsOfTheirOwn) {
     EXPECT_EQ(count("ACTBANK"), 4);
 }
 
+TEST_F(AccountCard, NumbersTheVisitDaysOfEachAccountFromOne) {
+    begin("120.003", "Deniz Yapı")
+        .addRow("grdActVisit", {{"DESCRIPTION", "Sabah"}})
+        .addRow("grdActVisit", {{"DESCRIPTION", "Öğle"}})
+        .save();
+    accounts.change().addRow("grdActVisit", {{"DESCRIPTION", "Akşam"}}).save();
+    begin("120.004", "Deniz Gıda").addRow("grdActVisit", {{"DESCRIPTION", "Sabah"}}).save();
+    EXPECT_THAT(rows("SELECT A.ACTNO, V.ITEMNO, V.DESCRIPTION FROM ACTVISIT V JOIN ACT A ON A.ACTID = V.ACTID"
+                     " ORDER BY A.ACTNO, V.ITEMNO"),
+                ElementsAre("120.003|1|Sabah", "120.003|2|Öğle", "120.003|3|Akşam", "120.004|1|Sabah"));
+}
+
 TEST_F(AccountCard, PicturesOfANewCardAreSavedWithIt) {
     const QTemporaryDir folder;
     QImage grey(40, 30, QImage::Format_RGB32);
