@@ -73,7 +73,7 @@ public:
 private:
     void start(CompanyType type, const QString& text) {
         advice.Caption = text;
-        card.BTNYeni.Click();
+        card.BTNYeniClick();
         card.qryMaster["COMPANYTYPE"] = type;
     }
 

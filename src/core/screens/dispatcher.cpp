@@ -11,7 +11,6 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/ui/application.h"
-#include "platform/ui/controls/buttons.h"
 
 namespace kavrel {
 namespace {
@@ -167,8 +166,6 @@ Owned<> makeFormWithCode(const QString& className, int formCode, Component* owne
     form->Tag = formCode;
     return form;
 }
-
-void clickButton(Form& form, const QString& name) { form.get<TupFlatButton>(name).Click(); }
 
 Form* ExecuteForm(const Element* Sender, const QString& FormName, int VTag) {
     if (isCheckNoConnection()) {

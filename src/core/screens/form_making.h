@@ -30,7 +30,4 @@ private:
 /// Opens a card form's list without what kept it short or empty, and with these conditions.
 void reopenList(Form& form, const QStringList& conditions, const QString& parameter, const Value& value);
 
-/// Presses a button of the form, whether or not the user could.
-void clickButton(Form& form, const QString& name);
-
 } // namespace kavrel

@@ -46,21 +46,19 @@ void openListedRecord(Form& form, bool showDetails) {
     roleOf<DataScreen>(form).SetButtons();
     card.SetMasterFieldCaption();
     if (showDetails) {
-        clickButton(form, "btnDetayAc");
+        card.btnDetayAcClick();
         card.showDetailPage();
     }
 }
 
 void startNewRecord(Form& form) {
-    if (auto* types = dynamic_cast<DocumentTypeScreen*>(&form)) {
+    if (auto* types = dynamic_cast<DocumentTypeScreen*>(&form))
         types->focusFirstDefinition();
-        clickButton(form, "BTNYeni");
-    } else if (dynamic_cast<CardScreen*>(&form)) {
+    else if (dynamic_cast<CardScreen*>(&form))
         turnToDetailPage(form);
-        clickButton(form, "BTNYeni");
-    } else if (dynamic_cast<ListScreen*>(&form)) {
-        clickButton(form, "BTNYeni");
-    }
+    else if (!dynamic_cast<ListScreen*>(&form))
+        return;
+    roleOf<DataScreen>(form).startNewRecord();
 }
 
 void applyDefault(Form& form, const TDefaultValue& preset) {

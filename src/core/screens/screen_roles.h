@@ -57,6 +57,8 @@ public:
     virtual void focusLine(int itemNo) { (void)itemNo; }
 
     virtual void DetayKayitAc() = 0;
+    /// What its detail button does: turns between the list and the record's page, with what the card adds to that.
+    virtual void btnDetayAcClick() = 0;
     virtual void SetMasterFieldCaption() = 0;
     virtual void showDetailPage() = 0;
     virtual bool isDetailPageShown() const = 0;

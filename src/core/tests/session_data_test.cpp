@@ -168,6 +168,7 @@ TEST_F(SessionData, LinesTakeTheStampOfTheirCard) {
         DataSet& recordList() override { return *record; }
         void DetayKayitAc() override {}
         void SetMasterFieldCaption() override {}
+        void btnDetayAcClick() override {}
         void showDetailPage() override {}
         bool isDetailPageShown() const override { return true; }
         void rebuildListColumns() override {}

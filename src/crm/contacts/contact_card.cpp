@@ -186,7 +186,7 @@ private:
         DetayKayitAc();
         const Owned<> offer = OpenCardFormByKey(this, "frmTeklifler_111", {}, false, {});
         auto& card = roleOf<TfrmUpKartForm>(*offer);
-        card.BTNYeni.Click();
+        card.BTNYeniClick();
         for (const char* field : {"ACTID", "EMPLOYEEID", "CRMCONTACTSID"})
             if (qryMaster[field].AsInteger() != 0)
                 card.qryMaster[field] = qryMaster[field].value();

@@ -145,7 +145,7 @@ private:
         const Owned<> target = OpenCardFormByKey(this, formName, "CRMINTERVIEWID", false, masterKey().value());
         auto& card = roleOf<TfrmUpKartForm>(*target);
         if (card.qryMaster.IsEmpty()) {
-            card.BTNYeni.Click();
+            card.BTNYeniClick();
             for (const char* field : {"EMPLOYEEID", "CRMCONTACTSID", "ACTID"})
                 if (qryMaster.has(field) && qryMaster[field].AsInteger() != 0)
                     card.qryMaster[field] = qryMaster[field].value();

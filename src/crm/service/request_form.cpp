@@ -330,7 +330,7 @@ private:
         const ChargeableWork work = chargeableWork();
         const Owned<> form = OpenCardFormByKey(this, "frmOrders_103", {}, false, {});
         auto& order = roleOf<TfrmupFisForm>(*form);
-        order.BTNYeni.Click();
+        order.BTNYeniClick();
         order.qryMaster["TRANSDATE"] = ServerDate();
         order.qryMaster["EMPLOYEEID"] = session().EmployeeId;
         order.qryMaster["ACTID"] = qryMaster["REQACTID"].value();

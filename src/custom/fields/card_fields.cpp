@@ -282,9 +282,9 @@ public:
         if (DataSet* lines = form_.lineRecords(); result == 1 && lines)
             lines->Append();
         else if (result == 1 && form_.qryMaster.editing())
-            form_.BTNKaydet.Click();
+            form_.saveRecord();
         else if (result != -1 && form_.qryMaster.editing())
-            form_.BTNVazgec.Click();
+            form_.btnVazgecClick();
     }
 
     /// A new line of a slip, entered through the wizard of its line grid.

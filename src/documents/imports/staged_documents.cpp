@@ -133,7 +133,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
     /// Enters and saves the document that begins at `first`; answers the row after its own.
     int enterDocument(TfrmupFisForm& document, int first) {
         const Value receipt = at(first, "RECEIPTID");
-        clickButton(document, "BTNYeni");
+        document.BTNYeniClick();
         copyStaged(first, document.qryMaster, nullptr);
         int row = first + 1;
         if (at(first, "ITEMNO").toInt() > 0) {
@@ -143,7 +143,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
                 document.tmpDetail.Post();
             }
         }
-        clickButton(document, "BTNKaydet");
+        document.saveRecord();
         return row;
     }
 

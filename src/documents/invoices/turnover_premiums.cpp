@@ -186,7 +186,7 @@ class TfrmCiroPrimTanimlari final : public TfrmupFisForm {
         {
             const Owned<> form = Dispatch("actfrmFaturalar_101", kind::SalesInvoice).makePicker(this);
             auto& invoice = roleOf<TfrmFISPARAMIKTARCLASS>(*form);
-            clickButton(invoice, "BTNYeni");
+            invoice.BTNYeniClick();
             invoice.Root.DetayBos = true;
             invoice.lineCard().Required = false;
             invoice.qryMaster["ACTID"] = qryMaster["ACTID"].value();

@@ -15,7 +15,7 @@ class ImportedPurchase final : public ImportedPurchaseDocument {
         auto& document = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
         // A matrix parent among the lines takes its quantity from the sheet, not from the variant entry.
         document.StokAktarimModule = true;
-        clickButton(document, "BTNYeni");
+        document.BTNYeniClick();
         FisSatirlariniDoldur(document, formCode, lines);
         document.BaslikHesapla();
         document.ShowModal();

@@ -62,7 +62,7 @@ void ConvertDocument(Component& owner, DataSet& header, DataSet& lines, const QS
     const Owned<> made = Dispatch(formOfKind(root) + '_' + QString::number(root), root).make(&owner);
     auto& form = roleOf<TfrmFISCLASS>(*made);
     form.AskAboutPriceChange = false;
-    clickButton(form, "BTNYeni");
+    form.BTNYeniClick();
     EvrakDetayAktar(form, header, lines, root);
     form.BaslikHesapla();
 

@@ -505,7 +505,7 @@ class TfrmTeklifHavuzu final : public TfrmupDBForm {
             if (tmpSecim.findRow("SEC_" + suffix(supplier), {true}) < 0)
                 continue;
             if (order.qryMaster.editing())
-                order.get<TupFlatButton>("BTNKaydet").Click();
+                order.saveRecord();
             orderFrom(order, supplier);
             order.ShowModal();
         }

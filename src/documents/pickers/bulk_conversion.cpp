@@ -250,7 +250,7 @@ private:
         const QString screen = target() % 100 == 1 ? "frmFaturalar" : "frmFISPARAMIKTARCLASS";
         Owned<> made = Dispatch(screen + '_' + QString::number(target()), target()).make(this);
         auto& document = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
-        clickButton(document, "BTNYeni");
+        document.BTNYeniClick();
         DataSet& header = document.qryMaster;
         header["TRANSDATE"] = tmpSecim["TRANSDATE"].AsDateTime();
         if (const int type = tmpSecim["NEWRECEIPTTYPE"].AsInteger(); type != 0)
@@ -261,7 +261,7 @@ private:
             for (const char* name : {"DEFDRVNAME", "DEFDRVSURNAME", "DEFDRVTCNO"})
                 if (header.has(name))
                     header[name] = tmpSecim[name];
-        clickButton(document, "BTNKaydet");
+        document.saveRecord();
         if (header.editing())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         return made;

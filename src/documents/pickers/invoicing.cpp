@@ -49,7 +49,7 @@ class Conversion final : public DocumentConversion {
             MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
         const Owned<> made = Dispatch("frmFaturalar_" + QString::number(target), target).make(&documents.owner);
         auto& form = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
-        clickButton(form, "BTNYeni");
+        form.BTNYeniClick();
         fillFromSources(form, documents.kind, documents.ids, form.DefMergeSameStockDel);
         form.ShowModal();
     }

@@ -101,7 +101,7 @@ Owned<> FiyatFarkiFaturasiAc(int accountId, DataSet& differences) {
     Owned<> invoice = Dispatch("actfrmFaturalar_101", kind::SalesInvoice).makePicker();
     auto& slip = roleOf<TfrmFISCLASS>(*invoice);
     DataSet &header = slip.qryMaster, &line = slip.tmpDetail;
-    clickButton(slip, "BTNYeni");
+    slip.BTNYeniClick();
     slip.Root.DetayBos = true;
     slip.lineCard().Required = false;
     header["ACTID"] = accountId;

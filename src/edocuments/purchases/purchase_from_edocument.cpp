@@ -381,13 +381,13 @@ int BelgeyiFiseAktar(DocumentTables& tables, TDocumentType deskKind, const QStri
             return -1;
         }
         form.btnDetayAcClick();
-        clickButton(form, "BTNDuzelt");
+        form.BTNDuzeltClick();
         form.ShowModal();
         return existing;
     }
     form.loadingIncomingEDocument(true);
     collectingWarnings([&] {
-        clickButton(form, "BTNYeni");
+        form.BTNYeniClick();
         form.IslemsizKayitYok = false;
         form.IslemsizEvrakYok = false;
         DocumentFilling(form, tables, kind, dispatchDesk, uuid).FisiDoldur();

@@ -34,16 +34,15 @@ void setWhereGiven(DataSet& table, const QString& field, const Value& value) {
 }
 
 /// Fills and saves one record through its form. It counts as saved once the form, which took a new record, has left
-/// its edit state after the save button; a form
-/// that refused a value or the save has told the user why, and the record is dropped so that the next one starts on
-/// a new record.
+/// its edit state after its save; a form that refused a value or the save has told the user why, and the record is
+/// dropped so that the next one starts on a new record.
 bool saved(TfrmUpKartForm& form, const std::function<void()>& fill) {
     bool filled = false;
     try {
         fill();
         filled = form.qryMaster.editing();
         if (filled)
-            clickButton(form, "BTNKaydet");
+            form.saveRecord();
     } catch (const Abort&) {
     }
     if (!form.qryMaster.editing())
@@ -137,7 +136,7 @@ private:
         const QString key = root == StockCard ? "STOCKID" : root == AccountCard ? "ACTID" : "BANKID";
         auto& card = formOf<TfrmCardClass>(name, key, 0);
         const bool written = saved(card, [&] {
-            clickButton(card, "BTNYeni");
+            card.BTNYeniClick();
             card.qryMasterNO() = row["CARDNO"].value();
             card.qryMasterNAME() = row["CARDNAME"].value();
             if (root == AccountCard)
@@ -223,7 +222,7 @@ private:
     }
 
     void writeItems(TfrmupFisForm& form, const DataSet& row) {
-        clickButton(form, "BTNYeni");
+        form.BTNYeniClick();
         DataSet& header = form.qryMaster;
         setWhereHas(header, "ACTID", row["ACTID"].value());
         if (row["RECEIPTTYPE"].AsInteger() > 0)
@@ -269,7 +268,7 @@ private:
     }
 
     void writeCount(TfrmupFisForm& form, const DataSet& row) {
-        clickButton(form, "BTNYeni");
+        form.BTNYeniClick();
         DataSet& header = form.qryMaster;
         setWhereHas(header, "SPECCODE1", choices.documentCode1);
         setWhereGiven(header, "DESCRIPTION", row["DESCRIPTION"].value());
@@ -288,7 +287,7 @@ private:
     }
 
     void writeRequest(TfrmupFisForm& form, const DataSet& row) {
-        clickButton(form, "BTNYeni");
+        form.BTNYeniClick();
         DataSet& header = form.qryMaster;
         setWhereHas(header, "SPECCODE1", choices.documentCode1);
         setWhereGiven(header, "DESCRIPTION", row["DESCRIPTION"].value());
@@ -390,7 +389,7 @@ private:
     }
 
     void fillSlip(TfrmupFisForm& slip, const DataSet& row, int root) {
-        clickButton(slip, "BTNYeni");
+        slip.BTNYeniClick();
         DataSet& header = slip.qryMaster;
         setWhereHas(header, "SPECCODE1", choices.slipCode1);
         setWhereHas(header, "SPECCODE2", choices.slipCode2);

@@ -285,7 +285,7 @@ class TfrmBanka final : public TfrmCardParaClass {
         const Dispatch call("frmBankaVirman_" + QString::number(BankTransfer));
         const Owned<> form = call.make(this);
         auto& transfer = roleOf<TfrmupFisForm>(*form);
-        transfer.BTNYeni.Click();
+        transfer.BTNYeniClick();
         transfer.BTNKaydet.ModalResult = mrOk;
         // The document type brings its own defaults, which the instalment's values then replace.
         chooseTransferType(transfer);
@@ -313,9 +313,9 @@ class TfrmBanka final : public TfrmCardParaClass {
         const Owned<> form = OpenCardFormByKey(this, "frmBankaPosInfo", "BANKID", false, masterKey().value());
         auto& definitions = roleOf<TfrmUpKartForm>(*form);
         if (definitions.qryMasterList.Locate("MONTH", tmpBankPosInfo["MONTH"].value())) {
-            definitions.BTNDuzelt.Click();
+            definitions.BTNDuzeltClick();
         } else {
-            definitions.BTNYeni.Click();
+            definitions.BTNYeniClick();
             definitions.qryMaster["DESCRIPTION"] = tmpBankPosInfo["DESCRIPTION"];
             definitions.qryMaster["BANKID"] = masterKey();
             definitions.qryMaster["MONTH"] = tmpBankPosInfo["MONTH"];

@@ -402,13 +402,9 @@ class TfrmBUDGET final : public TfrmUpKartForm {
         TfrmUpKartForm::qryMasterBeforeDelete();
     }
 
-    void FormCreate() override {
-        TfrmUpKartForm::FormCreate();
-        btnDetayAc.OnClick += [this](TupFlatButton&) { btnDetayAcClick(); };
-    }
-
     /// Opening a budget works out what it realised, and shows it with the documents behind it.
-    void btnDetayAcClick() {
+    void btnDetayAcClick() override {
+        TfrmUpKartForm::btnDetayAcClick();
         if (!isDetailPageShown() || qryMaster.editing() || qryMaster.IsEmpty())
             return;
         inTransaction([this] { dnUpdateBudget(FromBudgetCard, {masterKey().AsString()}, nullptr, false); });

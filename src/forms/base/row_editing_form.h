@@ -17,7 +17,7 @@ public:
     PopupMenu& pmIslemler = add<PopupMenu>("pmIslemler"); ///< its items join the grids' menu at creation
 
     virtual void BTNYeniClick();
-    void startNewRecord() override { BTNYeni.Click(); }
+    void startNewRecord() override { BTNYeniClick(); }
     virtual void BTNDuzeltClick();
     virtual void BTNSilClick() = 0;
     virtual void BTNKaydetClick();

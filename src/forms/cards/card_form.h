@@ -84,14 +84,15 @@ public:
     Field& masterKey() { return qryMaster[MasterAutoIncName]; }
     DataSet* masterRecord() const override { return &qryMaster; }
     DataSet& recordList() override { return qryMasterList; }
-    void startNewRecord() override { BTNYeni.Click(); }
+    void startNewRecord() override { BTNYeniClick(); }
     UserFields& userFields() { return *userFields_; }
     ListSearch& search() { return *search_; }
 
     // Pages and navigation
     void showDetailPage() override;
     bool isDetailPageShown() const override;
-    void btnDetayAcClick();
+    /// What the detail button does: turns between the list and the record's page.
+    void btnDetayAcClick() override;
     /// On the list page, loads the current row's record into `qryMaster`.
     void DetayKayitAc() override;
     /// Loads the record of this key; 0 is that of the list's row, and a negative one leaves `qryMaster` empty.
@@ -120,6 +121,9 @@ public:
     /// The save, one sequence for every card and document; the levels fill its hooks (below). Raises when the save
     /// fails, with everything rolled back and the user's entries in place.
     void btnKaydetClick();
+    /// What the "Kaydet" button does: settles the lines being typed and saves. A failure has been shown to the user,
+    /// with the entries put back, when it reaches the caller as a `ReportedFailure`.
+    void saveRecord();
     virtual void btnVazgecClick();
     virtual void BTNSilClick();
     void StartTrans(const QString& FormName) override;

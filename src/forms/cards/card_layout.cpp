@@ -34,15 +34,16 @@ Container* childWithCaption(const Container& parent, const QString& caption) {
 
 } // namespace
 
+void TfrmUpKartForm::saveRecord() {
+    reportingFailure(*this, [this] {
+        settleDetailRows();
+        btnKaydetClick();
+    });
+}
+
 Item TfrmUpKartForm::toolbarLayout() {
     const auto on = [this](void (TfrmUpKartForm::*handler)()) { return [this, handler] { (this->*handler)(); }; };
     const auto move = [this](bool forward, bool toTheEnd) { return [=, this] { moveInList(forward, toTheEnd); }; };
-    const auto save = [this] {
-        reportingFailure(*this, [this] {
-            settleDetailRows();
-            btnKaydetClick();
-        });
-    };
     // Each selected record passes through the descendants' own checks.
     const auto remove = [this] { dbgSorgulaTv.selectedRecords().size() > 1 ? DeleteSelectedRecords() : BTNSilClick(); };
     using Self = TfrmUpKartForm;
@@ -51,7 +52,7 @@ Item TfrmUpKartForm::toolbarLayout() {
         Button{BTNDuzelt, "Düzelt", on(&Self::BTNDuzeltClick)}.icon("edit").hint("Kayıt Değişikliği").tag(RightEdit),
         Button{BTNSil, "Sil", remove}.icon("delete").hint("Kayıt Sil").tag(RightDelete),
         Separator{},
-        Button{BTNKaydet, "Kaydet", save}.icon("save").hint("Kaydet").tag(RightSave),
+        Button{BTNKaydet, "Kaydet", on(&Self::saveRecord)}.icon("save").hint("Kaydet").tag(RightSave),
         Button{BTNVazgec, "Vazgeç", on(&Self::btnVazgecClick)}.icon("undo").cancels().hint("Vazgeç"),
         Separator{},
         Button{BTNYaz, "Yazdır", on(&Self::BTNYazClick)}.icon("print").hint("Yazdır").tag(RightPrint),

@@ -73,9 +73,9 @@ void editAndSaveAll(TfrmUpKartForm& form) {
     if (!MsgSor("Liste Sayfasındaki Tüm Kayıtlar Düzelt/Kaydet Yapılacak \rEminmisiniz?"))
         return;
     forEachListed(form, form.qryMasterList.currentRow(), [&form] {
-        form.BTNDuzelt.Click();
+        form.BTNDuzeltClick();
         if (form.qryMaster.editing())
-            form.BTNKaydet.Click();
+            form.saveRecord();
     });
 }
 

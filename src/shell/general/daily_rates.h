@@ -20,4 +20,7 @@ bool storeRateFile(const QString& text, QDate day, const QString& origin);
 QDate lastDayWithRates(QDate upTo);
 void copyRates(QDate from, QDate to);
 
+/// Fetches today's rates from the rate service, as "İnternetten Al" of the rates screen does, asking what it asks.
+void fetchTodaysRates();
+
 } // namespace kavrel

@@ -20,6 +20,8 @@ QString textOf(QDate day) { return formatDate(day.startOfDay()); }
 
 /// The rates of one day, typed or fetched.
 class TfrmKur final : public TfrmUpForm {
+    friend void kavrel::fetchTodaysRates();
+
 public:
     TupDateEdit& EDTCURR_DATE = add<TupDateEdit>("EDTCURR_DATE");
     TupFlatButton& BTNSec = add<TupFlatButton>("BTNSec");
@@ -125,6 +127,15 @@ class RateEntry final : public ExchangeRateEntry {
         return rates.ShowModal() == mrOk;
     }
 };
+
+} // namespace
+
+void fetchTodaysRates() {
+    const Owned<> form = makeFormWithCode("TfrmKur", RatesFormCode);
+    static_cast<TfrmKur&>(*form).btninternetClick();
+}
+
+namespace {
 
 const RegisterForm<TfrmKur> registration{"TfrmKur"};
 [[maybe_unused]] const auto& connected = exchangeRateEntry.connect<RateEntry>();

@@ -4,13 +4,13 @@
 #include "core/data/queries.h"
 #include "core/numbers/currency.h"
 #include "core/screens/dispatcher.h"
-#include "core/screens/form_making.h"
 #include "core/screens/form_registry.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "platform/ui/application.h"
+#include "shell/general/daily_rates.h"
 #include "shell/menu/menu_library.h"
 
 namespace kavrel {
@@ -51,9 +51,8 @@ void openStartUpScreens() {
 }
 
 void downloadMissingRates() {
-    constexpr int RateScreen = 21;
     if (isSwitchOn("YESNO_AUTOCURR") && isFormRegistered("TfrmKur") && lacksTodaysRates())
-        clickButton(*makeFormWithCode("TfrmKur", RateScreen), "btninternet");
+        fetchTodaysRates();
 }
 
 bool isRateTickerOn() { return IsParamYes(generalParameter(RateTicker)); }

@@ -4,6 +4,7 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "shell/main_window/start_actions.h"
 #include "tests/support/company/company_test.h"
 
 #include <QTcpServer>
@@ -64,6 +65,21 @@ TEST_F(DailyRates, AWeekendTakesTheRatesOfFriday) {
     EXPECT_THAT(requested, AllOf(Not(IsEmpty()), Each(Eq("/kur/?202403/08032024"))));
     EXPECT_THAT(ratesOf(Saturday), ElementsAre("EUR|33|34.1", "GBP|125|150", "TL|1|1", "USD|30|31"));
     EXPECT_EQ(count("GLBCURRTRANSITEM", "DESCRIPTION = N'İnternet : Cuma Günü'"), 4);
+}
+
+TEST_F(DailyRates, TheProgramFetchesTodaysMissingRatesAsItStartsWhenItIsToldTo) {
+    const auto start = [this] {
+        requested.clear();
+        downloadMissingRates();
+        return requested;
+    };
+    EXPECT_THAT(start(), IsEmpty());
+
+    setSwitch("YESNO_AUTOCURR");
+    const QDate thursday(2026, 12, 31);
+    session().ServerTimeOffset += ServerNow().secsTo(QDateTime(thursday, QTime(10, 0)));
+    EXPECT_THAT(start(), AllOf(Not(IsEmpty()), Each(Eq("/kur/?today"))));
+    EXPECT_THAT(ratesOf(thursday), ElementsAre("EUR|33|34.1", "TL|1|1", "USD|30|31"));
 }
 
 TEST_F(DailyRates, OnlyFetchedRatesAreConvertedToAForeignSystemCurrency) {
