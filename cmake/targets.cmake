@@ -113,10 +113,13 @@ function(kavrel_scenarios name)
     _kavrel_add_tests(${name} "${sources}" "${arg_DEPENDS}")
 endfunction()
 
-# Adds the test that no module includes a header of a module that it does not depend on.
+# Adds the tests that no module includes a header of a module that it does not depend on, and that no code outside
+# tests presses another form's buttons or writes a document header but through the document save.
 function(kavrel_finish_targets)
     get_property(modules GLOBAL PROPERTY KAVREL_MODULES)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/modules.txt CONTENT "${modules}")
     add_test(NAME layering COMMAND ${CMAKE_SOURCE_DIR}/cmake/check_layering ${CMAKE_BINARY_DIR}/modules.txt
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/src)
+    add_test(NAME document_writers COMMAND ${CMAKE_SOURCE_DIR}/cmake/check_document_writers
              WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/src)
 endfunction()
