@@ -1,4 +1,5 @@
 #include "core/lists/list_menu.h"
+#include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
@@ -83,6 +84,19 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     invoice.remove();
     EXPECT_THAT(figures(), ElementsAre("0|0|1000|0")) << "a deleted invoice takes its amounts out";
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+}
+
+TEST_F(Budgets, OpeningABudgetFromItsListOrFromAnotherScreenWorksOutWhatItRealised) {
+    CardDriver budgets = enterBudget();
+    const auto stale = [] { db().execute("UPDATE BUDGET SET TOTALACTUAL = 70, REMTOTAL = 930"); };
+    stale();
+    budgets.goTo("BUDGETNO", "B1").command("DetayAc");
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
+
+    stale();
+    const Owned<> opened =
+        OpenCardFormByKey(nullptr, "frmBUDGET", "BUDGETID", true, db().scalar("SELECT BUDGETID FROM BUDGET"));
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
 }
 
 TEST_F(Budgets, APeriodCountsWhatIsLeftOfItsInvoicesWhateverTheirMultipliers) {
