@@ -105,7 +105,6 @@ public:
     void BTNSilClick() override;
     /// Takes the postings and links of the list's document back, and marks it as cancelled.
     void miEvrakIptalClick();
-    void StartTrans(const QString& FormName) override;
 
     void TransTableBeforeDelete() override;
     void TransTableKaydet() override;
@@ -142,8 +141,10 @@ protected:
 
     /// Stores what is being typed, and brings the totals up to date: what the checks of a save need first.
     void completeEntry();
-    /// Whether a save checks the account's risk as its transaction starts.
+    /// Whether a save checks the account's risk before it locks anything.
     bool checksRiskAtStart();
+    /// The account's risk, once a save, for what the document adds since it was last stored.
+    void askBeforeLocking() override;
     void giveNumber() override;
     void prepareSave() override;
     /// The warnings of the save are collected, and shown together at its end.

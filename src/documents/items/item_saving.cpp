@@ -123,10 +123,16 @@ void TfrmFISPARAMIKTARCLASS::prepareSave() {
     checkWithholding(*this);
     checkOrderLinks();
     checkPayment();
-    // The stocks that follow free serials and the account that the transaction's start checks, asked together;
-    // each check still speaks in its turn.
-    if (const auto risk = checksRiskAtStart() ? accountRiskReading(accountId()) : std::nullopt)
-        db().readAhead({freeSerialStocksReading(tmpDetail), *risk});
+    // The stocks that follow free serials, the account that the questions before the locks check and the stocks that
+    // choose the order of the save, asked together; each check still speaks in its turn.
+    std::vector<sql::Connection::Batch> readings;
+    for (auto reading : {checksRiskAtStart() ? accountRiskReading(accountId()) : std::nullopt, saveOrderReading()})
+        if (reading)
+            readings.push_back(std::move(*reading));
+    if (!readings.empty()) {
+        readings.insert(readings.begin(), freeSerialStocksReading(tmpDetail));
+        db().readAhead(readings);
+    }
     freeSerials_ = askForFreeSerials(*this);
 
     if (kindHas(KindTrait::CancelReleasesOrders) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
@@ -208,12 +214,12 @@ bool TfrmFISPARAMIKTARCLASS::checksRiskAtStart() {
            (paymentType == PaymentOnAccount || kindHas(KindTrait::CountsAsCredit)) && isRiskChecked();
 }
 
-void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
+void TfrmFISPARAMIKTARCLASS::askBeforeLocking() {
     const auto givesCredit = [this](const Value& paymentType) {
         return paymentType.toInt() == PaymentOnAccount || kindHas(KindTrait::CountsAsCredit);
     };
     const Field& paymentType = qryMaster["PAYMENTTYPE"];
-    if (FormName == saveTransaction && checksRiskAtStart()) {
+    if (checksRiskAtStart()) {
         // The stored total weighs on the account already only when it was owed there; moved onto the account by this
         // change, the whole of it is new.
         const bool wasOwedHere =
@@ -224,7 +230,7 @@ void TfrmFISPARAMIKTARCLASS::StartTrans(const QString& FormName) {
         if (!RiskKontrolYapildi)
             throw Abort();
     }
-    TfrmFISPARACLASS::StartTrans(FormName);
+    TfrmFISPARACLASS::askBeforeLocking();
 }
 
 void TfrmFISPARAMIKTARCLASS::giveNumber() {

@@ -207,7 +207,7 @@ public:
     void BTNDuzeltClick() override;
     void btnVazgecClick() override;
     void BTNSilClick() override;
-    /// Also numbers a document that is being saved.
+    /// Also locks the books for a delete, and marks the movements before a save.
     void StartTrans(const QString& FormName) override;
     void CommitTrans(const QString& FormName) override;
     void RollBackTrans() override;
@@ -281,11 +281,23 @@ protected:
     /// this is the place for `EvrakNoOlustur`.
     virtual void giveNumber();
     void aroundSave(const std::function<void()>& save) override;
+    /// Before anything is locked, so that no other workstation waits for this user's answers.
+    void askBeforeLocking() override;
+    /// A new document writes its lines, its payment plan and their change log before it takes the books, which it
+    /// then holds only for the stock check, its number, its header and its postings: other workstations wait for less.
+    /// A change keeps the books from the start, since it first takes its postings and its sources' quantities back;
+    /// so do lines with lots or serial numbers, whose movements carry the document's number, and the kinds whose rows
+    /// take locks that a holder of the books waits for.
+    SaveOrder chooseSaveOrder() override;
+    /// What choosing the order reads, for a level that sends its readings ahead; none when the order needs none.
+    std::optional<sql::Connection::Batch> saveOrderReading();
+    /// The books, the stock check that counts on them where the rows went first, and the number, drawn last so that
+    /// the number's lock is held for as short a time as the books.
+    void lockAndNumber() override;
     void beforeWriting() override;
-    bool writesRowsBeforeLocks() const override { return rowsFirst_; }
-    void beforeWritingHeader() override;
     void writeWithRecord() override;
     void afterSaveCommitted() override;
+    void saveRolledBack() override;
     std::vector<sql::Connection::Batch> readingsAfterDetails() override;
 
     virtual void pcMainChange() {}
@@ -368,9 +380,7 @@ private:
     void keepLineNumber(Field& number);
     void askForLotsAndSerials();
     // slip_saving.cpp
-    void askBeforeSaving();
-    bool takesRowsFirst();
-    void lockBooksAndNumber();
+    bool mayWriteRowsFirst();
     void checkStock(int storedId);
     void checkRequiredFields();
     bool stockAllowsDelete();
@@ -387,9 +397,6 @@ private:
     mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
     mutable DocumentType documentType_;   ///< as read from qryDocumentType
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
-    enum class SaveStage { None, Begun, Written } saveStage_ = SaveStage::None;
-    bool rowsFirst_ = false;         ///< the running save writes its lines before it takes the books
-    bool lockedAndNumbered_ = false; ///< ... and has taken them and drawn its number
 };
 
 } // namespace kavrel

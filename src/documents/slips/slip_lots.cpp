@@ -241,13 +241,32 @@ bool SlipLots::chooseExits() {
 
 // Writing
 
+namespace {
+
+QString trackedStocksOf(const DataSet& lines) {
+    return "SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" +
+           stockIdsOf(lines) + ")";
+}
+
+} // namespace
+
+std::optional<sql::Connection::Batch> SlipLots::followingLotsReading() const {
+    if (!slip.tmpDetail.has("STOCKID") || slip.tmpDetail.IsEmpty() || slip.documentType().priceDifference)
+        return std::nullopt;
+    return sql::Connection::Batch{trackedStocksOf(slip.tmpDetail), {}};
+}
+
+bool SlipLots::linesFollowLots() const {
+    const auto reading = followingLotsReading();
+    return reading && !TupQuery(reading->first).IsEmpty();
+}
+
 void SlipLots::beginWriting() {
     trackedStocks.clear();
     if (!slip.tmpDetail.has("STOCKID"))
         return;
     const bool asksTracked = !slip.documentType().priceDifference;
-    const QString tracked = "SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" +
-                            stockIdsOf(slip.tmpDetail) + ")";
+    const QString tracked = trackedStocksOf(slip.tmpDetail);
     // Neither answer depends on the other: both go to the server together.
     if (asksTracked)
         db().readAhead({slip.qryStockLotsTrans.readingWith(storedParameters()), {tracked, {}}});

@@ -28,8 +28,11 @@ public:
 
     // The save; in between, the current line of `qryDetail`
     void beginWriting();
-    /// After `beginWriting`: whether writing the lines may write lot movements, which carry the document's number.
-    bool linesWriteLots() const { return !trackedStocks.empty() || !rows.IsEmpty(); }
+    /// Before a save: whether the lines hold stocks that follow lots, whose movements writing the lines may make. They
+    /// carry the document's number.
+    bool linesFollowLots() const;
+    /// What `linesFollowLots` reads, for `sql::Connection::readAhead`; none when it reads nothing.
+    std::optional<sql::Connection::Batch> followingLotsReading() const;
     void writeLine();
     void writeEntries();
     void writeExits();

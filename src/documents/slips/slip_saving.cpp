@@ -53,11 +53,47 @@ void TfrmFISCLASS::aroundSave(const std::function<void()>& save) {
     }
 }
 
+/// Before anything is locked, so that no other workstation waits for this user's answers.
+void TfrmFISCLASS::askBeforeLocking() {
+    commit();
+    if (tmpDetail.editing())
+        tmpDetail.CheckBrowseMode();
+    PStrongBoxTrans_Islemleri(*this);
+    if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves) && RafGirisiVarmi(Root.Root, documentId()) &&
+        !MsgSor("Bu fişe ait Raf hareketleri mevcut! Devam ederseniz raf hareketleri silinecek!"))
+        throw Abort();
+    if (tmpDetail.has("STOCKID"))
+        warnBelowMinimum(tmpDetail, Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
+    TfrmupFisForm::askBeforeLocking();
+}
+
+/// As far as its lots and serial numbers go, which the stocks of its lines may still need.
+bool TfrmFISCLASS::mayWriteRowsFirst() {
+    return qryMaster.State() == dsInsert && documentId() < 1 &&
+           newDocumentSaveOrder(Root.Root) == SaveOrder::RowsFirst && tmpStockLots.IsEmpty() &&
+           tmpStockSeries.IsEmpty();
+}
+
+SaveOrder TfrmFISCLASS::chooseSaveOrder() {
+    return mayWriteRowsFirst() && !lots_->linesFollowLots() ? SaveOrder::RowsFirst : SaveOrder::LocksFirst;
+}
+
+std::optional<sql::Connection::Batch> TfrmFISCLASS::saveOrderReading() {
+    return mayWriteRowsFirst() ? lots_->followingLotsReading() : std::nullopt;
+}
+
+void TfrmFISCLASS::lockAndNumber() {
+    lockBooks();
+    if (saveOrder() == SaveOrder::RowsFirst)
+        checkStock(0); // nothing is stored under the new document's key
+    giveNumber();
+}
+
 /// With the books locked, so that the stock that it counts on stays until the commit; a save that writes its rows
-/// first checks the stock once it has locked the books, just before its header (`lockBooksAndNumber`).
+/// first checks the stock once it has locked the books, just before its header (`lockAndNumber`).
 void TfrmFISCLASS::beforeWriting() {
     checkRequiredFields();
-    if (!rowsFirst_)
+    if (saveOrder() != SaveOrder::RowsFirst)
         checkStock(documentId());
     TransDosyalariniSil();
     if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves))
@@ -73,62 +109,15 @@ void TfrmFISCLASS::writeWithRecord() {
         budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
         budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
     }
-    // Inside another form's transaction this one will not hear of the commit.
-    saveStage_ = ownsTransaction(ConnectionTransFormName) ? SaveStage::Written : SaveStage::None;
 }
 
 void TfrmFISCLASS::StartTrans(const QString& FormName) {
-    const bool beginsSave = qryMaster.editing() && !OnDelete && saveStage_ != SaveStage::Begun;
-    if (beginsSave) {
-        askBeforeSaving();
-        rowsFirst_ = takesRowsFirst();
-        lockedAndNumbered_ = false;
-    }
     TfrmupFisForm::StartTrans(FormName);
-    if ((beginsSave && !rowsFirst_) || OnDelete)
+    if (OnDelete)
         lockBooks();
-    if (beginsSave) {
+    else if (FormName == saveTransaction)
         // A new document gets its key in this transaction: nothing is stored under it yet.
         Root.FirstSaveMark = qryMaster.State() == dsInsert && documentId() < 1 ? markOfMovementTables() : 0;
-        saveStage_ = SaveStage::Begun;
-        if (!rowsFirst_)
-            giveNumber();
-    }
-}
-
-/// A new document writes its lines, its payment plan and their change log before it takes the books, which it then
-/// holds only for the stock check, its number, its header and its postings: other workstations wait for less. A
-/// change keeps the books from the start, since it first takes its postings and its sources' quantities back; so do
-/// lines with lots or serial numbers, whose movements carry the document's number, and the kinds whose rows take
-/// locks that a holder of the books waits for.
-bool TfrmFISCLASS::takesRowsFirst() {
-    return qryMaster.State() == dsInsert && documentId() < 1 && !kindHas(KindTrait::LocksBooksBeforeRows) &&
-           tmpStockLots.IsEmpty() && tmpStockSeries.IsEmpty();
-}
-
-void TfrmFISCLASS::beforeWritingHeader() { lockBooksAndNumber(); }
-
-/// The books, the stock check that counts on them, and the number, drawn last so that the number's lock is held for
-/// as short a time as the books.
-void TfrmFISCLASS::lockBooksAndNumber() {
-    if (std::exchange(lockedAndNumbered_, true))
-        return;
-    lockBooks();
-    checkStock(0); // nothing is stored under the new document's key
-    giveNumber();
-}
-
-/// Before anything is locked, so that no other workstation waits for this user's answers.
-void TfrmFISCLASS::askBeforeSaving() {
-    commit();
-    if (tmpDetail.editing())
-        tmpDetail.CheckBrowseMode();
-    PStrongBoxTrans_Islemleri(*this);
-    if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves) && RafGirisiVarmi(Root.Root, documentId()) &&
-        !MsgSor("Bu fişe ait Raf hareketleri mevcut! Devam ederseniz raf hareketleri silinecek!"))
-        throw Abort();
-    if (tmpDetail.has("STOCKID"))
-        warnBelowMinimum(tmpDetail, Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
 }
 
 void TfrmFISCLASS::giveNumber() {
@@ -197,8 +186,6 @@ void TfrmFISCLASS::TablesDelete() {
 
 void TfrmFISCLASS::TableSaveAllTemp() {
     lots_->beginWriting();
-    if (rowsFirst_ && lots_->linesWriteLots())
-        lockBooksAndNumber();
     TfrmupFisForm::TableSaveAllTemp();
     qryDetail.UpdateBatch();
     lots_->endWriting();
@@ -215,11 +202,8 @@ void TfrmFISCLASS::TransTableKaydet() {
 }
 
 void TfrmFISCLASS::CommitTrans(const QString& FormName) {
-    if (ownsTransaction(FormName) && saveStage_ == SaveStage::Written) {
-        saveStage_ = SaveStage::None;
+    if (ownsTransaction(FormName))
         Root.FirstSaveMark = 0;
-        rowsFirst_ = lockedAndNumbered_ = false;
-    }
     TfrmupFisForm::CommitTrans(FormName);
 }
 
@@ -239,9 +223,7 @@ void TfrmFISCLASS::afterSaveCommitted() {
 }
 
 void TfrmFISCLASS::RollBackTrans() {
-    const bool wasSaving = std::exchange(saveStage_, SaveStage::None) != SaveStage::None;
     Root.FirstSaveMark = 0;
-    rowsFirst_ = lockedAndNumbered_ = false;
     typeLockedBy_ = 0;
     // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
     // would stay on the screen as though it had been saved.
@@ -253,9 +235,11 @@ void TfrmFISCLASS::RollBackTrans() {
         }
     }
     TfrmupFisForm::RollBackTrans();
-    if (!wasSaving)
-        return;
-    // What the save had written or drawn is gone.
+}
+
+/// What the save had written or drawn is gone.
+void TfrmFISCLASS::saveRolledBack() {
+    TfrmupFisForm::saveRolledBack();
     NoteId = integerIn(qryMaster, "NOTEID");
     RiskKontrolYapildi = false;
     // Each on its own: one that cannot be read closes, and is read again before the next save.

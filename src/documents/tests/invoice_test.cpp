@@ -474,12 +474,12 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
     // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and its review
     // window the rows' accounts with the customer's number and name. The stocks that follow free serials go with the
-    // account's risk, the stored lots with the stocks that follow lots, and the stock checks' readings under the lock
-    // of the books together. The reading after the commit sends the header, its lines and payment plan, the question
-    // about the empty details, the lines' lots and serial numbers and the check for vouchers written twice behind the
-    // invoice's COMMIT, in its exchange, and the customer's supplier code and e-invoice columns, which its data files
-    // read, go with the header's row after the voucher. The payment plan's old payments are deleted with the plan's
-    // row.
+    // account's risk and the stocks that follow lots, which choose the order of the save, the stored lots with the
+    // stocks that follow lots, and the stock checks' readings under the lock of the books together. The reading after
+    // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
+    // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
+    // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
+    // voucher. The payment plan's old payments are deleted with the plan's row.
     EXPECT_EQ(exchanges, 22) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);

@@ -83,8 +83,7 @@ const std::vector<Row>& table() {
         {103, {SendsToOtherCompany, KeepsLineBackup, NoAutomaticClosing, TakesManualReceiver,
                Sale, AccountIsCustomer, GetsNoVoucher, UsesIncomeBudgets, CountsAsCredit, FallsDueFromDelivery,
                LineCardOptional, StatusSetByUser, TakesLinesFromOffers, ClosedMeansDelivered, ScheduledByLine,
-               ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots,
-               LocksBooksBeforeRows}},
+               ReceiverHasInvoiceMailbox, ReceiverHasDispatchMailbox, PassesReceiverOn, IssuesLots, ReservesLots}},
         // sales return invoice
         {104, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
                OffersBalanceClosing, OffersShelfPlacement, TakesLinesFromInvoices, StatesTaxExemption,
@@ -131,7 +130,7 @@ const std::vector<Row>& table() {
                AccountIsSupplier, GetsNoVoucher, UsesExpenseBudgets, FallsDueFromDelivery, LineCardOptional,
                StatusSetByUser, OfferLinksInPurchaseTable, ChecksMinimumOrder, TakesLinesFromOffers,
                TakesLinesFromPurchaseRequests, ClosedMeansDelivered, SubcontractorUsesOurLots,
-               LotsOnlyWhenSubcontracted, LocksBooksBeforeRows}},
+               LotsOnlyWhenSubcontracted}},
         // purchase return invoice
         {204, {RedrawsNumberForELedger, SendsToOtherCompany, SeparatesSendItem, KeepsLineBackup,
                OffersBalanceClosing, TakesLinesFromInvoices, StatesTaxExemption, StatesWithholdingCode,
@@ -171,8 +170,7 @@ const std::vector<Row>& table() {
         // stock transfer
         {304, {AsksOnDuplicateNumber, OffersShelfPlacement, ScanFillsLine,
                HeaderCardOptional, TakesLinesFromOrders, TakesLinesFromMaterialRequests, IssuesSerials, IssuesLots,
-               EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits,
-               LocksBooksBeforeRows}},
+               EntryLotsTakeLineStock, MovesBetweenWarehouses, KeepsNoLots, FillsShelves, RefusesEditAfterShelfExits}},
         {305, {ELedgerDateOptional, OffersShelfPlacement, OffersShelfExit, ScanFillsLineKeepingSide}},  // stock to stock
         {306, {IssuesSerials, IssuesLots, AsksForExitLots}},  // production
         {315, {TakesLinesFromOrders, KeepsNoLots, RequestsLots}},  // material request
@@ -380,6 +378,12 @@ T lookUp(const std::map<int, T>& table, int formCode, T otherwise) {
 bool hasRule(int formCode, FormRule rule) { return index().has(formCode, rule); }
 
 bool hasTrait(int kind, KindTrait trait) { return index().has(kind, trait); }
+
+SaveOrder newDocumentSaveOrder(int kind) {
+    using enum SaveOrder;
+    // sales order, purchase order, stock transfer
+    return lookUp<SaveOrder>({{103, LocksFirst}, {203, LocksFirst}, {304, LocksFirst}}, kind, RowsFirst);
+}
 
 int numberingCode(int formCode) { return lookUp<int>({{8022, 2011}, {8023, 2010}, {8028, 2010}}, formCode, formCode); }
 

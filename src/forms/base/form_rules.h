@@ -2,6 +2,13 @@
 
 namespace kavrel {
 
+/// The order of a save's checks, locks and rows, chosen once before it starts.
+enum class SaveOrder {
+    RecordFirst, ///< a card: the record and its number are checked before the transaction, the number guarded in it
+    LocksFirst,  ///< the locks and the number first, then the record's checks, its rows and its header
+    RowsFirst,   ///< a new document's rows first; then the locks, the checks that need them, the number and the header
+};
+
 /// What the base forms do differently for particular screens, asked by a screen's form code (its `Tag`). A screen that
 /// serves a kind of document under a code of its own, such as the retail sale under 105, has these rules by that code.
 /// `form_rules.cpp` gives each code its rules and traits in one table.
@@ -162,9 +169,6 @@ enum class KindTrait {
     ScheduledByLine,           ///< each line is an event of the calendar, not the document
     PassesPurchasePricesOn,    ///< its prices update the purchase prices and the account's contract
     PassesSalesPricesOn,       ///< its prices update the account's sales contract
-    /// a new one takes the books before it writes its lines, as a change does: what it writes before its header
-    /// takes locks that a holder of the books waits for (an order's reservations, a transfer's packages)
-    LocksBooksBeforeRows,
     // E-documents
     IssuesEInvoice,             ///< sent as an e-invoice or e-archive invoice
     NumberedAsEInvoice,         ///< numbered from the e-invoice series
@@ -208,6 +212,12 @@ enum class KindTrait {
 
 bool hasRule(int formCode, FormRule rule);
 bool hasTrait(int kind, KindTrait trait);
+
+/// The order of the save of a new document of a kind that has no lots or serial numbers on its lines: its rows
+/// first, so that other workstations wait for the books for less, unless what it writes before its header takes locks
+/// that a holder of the books waits for (an order's reservations, a transfer's packages). A change, and lines with lots
+/// or serial numbers, whose movements carry the number, take the locks first whatever the kind.
+SaveOrder newDocumentSaveOrder(int kind);
 
 /// The code whose numbering parameter a slip screen draws from: its own, except for the production screens.
 int numberingCode(int formCode);

@@ -285,7 +285,7 @@ void TfrmUpKartForm::FormActivate() {
     balances << "STOCKTRANS" << MasterTblName;
     const quint64 seen = std::exchange(seenMovements_, db().rowsChangeMark(balances));
     const bool browsing = qryMaster.Active() && !qryMaster.editing() && !qryMasterList.editing();
-    if (seen == 0 || seen == seenMovements_ || !browsing || InKaydet || saveRunning_ || OnMasterReOpen)
+    if (seen == 0 || seen == seenMovements_ || !browsing || InKaydet || saving_ || OnMasterReOpen)
         return;
     if (isDetailPageShown()) {
         if (const int key = masterKey().AsInteger(); key > 0)
@@ -303,7 +303,7 @@ void TfrmUpKartForm::readMaster(int key, bool keepsDetails, const std::vector<sq
     if (known && !keepsDetails)
         db().readAhead(readingsOfShownRecord(details, followedBy));
     qryMaster.Requery();
-    releaseHeldHeader();
+    dsMaster.freeControls(); // the save held them until the record is read back
     if (keepsDetails) {
         details.readChanged();
     } else {

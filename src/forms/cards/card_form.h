@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/data_form.h"
+#include "forms/base/form_rules.h"
 #include "platform/os/owned_part.h"
 
 namespace kavrel {
@@ -77,7 +78,7 @@ public:
 
     int ARoot = 0;              ///< the document kind, which is the parameter that the form was opened with
     bool upFis = false;         ///< it is a slip form
-    bool InKaydet = false;      ///< a save is running
+    bool InKaydet = false;      ///< the save is checking and writing the record
     bool TopluIslem = false;    ///< a run over the whole list is going on
     bool MasterListRun = false; ///< the list is out of date
 
@@ -230,29 +231,36 @@ protected:
     void SetStartOtherComponent(int) override {} // put off until the detail page is first shown
 
     // The hooks of the save, in the order in which `btnKaydetClick` runs them:
-    //   prepareSave          checks and questions; nothing is locked yet
+    //   prepareSave          the screen's checks and questions; nothing is locked yet
     //   aroundSave           wraps all that follows, to collect warnings or report failures
-    //   StartTrans           the transaction: the period, the key, the locks and the document's number
+    //   askBeforeLocking     the questions that the bases ask last, still with nothing locked
+    //   chooseSaveOrder      once: the order of what follows (`SaveOrder`)
+    //   (a card's record)    its lines settled and checked, and its number, before the transaction
+    //   StartTrans           the transaction: the period and the key
+    //   lockAndNumber        the locks that the checks and the postings need, and the record's number
     //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
-    //   (the record)         its lines settled and checked, its number guarded, the header and details written
-    // A save whose `writesRowsBeforeLocks` writes the details first, and then calls `beforeWritingHeader` to take
-    // the locks, make the checks that need them and draw the number, just before the header.
-    //   writeWithRecord      what is written with the record: links, postings, dependent rows
+    //   (the record)         a slip's record checked, its number guarded, its rows and header written; in the order
+    //                        `RowsFirst`, the rows come first and `lockAndNumber` follows them, just before the header
+    //   writeWithRecord      what is written with the record: links, budgets, postings, reservations, dependent rows
+    //   (the commit)
     //   afterSaveCommitted   what cannot be rolled back; nothing that fails there undoes the save
     //   afterSave            the screen catches up with the saved record
-    // A card checks its record before the transaction, a slip once its number is drawn.
-    // A level calls its base's hook last in `prepareSave` and `beforeWriting`, and first in the others: the screen
-    // asks before its bases, and writes after them.
+    // A failed save is rolled back, and then `saveRolledBack` puts back what the levels had drawn for it.
+    // A level calls its base's hook last in `prepareSave`, `askBeforeLocking` and `beforeWriting`, and first in the
+    // others: the screen asks before its bases, and writes after them.
     /// The name of the transaction that the save opens, as its `StartTrans` hears it.
     static constexpr auto saveTransaction = "frmUpKartForm";
     virtual void prepareSave() {}
     virtual void aroundSave(const std::function<void()>& save) { save(); }
-    virtual bool checksAfterNumbering() const { return false; }
-    virtual bool writesRowsBeforeLocks() const { return false; }
-    virtual void beforeWritingHeader() {}
+    virtual void askBeforeLocking() {}
+    virtual SaveOrder chooseSaveOrder() { return SaveOrder::RecordFirst; }
+    /// The order of the running save, or of the last one.
+    SaveOrder saveOrder() const { return saveOrder_; }
+    virtual void lockAndNumber() {}
     virtual void beforeWriting() {}
     virtual void writeWithRecord() {}
     virtual void afterSaveCommitted() {}
+    virtual void saveRolledBack() {}
     virtual void afterSave() {}
     /// The readings that showing a record read again runs after its details, which go to the server with the
     /// question about its empty details.
@@ -328,15 +336,16 @@ private:
     void readDetailsAgain();
     void settleDetailRows();
     void checkBeforeSave();
-    void saveChecked();
-    void checkRecord(bool withNumber = true);
-    void checkNumber();
-    void releaseHeldHeader();
-    void writeWhole();
+    void saveInTransaction(bool numberSettled);
+    /// Answers whether its number was taken and is settled.
+    bool checkRecord(bool withNumber = true);
+    bool checkNumber();
+    void writeWhole(bool numberSettled);
+    void handClaimToCommit();
+    void afterCommit();
     void guardNumber();
     QString lockChangedNumber();
     void drawSlipKey();
-    void writeRecord();
     void writeRows();
     void writeHeader();
     void takePostingsBack();
@@ -368,15 +377,14 @@ private:
     QString claimedKey_;                ///< of the record that this window holds in the record locks
     bool claimLost_ = false;            ///< another workstation took it while the connection was lost
     EventBase::Id reconnectionWatch_{}; ///< claims it again on a new connection
-    bool savePending_ = false;          ///< the record is written, and waits for the outermost commit
     int printouts_ = -1;                ///< templates of the screen, counted when first needed
     /// Opens the list of the screen's templates, as the print button does.
     static constexpr const char* chooserKey = "Shift+F5";
     bool claimGoesWithCommit_ = false; ///< its claim is given back with the commit of its save
-    bool saveRunning_ = false;         ///< `btnKaydetClick` is running
-    quint64 seenMovements_ = 0;        ///< the change mark of the tables that hold its balances, when last active
-    bool numberSettled_ = false;       ///< the running save has checked its number before the transaction
-    bool headerHeld_ = false;          ///< its controls wait from the save's transaction until it is read back
+    /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.
+    bool saving_ = false;
+    SaveOrder saveOrder_ = SaveOrder::RecordFirst;
+    quint64 seenMovements_ = 0; ///< the change mark of the tables that hold its balances, when last active
     /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
     struct DrawnKey {
         QString table;

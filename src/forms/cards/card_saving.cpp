@@ -114,102 +114,136 @@ QString drawFreeNumber(TfrmUpKartForm& form, Field& number, const QString& count
 } // namespace
 
 void TfrmUpKartForm::btnKaydetClick() {
-    if (InKaydet || saveRunning_)
+    if (saving_)
         return;
     if (!qryMaster.editing())
         return finishSave();
-    const Override running(saveRunning_, true);
+    const Override running(saving_, true);
     YetkiKontrol(*this, BTNKaydet, true);
     ExceptionAddress = eaDefault;
     InEditMode = qryMaster.State() == dsEdit;
-
     try {
-        saveChecked();
+        // The screen's checks and questions, with nothing locked.
+        prepareSave();
+        aroundSave([this] {
+            // The bases' questions, still with nothing locked, and then the order of all that follows, once.
+            askBeforeLocking();
+            saveOrder_ = chooseSaveOrder();
+            // A card checks its record and its number before the transaction.
+            const bool numberSettled = saveOrder_ == SaveOrder::RecordFirst && checkRecord();
+            // The locks, the number, the rows, what goes with them and the posting, committed together; then what
+            // follows the commit.
+            saveInTransaction(numberSettled);
+        });
     } catch (const FieldError& refusal) {
         // The user reads why, and then corrects it where it is.
         focusFieldAtFault(refusal);
         throw;
     }
-}
-
-void TfrmUpKartForm::saveChecked() {
-    prepareSave();
-    aroundSave([this] {
-        if (!checksAfterNumbering())
-            checkRecord();
-        // The header's controls show the record once, as it is read back after the commit, and not each field and
-        // state that writing gives it.
-        dsMaster.holdControls();
-        headerHeld_ = true;
-        try {
-            const BusyCursor busy;
-            transact(saveTransaction, [this] { writeWhole(); });
-        } catch (...) {
-            releaseHeldHeader();
-            if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
-                qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
-                qryMaster["RECEIPTNO"] = "";
-            throw;
-        }
-        releaseHeldHeader();
-        // Inside another form's transaction this form will not hear of the commit.
-        if (!ownsTransaction(ConnectionTransFormName) && std::exchange(savePending_, false))
-            finishSave();
-    });
     afterSave();
 }
 
-void TfrmUpKartForm::releaseHeldHeader() {
-    if (std::exchange(headerHeld_, false))
-        dsMaster.releaseControls();
+void TfrmUpKartForm::saveInTransaction(bool numberSettled) {
+    // The header's controls show the record once, as it is read back after the commit, and not each field and state
+    // that writing gives it.
+    dsMaster.holdControls();
+    const BusyCursor busy;
+    bool ownCommit = false;
+    try {
+        transact(saveTransaction, [&] {
+            // Inside another form's transaction this form will not hear of the commit.
+            ownCommit = ownsTransaction(saveTransaction);
+            writeWhole(numberSettled);
+            if (ownCommit)
+                handClaimToCommit();
+        });
+    } catch (...) {
+        dsMaster.freeControls();
+        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
+            qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
+            qryMaster["RECEIPTNO"] = "";
+        saveRolledBack();
+        throw;
+    }
+    if (ownCommit)
+        afterCommit();
+    dsMaster.freeControls();
+    if (!ownCommit)
+        finishSave();
 }
 
 /// The lines settled, the record's fields and rows checked, and a number that is taken replaced or accepted.
-void TfrmUpKartForm::checkRecord(bool withNumber) {
+bool TfrmUpKartForm::checkRecord(bool withNumber) {
     const Override saving(InKaydet, true);
     settleDetailRows();
     checkBeforeSave();
-    if (withNumber)
-        checkNumber();
+    return withNumber && checkNumber();
 }
 
-void TfrmUpKartForm::checkNumber() {
-    numberSettled_ = !MasterNoKontrol() && !AllowDuplicateNumbers();
-    if (numberSettled_)
+bool TfrmUpKartForm::checkNumber() {
+    const bool taken = !MasterNoKontrol() && !AllowDuplicateNumbers();
+    if (taken)
         settleTakenNumber(*this);
+    return taken;
 }
 
-/// Inside the save's transaction, whose `StartTrans` has locked what it needs and numbered the record, unless the
-/// record's rows go first: then they are written before the locks, which `beforeWritingHeader` takes.
-void TfrmUpKartForm::writeWhole() {
+/// Inside the save's transaction, in the order that the save chose: a card's record is checked already; a slip takes
+/// its locks and its number, and then checks its record; a new document writes its rows before it takes them.
+void TfrmUpKartForm::writeWhole(bool numberSettled) {
     const Override saving(InKaydet, true);
+    if (saveOrder_ == SaveOrder::LocksFirst)
+        lockAndNumber();
     beforeWriting();
     QString locked;
-    const bool rowsFirst = writesRowsBeforeLocks();
-    if (rowsFirst) {
+    if (saveOrder_ == SaveOrder::LocksFirst) {
+        // Locked before the record's checks look at it, the number is checked once and stays free until the commit.
+        locked = lockChangedNumber();
+        numberSettled = checkRecord();
+        if (masterKey().AsInteger() < 1)
+            SetMasterAutoInc();
+    } else if (saveOrder_ == SaveOrder::RowsFirst) {
         // Nothing of the record's checks looks at a number that is drawn later, under its lock.
         checkRecord(false);
         if (masterKey().AsInteger() < 1)
             SetMasterAutoInc();
         writeRows();
-        beforeWritingHeader();
+        lockAndNumber();
         locked = lockChangedNumber();
-        checkNumber();
-    } else if (checksAfterNumbering()) {
-        // Locked before the record's checks look at it, the number is checked once and stays free until the commit.
-        locked = lockChangedNumber();
-        checkRecord();
-        if (masterKey().AsInteger() < 1)
-            SetMasterAutoInc();
+        numberSettled = checkNumber();
     }
-    if (!numberSettled_ && (locked.isEmpty() || locked != qryMaster[MasterNoField].AsString()))
+    if (!numberSettled && (locked.isEmpty() || locked != qryMaster[MasterNoField].AsString()))
         guardNumber();
-    if (rowsFirst)
-        writeHeader();
-    else
-        writeRecord();
-    savePending_ = true;
+    if (saveOrder_ != SaveOrder::RowsFirst)
+        writeRows();
+    writeHeader();
     writeWithRecord();
+}
+
+/// The saved record's claim ends with the outermost commit, in its exchange. Its failure, as with a lost connection,
+/// must not take the save back on the screen and have the user save it a second time.
+void TfrmUpKartForm::handClaimToCommit() {
+    claimGoesWithCommit_ = InTransactionCount() == 1;
+    if (!claimGoesWithCommit_)
+        return;
+    releaseClaimsWithCommit(lockName_, QString::number(Tag),
+                            [](const std::exception& error) { logFailure("CommitTrans : ", error); });
+    // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
+    // table's procedure, which runs after the commit, may change what they would read.
+    if (db().procedureSource(MasterTblName + "PROC").isEmpty())
+        db().readAfterCommit(readingsAfterCommit());
+}
+
+void TfrmUpKartForm::afterCommit() {
+    // Whatever ends the rest, the next claim is given back as ever.
+    const auto settled = qScopeGuard([this] { claimGoesWithCommit_ = false; });
+    RunSqlProcedure();
+    // The record is stored: a failure to give its claim back must not take the save back on the screen either.
+    try {
+        finishSave();
+    } catch (const Error& error) {
+        logFailure("CommitTrans : ", error);
+    }
+    guarded([this] { afterSaveCommitted(); });
 }
 
 /// A rollback without the connection leaves the record's queries closed, so that they read what is stored once it is
@@ -284,11 +318,6 @@ void TfrmUpKartForm::guardNumber() {
         return;
     if (!MasterNoKontrol() && !AllowDuplicateNumbers())
         settleTakenNumber(*this);
-}
-
-void TfrmUpKartForm::writeRecord() {
-    writeRows();
-    writeHeader();
 }
 
 /// The rows of the record's details and user-defined fields; the header follows them.
@@ -415,7 +444,7 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
     // slip's, but it is given to the record only once the record is checked (`writeWhole`), so that its checks and
     // locks still see a new one, with nothing stored under its key to remove first. Nobody else can draw it, so a
     // save that rolls back leaves it to the next.
-    if (FormName == saveTransaction && !checksAfterNumbering() && masterKey().AsInteger() < 1)
+    if (FormName == saveTransaction && saveOrder_ == SaveOrder::RecordFirst && masterKey().AsInteger() < 1)
         SetMasterAutoInc();
     else if (FormName == saveTransaction && outermost)
         drawSlipKey();
@@ -427,16 +456,6 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
 void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     if (!ownsTransaction(FormName))
         return;
-    // The saved record's claim ends with the outermost commit, in its exchange. Its failure, as with a lost
-    // connection, must not take the save back on the screen and have the user save it a second time.
-    claimGoesWithCommit_ = savePending_ && InTransactionCount() == 1;
-    if (claimGoesWithCommit_)
-        releaseClaimsWithCommit(lockName_, QString::number(Tag),
-                                [](const std::exception& error) { logFailure("CommitTrans : ", error); });
-    // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
-    // table's procedure, which runs after the commit, may change what they would read.
-    if (claimGoesWithCommit_ && db().procedureSource(MasterTblName + "PROC").isEmpty())
-        db().readAfterCommit(readingsAfterCommit());
     try {
         TfrmupDBForm::CommitTrans(FormName);
     } catch (...) {
@@ -449,25 +468,12 @@ void TfrmUpKartForm::CommitTrans(const QString& FormName) {
     detailsOpen_.clear();
     if (!AllToDelete)
         HideBusyStatus();
-    if (std::exchange(savePending_, false)) {
-        // Whatever ends the rest, the next claim is given back as ever.
-        const auto settled = qScopeGuard([this] { claimGoesWithCommit_ = false; });
-        RunSqlProcedure();
-        // The record is stored: a failure to give its claim back must not take the save back on the screen either.
-        try {
-            finishSave();
-        } catch (const Error& error) {
-            logFailure("CommitTrans : ", error);
-        }
-        guarded([this] { afterSaveCommitted(); });
-    }
 }
 
 void TfrmUpKartForm::RollBackTrans() {
     TfrmupDBForm::RollBackTrans();
     drawnKey_.given = false; // nothing is stored under it
     HideBusyStatus();
-    savePending_ = false;
     if (const OwnedPart<TypedRecord> typed = std::move(typed_)) {
         const Override restoring(InDataKurtar, true);
         const Override loading(OnLoadTmp, true);

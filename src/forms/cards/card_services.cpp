@@ -153,7 +153,7 @@ bool TfrmUpKartForm::takeVoucherMark() {
     }
     const Override reading(OnMasterReOpen, true);
     qryMaster.takeStored(marked);
-    releaseHeldHeader();
+    dsMaster.freeControls(); // the save held them until the record is read back
     qryMaster.AfterScroll(qryMaster);
     const Override reusing(KeepsLoadedTempTables, true);
     OnAfterScroll(qryMaster);

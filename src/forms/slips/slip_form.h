@@ -75,7 +75,7 @@ protected:
     void FormCreate() override;
     void prepareQueries() override;
     /// A document gets its number inside the save's transaction, and is checked with it.
-    bool checksAfterNumbering() const override { return true; }
+    SaveOrder chooseSaveOrder() override { return SaveOrder::LocksFirst; }
     void qryMasterAfterEdit() override;
     void qryMasterAfterCancel() override;
 

@@ -54,6 +54,13 @@ void TupDataSource::releaseControls() {
     tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, nullptr); });
 }
 
+void TupDataSource::freeControls() {
+    if (heldCount == 0)
+        return;
+    heldCount = 1;
+    releaseControls();
+}
+
 void TupDataSource::flushEdit() {
     tellEach(observers, [](DataObserver& observer) { observer.flushEdit(); });
 }

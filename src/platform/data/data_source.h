@@ -29,6 +29,8 @@ public:
     /// they hear once of what they missed, as those of a dataset whose controls are enabled again.
     void holdControls() { ++heldCount; }
     void releaseControls();
+    /// Frees them of every hold at once.
+    void freeControls();
 
 private:
     void dataChanged(Change change, Field* field) override;
