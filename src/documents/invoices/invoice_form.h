@@ -63,6 +63,8 @@ protected:
     void writeWithDocument() override;
     void describeForPosting(TRootRecord& document) override;
     void prepareSave() override;
+    /// A sales invoice in a foreign currency states its rate in its note.
+    void completeRecord() override;
     void afterSaveCommitted() override;
     void afterSave() override;
     void withdrawDocument() override;

@@ -7,6 +7,7 @@
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
 #include "core/screens/abort.h"
+#include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/export_details.h"
@@ -19,6 +20,7 @@
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/price_difference.h"
+#include "platform/data/formats.h"
 
 namespace kavrel {
 namespace {
@@ -79,6 +81,21 @@ void TfrmFaturalar::prepareSave() {
     if (!sells())
         shareExpensesAmongLines(*this);
     TfrmFISPARAMIKTARCLASS::prepareSave();
+}
+
+void TfrmFaturalar::completeRecord() {
+    TfrmFISPARAMIKTARCLASS::completeRecord();
+    if (!screenHas(FormRule::NotesExchangeRate))
+        return;
+    const QString mark = " DÖVİZ KURU : ";
+    const QString currency = qryMaster["CURRCODE"].AsString();
+    if (currency.isEmpty() || isLocalCurrency(currency) || tmpNotes["NOTES"].AsString().contains(mark))
+        return;
+    const QString text = tmpNotes["NOTES"].AsString();
+    tmpNotes.Edit();
+    tmpNotes["NOTES"] =
+        currency + mark + formatNumber(qryMaster["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
+    tmpNotes.Post();
 }
 
 void TfrmFaturalar::afterSave() {

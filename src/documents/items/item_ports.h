@@ -119,6 +119,9 @@ public:
     virtual void BagliTalepleriGoster(const ItemDocumentRecord& document) = 0;
     /// Brings the status of the noted requests up to date.
     virtual void dnSetTalepReqStatus(DataSet& noted) = 0;
+    /// The same once the document is written, in its save: the requests that a purchase order took lines of then
+    /// stand as ordered, or, until the order is finally approved, as waiting for that.
+    virtual void settleAfterSave(const ItemDocumentRecord& document, DataSet& noted) = 0;
 };
 inline Port<LinkedRequests> linkedRequests{"Satınalma talepleri"};
 

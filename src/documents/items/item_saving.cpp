@@ -282,7 +282,7 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
     if (linkedRequests) {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
-        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
+        linkedRequests->settleAfterSave(asRecord(), tmpBagliTalepler);
     }
     passPricesOn();
     UpdateButce(Root.Root, documentId(), false, true);

@@ -46,8 +46,6 @@ constexpr int SubcontractWorkOrder = 8024;
 /// The rights of an order's form to reserve stock for a line and to block the stock of an order.
 constexpr int RightReserve = 1000014, RightBlockStock = 1000015;
 constexpr int ReservationDialogCode = 900048;
-/// `REQSTATUS` of a purchase request whose lines went into an order, finally approved or not yet.
-constexpr int RequestOrdered = 9625, RequestOrderAwaitsApproval = 9616;
 
 /// A reservation holds through the period's last day. Its end is that day's last minute: the table keeps minutes,
 /// and a later moment would round into the next day, which is the next period's first.
@@ -606,19 +604,6 @@ void TfrmOrders::BaslikHesapla() {
     TfrmFISPARAMIKTARCLASS::BaslikHesapla();
     if (qryMaster.editing())
         SetOnayCheckBoxlari();
-}
-
-/// The purchase requests behind the order learn whether it is finally approved.
-void TfrmOrders::afterSave() {
-    TfrmFISPARAMIKTARCLASS::afterSave();
-    if (!purchases())
-        return;
-    for (DataSet& request : TupQuery("SELECT DISTINCT RECEIPTID FROM REQUESTTRANS WHERE " + CompanyPeriodCond() +
-                                         " AND ROOT = :ROOT AND ROOTID = :ID",
-                                     Root.Root, documentId()))
-        db().execute("UPDATE REQUEST SET REQSTATUS = :STATUS WHERE " + CompanyCond() + " AND RECEIPTID = :ID",
-                     qryMaster["APPROVE"].AsBoolean() ? RequestOrdered : RequestOrderAwaitsApproval,
-                     request["RECEIPTID"]);
 }
 
 void TfrmOrders::BTNDuzeltClick() {

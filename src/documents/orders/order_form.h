@@ -82,7 +82,6 @@ protected:
     void prepareSave() override;
     void beforeWriting() override;
     void afterSaveCommitted() override;
-    void afterSave() override;
     void withdrawDocument() override;
     void TransTableBeforeDelete() override;
     void TransDosyalariniSil() override;

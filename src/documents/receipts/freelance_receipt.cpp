@@ -14,6 +14,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/receipts/freelance_amounts.h"
+#include "documents/slips/record_fields.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
@@ -148,6 +149,12 @@ private:
         if (qryMaster["EXPREVID"].AsInteger() < 1)
             MessageAbort(QString(buys() ? "Gider" : "Gelir") + " Kartı Seçiniz.");
         TfrmUpKartForm::prepareSave();
+    }
+
+    /// A receipt that does not say how it is paid is on account.
+    void completeRecord() override {
+        TfrmUpKartForm::completeRecord();
+        giveOpenPayment(qryMaster);
     }
 
     void StartTrans(const QString& FormName) override {

@@ -12,6 +12,7 @@ enum RequestState {
     RequestCancelled = 9612,
     InRequestPool = 9615,
     OfferStage = 9620,
+    OrderAwaitsApproval = 9616, ///< of a request only: its lines went into a purchase order not yet finally approved
     Ordered = 9625,
     Dispatched = 9630,
     Invoiced = 9635,

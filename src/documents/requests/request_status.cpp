@@ -168,6 +168,17 @@ class RequestLinks final : public LinkedRequests {
     void BagliTalepleriGoster(const ItemDocumentRecord& document) override { compareWithRequests(document, 0); }
 
     void dnSetTalepReqStatus(DataSet& noted) override { kavrel::dnSetTalepReqStatus(noted); }
+
+    void settleAfterSave(const ItemDocumentRecord& document, DataSet& noted) override {
+        kavrel::dnSetTalepReqStatus(noted);
+        if (document.kind != PurchaseOrder)
+            return;
+        db().execute("UPDATE REQUEST SET REQSTATUS = :STATUS WHERE " + CompanyCond() +
+                         " AND RECEIPTID IN (SELECT RECEIPTID FROM REQUESTTRANS WHERE " + CompanyPeriodCond() +
+                         " AND ROOT = :ROOT AND ROOTID = :ID)",
+                     document.header["APPROVE"].AsBoolean() ? Ordered : OrderAwaitsApproval, PurchaseOrder,
+                     document.id);
+    }
 };
 
 } // namespace

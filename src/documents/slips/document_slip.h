@@ -294,6 +294,8 @@ protected:
     /// The books, the stock check that counts on them where the rows went first, and the number, drawn last so that
     /// the number's lock is held for as short a time as the books.
     void lockAndNumber() override;
+    /// A document without a payment type is on account.
+    void completeRecord() override;
     void beforeWriting() override;
     void writeWithRecord() override;
     void afterSaveCommitted() override;

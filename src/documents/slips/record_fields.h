@@ -18,6 +18,12 @@ inline void assignIfPresent(DataSet& record, QAnyStringView name, const Value& v
         *field = value;
 }
 
+/// A document that does not say how it is paid, by an empty or zero `PAYMENTTYPE`, is on account (5000).
+inline void giveOpenPayment(DataSet& record) {
+    if (Field* type = record.FindField("PAYMENTTYPE"); type && (type->AsString().isEmpty() || type->AsString() == "0"))
+        *type = 5000;
+}
+
 /// The stocks of the lines as a list for IN, such as "0,7,12".
 inline QString stockIdsOf(const DataSet& lines) {
     std::set<int> ids{0};

@@ -82,6 +82,11 @@ std::optional<sql::Connection::Batch> TfrmFISCLASS::saveOrderReading() {
     return mayWriteRowsFirst() ? lots_->followingLotsReading() : std::nullopt;
 }
 
+void TfrmFISCLASS::completeRecord() {
+    TfrmupFisForm::completeRecord();
+    giveOpenPayment(qryMaster);
+}
+
 void TfrmFISCLASS::lockAndNumber() {
     lockBooks();
     if (saveOrder() == SaveOrder::RowsFirst)

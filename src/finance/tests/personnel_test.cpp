@@ -68,6 +68,15 @@ TEST_F(Personnel, PasswordsAreHashedAndThoseOfUsersDiffer) {
     EXPECT_FALSE(passwordMatches(stored, "1453"));
 }
 
+TEST_F(Personnel, AWageTypeLeftOutStaysOutAndIsNoPaymentOfADocument) {
+    CardDriver employees = openCard("frmPERSONEL", 24);
+    hire(employees, "Ayşe", "Kaya").save();
+    db().execute("UPDATE EMPLOYEE SET PAYMENTTYPE = NULL");
+    employees.change().enter({{"CITY", "Bursa"}}).save();
+    EXPECT_THAT(rows("SELECT CITY FROM EMPLOYEE WHERE ISNULL(PAYMENTTYPE, 0) <> 5000"), ElementsAre("Bursa"))
+        << "5000 is the payment of a document on account, which no wage type is";
+}
+
 TEST_F(Personnel, TheCardWriterFindsNoPasswordOnItsCommandLine) {
     const QString program = GetAppDir() + "DorvCardCreator.exe";
     writeFile(program, "#!/bin/sh\nread secret; printf '%s' \"$*\" > \"$0.args\"\n");

@@ -153,6 +153,9 @@ TEST_F(PurchaseRequestStory, RequestsAreApprovedPooledPricedAndOrderedAndOffered
     pool.click("btnIslemSiparis");
     EXPECT_THAT(rows("SELECT ROOT, QUANTITY FROM REQUESTTRANS ORDER BY RECEIPTID"), ElementsAre("203|10", "203|5"));
     EXPECT_THAT(states(), ElementsAre("322-00001|1|9625|10", "322-00001|2|9615|0", "322-00002|1|9625|5"));
+    EXPECT_THAT(rows("SELECT RECEIPTNO, REQSTATUS FROM REQUEST ORDER BY RECEIPTNO"),
+                ElementsAre("322-00001|9616", "322-00002|9616"))
+        << "the requests wait for the order's final approval";
     EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("DEFTER")) << "what is ordered leaves the pool";
     EXPECT_THAT(budget(), ElementsAre("0|54|946"))
         << "the order holds, at its contract's discount, what the request held";

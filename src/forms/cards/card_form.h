@@ -235,7 +235,8 @@ protected:
     //   aroundSave           wraps all that follows, to collect warnings or report failures
     //   askBeforeLocking     the questions that the bases ask last, still with nothing locked
     //   chooseSaveOrder      once: the order of what follows (`SaveOrder`)
-    //   (a card's record)    its lines settled and checked, and its number, before the transaction
+    //   (a card's record)    its lines settled and checked, and its number, before the transaction; a record's checks
+    //                        begin with `completeRecord`, which gives it what its kind takes when the user left it out
     //   StartTrans           the transaction: the period and the key
     //   lockAndNumber        the locks that the checks and the postings need, and the record's number
     //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
@@ -254,6 +255,7 @@ protected:
     virtual void aroundSave(const std::function<void()>& save) { save(); }
     virtual void askBeforeLocking() {}
     virtual SaveOrder chooseSaveOrder() { return SaveOrder::RecordFirst; }
+    virtual void completeRecord() {}
     /// The order of the running save, or of the last one.
     SaveOrder saveOrder() const { return saveOrder_; }
     virtual void lockAndNumber() {}

@@ -7,7 +7,6 @@
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
-#include "core/numbers/currency.h"
 #include "core/screens/abort.h"
 #include "core/screens/record_log.h"
 #include "core/session/clock.h"
@@ -23,7 +22,6 @@
 #include "forms/cards/user_fields.h"
 #include "forms/library/event_alerts.h"
 #include "forms/locks/record_locks.h"
-#include "platform/data/formats.h"
 #include "platform/ui/application.h"
 
 #include <QRegularExpression>
@@ -31,28 +29,6 @@
 
 namespace kavrel {
 namespace {
-
-const QString defaultPaymentType = "5000";
-
-void giveDefaultPaymentType(DataSet& record) {
-    if (Field* type = record.FindField("PAYMENTTYPE"); type && (type->AsString().isEmpty() || type->AsString() == "0"))
-        *type = defaultPaymentType;
-}
-
-/// An invoice in a foreign currency states its rate in its note.
-void noteExchangeRate(const DataSet& invoice, DataSet* notes) {
-    const QString mark = " DÖVİZ KURU : ";
-    const QString currency = FieldValueOrDefault(invoice, "CURRCODE", "").toString();
-    if (!notes || !invoice.has("CURREXC") || currency.isEmpty() || isLocalCurrency(currency))
-        return;
-    const QString text = (*notes)["NOTES"].AsString();
-    if (text.contains(mark))
-        return;
-    notes->Edit();
-    (*notes)["NOTES"] =
-        currency + mark + formatNumber(invoice["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
-    notes->Post();
-}
 
 bool RecordChangedByOthers(TupQuery& record) {
     if (record.State() != dsEdit || !record.has("EDITDATE"))
@@ -278,9 +254,7 @@ void TfrmUpKartForm::settleDetailRows() {
 void TfrmUpKartForm::checkBeforeSave() {
     if (const QString missing = userFields_->missingValues(); !missing.isEmpty())
         MessageAbort(missing);
-    giveDefaultPaymentType(qryMaster);
-    if (hasRule(Tag, FormRule::NotesExchangeRate))
-        noteExchangeRate(qryMaster, recordNotes());
+    completeRecord();
     if (!userFields_->allows(UserEvent::BeforePost))
         RollbackAndAbort();
 
