@@ -36,7 +36,7 @@ struct PreCheckError {
     int ErrorCode = 0;
     QString ErrorDesc;
     Opt<QString> Filename;
-    SOAP_RECORD(preCheckError, UUID, Vkn, InvoiceNumber, ErrorCode, ErrorDesc, Filename)
+    SOAP_RECORD_AS(PreCheckError, preCheckError, UUID, Vkn, InvoiceNumber, ErrorCode, ErrorDesc, Filename)
 };
 
 struct PreCheckSuccess {
@@ -45,7 +45,8 @@ struct PreCheckSuccess {
     QString SuccessDesc;
     Opt<QString> Filename, sha256Hash;
     Opt<QByteArray> binaryData;
-    SOAP_RECORD(preCheckSuccess, UUID, Vkn, InvoiceNumber, SuccessCode, SuccessDesc, Filename, sha256Hash, binaryData)
+    SOAP_RECORD_AS(PreCheckSuccess, preCheckSuccess, UUID, Vkn, InvoiceNumber, SuccessCode, SuccessDesc, Filename,
+                   sha256Hash, binaryData)
 };
 
 struct sendInvoiceResponseType {

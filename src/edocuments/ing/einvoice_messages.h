@@ -59,7 +59,7 @@ struct PartyIdentification {
 /// Of the same shape as `PartyIdentification`, where the tree uses the second class.
 struct PartyIdentification2 {
     IDType ID;
-    SOAP_RECORD(PartyIdentification, ID)
+    SOAP_RECORD_AS(PartyIdentification2, PartyIdentification, ID)
 };
 
 struct PostalAddressType {
@@ -86,7 +86,7 @@ struct OtherCommunication2 {
     QString ChannelCode;
     Opt<QString> Channel;
     QString Value;
-    SOAP_RECORD(OtherCommunication, ChannelCode, Channel, Value)
+    SOAP_RECORD_AS(OtherCommunication2, OtherCommunication, ChannelCode, Channel, Value)
 };
 
 struct Contact {
@@ -97,7 +97,7 @@ struct Contact {
 struct Contact2 {
     Opt<QString> Telephone, Telefax, ElectronicMail;
     List<OtherCommunication2> OtherCommunication;
-    SOAP_RECORD(Contact, Telephone, Telefax, ElectronicMail, OtherCommunication)
+    SOAP_RECORD_AS(Contact2, Contact, Telephone, Telefax, ElectronicMail, OtherCommunication)
 };
 
 struct Person {
@@ -108,7 +108,7 @@ struct Person {
 struct Person2 {
     QString FirstName, FamilyName;
     Opt<QString> Title, MiddleName, NameSuffix;
-    SOAP_RECORD(Person, FirstName, FamilyName, Title, MiddleName, NameSuffix)
+    SOAP_RECORD_AS(Person2, Person, FirstName, FamilyName, Title, MiddleName, NameSuffix)
 };
 
 struct AgentParty {
@@ -317,13 +317,13 @@ struct InvoiceType {
     List<fit::InvoiceLine> InvoiceLine;
     Opt<fit::Extensions> Extensions;
     Opt<fit::Status> Status;
-    SOAP_RECORD(Invoice, UUID, EnvUUID, ID, ProfileID, CopyIndicator, IssueDate, IssueTime, InvoiceTypeCode, Note,
-                DocumentCurrencyCode, TaxCurrencyCode, PricingCurrencyCode, PaymentCurrencyCode,
-                PaymentAlternativeCurrencyCode, LineCountNumeric, InvoicePeriod, OrderReference,
-                DespatchDocumentReference, ReceiptDocumentReference, AdditionalDocumentReference,
-                AccountingSupplierParty, AccountingCustomerParty, PaymentMeans, PaymentTerms, AllowanceCharge,
-                TaxExchangeRate, PricingExchangeRate, PaymentExchangeRate, PaymentAlternativeExchangeRate, TaxTotal,
-                LegalMonetaryTotal, InvoiceLine, Extensions, Status)
+    SOAP_RECORD_AS(InvoiceType, Invoice, UUID, EnvUUID, ID, ProfileID, CopyIndicator, IssueDate, IssueTime,
+                   InvoiceTypeCode, Note, DocumentCurrencyCode, TaxCurrencyCode, PricingCurrencyCode,
+                   PaymentCurrencyCode, PaymentAlternativeCurrencyCode, LineCountNumeric, InvoicePeriod, OrderReference,
+                   DespatchDocumentReference, ReceiptDocumentReference, AdditionalDocumentReference,
+                   AccountingSupplierParty, AccountingCustomerParty, PaymentMeans, PaymentTerms, AllowanceCharge,
+                   TaxExchangeRate, PricingExchangeRate, PaymentExchangeRate, PaymentAlternativeExchangeRate, TaxTotal,
+                   LegalMonetaryTotal, InvoiceLine, Extensions, Status)
 };
 
 // The replies

@@ -29,10 +29,10 @@ struct ArchiveCustomer {
     Opt<QString> PostalCode, WebSiteUrl, NaceCode;
     bool IsNameChanged = false;
     QDateTime RegistryDate;
-    SOAP_RECORD(Customer, CustomerId, Deleted, CreateDate, UpdateDate, CreateUser, UpdateUser, Taxoridno, TaxOffice,
-                CustomerName, PostboxAlias, SenderAlias, IsIndividualCompany, IsBatch, BatchId, BatchDescription,
-                Phonedesc, PhoneNr, FaxNr, EmailAddr, BuildingNr, StreetName, AddressStreet2, District, City, Country,
-                PostalCode, WebSiteUrl, NaceCode, IsNameChanged, RegistryDate)
+    SOAP_RECORD_AS(ArchiveCustomer, Customer, CustomerId, Deleted, CreateDate, UpdateDate, CreateUser, UpdateUser,
+                   Taxoridno, TaxOffice, CustomerName, PostboxAlias, SenderAlias, IsIndividualCompany, IsBatch, BatchId,
+                   BatchDescription, Phonedesc, PhoneNr, FaxNr, EmailAddr, BuildingNr, StreetName, AddressStreet2,
+                   District, City, Country, PostalCode, WebSiteUrl, NaceCode, IsNameChanged, RegistryDate)
 };
 
 namespace archive {
@@ -161,8 +161,8 @@ struct GetEArchiveInvoiceStatusRequest {
 struct HEADER3 {
     Opt<QString> INVOICE_ID, PROFILE, UUID, INVOICE_DATE, STATUS, STATUS_DESC, EMAIL_STATUS, EMAIL_STATUS_DESC;
     Opt<int> REPORT_ID;
-    SOAP_RECORD(HEADER, INVOICE_ID, PROFILE, UUID, INVOICE_DATE, STATUS, STATUS_DESC, EMAIL_STATUS, EMAIL_STATUS_DESC,
-                REPORT_ID)
+    SOAP_RECORD_AS(HEADER3, HEADER, INVOICE_ID, PROFILE, UUID, INVOICE_DATE, STATUS, STATUS_DESC, EMAIL_STATUS,
+                   EMAIL_STATUS_DESC, REPORT_ID)
 };
 
 struct EARCHIVE_INVOICE {

@@ -1,4 +1,4 @@
-#include "edocuments/soap/members.h"
+#include "edocuments/soap/record_bodies.h"
 
 #include "platform/sql/error.h"
 #include "platform/sql/value.h"

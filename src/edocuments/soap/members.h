@@ -11,6 +11,11 @@
 // A member that the service may leave out is a `std::optional`: it is written only when it holds a value, and holds
 // one after reading only when the element was there. A member named `Text` is the element's own text, the members
 // that `SOAP_ATTRIBUTES` names are its attributes, and a trailing "_" of a member's name is not written ("TO_").
+//
+// The reading and writing of a record is compiled once, in the source file of its messages, which names it with
+// `SOAP_DEFINE_RECORD` (`soap/record_bodies.h`); the header only declares it, so that a file that sends or answers
+// a message does not compile the members of every record that it holds. A record that no source file names fails
+// to link where it is first read or written.
 
 #include "edocuments/xml/xml_document.h"
 
@@ -19,11 +24,32 @@
 #include <optional>
 #include <tuple>
 
-#define SOAP_RECORD(Type, ...)                                                                                         \
-    static constexpr const char* recordName = #Type;                                                                   \
+namespace kavrel::soap {
+/// The members of a record as a tuple of references. `members()` calls it through a template argument that depends
+/// on nothing, so that the tuple's type is made only where the record is read or written, not in each file that
+/// includes the record.
+template <int, class... Members>
+auto tieMembers(Members&... members) {
+    return std::tie(members...);
+}
+} // namespace kavrel::soap
+
+#define SOAP_RECORD(Type, ...) SOAP_RECORD_AS(Type, Type, __VA_ARGS__)
+
+/// Of a record whose element is named otherwise than its struct: `SOAP_RECORD_AS(HEADER2, HEADER, SENDER, ...)`.
+#define SOAP_RECORD_AS(Type, Name, ...)                                                                                \
+    static constexpr const char* recordName = #Name;                                                                   \
     static constexpr const char* memberNames = #__VA_ARGS__;                                                           \
-    auto members() { return std::tie(__VA_ARGS__); }                                                                   \
-    auto members() const { return std::tie(__VA_ARGS__); }
+    template <int unused = 0>                                                                                          \
+    auto members() {                                                                                                   \
+        return ::kavrel::soap::tieMembers<unused>(__VA_ARGS__);                                                        \
+    }                                                                                                                  \
+    template <int unused = 0>                                                                                          \
+    auto members() const {                                                                                             \
+        return ::kavrel::soap::tieMembers<unused>(__VA_ARGS__);                                                        \
+    }                                                                                                                  \
+    friend void writeRecord(::kavrel::XmlNode element, const Type& record);                                            \
+    friend void readRecord(::kavrel::XmlNode element, Type& record);
 
 /// Of a request whose operation's SOAP action is not its own name: `SOAP_ACTION("SendDespatchUblResponseRequest")`.
 #define SOAP_ACTION(name) static constexpr const char* actionName = name;
@@ -59,15 +85,6 @@ struct Repeated : std::vector<T> {
     using std::vector<T>::vector;
     static constexpr bool anyName = names == AnyName;
 };
-
-template <class T>
-struct IsRepeated : std::false_type {};
-template <class T, ItemNames names>
-struct IsRepeated<Repeated<T, names>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 /// "a, b" as a list.
 QStringList listedNames(const char* names);
@@ -109,10 +126,16 @@ template <class T>
 void write(XmlNode element, const std::vector<T>& items);
 template <class T>
 void read(XmlNode element, std::vector<T>& items);
+
+/// A record is written by the function that its messages' source file compiled.
 template <Record T>
-void write(XmlNode element, const T& record);
+void write(XmlNode element, const T& record) {
+    writeRecord(element, record);
+}
 template <Record T>
-void read(XmlNode element, T& record);
+void read(XmlNode element, T& record) {
+    readRecord(element, record);
+}
 
 template <class T>
 void write(XmlNode element, const std::optional<T>& value) {
@@ -123,85 +146,6 @@ template <class T>
 void read(XmlNode element, std::optional<T>& value) {
     if (element)
         read(element, value.emplace());
-}
-
-/// How a member is written as an attribute: the text that its element would hold.
-QString textOf(const std::function<void(XmlNode)>& write);
-void readText(const QString& text, const std::function<void(XmlNode)>& read);
-
-bool isAttribute(const char* attributeNames, const QString& memberName);
-
-template <class T>
-constexpr const char* attributesOf() {
-    if constexpr (requires { T::attributeNames; })
-        return T::attributeNames;
-    else
-        return "";
-}
-
-/// Calls `visit(name, member)` for each member.
-template <class T, class Visit>
-void eachMember(T& record, Visit visit) {
-    static const QStringList names = listedNames(T::memberNames);
-    auto name = names.begin();
-    std::apply([&](auto&... member) { (visit(*name++, member), ...); }, record.members());
-}
-
-/// A record leaves out its empty texts, lists and bytes; a request writes all its members.
-template <Record T>
-void write(XmlNode element, const T& record) {
-    eachMember(record, [&](const QString& name, const auto& member) {
-        using Member = std::decay_t<decltype(member)>;
-        if constexpr (IsOptional<Member>::value) {
-            if (!member)
-                return;
-        }
-        if (name == "Text")
-            return write(element, member);
-        if (isAttribute(attributesOf<T>(), name)) {
-            element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
-            return;
-        }
-        if constexpr (IsRepeated<Member>::value) {
-            for (const auto& item : member) {
-                if constexpr (Member::anyName && Record<std::decay_t<decltype(item)>>)
-                    write(element.add(item.recordName), item);
-                else
-                    write(element.add(wireName(name)), item);
-            }
-            return;
-        }
-        if constexpr (
-            requires { member.size(); } && !requires { typename T::Reply; }) {
-            if (member.size() == 0)
-                return;
-        }
-        write(element.add(wireName(name)), member);
-    });
-}
-
-template <Record T>
-void read(XmlNode element, T& record) {
-    eachMember(record, [&](const QString& name, auto& member) {
-        using Member = std::decay_t<decltype(member)>;
-        if (name == "Text") {
-            if constexpr (IsOptional<Member>::value)
-                member.emplace();
-            readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
-        } else if (isAttribute(attributesOf<T>(), name)) {
-            const QString value = element.attribute(wireName(name));
-            if constexpr (IsOptional<Member>::value) {
-                if (value.isEmpty())
-                    return;
-            }
-            readText(value, [&](XmlNode scratch) { read(scratch, member); });
-        } else if constexpr (IsRepeated<Member>::value) {
-            for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
-                read(child, member.emplace_back());
-        } else {
-            read(element[wireName(name)], member);
-        }
-    });
 }
 
 template <class T>

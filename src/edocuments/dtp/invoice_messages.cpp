@@ -1,0 +1,33 @@
+#include "edocuments/dtp/invoice_messages.h"
+
+#include "edocuments/soap/record_bodies.h"
+
+namespace kavrel::dtp::invoices {
+
+SOAP_DEFINE_RECORD(InvoiceStateResult)
+SOAP_DEFINE_RECORD(EnvelopeStateResult)
+SOAP_DEFINE_RECORD(EArchiveStateResult)
+SOAP_DEFINE_RECORD(InvoiceInfoResult)
+SOAP_DEFINE_RECORD(InvoicePackResult)
+SOAP_DEFINE_RECORD(ResponseResult)
+SOAP_DEFINE_RECORD(EArchiveInvoiceStateResult)
+SOAP_DEFINE_RECORD(EInvoiceCustomerResult)
+SOAP_DEFINE_RECORD(EInvoiceCustomerListResult)
+SOAP_DEFINE_RECORD(ApplicationResponsePackResult)
+SOAP_DEFINE_RECORD(SendUBLInvoice)
+SOAP_DEFINE_RECORD(SendEArchiveData)
+SOAP_DEFINE_RECORD(GetIncomingInvoicesByIssueDate)
+SOAP_DEFINE_RECORD(GetEArchiveInvoicesByDate)
+SOAP_DEFINE_RECORD(GetEArchiveInvoice)
+SOAP_DEFINE_RECORD(GetInvoicePDF)
+SOAP_DEFINE_RECORD(GetInvoiceXML)
+SOAP_DEFINE_RECORD(AcceptInvoice)
+SOAP_DEFINE_RECORD(RejectInvoice)
+SOAP_DEFINE_RECORD(CheckInvoiceState)
+SOAP_DEFINE_RECORD(CheckEArchiveInvoiceState)
+SOAP_DEFINE_RECORD(CheckCustomerTaxId)
+SOAP_DEFINE_RECORD(GetTaxIdListbyDate)
+SOAP_DEFINE_RECORD(CancelInvoice)
+SOAP_DEFINE_RECORD(GetAvailableApplicationResponses)
+
+} // namespace kavrel::dtp::invoices

@@ -1,0 +1,47 @@
+#include "edocuments/edm/invoice_messages.h"
+
+#include "edocuments/soap/record_bodies.h"
+
+namespace kavrel::edm::invoices {
+
+SOAP_DEFINE_RECORD(gercekKisi)
+SOAP_DEFINE_RECORD(tuzelKisi)
+SOAP_DEFINE_RECORD(gonderiTasiyan)
+SOAP_DEFINE_RECORD(gonderiBilgileri)
+SOAP_DEFINE_RECORD(INTERNETSALESDETAILS)
+SOAP_DEFINE_RECORD(HEADER)
+SOAP_DEFINE_RECORD(INVOICE)
+SOAP_DEFINE_RECORD(INVOICE_STATUS)
+SOAP_DEFINE_RECORD(ENVELOPE_HEADER)
+SOAP_DEFINE_RECORD(ENVELOPE)
+SOAP_DEFINE_RECORD(ENVELOPE_REF)
+SOAP_DEFINE_RECORD(INVOICE_SEARCH_KEY)
+SOAP_DEFINE_RECORD(ELEMENT)
+SOAP_DEFINE_RECORD(ENVELOPE_SEARCH_KEY)
+SOAP_DEFINE_RECORD(MARK)
+SOAP_DEFINE_RECORD(ENVELOPE_MARK)
+SOAP_DEFINE_RECORD(InvoicesReply)
+SOAP_DEFINE_RECORD(LoadInvoiceRequest)
+SOAP_DEFINE_RECORD(SendInvoiceRequest)
+SOAP_DEFINE_RECORD(GetInvoiceResponse)
+SOAP_DEFINE_RECORD(GetInvoiceRequest)
+SOAP_DEFINE_RECORD(MarkInvoiceRequest)
+SOAP_DEFINE_RECORD(GetInvoiceStatusResponse)
+SOAP_DEFINE_RECORD(GetInvoiceStatusRequest)
+SOAP_DEFINE_RECORD(GetInvoiceStatusAllRequest)
+SOAP_DEFINE_RECORD(PrepareInvoiceResponseResponse)
+SOAP_DEFINE_RECORD(PrepareInvoiceResponseRequest)
+SOAP_DEFINE_RECORD(SendInvoiceResponseRequest)
+SOAP_DEFINE_RECORD(SendInvoiceResponseWithServerSignRequest)
+SOAP_DEFINE_RECORD(GetEnvelopeResponse)
+SOAP_DEFINE_RECORD(GetEnvelopeRequest)
+SOAP_DEFINE_RECORD(MarkEnvelopeRequest)
+SOAP_DEFINE_RECORD(GetEnvelopeStatusResponse)
+SOAP_DEFINE_RECORD(GetEnvelopeStatusRequest)
+SOAP_DEFINE_RECORD(getAppRespResponse)
+SOAP_DEFINE_RECORD(getAppRespRequest)
+SOAP_DEFINE_RECORD(CancelInvoiceRequest)
+SOAP_DEFINE_RECORD(EmailInvoiceResponse)
+SOAP_DEFINE_RECORD(EmailInvoiceRequest)
+
+} // namespace kavrel::edm::invoices

@@ -1,0 +1,48 @@
+#include "edocuments/qnb/connector_messages.h"
+
+#include "edocuments/soap/record_bodies.h"
+
+namespace kavrel::qnb {
+
+SOAP_DEFINE_RECORD(Exception)
+SOAP_DEFINE_RECORD(entry)
+SOAP_DEFINE_RECORD(Map)
+SOAP_DEFINE_RECORD(gidenBelgeParametreleri)
+SOAP_DEFINE_RECORD(gelenBelgeParametreleri)
+SOAP_DEFINE_RECORD(gidenBelgeleriListeleParametreleri)
+SOAP_DEFINE_RECORD(gidenBelgeDurumParametreleri)
+SOAP_DEFINE_RECORD(erpBilgileri)
+SOAP_DEFINE_RECORD(kalanKontorBilgisi)
+SOAP_DEFINE_RECORD(gidenBelgeDurum)
+SOAP_DEFINE_RECORD(belge)
+SOAP_DEFINE_RECORD(gelenBelgeDurum)
+SOAP_DEFINE_RECORD(eFaturaKullanici)
+SOAP_DEFINE_RECORD(eFaturaKayitliKullaniciHistory)
+SOAP_DEFINE_RECORD(eFaturaKullaniciExtended)
+SOAP_DEFINE_RECORD(mukellefEFaturaKayit)
+SOAP_DEFINE_RECORD(faturaTarihcesiData)
+SOAP_DEFINE_RECORD(gidenBelgeleriListeleData)
+SOAP_DEFINE_RECORD(belgeGonderResponse)
+SOAP_DEFINE_RECORD(belgeGonder)
+SOAP_DEFINE_RECORD(belgeGonderExtResponse)
+SOAP_DEFINE_RECORD(belgeGonderExt)
+SOAP_DEFINE_RECORD(gelenBelgeleriListeleExtResponse)
+SOAP_DEFINE_RECORD(gelenBelgeleriListeleExt)
+SOAP_DEFINE_RECORD(gidenBelgeDurumSorgulaResponse)
+SOAP_DEFINE_RECORD(gidenBelgeDurumSorgula)
+SOAP_DEFINE_RECORD(gidenBelgeDurumSorgulaEttnResponse)
+SOAP_DEFINE_RECORD(gidenBelgeDurumSorgulaEttn)
+SOAP_DEFINE_RECORD(eFaturaKayitliKullaniciListeleResponse)
+SOAP_DEFINE_RECORD(eFaturaKayitliKullaniciListele)
+SOAP_DEFINE_RECORD(efaturaKullaniciBilgisiResponse)
+SOAP_DEFINE_RECORD(efaturaKullaniciBilgisi)
+SOAP_DEFINE_RECORD(gidenBelgeleriIndirResponse)
+SOAP_DEFINE_RECORD(gidenBelgeleriIndir)
+SOAP_DEFINE_RECORD(gelenBelgeleriIndirResponse)
+SOAP_DEFINE_RECORD(gelenBelgeleriIndir)
+SOAP_DEFINE_RECORD(gidenBelgeleriIndirEttnResponse)
+SOAP_DEFINE_RECORD(gidenBelgeleriIndirEttn)
+SOAP_DEFINE_RECORD(gelenBelgeXmlleriniAlResponse)
+SOAP_DEFINE_RECORD(gelenBelgeXmlleriniAl)
+
+} // namespace kavrel::qnb

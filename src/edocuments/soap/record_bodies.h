@@ -1,0 +1,103 @@
+#pragma once
+// The reading and writing of records' members, which a source file of messages compiles once for each of its
+// records: `SOAP_DEFINE_RECORD(INVOICE)`, inside the record's namespace.
+
+#include "edocuments/soap/members.h"
+
+#include <functional>
+
+namespace kavrel::soap {
+
+template <class T>
+struct IsRepeated : std::false_type {};
+template <class T, ItemNames names>
+struct IsRepeated<Repeated<T, names>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+/// How a member is written as an attribute: the text that its element would hold.
+QString textOf(const std::function<void(XmlNode)>& write);
+void readText(const QString& text, const std::function<void(XmlNode)>& read);
+
+bool isAttribute(const char* attributeNames, const QString& memberName);
+
+template <class T>
+constexpr const char* attributesOf() {
+    if constexpr (requires { T::attributeNames; })
+        return T::attributeNames;
+    else
+        return "";
+}
+
+/// Calls `visit(name, member)` for each member.
+template <class T, class Visit>
+void eachMember(T& record, Visit visit) {
+    static const QStringList names = listedNames(T::memberNames);
+    auto name = names.begin();
+    std::apply([&](auto&... member) { (visit(*name++, member), ...); }, record.members());
+}
+
+/// A record leaves out its empty texts, lists and bytes; a request writes all its members.
+template <Record T>
+void writeMembers(XmlNode element, const T& record) {
+    eachMember(record, [&](const QString& name, const auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if constexpr (IsOptional<Member>::value) {
+            if (!member)
+                return;
+        }
+        if (name == "Text")
+            return write(element, member);
+        if (isAttribute(attributesOf<T>(), name)) {
+            element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
+            return;
+        }
+        if constexpr (IsRepeated<Member>::value) {
+            for (const auto& item : member) {
+                if constexpr (Member::anyName && Record<std::decay_t<decltype(item)>>)
+                    write(element.add(item.recordName), item);
+                else
+                    write(element.add(wireName(name)), item);
+            }
+            return;
+        }
+        if constexpr (
+            requires { member.size(); } && !requires { typename T::Reply; }) {
+            if (member.size() == 0)
+                return;
+        }
+        write(element.add(wireName(name)), member);
+    });
+}
+
+template <Record T>
+void readMembers(XmlNode element, T& record) {
+    eachMember(record, [&](const QString& name, auto& member) {
+        using Member = std::decay_t<decltype(member)>;
+        if (name == "Text") {
+            if constexpr (IsOptional<Member>::value)
+                member.emplace();
+            readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
+        } else if (isAttribute(attributesOf<T>(), name)) {
+            const QString value = element.attribute(wireName(name));
+            if constexpr (IsOptional<Member>::value) {
+                if (value.isEmpty())
+                    return;
+            }
+            readText(value, [&](XmlNode scratch) { read(scratch, member); });
+        } else if constexpr (IsRepeated<Member>::value) {
+            for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
+                read(child, member.emplace_back());
+        } else {
+            read(element[wireName(name)], member);
+        }
+    });
+}
+
+} // namespace kavrel::soap
+
+#define SOAP_DEFINE_RECORD(Type)                                                                                       \
+    void writeRecord(::kavrel::XmlNode element, const Type& record) { ::kavrel::soap::writeMembers(element, record); } \
+    void readRecord(::kavrel::XmlNode element, Type& record) { ::kavrel::soap::readMembers(element, record); }
