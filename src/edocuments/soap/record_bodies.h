@@ -39,61 +39,70 @@ void eachMember(T& record, Visit visit) {
     std::apply([&](auto&... member) { (visit(*name++, member), ...); }, record.members());
 }
 
-/// A record leaves out its empty texts, lists and bytes; a request writes all its members.
+/// Writes one member of a record whose attributes `attributes` names. A record leaves out its empty texts, lists and
+/// bytes; a request writes all its members. A function of the member's type alone, so that a file of messages
+/// compiles it once for each type rather than once for each record.
+template <class Member>
+void writeMember(XmlNode element, const QString& name, const Member& member, const char* attributes, bool request) {
+    if constexpr (IsOptional<Member>::value) {
+        if (!member)
+            return;
+    }
+    if (name == "Text")
+        return write(element, member);
+    if (isAttribute(attributes, name)) {
+        element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
+        return;
+    }
+    if constexpr (IsRepeated<Member>::value) {
+        for (const auto& item : member) {
+            if constexpr (Member::anyName && Record<std::decay_t<decltype(item)>>)
+                write(element.add(item.recordName), item);
+            else
+                write(element.add(wireName(name)), item);
+        }
+        return;
+    }
+    if constexpr (requires { member.size(); }) {
+        if (!request && member.size() == 0)
+            return;
+    }
+    write(element.add(wireName(name)), member);
+}
+
+template <class Member>
+void readMember(XmlNode element, const QString& name, Member& member, const char* attributes) {
+    if (name == "Text") {
+        if constexpr (IsOptional<Member>::value)
+            member.emplace();
+        readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
+    } else if (isAttribute(attributes, name)) {
+        const QString value = element.attribute(wireName(name));
+        if constexpr (IsOptional<Member>::value) {
+            if (value.isEmpty())
+                return;
+        }
+        readText(value, [&](XmlNode scratch) { read(scratch, member); });
+    } else if constexpr (IsRepeated<Member>::value) {
+        for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
+            read(child, member.emplace_back());
+    } else {
+        read(element[wireName(name)], member);
+    }
+}
+
 template <Record T>
 void writeMembers(XmlNode element, const T& record) {
+    constexpr bool request = requires { typename T::Reply; };
     eachMember(record, [&](const QString& name, const auto& member) {
-        using Member = std::decay_t<decltype(member)>;
-        if constexpr (IsOptional<Member>::value) {
-            if (!member)
-                return;
-        }
-        if (name == "Text")
-            return write(element, member);
-        if (isAttribute(attributesOf<T>(), name)) {
-            element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
-            return;
-        }
-        if constexpr (IsRepeated<Member>::value) {
-            for (const auto& item : member) {
-                if constexpr (Member::anyName && Record<std::decay_t<decltype(item)>>)
-                    write(element.add(item.recordName), item);
-                else
-                    write(element.add(wireName(name)), item);
-            }
-            return;
-        }
-        if constexpr (
-            requires { member.size(); } && !requires { typename T::Reply; }) {
-            if (member.size() == 0)
-                return;
-        }
-        write(element.add(wireName(name)), member);
+        writeMember(element, name, member, attributesOf<T>(), request);
     });
 }
 
 template <Record T>
 void readMembers(XmlNode element, T& record) {
-    eachMember(record, [&](const QString& name, auto& member) {
-        using Member = std::decay_t<decltype(member)>;
-        if (name == "Text") {
-            if constexpr (IsOptional<Member>::value)
-                member.emplace();
-            readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
-        } else if (isAttribute(attributesOf<T>(), name)) {
-            const QString value = element.attribute(wireName(name));
-            if constexpr (IsOptional<Member>::value) {
-                if (value.isEmpty())
-                    return;
-            }
-            readText(value, [&](XmlNode scratch) { read(scratch, member); });
-        } else if constexpr (IsRepeated<Member>::value) {
-            for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
-                read(child, member.emplace_back());
-        } else {
-            read(element[wireName(name)], member);
-        }
-    });
+    eachMember(record,
+               [&](const QString& name, auto& member) { readMember(element, name, member, attributesOf<T>()); });
 }
 
 } // namespace kavrel::soap
