@@ -1,5 +1,9 @@
+#include "platform/os/files.h"
 #include "tests/support/database/test_database.h"
 #include "tests/support/screens/screen_test.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace kavrel {
 namespace {
@@ -80,6 +84,27 @@ TEST_F(MasterDetail, ALineThatTheDatabaseRefusesStaysToBeCorrected) {
 
     screen.press("Left").type("A-3").press("F2");
     EXPECT_THAT(shelves(), ElementsAre("1|A-1|100.00", "1|A-3|7.00", "2|Z-9|5.00"));
+}
+
+/// The contributors' guide shows `example_screen.cpp`, which this program compiles, as it stands.
+TEST(ExampleScreen, IsTheOneThatTheContributorsGuideShows) {
+    const QString root = QCoreApplication::applicationDirPath() + "/../../..";
+    static const QRegularExpression firstBlock("\n## Adding a screen\n.*?\n```cpp\n(.*?)```\n",
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString compiled = readTextFile(root + "/src/platform/ui/tests/example_screen.cpp");
+    ASSERT_FALSE(compiled.isEmpty());
+    EXPECT_EQ(firstBlock.match(readTextFile(root + "/CONTRIBUTING.md")).captured(1), compiled);
+}
+
+TEST_F(MasterDetail, TheGuidesExampleOpensByItsRegisteredNameAndSaves) {
+    Screen screen = open("TfrmDepo");
+    EXPECT_EQ(screen.text("DEPOTNAME"), "Merkez");
+    EXPECT_EQ(screen.text("STATUS"), "Pasif");
+    EXPECT_THAT(screen.rows({}, {"SHELFNO"}), ElementsAre("A-1"));
+
+    screen.type("\nMerkez Depo").screenshot("example_screen");
+    screen.press("F2");
+    EXPECT_THAT(stored("DEPOTNAME", "DEPOT"), ElementsAre("Merkez Depo", "Şube"));
 }
 
 } // namespace
