@@ -306,6 +306,22 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
             GetDataAsString("SELECT USERNAME FROM AUTUSERS WHERE USERCODE = :UC", {session().UserCode}).left(32);
         dxDefter.EmptyTable();
         rowFaults.clear();
+        try {
+            copyRows(rows, creator, monthStart);
+        } catch (const std::exception& error) {
+            // The rows copied so far stay, to show where the copy stopped; the listing ends there.
+            WriteLog(QString("DefterListele : ") + error.what());
+            MsgUyar(QString("Veri aktarımı hatalı !\n") + error.what() + '\n');
+            return;
+        }
+        dxDefter.First();
+        if (rows.empty())
+            MsgUyar("Listelenecek Yevmiye kaydı bulunamadı !");
+        showFaults(checkLedgerRows(rows));
+        updateActions();
+    }
+
+    void copyRows(const std::vector<LedgerRow>& rows, const QString& creator, const QDate& monthStart) {
         for (const LedgerRow& row : rows) {
             dxDefter.append({{"entryNumberCounter", row.entryNumberCounter},
                              {"entryComment", row.entryComment},
@@ -342,11 +358,6 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                              {"partNum", 1}});
             rowFaults.push_back(ledgerRowFault(row));
         }
-        dxDefter.First();
-        if (rows.empty())
-            MsgUyar("Listelenecek Yevmiye kaydı bulunamadı !");
-        showFaults(checkLedgerRows(rows));
-        updateActions();
     }
 
     void checkRows() {

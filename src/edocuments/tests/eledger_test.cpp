@@ -632,6 +632,22 @@ TEST_F(ELedgerDesk, PaintsTheFaultyRowsAndJumpsToThem) {
     EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
 }
 
+TEST_F(ELedgerDesk, ACopyThatFailsSaysSoAndKeepsTheRowsCopied) {
+    addIntegrator();
+    Screen desk = open("TfrmEDefterTakip");
+    desk.fill("cxComboAy", "Mart");
+    DataSet& rows = *desk.form().find<DataSet>("dxDefter");
+    rows.BeforePost += [&rows] {
+        if (rows["lineNumber"].AsInteger() == 3)
+            throw std::runtime_error("disk dolu");
+    };
+    expectLogged("DefterListele : disk dolu");
+    expectMessage("Veri aktarımı hatalı !\ndisk dolu\n");
+    desk.click("cxButtonDefterListele");
+    EXPECT_EQ(desk.rows("GrideDefter").size(), 2);
+    EXPECT_EQ(messages().size(), 1) << "the listing ends at the failed copy";
+}
+
 TEST_F(ELedgerDesk, ListsWhatTheIntegratorReceived) {
     SoapServer server;
     server.on<dtp_ledger::GetFormsAuthenticationTicket>(
