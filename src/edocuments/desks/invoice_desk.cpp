@@ -140,7 +140,6 @@ protected:
                DateTimeToSqlConvert(QDateTime(yearStart, QTime(0, 0))) + OutgoingDesk::listConditions(sent);
     }
 
-    /// A document not yet typed takes its customer's type, which is basic unless the customer says otherwise.
     /// A document not yet typed takes its customer's type, row by row through the rule of the type, which keeps
     /// invoices to the Social Security Institution basic.
     void afterListed(bool sent) override {
@@ -170,44 +169,51 @@ protected:
     void GonderClick() {
         if (!CheckModuleSelected(true))
             return;
+        const std::vector<qint64> ids = selectedIds();
+        // One document is checked before anything is asked of the user or the integrator; of several, each is
+        // checked as its turn comes, and what stops one does not stop the others.
+        const bool one = ids.size() == 1;
+        if (one) {
+            focusId(ids.front());
+            keepReturnBasic();
+            if (refuseShortNumber())
+                return;
+        }
         const ProviderRef provider = fModule->Provider ? fModule->Provider : GetSelectedProvider();
         if (!provider || !reachable(*provider, provider->wsURL))
             return;
         SetEDocumentFolders(deskKind.kind);
+        if (one)
+            if (const QString lacks = deskRequiredFields(qryMaster, provider.get()); !lacks.isEmpty()) {
+                MsgUyar(lacks, mtWarning);
+                return;
+            }
         if (!fModule->Provider)
             fModule->SetProviderAyarlar(provider, {});
         if (!confirmTestAccount(*provider))
             return;
-        const std::vector<qint64> ids = selectedIds();
-        if (ids.size() == 1 && !confirmed())
+        if (one && !confirmed())
             return;
         bool failed = false;
         QStringList shortNumbers;
         for (const qint64 id : ids) {
             focusId(id);
-            // Each document is checked before it goes, not only the one in focus.
-            if (Root == deskKind.returnRoot && qryMaster["EINVTYPE"].AsInteger() == Commercial) {
-                qryMaster.Edit();
-                qryMaster["EINVTYPE"] = Basic;
-                qryMaster.Post();
-            }
-            if (refuseShortNumber(ids.size() == 1 ? nullptr : &shortNumbers)) {
-                failed = true;
-                continue;
-            }
-            if (const QString lacks = deskRequiredFields(qryMaster, provider.get()); !lacks.isEmpty()) {
-                if (ids.size() == 1) {
-                    MsgUyar(lacks, mtWarning);
-                    return;
+            if (!one) {
+                keepReturnBasic();
+                if (refuseShortNumber(&shortNumbers)) {
+                    failed = true;
+                    continue;
                 }
-                recordOutcome(lacks, PersonEmptyText);
-                failed = true;
-                continue;
+                if (const QString lacks = deskRequiredFields(qryMaster, provider.get()); !lacks.isEmpty()) {
+                    recordOutcome(lacks, PersonEmptyText);
+                    failed = true;
+                    continue;
+                }
             }
             const std::optional<QString> result = sendCurrent(*provider);
             if (!result)
                 return showCollected(shortNumbers);
-            if (ids.size() == 1)
+            if (one)
                 showSendOutcome(*result, PersonEmptyText);
             else
                 recordOutcome(*result, PersonEmptyText);
@@ -217,6 +223,15 @@ protected:
         if (!failed)
             get<TupPageControl>("pcIslemler").setActivePageIndex(1);
         pcIslemlerChange();
+    }
+
+    /// A purchase return is no commercial invoice.
+    void keepReturnBasic() {
+        if (Root == deskKind.returnRoot && qryMaster["EINVTYPE"].AsInteger() == Commercial) {
+            qryMaster.Edit();
+            qryMaster["EINVTYPE"] = Basic;
+            qryMaster.Post();
+        }
     }
 
     bool confirmed() {

@@ -84,7 +84,7 @@ std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocum
     DataSet* aliases = module.GetKullaniciListesi(
         taxNo, {}, reload, invoices ? TDocumentsType{dteInvoice, dteArchiveInvoice} : TDocumentsType{dteDespatch});
     if (!aliases || aliases->RecordCount() < 2)
-        return aliases && usual.isEmpty() ? (*aliases)["etiket"].AsString() : usual;
+        return usual;
     const auto window = makeForm<TfrmKullaniciListele>();
     window->SetProvider(module.Provider);
     window->fModule = &module;

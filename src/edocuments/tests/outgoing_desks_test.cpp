@@ -81,6 +81,46 @@ TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecor
     EXPECT_EQ(desk.rows("dbgSorgula").size(), 3);
 }
 
+TEST_F(OutgoingDesks, ASingleDocumentThatMayNotGoIsRefusedBeforeAnythingIsAsked) {
+    unsentInvoices(1);
+    const qsizetype asked = messages().size();
+    // Only the warning: no question before it, and nothing sent.
+    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR202600000001'");
+    Screen desk = openDesk();
+    selectAll(desk);
+    expectMessage("eBelge bu şekilde gönderilemez.(İlgili Fiş No : KVR202600000001)");
+    desk.click("actGonder");
+    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR2026000000001'");
+    db().execute("UPDATE ACT SET TAXNO = '123456789'");
+    desk.click("tabGiden").click("tabGitmeyen");
+    selectAll(desk);
+    expectMessage("Cari vergi numarasını kontrol edin.");
+    desk.click("actGonder");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 0);
+    EXPECT_EQ(messages().size(), asked + 2) << messages().join(" / ").toStdString();
+}
+
+TEST_F(OutgoingDesks, ATaxpayerWithOneMailboxGetsTheOneOnItsCard) {
+    unsentInvoices(1);
+    Screen desk = openDesk();
+    // The register's one mailbox is not taken in place of the card's.
+    db().execute("UPDATE ACT SET GIBETIKET = 'urn:mail:kart@alici.example' WHERE ACTID = :ID", firm::Customer);
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    desk.click("actGonder");
+    ASSERT_EQ(callsOf("SendUBLInvoice"), 1);
+    EXPECT_TRUE(server.requests("SendUBLInvoice").front().body.contains("urn:mail:kart@alici.example"));
+    // Nor when the card names none.
+    unsentInvoices(1);
+    db().execute("UPDATE ACT SET GIBETIKET = '' WHERE ACTID = :ID", firm::Customer);
+    desk.click("tabGitmeyen");
+    selectAll(desk);
+    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+    expectMessage("1234567890 Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı");
+    desk.click("actGonder");
+    EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
+}
+
 TEST_F(OutgoingDesks, ADocumentNotYetTypedTakesItsCustomersTypeButOneToTheSocialSecurityInstitutionStaysBasic) {
     unsentInvoices(2);
     db().execute("UPDATE ACT SET EFATURATYPE = 2");
