@@ -155,9 +155,11 @@ private:
                 return finish();
             if (*result != "ok")
                 failed = true;
-            if (ids.size() == 1)
-                showSendOutcome(*result, PersonEmptyText);
-            else
+            // The integrator's errors are shown once, with the others, when the send ends.
+            if (ids.size() == 1) {
+                if (*result == "ok" || *result == "PersonEmpty")
+                    showSendOutcome(*result, PersonEmptyText);
+            } else
                 recordOutcome(*result, PersonEmptyText);
             if (*result != "ok" && !result->isEmpty()) {
                 QString message = *result;

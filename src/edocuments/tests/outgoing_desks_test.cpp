@@ -287,6 +287,28 @@ TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberI
         EXPECT_NEAR(sent.secsTo(Value(leaves).toDateTime()), 300, 30) << leaves.toStdString();
 }
 
+TEST_F(OutgoingDesks, TheIntegratorsRefusalOfOneDispatchIsShownOnceWithItsHint) {
+    server.on<despatches::SendDespatchData>([](const auto&) {
+        return despatches::EnvelopeStateResult{.ServiceResult = Result::Error,
+                                               .ServiceResultDescription =
+                                                   "ActualDespatchTime must be greater than or equal to Now"};
+    });
+    auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
+    dispatch["DEFDRVNAME"] = "Ali";
+    dispatch["DEFDRVSURNAME"] = "Demir";
+    dispatch["DEFDRVTCNO"] = "10000000146";
+    answer(No).to("e-Irsaliye");
+    dispatch.save();
+    const qsizetype before = messages().size();
+    Screen desk = openDesk("TfrmEIrsaliyeGiden");
+    selectAll(desk);
+    answer(Yes).to("e-Irsaliye Göndereceksiniz");
+    expectMessage("Lütfen irsaliyenin sevk zamanını kontrol ediniz.");
+    desk.click("btnEFaturaGonder");
+    EXPECT_EQ(messages().size(), before + 2) << messages().join(" / ").toStdString();
+    EXPECT_TRUE(messages().last().startsWith("Sunucudan Hata İletisi Döndü : ")) << messages().last().toStdString();
+}
+
 TEST_F(OutgoingDesks, TheRegisterOfUsersSinceADayIsKeptShownAndBringsTheCustomersInLine) {
     // 120.002 was a user since 2020 by its card, but the register no longer lists it.
     db().execute("UPDATE ACT SET TAXNO = '2345678901', EFATURA = 1, EFATURAREGISTERDATE = '01.06.2020' "
