@@ -136,7 +136,10 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
                               QString::number(session().CompanyId) + " ORDER BY E.UNIID"))
             integrators.push_back(item);
         layout({
-            Choice{"cxcomboEDefterProvider", "Defter Entegratörü", integrators}.width(40).on(tmpParams),
+            Choice{"cxcomboEDefterProvider", "Defter Entegratörü", integrators}
+                .width(40)
+                .onChange([this] { updateActions(); })
+                .on(tmpParams),
             Pages{
                 Page{
                     "eDefter Oluştur", Label{"Dönem veya Tarih aralığında XML biçiminde eDefter verisi oluşturma"},

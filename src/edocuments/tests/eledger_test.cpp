@@ -632,6 +632,24 @@ TEST_F(ELedgerDesk, PaintsTheFaultyRowsAndJumpsToThem) {
     EXPECT_THAT(lockedVouchers(), testing::IsEmpty());
 }
 
+TEST_F(ELedgerDesk, TheBuildIsOfferedOnlyWithRowsListedAndAnIntegratorChosen) {
+    addIntegrator();
+    db().execute("UPDATE EDEFTERINTEGRATOR SET DEFAULTENT = 0");
+    const QString integrator =
+        "DTP-eDefter - KVR - " + rows("SELECT COMPANYNO FROM COMPANY WHERE COMPANYID = :ID", {CompanyId}).value(0);
+    Screen desk = open("TfrmEDefterTakip");
+    const auto enabled = [&](const char* name) { return desk.form().get<Control>(name).Enabled(); };
+    EXPECT_FALSE(enabled("actHataDenetle"));
+    desk.fill("cxComboAy", "Mart");
+    desk.click("cxButtonDefterListele");
+    EXPECT_TRUE(enabled("actHataDenetle"));
+    EXPECT_FALSE(enabled("actDefterOlustur"));
+    desk.fill("cxcomboEDefterProvider", integrator);
+    EXPECT_TRUE(enabled("actDefterOlustur"));
+    desk.fill("cxcomboEDefterProvider", "");
+    EXPECT_FALSE(enabled("actDefterOlustur"));
+}
+
 TEST_F(ELedgerDesk, ACopyThatFailsSaysSoAndKeepsTheRowsCopied) {
     addIntegrator();
     Screen desk = open("TfrmEDefterTakip");
