@@ -89,6 +89,14 @@ QList<int> FaturaTipiIslemTurleri(const QString& typeCode, bool ofDispatches) {
     return purchases.contains(typeCode) ? QList<int>{201} : typeCode == "IADE" ? QList<int>{104} : QList<int>{};
 }
 
+/// Only the letters A to Z lowered: the dotted capital I of "İrsaliye" stays as it is.
+QString asciiLower(QString text) {
+    for (QChar& letter : text)
+        if (letter >= u'A' && letter <= u'Z')
+            letter = letter.toLower();
+    return text;
+}
+
 /// A document's UUID names its files: only the letters, digits and hyphens of a UUID may do so.
 bool isUuid(const QString& text) {
     static const QRegularExpression uuid(
@@ -638,9 +646,9 @@ private:
         saveCaches();
         lbBelgeGosterge.Caption = FormatRichText("Tampon bellek boşaltıldı....", true);
         ProcessMessages();
-        lbBelgeGosterge.Caption = "İşlem tamamlandı.(" + green(QString::number(records.size()) + "/") +
+        lbBelgeGosterge.Caption = green("İşlem tamamlandı.(") + QString::number(records.size()) + "/" +
                                   QString::number(done) + FormatRichText(" İçe Aktarılan olarak işaretlenen ", true) +
-                                  kind.flagNoun.chopped(2).toLower() + FormatRichText(" sayısı ", true) +
+                                  asciiLower(kind.flagNoun.chopped(2)) + FormatRichText(" sayısı ", true) +
                                   QString::number(flagged.size()) + ")";
         ListeyiFiltrele(false, true);
     }

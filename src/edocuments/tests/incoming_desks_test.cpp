@@ -1,3 +1,4 @@
+#include "core/messages/dialogs.h"
 #include "edocuments/desks/incoming_states.h"
 #include "edocuments/purchases/purchase_from_edocument.h"
 #include "edocuments/rendering/rendering.h"
@@ -365,6 +366,28 @@ TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsP
     ASSERT_GT(id, 0);
     EXPECT_THAT(rows("SELECT ROOT, ROOTID FROM DOCUMENTS WHERE DESCRIPTION = :UUID", {uuid}),
                 ElementsAre("VE_DELIVERY|" + QString::number(id)));
+}
+
+TEST_F(IncomingDesks, ADispatchEnteredByHandIsFlaggedAndCountedUnderItsOwnName) {
+    const QString uuid = "eeeeeeee-1111-2222-3333-444444444444";
+    server.on<despatches::GetAvailableDespatchesByDate>([uuid](auto) {
+        return despatches::DespatchPackResult{.Despatches = {{.UUID = uuid,
+                                                              .DespatchId = "IRS2026000000006",
+                                                              .StatusCode = 25,
+                                                              .Despatchadvicetypecode = "SEVK",
+                                                              .Sendertaxid = "3456789012",
+                                                              .Issuedate = QDateTime::currentDateTime()}}};
+    });
+    insert("DELIVERY",
+           {{"RECEIPTID", 9}, {"TRANSTYPE", 202}, {"DOCUMENTNO", "IRS2026000000006"}, {"TAXNO", "3456789012"}});
+    Screen desk = open("TfrmEIrsaliyeGelen");
+    desk.click("btneBelgeGelen");
+    desk.click("btnBelgeKabul");
+    EXPECT_THAT(rows("SELECT EDESGUID FROM DELIVERY WHERE RECEIPTID = 9"), ElementsAre(uuid));
+    const QString summary = desk.text("lbBelgeGosterge");
+    EXPECT_TRUE(summary.startsWith(FormatRichText("İşlem tamamlandı.(", false, 0x008000) + "1/1"))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith("İrsaliye" + FormatRichText(" sayısı ", true) + "1)")) << summary.toStdString();
 }
 
 TEST(PurchaseFromEDocument, NumbersDatesSharesAndKindsAreReadAsTheDocumentWritesThem) {
