@@ -38,6 +38,7 @@ QColor faultColour(int code) {
 }
 
 constexpr int VoucherKind = 901;
+const QColor EvenRow{0xEA, 0xE9, 0xCE}, OddRow{0xE3, 0xEE, 0xE9};
 
 /// The e-ledger desk: a month of the journal listed as ledger rows and checked, built and sent as the month's ledger;
 /// the ledgers made, as registered and as the integrator received them; and the integrator's hot folder.
@@ -375,6 +376,8 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
             cell.background = faultColour(code);
             if (code == 3)
                 cell.color = Qt::black;
+        } else {
+            cell.background = cell.view.rowOf(cell.record) % 2 == 0 ? EvenRow : OddRow;
         }
     }
 

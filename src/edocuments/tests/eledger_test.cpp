@@ -556,6 +556,10 @@ TEST_F(ELedgerDesk, ListsTheMonthAndBuildsItsLedger) {
     desk.click("cxButtonDefterListele");
     EXPECT_EQ(desk.rows("GrideDefter").size(), 5);
     EXPECT_EQ(desk.text("hataliLabel"), "Defter kaydı hatasız görünüyor.");
+    // Rows without a fault alternate between the desk's two shades.
+    const GridView& listed = desk.grid("GrideDefter");
+    for (const auto& [row, shade] : {std::pair{0, QColor(0xEA, 0xE9, 0xCE)}, {1, QColor(0xE3, 0xEE, 0xE9)}})
+        EXPECT_EQ(listed.cell(listed.recordAt(row), listed.column("entryComment")).background, shade) << row;
     expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
     expectMessage("Defter Gönderi sonucu : Başarılı");
     desk.click("actDefterOlustur");
