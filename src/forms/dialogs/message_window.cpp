@@ -1,23 +1,44 @@
-// The user's inbox: the alerts delivered to the user that are still unread. Opening one runs its query and shows
-// the rows; closing the window marks the opened ones as read.
+// The user's inbox: the alerts delivered to the user that are still unread, and the chat with the users logged on
+// at other workstations. Opening an alert runs its query and shows the rows; closing the window marks the opened ones
+// as read. Each conversation has a tab of its own; every message is kept in the message log.
 
+#include "forms/dialogs/message_window.h"
+
+#include "core/log/log.h"
 #include "core/messages/captions.h"
+#include "core/messages/dialogs.h"
+#include "core/messages/workstation_chat.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
 #include "forms/base/record_names.h"
+#include "platform/data/change_log.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/tray_message.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTextDocumentFragment>
 
 namespace kavrel {
 namespace {
 
 enum LineKind { UnreadAlert = 1, OpenedAlert = 2 };
+
+/// What the list shows before the text of a chat message.
+const QString Indent = "       ";
+const QString TimeText = "hh:mm:ss";
+/// The longest line of the incoming list.
+constexpr int LongestLine = 500;
+
+/// A SQL string of a text.
+QString quoted(const QString& text) { return '\'' + QString(text).replace('\'', "''") + '\''; }
 
 /// The rows of a query, in columns made from its fields.
 class TfrmIletiSonuc final : public TfrmupDBForm {
@@ -48,6 +69,17 @@ private:
 
 const RegisterForm<TfrmIletiSonuc> results{"TfrmIletiSonuc"};
 
+class TfrmIleti;
+
+/// The message window that receives: the one made at log-on, or the one opened last.
+Watched<TfrmIleti>& messageWindow() {
+    static Watched<TfrmIleti> window;
+    return window;
+}
+
+/// The program's one chat, that of the logged-on user on the program's database; null when it cannot listen.
+WorkstationChat* chat();
+
 class TfrmIleti final : public Form {
 public:
     /// Appends a line: a user's name in brackets heads that user's alerts, and is not repeated for the next one.
@@ -58,7 +90,7 @@ public:
             tmpMessage.valueAt(previous, tmpMessage["MESSAGE"]).toString() == Mesaj)
             return;
         tmpMessage.Append();
-        tmpMessage["MESSAGE"] = Mesaj;
+        tmpMessage["MESSAGE"] = Mesaj.left(LongestLine);
         if (ReadMsj == UnreadAlert || ReadMsj == OpenedAlert)
             tmpMessage["READMSJ"] = ReadMsj == OpenedAlert;
         tmpMessage["USERFARKLI"] = FarkliKullanici;
@@ -86,20 +118,145 @@ public:
         window->show(Sql);
     }
 
+    /// Writes a chat message into the tab of the other user `su`, under the name of the one who wrote it.
+    void InsertMessageL(const QString& msj, const QString& usr, bool SendM, const QString& su) {
+        TabSheetEkle(su);
+        const QString head = SendM ? usr : su;
+        TupDBMemo& memo = get<TupDBMemo>("myMemo" + pcbul(su));
+        memo.addLine(head);
+        memo.addLine(ServerNow().toString(TimeText) + ":   " + msj);
+        if (!SendM && !programIsActive())
+            showTrayMessage("Zelvo Reporting Service", "Yeni İletiniz Var\rGörmek için Tıklayınız.", bringForward);
+    }
+
+    /// Adds the tab of a user unless there is one.
+    void TabSheetEkle(const QString& u) {
+        if (tabOf(u))
+            return;
+        const QString number = QString::number(pnlMessage.PageCount());
+        TabSheet& tab = pnlMessage.addPage("myTabSheet" + number, u);
+        tab.append(Memo{add<TupDBMemo>("myMemo" + number)}.readOnly().noLabel());
+    }
+
+    /// Brings the tab of a user to the front, moves the session list to him, and tells the tab's index.
+    QString pcbul(const QString& su) {
+        TabSheet* tab = tabOf(su);
+        if (!tab)
+            return {};
+        pnlMessage.setActivePage(*tab);
+        tmpActiveUser.Locate("KULLANICI", su);
+        return QString::number(tab->PageIndex());
+    }
+
+    /// The send command: to each selected session, or to the focused one.
+    void SendMessageToSelected() {
+        WorkstationChat* const line = chat();
+        if (line && line->userCode().trimmed().isEmpty())
+            return;
+        const QString text = typedMessage();
+        if (tmpActiveUser.IsEmpty()) {
+            MsgUyar("İleti göndereceğiniz kullanıcıyı seçiniz.");
+            CUsrMsg.SetFocus();
+            return;
+        }
+        GridView& sessions = grdOturumlar();
+        bool sent = false;
+        for (const int record : sessions.selectedRecords()) {
+            sessions.focusRecord(record);
+            if (!SendMessageToUser(text))
+                break;
+            sent = true;
+        }
+        if (sent)
+            CUsrMsg.Clear();
+        CUsrMsg.SetFocus();
+    }
+
+    /// Sends the text to the focused session; false when it could not, which the user was told.
+    bool SendMessageToUser(const QString& text) {
+        const ChatSession receiver{tmpActiveUser["BILGISAYAR"].AsString(), tmpActiveUser["KULLANICI"].AsString(),
+                                   tmpActiveUser["OTURUM"].AsInteger()};
+        WorkstationChat* const line = chat();
+        const QString sender = line ? line->userCode() : session().UserCode.trimmed();
+        // Nobody sends to his own session.
+        if (receiver.user == sender && receiver.computer == GetComputerName())
+            return true;
+        try {
+            if (!line)
+                throw Error("Sunucuya bağlanılamadığı için ileti gönderilemedi.");
+            line->send(receiver, text);
+        } catch (const Error& error) {
+            MsgUyar(error.message());
+            return false;
+        }
+        InsertMessage("[" + sender + " > " + receiver.user + "]", 0, 0, false);
+        InsertMessage(ServerNow().toString(TimeText), 0, 0, false);
+        InsertMessage(Indent + text, 0, 0, false);
+        InsertMessageL(text, sender, true, receiver.user);
+        return true;
+    }
+
+    /// A message of another user for this one.
+    void receive(const ChatMessage& message) {
+        if (!Showing())
+            tmpActiveUser.EmptyTable();
+        InsertMessage("[" + message.sender + " > " + message.receiver + "]", 0, 0, true);
+        InsertMessage(QTime::currentTime().toString(TimeText) + Indent + message.text, 0, 0, true);
+        InsertMessageL(message.text, message.sender, false, message.sender);
+        Show();
+        tmpActiveUser.Locate("KULLANICI", message.sender);
+    }
+
+    /// Fills the session list afresh.
+    void listSessions() {
+        WorkstationChat* const line = chat();
+        if (!line)
+            return;
+        const QString focused = tmpActiveUser.IsEmpty() ? QString() : tmpActiveUser["KULLANICI"].AsString();
+        QList<ChatSession> sessions;
+        try {
+            sessions = line->openSessions();
+        } catch (const Error& error) {
+            logFailure("ExIletiOtr001 : ", error);
+            return;
+        }
+        tmpActiveUser.EmptyTable();
+        for (const ChatSession& open : sessions) {
+            tmpActiveUser.Append();
+            tmpActiveUser["BILGISAYAR"] = open.computer;
+            tmpActiveUser["KULLANICI"] = open.user;
+            tmpActiveUser["OTURUM"] = open.session;
+            tmpActiveUser.Post();
+        }
+        tmpActiveUser.First();
+        if (!focused.isEmpty())
+            tmpActiveUser.Locate("KULLANICI", focused);
+    }
+
 private:
     TupMemoryData& tmpMessage = add<TupMemoryData>("tmpMessage")
-                                    .with({{"MESSAGE", ftWideString, 500},
+                                    .with({{"MESSAGE", ftWideString, LongestLine},
                                            {"READMSJ", ftBoolean},
                                            {"USERFARKLI", ftBoolean},
                                            {"ALERTID", ftInteger},
                                            {"MTIME", ftDateTime}});
+    TupMemoryData& tmpActiveUser =
+        add<TupMemoryData>("tmpActiveUser")
+            .with({{"BILGISAYAR", ftWideString, 100}, {"KULLANICI", ftWideString, 100}, {"OTURUM", ftInteger}});
+    TupPageControl& pnlMessage = add<TupPageControl>("pnlMessage");
+    TupDBRichEdit& CUsrMsg = add<TupDBRichEdit>("CUsrMsg");
+    PopupMenu& pmOturumlar = add<PopupMenu>("pmOturumlar");
+    bool alertsLoaded = false;
 
     void define() override {
         Caption = "k a v r e l İleti Yöneticisi";
         Icon = "message";
         StayOnTop = true;
+        EnterMovesFocus = false;
         WindowSize = {430, 640};
         tmpMessage.Open();
+        tmpActiveUser.Open();
+        pmOturumlar.item("miIletiOzgecmisi", "İleti Özgeçmişi", [this] { showHistory(); });
         layout({
             Pages{Page{"Tüm Mesajlar",
                        Grid{tmpMessage,
@@ -108,16 +265,96 @@ private:
                            .onDrawCell([](GridCell& cell) { drawLine(cell); })
                            .onDblClick([this] { openAlert(); })
                            .withView([](GridView& view) { view.ShowHeader = false; })
-                           .named("GrdMessage")}},
-            Buttons{Button{"btnKapat", "Kapat", [this] { Close(); }}.cancels()},
+                           .named("GrdMessage")}
+                      .named("tsTumMesajlar")}
+                .as(pnlMessage),
+            Label{"  Açık Oturumlar:"},
+            Grid{tmpActiveUser, {Column{"KULLANICI", "Kullanıcı"}}}
+                .readOnly()
+                .multiSelect()
+                .fitColumns()
+                .withView([](GridView& view) { view.ShowHeader = false; })
+                .menu(pmOturumlar)
+                .height(5)
+                .named("grdOturumlar"),
+            Edit{CUsrMsg, "İletinizi Buraya Yazınız"}.height(4),
+            Label{" NOT : Yazdıklarınız sistemde kayıt altına alınır."},
+            Buttons{Button{"btnGonder", "Gönder", [this] { SendMessageToSelected(); }}.icon("mail"),
+                    Button{"btnGecmis", "Geçmişi Göster", [this] { showHistory(); }},
+                    Button{"btnKapat", "Kapat", [this] { Close(); }}.cancels()},
         });
+        CUsrMsg.OnKeyDown += [this](Control&, KeyEvent& key) {
+            if (key.Key == Qt::Key_Return && !(key.Shift & Qt::ShiftModifier)) {
+                key.swallow();
+                SendMessageToSelected();
+            }
+        };
+    }
+
+    void FormCreate() override {
+        Form::FormCreate();
+        messageWindow() = this;
     }
 
     void FormShow() override {
         Form::FormShow();
+        dockToTheRight();
         if (const int code = dispatcher().OnExecuteFormTag; code > 0 && !Caption().contains(QString("[%1]").arg(code)))
             Caption = Caption() + QString("  [%1]").arg(code);
-        LoadMesaj();
+        if (!std::exchange(alertsLoaded, true))
+            LoadMesaj();
+        listSessions();
+        QApplication::beep();
+    }
+
+    /// As tall as the main window, along its right edge.
+    void dockToTheRight() {
+        QWidget* window = existingWidget() ? existingWidget()->window() : nullptr;
+        QWidget* main = nullptr;
+        for (QWidget* candidate : QApplication::topLevelWidgets())
+            if (candidate != window && candidate->isVisible() && candidate->width() > 430 &&
+                (!main || candidate->width() > main->width()))
+                main = candidate;
+        if (!window || !main)
+            return;
+        constexpr int Width = 430, Margin = 20;
+        window->setGeometry(main->x() + main->width() - Width - Margin, main->y(), Width, main->height());
+    }
+
+    GridView& grdOturumlar() { return get<TupAdvGrid>("grdOturumlar").view(); }
+
+    /// The typed message as plain text: the edit's fonts are for the writer alone.
+    QString typedMessage() {
+        CUsrMsg.PostEditValue();
+        return QTextDocumentFragment::fromHtml(CUsrMsg.EditValue().toString()).toPlainText().trimmed();
+    }
+
+    TabSheet* tabOf(const QString& user) const {
+        for (int index = 1; index < pnlMessage.PageCount(); ++index)
+            if (pnlMessage.page(index).Caption() == user)
+                return &pnlMessage.page(index);
+        return nullptr;
+    }
+
+    /// The messages between this user and the one of the focused session.
+    void showHistory() {
+        if (tmpActiveUser.IsEmpty()) {
+            MsgUyar("İleti göndereceğiniz kullanıcıyı seçiniz.");
+            return;
+        }
+        const QString own = quoted(session().UserCode.trimmed()), other = quoted(tmpActiveUser["KULLANICI"].AsString());
+        ShowIletiSonuc("SELECT * FROM MESSAGELOG WHERE (OUTUSER = " + own + " AND INUSER = " + other + ")" +
+                       " OR (INUSER = " + own + " AND OUTUSER = " + other + ")" + " ORDER BY MTIME");
+    }
+
+    static void bringForward() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) {
+                if (window->isMinimized())
+                    window->showNormal();
+                window->raise();
+                window->activateWindow();
+            }
     }
 
     /// Unread alerts stand out in bold, lines of other users in blue; an alert shows whether it was opened.
@@ -154,5 +391,54 @@ private:
 
 const RegisterForm<TfrmIleti> window{"TfrmIleti"};
 
+/// Hands each message that arrived to the message window, which is made when there is none.
+void deliver(WorkstationChat& line) {
+    QList<ChatMessage> arrived;
+    try {
+        arrived = line.received();
+    } catch (const Error& error) {
+        logFailure("ExIletiAl001 : ", error);
+        return;
+    }
+    for (const ChatMessage& message : arrived) {
+        if (!messageWindow())
+            keepUntilClosed(makeForm<TfrmIleti>(&application()));
+        messageWindow()->receive(message);
+    }
+}
+
+std::unique_ptr<WorkstationChat>& openChat() {
+    static std::unique_ptr<WorkstationChat> line;
+    static const bool endsWithProgram = [] {
+        qAddPostRoutine([] { openChat().reset(); });
+        return true;
+    }();
+    (void)endsWithProgram;
+    return line;
+}
+
+WorkstationChat* chat() {
+    std::unique_ptr<WorkstationChat>& line = openChat();
+    const QString user = session().UserCode.trimmed();
+    if (line && (line->userCode() != user || line->database() != db().address().database))
+        line.reset();
+    if (!line && !user.isEmpty()) {
+        try {
+            line = std::make_unique<WorkstationChat>(db(), user, GetComputerName());
+            line->Arrived += [made = line.get()] { deliver(*made); };
+        } catch (const Error& error) {
+            logFailure("ExIletiBag001 : ", error);
+        }
+    }
+    return line.get();
+}
+
 } // namespace
+
+void startMessageWindow() {
+    if (!messageWindow())
+        keepUntilClosed(makeForm<TfrmIleti>(&application()));
+    chat();
+}
+
 } // namespace kavrel

@@ -9,6 +9,7 @@
 #include "core/screens/screen_ports.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
+#include "forms/dialogs/message_window.h"
 #include "forms/library/card_facts.h"
 #include "forms/printing/named_reports.h"
 #include "platform/ui/forms/form_tabs.h"
@@ -181,6 +182,7 @@ void TfrmMain::FormShow() {
     later([self = Watched(this)] {
         if (!self || session().CompanyId == 0)
             return;
+        startMessageWindow();
         openStartUpScreens();
         downloadMissingRates();
         self->showRates();
@@ -338,6 +340,7 @@ void TfrmMain::changeUser() {
     }
     loadSession();
     LoadUserMenuLayout();
+    startMessageWindow();
 }
 
 void TfrmMain::LoadDesktop() {

@@ -871,6 +871,8 @@ bool Link::isOpen() const { return PQstatus(connection.get()) == CONNECTION_OK; 
 
 int Link::processId() const { return PQbackendPID(connection.get()); }
 
+int Link::socket() const { return PQsocket(connection.get()); }
+
 QString quotedIdentifier(const QString& name) { return '"' + QString(name).replace('"', "\"\"") + '"'; }
 
 /// Written in one go, because the rows of a long document are many thousand elements.

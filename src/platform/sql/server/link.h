@@ -126,6 +126,7 @@ public:
     void close();
     bool isOpen() const;
     int processId() const;
+    int socket() const;                            ///< of the connection, to wait for what the server sends
     qint64 statementCount() const { return sent; } ///< exchanges with the server, each one round trip
 
 private:
