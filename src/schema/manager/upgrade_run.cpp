@@ -1,5 +1,6 @@
 #include "schema/manager/upgrade_run.h"
 
+#include "core/log/log.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -169,6 +170,7 @@ UpgradeReport upgradeAllDatabases(UpgradeProgress& progress, const SystemDataOpt
             sql::Connection plant(sql::withDatabase(db().address(), name));
             const UpgradeReport report = upgradeDatabase(plant, progress, data);
             total.errors << report.errors;
+            total.notes << report.notes;
             total.stopped = report.stopped;
             total.changes += report.changes;
         } catch (const Error& error) {
@@ -176,6 +178,8 @@ UpgradeReport upgradeAllDatabases(UpgradeProgress& progress, const SystemDataOpt
             progress.failed(total.errors.back());
         }
     }
+    for (const QString& note : std::as_const(total.notes))
+        WriteLog(note);
     return total;
 }
 

@@ -1,5 +1,8 @@
 #include "schema/tests/schema_test.h"
 
+#include "platform/sql/server/link.h"
+#include "schema/upgrade/upgrade.h"
+
 namespace kavrel::schema {
 namespace {
 
@@ -145,6 +148,71 @@ TEST_F(CycleViews, SilentTerminalsAreListed) {
         figures << info.rows[0][info.indexOf(column)].toString();
     EXPECT_EQ(figures.join('|'), "123456|2|2|2|0|0");
     EXPECT_FALSE(info.rows[0][info.indexOf("SQLVER")].isNull());
+}
+
+// Keys written in descending order split the leftmost leaf again and again: each new page lies behind the one that
+// follows it, as in an index that has grown without order.
+TEST_F(MonitoringReports, TheDiagnosticRowNamesTheLargeTableWithTheMostFragmentedIndex) {
+    const auto fill = [&](const QString& table, int rows) {
+        db.execute("CREATE TABLE " + table + " (ID INT, CODE NVARCHAR(60)) CREATE INDEX IX_" + table + " ON " + table +
+                   " (CODE)");
+        db.execute(
+            "DECLARE @I INT = :ROWS WHILE @I > 0 BEGIN INSERT INTO " + table +
+                " VALUES (@I, REPLICATE('K', 40) + RIGHT('00000' + CONVERT(NVARCHAR(10), @I), 5)) SET @I = @I - 1 END",
+            rows);
+    };
+    fill("SCATTERED", 3000);
+    fill("FEWROWS", 900); // as fragmented, but too small to matter
+    const auto diagnostic = [&] {
+        const sql::Result info = db.select("EXEC PROC_KVAMSYSTEM_INFO 1, '', ''");
+        const Values& row = info.rows.at(0);
+        const Value percent = row[info.indexOf("FRAGMENTATIONINDEXPERCENT")];
+        return std::pair(row[info.indexOf("FRAGMENTEDINDEXTABLE")].toString(), percent);
+    };
+    const auto [table, percent] = diagnostic();
+    EXPECT_EQ(table, "SCATTERED");
+    EXPECT_GT(percent.toDouble(), 60);
+    EXPECT_LE(percent.toDouble(), 100);
+    EXPECT_THAT(rows("SELECT index_name, row_count, CASE WHEN avg_fragmentation_in_percent > 60 THEN 1 END "
+                     "FROM sys.index_fragmentation WHERE table_name = 'FEWROWS'"),
+                ElementsAre("IX_FEWROWS|900|1"));
+
+    // Rebuilt, the index is in order again.
+    db.execute("ALTER INDEX IX_SCATTERED ON SCATTERED REBUILD");
+    EXPECT_EQ(diagnostic().first, "");
+}
+
+// Only a superuser may create the extension; a database without it leaves the figure empty, and the upgrade says why.
+TEST_F(MonitoringReports, WithoutTheExtensionTheFragmentationStaysEmptyAndTheUpgradeSaysWhy) {
+    sql::Link server(db.address());
+    server.script("DROP EXTENSION pgstattuple");
+    const QString role = db.address().database + "_clerk";
+    server.script("CREATE ROLE " + sql::quotedIdentifier(role) + " LOGIN; GRANT ALL ON SCHEMA dbo, kavrel TO " +
+                  sql::quotedIdentifier(role));
+    sql::Address asClerk = db.address();
+    asClerk.user = role;
+    {
+        sql::Connection clerk(asClerk);
+        UpgradeProgress unwatched;
+        SchemaUpgrade upgrade(clerk, unwatched);
+        upgrade.enableIndexStatistics();
+        const QStringList notes = upgrade.report().notes;
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0].startsWith("pgstattuple: ") && notes[0].contains("permission denied")) << notes[0];
+        EXPECT_TRUE(upgrade.report().succeeded());
+    }
+    server.script("DROP OWNED BY " + sql::quotedIdentifier(role) + "; DROP ROLE " + sql::quotedIdentifier(role));
+    const sql::Result info = db.select("EXEC PROC_KVAMSYSTEM_INFO 1, '', ''");
+    EXPECT_TRUE(info.rows.at(0)[info.indexOf("FRAGMENTATIONINDEXPERCENT")].isNull());
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM sys.index_fragmentation"), ElementsAre("0"));
+
+    UpgradeProgress unwatched;
+    SchemaUpgrade upgrade(db, unwatched);
+    upgrade.enableIndexStatistics();
+    EXPECT_THAT(upgrade.report().notes, IsEmpty());
+    EXPECT_THAT(
+        rows("SELECT index_name FROM sys.index_fragmentation WHERE table_name = 'COMPANY' AND index_name LIKE 'PK%'"),
+        ElementsAre("PK_COMPANY"));
 }
 
 } // namespace

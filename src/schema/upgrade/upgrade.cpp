@@ -1,5 +1,6 @@
 #include "schema/upgrade/upgrade.h"
 
+#include "platform/sql/server/link.h"
 #include "schema/builtin/built_in_data.h"
 #include "schema/patches/data_patches.h"
 #include "schema/system_data/system_data.h"
@@ -64,6 +65,7 @@ void SchemaUpgrade::RunFullUpgrade(const ProgramStamp& stamp, const SystemDataOp
     XmlGuncelle(data);
     updateViews(tables);
     SetupTriggers();
+    enableIndexStatistics();
     GenerateGlobals();
     attempt([&] { refreshKeyCounters(db); });
     if (report().succeeded())
@@ -197,6 +199,20 @@ void SchemaUpgrade::GenerateGlobals() {
             writer.write(*findRoutine(name));
     });
     progress.beginStep("GenerateGlobals bitti..");
+}
+
+void SchemaUpgrade::enableIndexStatistics() {
+    if (stopped())
+        return;
+    try {
+        sql::Link server(db.address());
+        server.script("CREATE EXTENSION IF NOT EXISTS pgstattuple");
+        if (server.read("SELECT has_function_privilege('pgstatindex(regclass)', 'EXECUTE')").text(0) != u"t")
+            outcome.notes << "pgstattuple: the user may not call pgstatindex; the index fragmentation stays empty. "
+                             "A member of pg_stat_scan_tables may.";
+    } catch (const Error& error) {
+        outcome.notes << "pgstattuple: " + error.message().trimmed() + "; the index fragmentation stays empty.";
+    }
 }
 
 UpgradeReport SchemaUpgrade::report() const {

@@ -27,6 +27,7 @@ public:
 
 struct UpgradeReport {
     QStringList errors;
+    QStringList notes; ///< for the log: what the server refused that the database can do without
     bool stopped = false;
     int changes = 0; ///< tables, indexes and other objects that were created or replaced
 
@@ -65,6 +66,9 @@ public:
     void XmlGuncelle(const SystemDataOptions& data);
     void updateViews(const Tables& tables);
     void SetupTriggers();
+    /// The extension that measures the fragmentation of indexes, for the database's diagnostic row. Where the server
+    /// refuses it, as it does to a user who is no superuser, the row leaves the figure empty and a note says why.
+    void enableIndexStatistics();
 
     /// The table tools, and the removal of identity columns from user forms.
     void GenerateGlobals();

@@ -15,11 +15,9 @@ QString viewName(const ast::ObjectName& name) {
 }
 
 Type declaredType(const QString& column, const QString& postgresType) {
-    static const QHash<QString, TypeKind> kinds = {{"bool", TypeKind::Bit},
-                                                   {"int2", TypeKind::SmallInt},
-                                                   {"int4", TypeKind::Int},
-                                                   {"int8", TypeKind::BigInt},
-                                                   {"timestamp", TypeKind::DateTime}};
+    static const QHash<QString, TypeKind> kinds = {{"bool", TypeKind::Bit},     {"int2", TypeKind::SmallInt},
+                                                   {"int4", TypeKind::Int},     {"int8", TypeKind::BigInt},
+                                                   {"float8", TypeKind::Float}, {"timestamp", TypeKind::DateTime}};
     if (kinds.contains(postgresType))
         return {kinds[postgresType]};
     const bool isSource = column.endsWith("definition") || column == u"text" || column == u"column_default";

@@ -225,6 +225,34 @@ SELECT spid AS session_id, login_time, hostname AS host_name, program_name, logi
        dbid AS database_id, true AS is_user_process
 FROM sys.sysprocesses;
 
+-- The leaf fragmentation of the B-tree indexes of the database's tables, in percent, as the extension pgstattuple
+-- measures it; no rows while the database lacks the extension or the user may not call it. It reads every index.
+CREATE FUNCTION sys.index_fragmentation_rows()
+RETURNS TABLE (object_id int, table_name text, index_name text, page_count int8, row_count int8,
+               avg_fragmentation_in_percent float8)
+LANGUAGE plpgsql AS $$
+DECLARE
+    home text := (SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace
+                  WHERE e.extname = 'pgstattuple');
+BEGIN
+    IF home IS NULL THEN
+        RETURN;
+    END IF;
+    RETURN QUERY EXECUTE format(
+        'SELECT o.id, o.name::text, split_part(i.relname, ''#'', 1), s.leaf_pages, kavrel.row_count(o.id), s.leaf_fragmentation
+         FROM kavrel.objects o
+         JOIN pg_index x ON x.indrelid = kavrel.table_of(o.id) AND x.indisvalid
+         JOIN pg_class i ON i.oid = x.indexrelid AND i.relpersistence = ''p''
+         JOIN pg_am a ON a.oid = i.relam AND a.amname = ''btree''
+         CROSS JOIN LATERAL %I.pgstatindex(i.oid) s
+         WHERE o.type = ''U'' AND NOT o.in_tempdb AND o.session IS NULL AND s.leaf_pages > 0
+          AND s.leaf_fragmentation <> ''NaN''', home);
+EXCEPTION WHEN insufficient_privilege OR undefined_function THEN
+    RETURN;
+END $$;
+
+CREATE VIEW sys.index_fragmentation AS SELECT * FROM sys.index_fragmentation_rows();
+
 -- INFORMATION_SCHEMA
 
 CREATE VIEW sys.information_schema_tables AS

@@ -327,10 +327,17 @@ END
 GO
 
 -- A one-row diagnostic of the database and the terminals. What the database server does not tell of its machine
--- (operating system, processor, memory, free disk, index statistics) stays empty.
+-- (operating system, processor, memory, free disk, missing indexes) stays empty, and so does the fragmentation of
+-- the indexes where the database cannot measure it.
 CREATE PROCEDURE PROC_KVAMSYSTEM_INFO (@COMPANYID INT, @LICNUMBER VARCHAR(1000), @LICNAME VARCHAR(1000)) AS
 BEGIN
     SET NOCOUNT ON
+    -- The table of more than 1000 rows with the most fragmented index, above 60 percent.
+    DECLARE @FRAGMENTEDTABLE NVARCHAR(200), @FRAGMENTATION FLOAT
+    SELECT TOP 1 @FRAGMENTEDTABLE = table_name, @FRAGMENTATION = avg_fragmentation_in_percent
+    FROM sys.index_fragmentation
+    WHERE avg_fragmentation_in_percent > 60 AND row_count > 1000
+    ORDER BY avg_fragmentation_in_percent DESC, row_count DESC
     DECLARE @PRGDATE DATETIME
     IF OBJECT_ID('LASTRUNKAYDM') IS NOT NULL
         EXEC sp_executesql N'SELECT @DATE = MAX(LASTDATE) FROM LASTRUNKAYDM', N'@DATE DATETIME OUTPUT', @PRGDATE OUTPUT
@@ -359,6 +366,6 @@ BEGIN
            (SELECT COUNT(*) FROM PWORKSTATION W LEFT JOIN PWSSTATUS S ON S.COMPANYID = W.COMPANYID AND S.PWORKSTATIONID = W.PWORKSTATIONID
             WHERE W.COMPANYID = @COMPANYID AND ISNULL(S.INSERTDATE, DATEADD(DAY, -2, @NOW)) <= DATEADD(HOUR, -24, @NOW)) NGPPWSNOTACT24HOUR,
            CASE WHEN (SELECT COUNT(*) FROM LABELPRINTHISTORY WHERE ISNULL(SENDPRINT, 0) = 0) > 1 THEN 1 ELSE 0 END LABELPRINTFAIL,
-           CAST(NULL AS NVARCHAR(200)) FRAGMENTEDINDEXTABLE, CAST(NULL AS FLOAT) FRAGMENTATIONINDEXPERCENT,
+           @FRAGMENTEDTABLE FRAGMENTEDINDEXTABLE, @FRAGMENTATION FRAGMENTATIONINDEXPERCENT,
            CAST(NULL AS NVARCHAR(1000)) MISSINGINDEXTABLE, CAST(NULL AS INT) MISSINGINDEXUSERSEEK, @NOW INSERTDATE
 END
