@@ -46,8 +46,10 @@ int WorkstationChat::session() const { return listener && listener->isOpen() ? l
 void WorkstationChat::connect() {
     auto opened = std::make_unique<sql::Listener>(db.address());
     opened->listen(channelOf(opened->processId()));
-    if (notifier)
+    if (notifier) {
+        notifier->setEnabled(false); // its socket closes with the old connection
         std::exchange(notifier, nullptr)->deleteLater();
+    }
     listener = std::move(opened);
     forgetClosedSessions();
     db.execute(
@@ -107,7 +109,7 @@ ChatMessage WorkstationChat::send(const ChatSession& receiver, const QString& te
 void WorkstationChat::announce(int session, int key) {
     try {
         if (listener->isOpen()) {
-            listener->announce(channelOf(session), QString::number(key));
+            whileUnwatched([&] { listener->announce(channelOf(session), QString::number(key)); });
             return;
         }
     } catch (const sql::SqlError& error) {
@@ -118,17 +120,31 @@ void WorkstationChat::announce(int session, int key) {
     listener->announce(channelOf(session), QString::number(key));
 }
 
+/// The connection closes its socket when it finds itself lost, which must not be watched then.
+void WorkstationChat::whileUnwatched(const std::function<void()>& work) {
+    notifier->setEnabled(false);
+    QSocketNotifier* const watching = notifier;
+    try {
+        work();
+    } catch (...) {
+        if (notifier == watching && listener->isOpen())
+            notifier->setEnabled(true);
+        throw;
+    }
+    if (notifier == watching && listener->isOpen())
+        notifier->setEnabled(true);
+}
+
 QList<ChatMessage> WorkstationChat::received() {
     QList<ChatMessage> messages;
     QStringList keys;
     try {
-        keys = listener->take(channelOf(listener->processId()));
+        whileUnwatched([&] { keys = listener->take(channelOf(listener->processId())); });
     } catch (const Error&) {
         try {
             connect();
         } catch (const Error&) {
-            if (notifier)
-                notifier->setEnabled(false); // the next send tries again
+            // The next send tries again.
         }
         return messages;
     }

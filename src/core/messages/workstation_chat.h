@@ -65,6 +65,7 @@ public:
 private:
     void connect();
     void announce(int session, int key);
+    void whileUnwatched(const std::function<void()>& work);
     void forgetClosedSessions();
 
     sql::Connection& db;

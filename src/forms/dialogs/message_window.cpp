@@ -17,6 +17,7 @@
 #include "platform/data/change_log.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+#include "platform/ui/font_dialog.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 
 namespace kavrel {
 namespace {
@@ -246,6 +248,7 @@ private:
     TupPageControl& pnlMessage = add<TupPageControl>("pnlMessage");
     TupDBRichEdit& CUsrMsg = add<TupDBRichEdit>("CUsrMsg");
     PopupMenu& pmOturumlar = add<PopupMenu>("pmOturumlar");
+    PopupMenu& pmMesaj = add<PopupMenu>("pmMesaj");
     bool alertsLoaded = false;
 
     void define() override {
@@ -257,6 +260,7 @@ private:
         tmpMessage.Open();
         tmpActiveUser.Open();
         pmOturumlar.item("miIletiOzgecmisi", "İleti Özgeçmişi", [this] { showHistory(); });
+        pmMesaj.item("miYaziTipi", "Yazı Tipi Seçiniz", [this] { chooseFontOfSelection(); });
         layout({
             Pages{Page{"Tüm Mesajlar",
                        Grid{tmpMessage,
@@ -277,7 +281,7 @@ private:
                 .menu(pmOturumlar)
                 .height(5)
                 .named("grdOturumlar"),
-            Edit{CUsrMsg, "İletinizi Buraya Yazınız"}.height(4),
+            Edit{CUsrMsg, "İletinizi Buraya Yazınız"}.height(4).menu(pmMesaj),
             Label{" NOT : Yazdıklarınız sistemde kayıt altına alınır."},
             Buttons{Button{"btnGonder", "Gönder", [this] { SendMessageToSelected(); }}.icon("mail"),
                     Button{"btnGecmis", "Geçmişi Göster", [this] { showHistory(); }},
@@ -319,6 +323,18 @@ private:
             return;
         constexpr int Width = 430, Margin = 20;
         window->setGeometry(main->x() + main->width() - Width - Margin, main->y(), Width, main->height());
+    }
+
+    /// The font of the selected part of the message, for the writer's eyes.
+    void chooseFontOfSelection() {
+        auto* box = dynamic_cast<QTextEdit*>(CUsrMsg.widget());
+        if (!box)
+            return;
+        if (const std::optional<QFont> font = chooseFont(box->currentFont())) {
+            QTextCharFormat format;
+            format.setFont(*font);
+            box->mergeCurrentCharFormat(format);
+        }
     }
 
     GridView& grdOturumlar() { return get<TupAdvGrid>("grdOturumlar").view(); }

@@ -5,6 +5,7 @@
 #include "platform/sql/server/link.h"
 #include "platform/sql/server/listener.h"
 #include "platform/ui/edits/edits.h"
+#include "platform/ui/font_dialog.h"
 #include "platform/ui/tray_message.h"
 #include "tests/support/company/company_test.h"
 
@@ -128,6 +129,24 @@ TEST_F(MessageWindowChat, EnterSendsToEachSelectedSessionButNotToTheUsersOwn) {
     EXPECT_TRUE(waitFor([&] { return !(elsewhere << fatmaElsewhere.received()).isEmpty(); }));
     EXPECT_EQ(count("MESSAGELOG"), 2);
     EXPECT_THAT(rows("SELECT DISTINCT OUTUSER, INUSER FROM MESSAGELOG"), ElementsAre("AYSE|FATMA"));
+}
+
+// The font is for the writer's eyes: what goes out is the text.
+TEST_F(MessageWindowChat, TheChosenFontAppliesToTheSelectedTextOfTheMessage) {
+    setFontChoice([](const QFont& current) {
+        QFont chosen = current;
+        chosen.setPointSize(15);
+        chosen.setBold(true);
+        return std::optional(chosen);
+    });
+    Screen inbox = openOnFatma();
+    inbox.fill("CUsrMsg", "Acil").focus("CUsrMsg").press("Ctrl+A").chooseFromMenu("CUsrMsg", "Yazı Tipi Seçiniz");
+    setFontChoice({});
+    EXPECT_THAT(inbox.text("CUsrMsg"), testing::Truly([](const QString& html) {
+                    return html.contains("font-size:15pt") && html.contains("font-weight:700");
+                }));
+    inbox.click("btnGonder");
+    EXPECT_EQ(only(fatmaReceives()).text, "Acil");
 }
 
 TEST_F(MessageWindowChat, RefusesWhatCannotBeDeliveredAndKeepsNothingOfIt) {
