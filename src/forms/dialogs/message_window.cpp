@@ -152,8 +152,7 @@ public:
 
     /// The send command: to each selected session, or to the focused one.
     void SendMessageToSelected() {
-        WorkstationChat* const line = chat();
-        if (line && line->userCode().trimmed().isEmpty())
+        if (session().UserCode.trimmed().isEmpty())
             return;
         const QString text = typedMessage();
         if (tmpActiveUser.IsEmpty()) {

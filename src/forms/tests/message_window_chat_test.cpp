@@ -118,17 +118,18 @@ TEST_F(MessageWindowChat, SendsToAnotherWorkstationAndShowsWhatComesBackInTheUse
 
 TEST_F(MessageWindowChat, EnterSendsToEachSelectedSessionButNotToTheUsersOwn) {
     sql::Connection thirdWorkstation{address()};
-    WorkstationChat fatmaElsewhere{thirdWorkstation, "FATMA", "DEPO-1"};
+    WorkstationChat ayseElsewhere{thirdWorkstation, "AYSE", "DEPO-1"};
     Screen inbox = open("TfrmIleti");
-    ASSERT_EQ(inbox.rows("grdOturumlar").size(), 3);
+    ASSERT_THAT(inbox.rows("grdOturumlar", {"KULLANICI"}), ElementsAre("AYSE", "AYSE", "FATMA"));
     inbox.clickCell("grdOturumlar", 0, "KULLANICI").clickCell("grdOturumlar", 2, "KULLANICI", Qt::ShiftModifier);
     inbox.focus("CUsrMsg").type("Toplantı 15:00").press("Enter");
 
     EXPECT_EQ(only(fatmaReceives()).text, "Toplantı 15:00");
+    // The same user at another computer hears of it too.
     QList<ChatMessage> elsewhere;
-    EXPECT_TRUE(waitFor([&] { return !(elsewhere << fatmaElsewhere.received()).isEmpty(); }));
-    EXPECT_EQ(count("MESSAGELOG"), 2);
-    EXPECT_THAT(rows("SELECT DISTINCT OUTUSER, INUSER FROM MESSAGELOG"), ElementsAre("AYSE|FATMA"));
+    EXPECT_TRUE(waitFor([&] { return !(elsewhere << ayseElsewhere.received()).isEmpty(); }));
+    EXPECT_THAT(rows("SELECT OUTUSER, INUSER FROM MESSAGELOG ORDER BY INUSER"), ElementsAre("AYSE|AYSE", "AYSE|FATMA"));
+    EXPECT_EQ(typed(inbox), "");
 }
 
 // The font is for the writer's eyes: what goes out is the text.
