@@ -1,5 +1,6 @@
 #include "core/messages/small_windows.h"
 #include "core/messages/translation.h"
+#include "core/messages/workstation_chat.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/shortcuts.h"
 #include "core/session/clock.h"
@@ -16,6 +17,7 @@
 #include "tests/support/shell/main_window_driver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
@@ -219,6 +221,30 @@ TEST_F(Shell, StartUpScreensTheTickerAndTiling) {
     choose("actmiBasamakla");
     EXPECT_FALSE(behind.isVisible());
     EXPECT_TRUE(findForm("TfrmTeklifler")->widget()->isVisible());
+}
+
+// From the log-on on, a hidden message window listens for the user.
+TEST_F(Shell, AMessageFromAnotherWorkstationBringsUpTheMessageWindow) {
+    insert("AUTUSERS", {{"USERID", 31}, {"USERCODE", "FATMA"}, {"USERNAME", "Fatma"}});
+    Screen window = openMainWindow();
+    settleEvents();
+    sql::Connection otherWorkstation{address()};
+    WorkstationChat fatma{otherWorkstation, "FATMA", "BURO-2"};
+    const QList<ChatSession> sessions = fatma.openSessions();
+    ASSERT_EQ(sessions.size(), 2);
+    ASSERT_EQ(sessions[0].user, "AYSE");
+    fatma.send(sessions[0], "Merhaba");
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto shown = [] { return findForm("TfrmIleti") && findForm("TfrmIleti")->Showing(); };
+    while (!shown() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(shown());
+    Screen inbox(*findForm("TfrmIleti"));
+    EXPECT_EQ(inbox.rows("GrdMessage", {"MESSAGE"}).value(0), "[FATMA > AYSE]");
+    EXPECT_THAT(inbox.rows("grdOturumlar", {"KULLANICI"}), ElementsAre("AYSE", "FATMA"));
+    inbox.close();
 }
 
 TEST_F(Shell, OtherProgramsOpenScreensThroughTheSocket) {
