@@ -17,7 +17,7 @@ namespace {
 constexpr auto mergeSetting = "BarkodGirisStokBirlestir";
 
 class TfrmBarkodGiris;
-Watched<TfrmBarkodGiris> openWindow; ///< one at a time
+Watched<TfrmBarkodGiris> openWindow; ///< the one opened last
 
 class TfrmBarkodGiris final : public TfrmUpForm {
 public:
@@ -180,7 +180,8 @@ private:
 
 class BarcodeEntryWindow final : public BarcodeWindow {
     void ShowBarcodeEntryForm(DataSet& lines, const QPoint& corner) override {
-        if (openWindow)
+        // A window scans into the lines it was opened for: another document gets a window of its own.
+        if (openWindow && openWindow->GelenData == &lines)
             return openWindow->Show();
         auto* owner = lines.Owner();
         auto& window = static_cast<TfrmBarkodGiris&>(keepUntilClosed(makeForm<TfrmBarkodGiris>(owner)));

@@ -231,6 +231,29 @@ TEST_F(BarcodeWindowWithScale, AnUnpluggedScaleIsNoticedAndManualEntryGoesOn) {
     EXPECT_THAT(lines(), ElementsAre("41|869001|2")) << "merged, as the setting says";
 }
 
+TEST_F(BarcodeWindowWithScale, EachDocumentScansIntoItsOwnWindow) {
+    const auto windows = [] {
+        std::vector<Form*> shown;
+        for (Form* form : allForms())
+            if (form->ClassName() == "TfrmBarkodGiris")
+                shown.push_back(form);
+        return shown;
+    };
+    IniWriteString("ComPortSetCT", "TeraziVar", "H");
+    Screen first = open();
+    EXPECT_EQ(&open().form(), &first.form()) << "the same document keeps its window";
+    EXPECT_EQ(windows().size(), 1);
+
+    LooseDocument other;
+    barcodeWindow->ShowBarcodeEntryForm(other.lines, QPoint(100, 700));
+    ASSERT_EQ(windows().size(), 2);
+    Screen second(*(windows()[0] == &first.form() ? windows()[1] : windows()[0]));
+    scanInWindow(second, "869001");
+    EXPECT_THAT(rowsOf(other.lines, "STOCKID;BARCODE"), ElementsAre("41|869001"));
+    EXPECT_TRUE(lines().isEmpty()) << "nothing of the other document's scans";
+    second.click("BTNKapat");
+}
+
 TEST_F(BarcodeWindowWithScale, APortThatDoesNotOpenIsToldAndTheMergingTickIsKept) {
     IniWriteString("ComPortSetCT", "PortNo", "/dev/kavrel-no-such-scale");
     expectMessage("Port Açılışı Gerçekleşmedi");
