@@ -37,7 +37,7 @@ bool isLotBlocked(int lotId) {
                              " AND STOCKLOTSID = :LOT AND STATUS = 2",
                          lotId);
     if (!block.IsEmpty())
-        MsgUyar(QString("Seçtiğiniz Lot%1 ref nolu Blokaj Fişi ile\n\"%2\" nedeniyle Bloke edilmiştir")
+        MsgUyar(QString("Seçtiğiniz Lot%1 ref nolu Blokaj Fişi ile\r\"%2\" nedeniyle Bloke edilmiştir")
                     .arg(block["STOCKLOTSBLOCKID"].AsString(), block["DESCRIPTION"].AsString()));
     return !block.IsEmpty();
 }

@@ -111,7 +111,7 @@ TEST_F(BarcodeLines, ALotBringsItsBalanceAndNoMore) {
     EXPECT_THROW(FillLineFromBarcode(document.lines, {.code = "700", .fromWindow = true}), Abort);
 
     insert("STOCKLOTSBLOCK", {{"STOCKLOTSBLOCKID", 4}, {"STOCKLOTSID", Lot}, {"STATUS", 2}, {"DESCRIPTION", "Nemli"}});
-    expectMessage("\"Nemli\" nedeniyle Bloke edilmiştir");
+    expectMessage("Seçtiğiniz Lot4 ref nolu Blokaj Fişi ile\r\"Nemli\" nedeniyle Bloke edilmiştir");
     FillLineFromBarcode(document.lines, {.code = "L1"});
     EXPECT_THAT(lines(), ElementsAre("43|700|8"));
 }
