@@ -48,6 +48,7 @@ class TfrmBanka final : public TfrmCardParaClass {
               Column{"BILLTYPE", "Hesap Tipi"}.choice()});
         list(balanceColumns());
         ShowMasterFields = "BILLTYPE";
+        nameOwnColumns();
         totals(balanceLine());
         toolbar(statementButton(*this, "BANK"));
         page("Ayrıntılar",
@@ -62,6 +63,19 @@ class TfrmBanka final : public TfrmCardParaClass {
         followChoices();
     }
 
+    /// Columns that the bank card calls otherwise than the other cards do.
+    void nameOwnColumns() {
+        for (const auto& [field, caption] : {std::pair{"PARENTID", "Parent Ref."},
+                                             {"BANKIDOPPOSITE", "Virman Banka Ref."},
+                                             {"EXPREVID", "POS Gider Ref."},
+                                             {"POSKEYNO", "Pos Kredi Tuş No"},
+                                             {"POSINTERESTRATE", "Pos Faiz"},
+                                             {"POSINTERESTTYPE", "Pos Faiz Uyg. Tipi"},
+                                             {"GLBPAYMENTID", "Ödeme Tipi"}})
+            if (Field* column = qryMaster.FindField(field))
+                column->DisplayLabel = caption;
+    }
+
     Item placeGroup() {
         // Their items depend on each other, and are none of a lookup's.
         const auto among = [](const char* field, const char* caption, const char* name) {
@@ -72,7 +86,7 @@ class TfrmBanka final : public TfrmCardParaClass {
                      among("PARENTBRANCH", "Şube", "EDTSUBELER"),
                      Edit{"BRANCHCODE", "Şube No"},
                      Choice{"BILLTYPE", "Hesap Tipi"}.named("EDTBILLTYPE"),
-                     among("PARENTBILLID", "Bağlı Hesap", "EDTBAGLIHESAP")};
+                     among("PARENTBILLID", "Hesap", "EDTBAGLIHESAP")};
     }
 
     static Item accountGroup() {

@@ -56,6 +56,16 @@ TEST_F(BankCard, EachLevelAsksForItsPlaceInTheTree) {
     EXPECT_EQ(count("BANKCREDITPER"), 0);
 }
 
+TEST_F(BankCard, ItsColumnsGoByTheNamesOfTheBankCard) {
+    EXPECT_EQ(banks.control("EDTBAGLIHESAP").Caption(), "Hesap");
+    for (const auto& [field, caption] : {std::pair{"PARENTID", "Parent Ref."},
+                                         {"BANKIDOPPOSITE", "Virman Banka Ref."},
+                                         {"POSKEYNO", "Pos Kredi Tuş No"},
+                                         {"POSINTERESTRATE", "Pos Faiz"},
+                                         {"POSINTERESTTYPE", "Pos Faiz Uyg. Tipi"}})
+        EXPECT_EQ(banks.card().qryMaster[field].DisplayLabel, caption) << field;
+}
+
 TEST_F(BankCard, APosAccountHasTermsInPlaceOfContacts) {
     beginAccount("Kasa POS", "Pos Hesabı")
         .enter({{"BANKNOOPPOSITE", "102.001"}, {"EXPREVNO", "770.001"}, {"POSPAYMENTDAY", "30"}})
