@@ -86,7 +86,7 @@ class TfrmPerGirisCikis final : public TfrmupDBForm {
     void SetButtonStates() {
         const bool browsing = qryDetay.State() == dsBrowse;
         for (const char* name : {"btnYeni", "btnDuzelt", "btnSil", "btnFirst", "btnPrior", "btnNext", "btnLast",
-                                 "btnRefresh", "grdPersonel"})
+                                 "btnRefresh", "grdPersonel", "edtBaslangic", "edtBitis"})
             get<Control>(name).Enabled = browsing;
         for (const char* name : {"btnKaydet", "btnVazgec"})
             get<Control>(name).Enabled = !browsing;

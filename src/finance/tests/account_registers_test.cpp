@@ -129,7 +129,11 @@ TEST_F(AccountRegisters, TheAccessPanelsPassesStayAsItWroteThem) {
     expectMessage("ZIZ Panelden gelen kayıtları silemezsiniz!");
     passes.click("btnSil");
 
-    passes.click("btnYeni").click("btnKaydet").screenshot("work_passes");
+    passes.click("btnYeni");
+    for (const char* locked : {"grdPersonel", "edtBaslangic", "edtBitis", "btnRefresh"})
+        EXPECT_FALSE(passes.control(locked).Enabled()) << locked << " while a pass is entered";
+    passes.click("btnKaydet").screenshot("work_passes");
+    EXPECT_TRUE(passes.control("edtBaslangic").Enabled());
     EXPECT_THAT(rows("SELECT CAST(TRANSID AS VARCHAR) + ' ' + CAST(INSERTUSERID AS VARCHAR) FROM EMPLOYEEWORKTRANS "
                      "ORDER BY TRANSID"),
                 ElementsAre("1 0", QString("2 %1").arg(session().UserId)));
