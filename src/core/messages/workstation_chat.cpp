@@ -24,10 +24,18 @@ ChatMessage messageOf(const sql::Result& found) {
 
 const QString selectMessage = "SELECT MESSAGELOGID, OUTUSER, INUSER, MTIME, MESSAGE FROM MESSAGELOG ";
 
+/// Appends a row to the message log, at the server's time, which sorts as text.
+ChatMessage InsertLog(sql::Connection& db, const QString& OutUser, const QString& InUser, const QString& Mesaj) {
+    return messageOf(db.select("INSERT INTO MESSAGELOG (OUTUSER, INUSER, MTIME, MESSAGE) "
+                               "VALUES (:OUTUSER, :INUSER, CONVERT(NVARCHAR(23), GETDATE(), 121), :MESSAGE) " +
+                                   selectMessage + "WHERE MESSAGELOGID = SCOPE_IDENTITY()",
+                               OutUser, InUser, Mesaj));
+}
+
 } // namespace
 
 WorkstationChat::WorkstationChat(sql::Connection& db, const QString& userCode, const QString& computer)
-    : db(db), user(userCode.trimmed()), computer(computer), databaseName(db.address().database) {
+    : db(db), user(userCode.trimmed()), computer(computer), address(db.address()) {
     connect();
 }
 
@@ -44,7 +52,7 @@ WorkstationChat::~WorkstationChat() {
 int WorkstationChat::session() const { return listener && listener->isOpen() ? listener->processId() : 0; }
 
 void WorkstationChat::connect() {
-    auto opened = std::make_unique<sql::Listener>(db.address());
+    auto opened = std::make_unique<sql::Listener>(address);
     opened->listen(channelOf(opened->processId()));
     if (notifier) {
         notifier->setEnabled(false); // its socket closes with the old connection
@@ -91,11 +99,7 @@ ChatMessage WorkstationChat::send(const ChatSession& receiver, const QString& te
                              .isNull();
     if (!isOpen)
         throw Error("İleti göndereceğiniz kullanıcının oturumu kapanmış: " + receiver.user);
-    const ChatMessage written =
-        messageOf(db.select("INSERT INTO MESSAGELOG (OUTUSER, INUSER, MTIME, MESSAGE) "
-                            "VALUES (:OUTUSER, :INUSER, CONVERT(NVARCHAR(23), GETDATE(), 121), :MESSAGE) " +
-                                selectMessage + "WHERE MESSAGELOGID = SCOPE_IDENTITY()",
-                            user, receiver.user, text));
+    const ChatMessage written = InsertLog(db, user, receiver.user, text);
     try {
         announce(receiver.session, written.id);
     } catch (const Error& error) {

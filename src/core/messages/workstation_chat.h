@@ -57,7 +57,7 @@ public:
     QList<ChatMessage> received();
 
     const QString& userCode() const { return user; }
-    const QString& database() const { return databaseName; }
+    const QString& database() const { return address.database; }
     int session() const;
     /// Fires when the server has sent something, for `received` to read.
     Event<> Arrived;
@@ -71,7 +71,7 @@ private:
     sql::Connection& db;
     QString user;
     QString computer;
-    QString databaseName;
+    sql::Address address; ///< where it was made, and where it connects again
     OwnedPart<sql::Listener> listener;
     QSocketNotifier* notifier = nullptr; ///< deleted later, as it may be firing
 };
