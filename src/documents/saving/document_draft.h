@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/sql/value.h"
+
+#include <QString>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+/// A document as plain data, ready for `saveDocument`: what a screen, a converter or a writer of documents has
+/// gathered, without its datasets. Nothing here reads or writes the database but `loadDraft`.
+namespace kavrel {
+
+class DataSet;
+
+/// One row: its columns with their values, in the order in which they were first given. Column names are those of the
+/// table, in capitals; a column that the record lacks reads as null. The keys that tie a row to its document
+/// (COMPANYID, CPERIODID, RECEIPTID, the line's ITEMNO where it has none) are the save's to give.
+class Record {
+public:
+    Record() = default;
+    Record(std::initializer_list<std::pair<QString, Value>> columns);
+
+    bool has(const QString& column) const;
+    bool empty() const { return columns_.empty(); }
+    /// Null when the record lacks the column.
+    const Value& operator[](const QString& column) const;
+    /// Adds the column, null, when the record lacks it.
+    Value& operator[](const QString& column);
+    Record& set(const QString& column, Value value);
+    void remove(const QString& column);
+    const std::vector<std::pair<QString, Value>>& columns() const { return columns_; }
+
+    /// The current row of a dataset: each of its fields with its value.
+    static Record of(const DataSet& data);
+    /// Every row of a dataset, from the first; the dataset keeps its place.
+    static std::vector<Record> allOf(const DataSet& data);
+
+    friend bool operator==(const Record&, const Record&) = default;
+
+private:
+    std::vector<std::pair<QString, Value>> columns_;
+};
+
+/// The rows of one link table that tie lines of the document to the lines that they were taken from. Each row names
+/// its line by ITEMNO, and its source as the table has it (for DELIVERYTRANS the dispatch's RECEIPTID and ITEMNO in
+/// FROMRECEIPTID and FROMITEMNO, for ROOTTRANS also the source's FROMROOT). The save writes the rows with the
+/// document's keys, and gives the sources their delivered quantities and statuses.
+struct LinkRows {
+    QString table; ///< DELIVERYTRANS, ORDERSTRANS, OFFERTRANS, STOCKREQTRANS, ROOTTRANS, ...
+    std::vector<Record> rows;
+};
+
+/// What the save does when a number that the header brings is held by another document of its series. A number that
+/// the save draws itself is never taken: it passes over the taken ones.
+enum class TakenNumber {
+    Replace, ///< a new number of the series replaces it, and the save says so in its notices (as the screens do)
+    Refuse,  ///< the save refuses, with "Aynı ... No'ya ait başka kayıt var."
+    Keep,    ///< the document keeps it: the caller asked the user, or the kind allows repeated numbers
+};
+
+/// One document, new or changed, of any kind that has an item or money header (ISLEMLER's MASTERTABLE): invoices
+/// and their returns, dispatches, orders, offers, requests, stock slips.
+struct DocumentDraft {
+    int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
+    /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
+    int id = 0;
+    /// The screen (form code) that the document was entered in: its numbering parameter, its number rules and its
+    /// record log. 0 takes the kind's own.
+    int formCode = 0;
+
+    /// The master table's row. An empty RECEIPTNO is drawn from the document type's series, or the kind's counter.
+    Record header;
+    /// The lines, in their order; a line without ITEMNO gets the next free one.
+    std::vector<Record> lines;
+    /// The links of lines to their sources, one entry a link table.
+    std::vector<LinkRows> links;
+    /// The payment plan, rows of DCPLAN; empty leaves the document without one.
+    std::vector<Record> plan;
+    /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ITEMNO.
+    std::vector<Record> lots;
+    /// The lines' serial numbers, rows of STOCKSERIESTRANS, each naming its line by ITEMNO.
+    std::vector<Record> serials;
+    /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
+    QString notes;
+
+    /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
+    /// saved over. Null for a new document.
+    Value readEditDate;
+    TakenNumber takenNumber = TakenNumber::Replace;
+};
+
+/// A stored document as a draft, to be changed and saved again: its header, lines, links, plan, lots, serials and
+/// note. Raises `Error` when it is not stored in the log-on's company and period.
+DocumentDraft loadDraft(int kind, int id);
+
+} // namespace kavrel

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "documents/saving/document_draft.h"
+
+#include <QString>
+#include <QStringList>
+
+/// The one save of a document. Every writer of an item or money document calls it: the screens, the register day, the
+/// restaurant, the weighbridge, the imports and the converters. It runs one sequence, top to bottom:
+///
+///  1. checks: the kind and its tables, the date within the period and after its closing, a change of a document
+///     that others changed since it was read, the lines' required columns and repeated line numbers;
+///  2. locks, in the order that `lockOrderOf` chose before anything started;
+///  3. the key and the number (the series' next free one, or the header's own, with its taken-number rule);
+///  4. the stock: shortages (`StokMiktarKontrol`), blocked stock and running counts, with the books locked;
+///  5. the rows: a change first takes back its postings, its sources' quantities, its lots and serials; then the
+///     header, lines, note, payment plan, lots and serials, and the record log;
+///  6. the links and their sources' delivered quantities and statuses, reservations, and budgets (through their port);
+///  7. the totals and the posting (`postDocument`), with the accounting voucher where the document type asks for one;
+///  8. the commit;
+///  9. what follows the commit: the master table's procedure (`<TABLE>PROC`), the balance closing, and the ports'
+///     steps. A failure there leaves the document stored, and is one of the notices.
+///
+/// A refusal raises `Abort` (the user's mistake, with its text) or `Error` (a fault), with nothing written: the save's
+/// transaction is rolled back. Inside a transaction that the caller holds, the save takes part in it and commits
+/// nothing: a refusal then raises and the caller's transaction can no longer commit, and step 9 is the caller's
+/// (`afterDocumentCommit`). The save asks the user nothing: questions (shelf movements that go, stock below minimum, a
+/// repeated number that may stay) are the caller's, before the call.
+namespace kavrel {
+
+/// When the save takes the books (the lock that stock checks, numbers and postings are taken under), chosen once from
+/// the draft before the save begins.
+enum class LockOrder {
+    /// Books first, then everything: a change (it first takes its postings and its sources' quantities back), lines
+    /// with lots or serial numbers (whose movements carry the number), and kinds whose rows take locks that a holder of
+    /// the books waits for (an order's reservations, a transfer's packages).
+    BooksFirst,
+    /// A new document writes its lines, plan, lots-free rows and their log first, and holds the books only for its
+    /// stock check, its number, its header and its postings: other workstations wait for less.
+    RowsFirst,
+};
+
+LockOrder lockOrderOf(const DocumentDraft& draft);
+
+/// What a caller shows once the document is stored.
+struct SavedDocument {
+    int kind = 0;
+    int id = 0;           ///< RECEIPTID
+    QString number;       ///< RECEIPTNO as stored
+    bool created = false; ///< a new document, not a change
+    double total = 0;     ///< the header's TOTAL as the totals gave it
+    /// Told to the user after the save: a taken number that was replaced, a step after the commit that failed (the
+    /// document stays stored).
+    QStringList notices;
+};
+
+/// Saves the draft, new or changed, as described above. On success the draft holds what was stored: its `id`, its
+/// header's keys, number and totals, and its lines' ITEMNO, so that a second call saves a change of it.
+SavedDocument saveDocument(DocumentDraft& draft);
+
+/// Step 9 for a save that ran inside the caller's transaction: to be called after that transaction committed.
+void afterDocumentCommit(SavedDocument& saved);
+
+} // namespace kavrel
