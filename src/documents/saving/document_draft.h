@@ -3,7 +3,9 @@
 #include "platform/sql/value.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,9 @@ class DataSet;
 
 /// One row: its columns with their values, in the order in which they were first given. Column names are those of the
 /// table, in capitals; a column that the record lacks reads as null. The keys that tie a row to its document
-/// (COMPANYID, CPERIODID, RECEIPTID, the line's ITEMNO where it has none) are the save's to give.
+/// (COMPANYID, CPERIODID, RECEIPTID, the line's ITEMNO where it has none) are the save's to give. The save writes a
+/// value that a record gives over the columns that it stamps itself (the user and the times of DNTableBeforePostEvent),
+/// leaves a column that the record lacks to the table's default, and leaves out a column that the table lacks.
 class Record {
 public:
     Record() = default;
@@ -42,13 +46,23 @@ private:
     std::vector<std::pair<QString, Value>> columns_;
 };
 
-/// The rows of one link table that tie lines of the document to the lines that they were taken from. Each row names
-/// its line by ITEMNO, and its source as the table has it (for DELIVERYTRANS the dispatch's RECEIPTID and ITEMNO in
-/// FROMRECEIPTID and FROMITEMNO, for ROOTTRANS also the source's FROMROOT). The save writes the rows with the
-/// document's keys, and gives the sources their delivered quantities and statuses.
-struct LinkRows {
-    QString table; ///< DELIVERYTRANS, ORDERSTRANS, OFFERTRANS, STOCKREQTRANS, ROOTTRANS, ...
+/// Rows of another table that belong to the document, each given the document's keys (COMPANYID, CPERIODID where the
+/// table has it, RECEIPTID) by the save.
+///
+/// As `links`, the rows of one link table that tie lines of the document to the lines that they were taken from. Each
+/// row names its own line by ROOTRECEIPTITEMNO and its source as the table has it (for ORDERSTRANS and DELIVERYTRANS
+/// the source's RECEIPTID and ITEMNO, for ROOTTRANS also its FROMROOT). The save gives the rows ROOT, ROOTID,
+/// ROOTRECEIPTNO, TRANSDATE and TRANSITEMNO, and the sources their delivered quantities and statuses.
+struct TableRows {
+    QString table; ///< DELIVERYTRANS, ORDERSTRANS, STOCKREQTRANS, ROOTTRANS, INVOICEPAYMENTBANK, ...
     std::vector<Record> rows;
+};
+
+/// How the stored document makes its movements.
+enum class Posting {
+    Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
+    Retail, ///< the server's procedure for retail sales (`SqlEvrakEntegrasyonu`)
+    None,   ///< none: the document moves nothing yet
 };
 
 /// What the save does when a number that the header brings is held by another document of its series. A number that
@@ -74,7 +88,7 @@ struct DocumentDraft {
     /// The lines, in their order; a line without ITEMNO gets the next free one.
     std::vector<Record> lines;
     /// The links of lines to their sources, one entry a link table.
-    std::vector<LinkRows> links;
+    std::vector<TableRows> links;
     /// The payment plan, rows of DCPLAN; empty leaves the document without one.
     std::vector<Record> plan;
     /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ITEMNO.
@@ -83,6 +97,21 @@ struct DocumentDraft {
     std::vector<Record> serials;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;
+    /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK.
+    std::vector<TableRows> rows;
+
+    Posting posting = Posting::Engine;
+    /// Whether the posting makes current-account movements (ACTCHECK), and whether the accounting voucher follows the
+    /// commit (AUTOACC); unset, as the screens decide: from the document type where the kind posts by it, else from
+    /// the kind and the company's YESNO_AUTOACC_<kind>.
+    std::optional<bool> postsToAccount, makesVoucher;
+    /// A sale that spends and earns the customer's bonus points (BONUSTRANS).
+    bool bonusPoints = false;
+    /// After the number, the e-document number of the company's default provider (as a register's e-document sale).
+    bool eDocumentNumber = false;
+    /// Inside the save, after the rows and totals and before the posting, with the document's key: a step of the
+    /// writer's own, which refuses by raising (a fiscal register that prints the stored invoice).
+    std::function<void(int id)> beforePosting;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.

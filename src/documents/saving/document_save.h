@@ -49,6 +49,7 @@ struct SavedDocument {
     QString number;       ///< RECEIPTNO as stored
     bool created = false; ///< a new document, not a change
     double total = 0;     ///< the header's TOTAL as the totals gave it
+    Record header;        ///< the header as stored (TOTAL, CURRTOTAL, DOCUMENTNO, ...)
     /// Told to the user after the save: a taken number that was replaced, a step after the commit that failed (the
     /// document stays stored).
     QStringList notices;
