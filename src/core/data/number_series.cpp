@@ -132,6 +132,10 @@ QString lengthQuery(const QString& select, const QString& field, const QString& 
 
 } // namespace
 
+void lockNumber(const QString& table, const QString& number) {
+    lockUntilCommit("number " + table + " " + upperTurkish(number));
+}
+
 QString incrementedNumber(const QString& number) {
     const qsizetype tail = number.size() - tailLength(number);
     if (tail == number.size())

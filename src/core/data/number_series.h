@@ -15,6 +15,10 @@ class TupQuery;
 /// A0099 gives A0100, 99 gives 100. A number that does not end in a digit stays.
 QString incrementedNumber(const QString& number);
 
+/// Until the commit, keeps other workstations from saving the same number into the table: whoever checks a number
+/// before writing it takes this first.
+void lockNumber(const QString& table, const QString& number);
+
 /// The next number of the counter `KartNoAdi`: the shop's column PRM + name when there is one, else the numbering
 /// parameter. Empty without a counter. `UpdateCounter` stores it; a shop's counter always moves.
 /// `KartNo` gives that number back instead: the counter steps back when it was the last one drawn.

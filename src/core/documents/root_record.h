@@ -71,6 +71,10 @@ struct TRootRecord {
     quint64 FirstSaveMark = 0;
 };
 
+/// The movement tables but for STOCKTRANS, which posting a document again merges into.
+inline const QStringList moneyAndItemMovements{"TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",   "CASHTRANS",
+                                               "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
+
 /// The connection's mark of the tables that movements and closings are stored in, and the links of production
 /// deliveries, for `TRootRecord::FirstSaveMark`.
 quint64 markOfMovementTables();

@@ -59,7 +59,7 @@ struct TableRows {
 };
 
 /// How the stored document makes its movements.
-enum class Posting {
+enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
     Retail, ///< the server's procedure for retail sales (`SqlEvrakEntegrasyonu`)
     None,   ///< none: the document moves nothing yet
@@ -85,33 +85,39 @@ struct DocumentDraft {
 
     /// The master table's row. An empty RECEIPTNO is drawn from the document type's series, or the kind's counter.
     Record header;
-    /// The lines, in their order; a line without ITEMNO gets the next free one.
+    /// The lines, in their order; a line without ITEMNO gets the next free one, and a priced line without TOTAL its
+    /// QUANTITY times PRICE. The totals give the rest of their amounts and those of the header.
     std::vector<Record> lines;
     /// The links of lines to their sources, one entry a link table.
     std::vector<TableRows> links;
     /// The payment plan, rows of DCPLAN; empty leaves the document without one.
     std::vector<Record> plan;
-    /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ITEMNO.
+    /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID.
     std::vector<Record> lots;
-    /// The lines' serial numbers, rows of STOCKSERIESTRANS, each naming its line by ITEMNO.
+    /// The lines' serial numbers, rows of STOCKSERIESTRANS, each naming its line by ROOTRECEIPTITEMNO and its serial
+    /// number by STOCKSERIESID, whose status follows.
     std::vector<Record> serials;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;
     /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK.
     std::vector<TableRows> rows;
 
-    Posting posting = Posting::Engine;
+    PostingMode posting = PostingMode::Engine;
     /// Whether the posting makes current-account movements (ACTCHECK), and whether the accounting voucher follows the
     /// commit (AUTOACC); unset, as the screens decide: from the document type where the kind posts by it, else from
     /// the kind and the company's YESNO_AUTOACC_<kind>.
     std::optional<bool> postsToAccount, makesVoucher;
     /// A sale that spends and earns the customer's bonus points (BONUSTRANS).
     bool bonusPoints = false;
-    /// After the number, the e-document number of the company's default provider (as a register's e-document sale).
+    /// After the number, the e-document number of the company's default provider (as a register's e-document sale);
+    /// a header that gives DOCUMENTNO empty then takes the number into it.
     bool eDocumentNumber = false;
     /// Inside the save, after the rows and totals and before the posting, with the document's key: a step of the
     /// writer's own, which refuses by raising (a fiscal register that prints the stored invoice).
     std::function<void(int id)> beforePosting;
+    /// The same after the posting: what a screen writes with its document (reservations of its own, vehicles, prices
+    /// passed on, ...), inside the save.
+    std::function<void(int id)> afterPosting;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.

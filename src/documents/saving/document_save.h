@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/saving/document_draft.h"
+#include "platform/os/error.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,19 @@
 ///  9. what follows the commit: the master table's procedure (`<TABLE>PROC`), the balance closing, and the ports'
 ///     steps. A failure there leaves the document stored, and is one of the notices.
 ///
-/// A refusal raises `Abort` (the user's mistake, with its text) or `Error` (a fault), with nothing written: the save's
+/// A refusal raises `SaveRefused` with its text, or `Abort` where a check has shown its own window (the stock's
+/// shortages), and any fault raises its `Error`; nothing is written: the save's
 /// transaction is rolled back. Inside a transaction that the caller holds, the save takes part in it and commits
 /// nothing: a refusal then raises and the caller's transaction can no longer commit, and step 9 is the caller's
 /// (`afterDocumentCommit`). The save asks the user nothing: questions (shelf movements that go, stock below minimum, a
 /// repeated number that may stay) are the caller's, before the call.
 namespace kavrel {
+
+/// A save that the rules refuse, with the text that tells the user why. Nothing of the document was written.
+class SaveRefused : public Error {
+public:
+    using Error::Error;
+};
 
 /// When the save takes the books (the lock that stock checks, numbers and postings are taken under), chosen once from
 /// the draft before the save begins.
@@ -41,6 +49,9 @@ enum class LockOrder {
 };
 
 LockOrder lockOrderOf(const DocumentDraft& draft);
+/// The same for a document that is not a draft yet: `isNew` when nothing is stored of it, and whether its lines have
+/// lots, serial numbers or stocks that follow lots. The draft's form reads the last from the lines' stocks.
+LockOrder lockOrderOf(int kind, bool isNew, bool hasLotsOrSerials);
 
 /// What a caller shows once the document is stored.
 struct SavedDocument {
@@ -53,10 +64,12 @@ struct SavedDocument {
     /// Told to the user after the save: a taken number that was replaced, a step after the commit that failed (the
     /// document stays stored).
     QStringList notices;
+    bool makesVoucher = false; ///< the accounting voucher follows the commit
 };
 
-/// Saves the draft, new or changed, as described above. On success the draft holds what was stored: its `id`, its
-/// header's keys, number and totals, and its lines' ITEMNO, so that a second call saves a change of it.
+/// Saves the draft, new or changed, as described above. A change stamps EDITDATE and EDITUSERID itself; other
+/// columns that the draft gives win over the save's own stamp. On success the draft holds what was stored: its `id`,
+/// its header's keys, number and totals, and its lines' ITEMNO, so that a second call saves a change of it.
 SavedDocument saveDocument(DocumentDraft& draft);
 
 /// Step 9 for a save that ran inside the caller's transaction: to be called after that transaction committed.

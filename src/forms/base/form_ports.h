@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/documents/root_record.h" // moneyAndItemMovements
 #include "platform/data/port.h"
 #include "platform/sql/value.h"
 
@@ -24,9 +25,6 @@ public:
 };
 inline Port<AccountRisk> accountRisk{"Risk kontrolü"};
 
-/// The movement tables but for STOCKTRANS.
-inline const QStringList moneyAndItemMovements{"TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",   "CASHTRANS",
-                                               "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
 
 /// The part of the posting engine that takes a document back.
 class PostingUndo {

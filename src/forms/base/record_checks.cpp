@@ -1,5 +1,6 @@
 #include "forms/base/record_checks.h"
 
+#include "core/checks/period_dates.h"
 #include "core/data/conditions.h"
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
@@ -34,13 +35,8 @@ void CheckTransDateInPeriod(const DataSet& data, const QString& TableName) {
     const Field* field = data.FindField("TRANSDATE");
     if (!field || field->IsNull() || TableName == "VE_PQSUGGESTION")
         return;
-    const QDate day = field->AsDate();
-    const QDate start = session().glbPeriodStart.date();
-    const QDate finish = session().glbPeriodFinish.date();
-    if (start.isValid() && finish.isValid() && (day < start || day > finish))
-        MessageAbort("İşlem Tarihi Dönem Aralığında Değil!");
-    if (const QDate closed = session().glbLastProcessDate.date(); closed.isValid() && day <= closed)
-        MessageAbort("İşlem Tarihi Son İşlem Tarihinden Önce!");
+    if (const QString refusal = periodDateRefusal(field->AsDate()); !refusal.isEmpty())
+        MessageAbort(refusal);
 }
 
 bool isOfThisPeriod(const DataSet& record) {
@@ -83,10 +79,6 @@ bool isNumberTaken(const DataSet& record, const NumberSeries& series) {
     if (record.has("CPERIODID"))
         conditions << PeriodCond();
     return TableHasRecord(series.table, allOf(conditions), values);
-}
-
-void lockNumber(const QString& table, const QString& number) {
-    lockUntilCommit("number " + table + " " + upperTurkish(number));
 }
 
 } // namespace kavrel

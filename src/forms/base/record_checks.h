@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/number_series.h" // lockNumber, which the callers of these checks take
+
 #include <QString>
 
 namespace kavrel {
@@ -32,9 +34,5 @@ struct NumberSeries {
 /// of the same `TRANSTYPE` and `CSTYPE`, and as the screen's rules ask, of the same day, of the same year, or open.
 /// An empty number is never taken, nor one of a screen that does not check its numbers.
 bool isNumberTaken(const DataSet& record, const NumberSeries& series);
-
-/// Until the commit, keeps other workstations from saving the same number into the table: whoever checks a number
-/// before writing it takes this first.
-void lockNumber(const QString& table, const QString& number);
 
 } // namespace kavrel

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/documents/record_status.h"
+
 #include <QString>
 
 namespace kavrel {
-
-/// The `STATUS` of records and lines.
-enum RecordStatus { StatusOpen = 2, StatusClosed = 3, StatusCancelled = 4 };
 
 /// The `Tag` of a dataset. Only those with 0 are opened, loaded, saved and copied by the form.
 enum DataSetTag { ManagedByScreen = 1, RequiredFieldsOnlyWarn = 605 };

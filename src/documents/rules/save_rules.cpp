@@ -1,0 +1,156 @@
+// What the documents layer's rules do for the one save of a document.
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/record_status.h"
+#include "core/documents/root_record.h"
+#include "core/session/system_parameters.h"
+#include "documents/bonus/bonus_points.h"
+#include "documents/items/item_ports.h"
+#include "documents/links/line_links.h"
+#include "documents/links/source_links.h"
+#include "documents/numbering/e_document_numbers.h"
+#include "documents/numbering/slip_numbers.h"
+#include "documents/saving/document_rules.h"
+#include "documents/slips/document_type.h"
+#include "documents/totals/document_totals.h"
+#include "forms/base/form_ports.h"
+#include "forms/base/form_rules.h"
+#include "forms/base/record_checks.h"
+#include "forms/cards/number_check.h"
+#include "forms/cards/table_procedures.h"
+#include "forms/slips/slip_ports.h"
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+
+#include <set>
+
+namespace kavrel {
+namespace {
+
+int integerIn(const DataSet& row, const char* column) {
+    const Field* field = row.FindField(column);
+    return field ? field->AsInteger() : 0;
+}
+
+class SaveRules final : public DocumentRules {
+public:
+    bool locksBooksBeforeRows(int kind) override { return hasTrait(kind, KindTrait::LocksBooksBeforeRows); }
+
+    bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
+        return !AllowDuplicateNumbers() &&
+               kavrel::isNumberTaken(
+                   header, {.table = table, .numberField = "RECEIPTNO", .keyField = "RECEIPTID", .formCode = formCode});
+    }
+
+    QString drawNumber(DataSet& header, int kind, int formCode) override {
+        const int transType = integerIn(header, "TRANSTYPE");
+        return drawSlipNumber(header, {.kind = kind, .formCode = formCode, .transType = transType ? transType : kind});
+    }
+
+    void numberAsEDocument(DataSet& header, int kind) override { numberByDefaultProvider(header, kind); }
+
+    void computeTotals(DataSet& header, DataSet& lines) override { ToplamlariHesapla(header, lines); }
+
+    void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
+        FillLinkRowBeforePost(header, row, table, kind);
+    }
+
+    void updateSources(const QString& table, int kind, int id) override {
+        KaynakSatirGuncelle(table, kind, id, nullptr, "+");
+    }
+
+    void takeBackRows(const QString& table, int kind, int id) override { DeleteDocLinkRows(table, kind, id); }
+
+    void takeBackReservations(int kind, int id) override {
+        if (reservations &&
+            (hasTrait(kind, KindTrait::DeliversReservations) || hasTrait(kind, KindTrait::IssuesReservedStock)))
+            reservations->StokReserveSil(kind, id);
+    }
+
+    void writeReservations(const WrittenDocument& document) override {
+        const bool inForce = integerIn(document.header, "STATUS") != StatusCancelled;
+        if (!reservations || !(hasTrait(document.kind, KindTrait::IssuesReservedStock) ||
+                               (inForce && hasTrait(document.kind, KindTrait::DeliversReservations))))
+            return;
+        TupMemoryData none;
+        none.Open();
+        const auto links = [&](const char* table) -> DataSet& {
+            TupQuery* rows = document.linksOf(table);
+            return rows ? static_cast<DataSet&>(*rows) : none;
+        };
+        reservations->SetQReserve(
+            {.kind = document.kind,
+             .id = document.id,
+             .header = document.header,
+             .lines = document.lines,
+             .storedLines = document.lines,
+             .orderLinks = links("ORDERSTRANS"),
+             .offerLinks =
+                 links(hasTrait(document.kind, KindTrait::OfferLinksInPurchaseTable) ? "PURCHTRANS" : "SALESTRANS"),
+             .requestLinks = links("REQUESTTRANS"),
+             .lots = document.lots ? static_cast<DataSet&>(*document.lots) : none});
+    }
+
+    /// As the screens decide: the document type where the kind posts to accounts by it, else the kind.
+    void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) override {
+        const int typeId = integerIn(*document.TableMaster, "RECEIPTTYPE");
+        TupQuery typeRow("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", typeId);
+        const bool hasType = typeId != 0 && !typeRow.IsEmpty();
+        const DocumentType type = hasType ? DocumentType::of(typeRow) : DocumentType{};
+        if (!toAccountGiven)
+            document.ACTCHECK = hasTrait(document.Root, KindTrait::PostsToAccountByType) && hasType
+                                    ? type.postsToAccount
+                                    : hasTrait(document.Root, KindTrait::PostsToAccount);
+        if (!voucherGiven)
+            document.AUTOACC =
+                hasType ? type.automaticVoucher : isSwitchOn("YESNO_AUTOACC_" + QString::number(document.Root));
+        document.FiyatFarki = type.priceDifference;
+        document.YurtDisi = type.exportInvoice;
+        document.FasonSevk = type.subcontracting;
+    }
+
+    void updateBudgets(const WrittenDocument& document) override {
+        if (!budgetUpdater)
+            return;
+        QStringList budgets;
+        budgetUpdater->collectBudgets(document.kind, budgets, document.header, &document.lines);
+        budgetUpdater->recalculate(document.kind, budgets, &document.header, false);
+    }
+
+    void writeBonusPoints(const WrittenDocument& document) override {
+        SaveBonusUsed(document.header, document.kind);
+        SaveBonusEarned(document.header, document.lines, document.kind);
+    }
+
+    void runTableProcedure(const QString& table, const DataSet& header) override {
+        kavrel::runTableProcedure(table + "PROC", header);
+    }
+
+    /// The document's accounts, of the header and of the lines where the header has none, each matched with its
+    /// open items; closings that were there before the save stay.
+    void closeBalances(const WrittenDocument& document) override {
+        if (!balanceCloser || hasRule(document.kind, FormRule::NoAutomaticClosing) ||
+            !isSwitchOn("YESNO_OTOBAKIYEKAPA"))
+            return;
+        const bool closedBefore = TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
+                (TROOT = :ROOT AND TROOTID = :ROOTID) OR (ROOT = :ROOT AND ROOTID = :ROOTID)))",
+                                                 {document.kind, document.id});
+        if (!closedBefore && !hasRule(document.kind, FormRule::KeepsClosings)) {
+            balanceCloser->DeleteActRemTrans(document.kind, document.id);
+            balanceCloser->DeleteDcPlan(document.kind, document.id);
+        }
+        const int ofHeader = integerIn(document.header, "ACTID");
+        std::set<int> accounts{ofHeader};
+        if (document.lines.has("ACTID") && (ofHeader == 0 || hasRule(document.kind, FormRule::ClosesLineAccountsToo)))
+            for (DataRow line : document.lines.rows())
+                accounts.insert(line["ACTID"].AsInteger());
+        accounts.erase(0);
+        for (const int account : accounts)
+            balanceCloser->closeAutomatically(document.kind, document.id, account);
+    }
+};
+
+[[maybe_unused]] const auto& connected = documentRules.connect<SaveRules>();
+
+} // namespace
+} // namespace kavrel

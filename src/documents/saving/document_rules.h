@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/data/port.h"
+
+#include <QString>
+#include <map>
+
+namespace kavrel {
+
+class DataSet;
+class TupQuery;
+struct TRootRecord;
+
+/// The document as the save has written it, in its own queries.
+struct WrittenDocument {
+    int kind = 0;
+    int id = 0;
+    TupQuery& header;
+    TupQuery& lines;
+    std::map<QString, TupQuery*> links; ///< by link table
+    TupQuery* lots = nullptr;
+
+    /// Null when the document has no rows of the table.
+    TupQuery* linksOf(const QString& table) const {
+        const auto found = links.find(table);
+        return found == links.end() ? nullptr : found->second;
+    }
+};
+
+/// The rules of the documents layer that the save applies, on the datasets of the document that it writes: the kinds'
+/// traits, numbering, totals, links to sources, reservations, budgets and what follows the commit. The documents
+/// module connects them; a program without it saves no documents.
+class DocumentRules {
+public:
+    virtual ~DocumentRules() = default;
+
+    /// A new document of the kind takes the books before it writes its lines (`KindTrait::LocksBooksBeforeRows`).
+    virtual bool locksBooksBeforeRows(int kind) = 0;
+    /// Another document of the header's series holds its RECEIPTNO, by the number rules of the screen `formCode`;
+    /// never where the program allows repeated numbers.
+    virtual bool isNumberTaken(const DataSet& header, const QString& table, int formCode) = 0;
+    /// The next number for the header (`drawSlipNumber`); empty when no series or counter gives one.
+    virtual QString drawNumber(DataSet& header, int kind, int formCode) = 0;
+    /// Numbers the header from the company's default e-document provider (`numberByDefaultProvider`).
+    virtual void numberAsEDocument(DataSet& header, int kind) = 0;
+    /// The amounts of the lines and the header (`ToplamlariHesapla`); the header is being edited.
+    virtual void computeTotals(DataSet& header, DataSet& lines) = 0;
+
+    /// Gives a link row of the document the keys, number and running number that it is stored with.
+    virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;
+    /// After the document's link rows of `table` are written: the sources' delivered quantities and statuses.
+    virtual void updateSources(const QString& table, int kind, int id) = 0;
+    /// Before a change: takes back what the document's rows of `table` (by ROOT and ROOTID) did to their sources and
+    /// serial numbers, and deletes them.
+    virtual void takeBackRows(const QString& table, int kind, int id) = 0;
+    /// Before a change: gives back the reserved stock that the document consumed.
+    virtual void takeBackReservations(int kind, int id) = 0;
+    /// What the stored lines consume of the stock reserved for their orders.
+    virtual void writeReservations(const WrittenDocument& document) = 0;
+
+    /// Completes the description for the posting engine: the document type's and the kind's choices of current
+    /// account movements (unless `toAccountGiven`) and of the voucher after the save (unless `voucherGiven`).
+    virtual void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) = 0;
+    /// The budgets that the document's lines book against, worked out again.
+    virtual void updateBudgets(const WrittenDocument& document) = 0;
+    /// The bonus points that a sale spends and earns.
+    virtual void writeBonusPoints(const WrittenDocument& document) = 0;
+
+    // After the commit. Each raises on failure; the document stays stored.
+    /// The master table's own procedure, `<TABLE>PROC`, where the company has written one.
+    virtual void runTableProcedure(const QString& table, const DataSet& header) = 0;
+    /// The automatic matching of the document with the open items of its accounts.
+    virtual void closeBalances(const WrittenDocument& document) = 0;
+};
+inline Port<DocumentRules> documentRules{"Evrak kuralları"};
+
+} // namespace kavrel

@@ -1,0 +1,562 @@
+// The one save of a document: checks, locks, number, rows, links, posting, commit, and what follows it.
+#include "documents/saving/document_save.h"
+
+#include "core/checks/period_dates.h"
+#include "core/checks/stock_counts.h"
+#include "core/data/books_lock.h"
+#include "core/data/conditions.h"
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/data/queries.h"
+#include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
+#include "core/documents/record_status.h"
+#include "core/documents/root_record.h"
+#include "core/documents/server_posting.h"
+#include "core/log/log.h"
+#include "core/screens/record_log.h"
+#include "core/session/session.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/document_tables.h"
+#include "platform/data/query.h"
+#include "posting/engine/posting_engine.h"
+#include "posting/engine/undo.h"
+#include "posting/vouchers/document_vouchers.h"
+#include "stock/checks/negative_stock.h"
+#include "stock/checks/stock_limits.h"
+#include "stock/serials/serial_numbers.h"
+
+#include <set>
+
+namespace kavrel {
+namespace {
+
+/// A change is stamped with its own time and user, whatever the draft read.
+const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
+
+/// Tables whose rows name their document by ROOT and ROOTID, and whose stored rows a change takes back.
+const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN"};
+
+/// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
+/// left out.
+void assign(DataSet& row, const Record& record, bool keepsStamp) {
+    for (const auto& [column, value] : record.columns()) {
+        Field* field = row.FindField(column);
+        if (!field || field->AutoIncrement || (keepsStamp && stampedOnChange.contains(column)))
+            continue;
+        *field = value;
+    }
+}
+
+void assignIfPresent(DataSet& row, const char* column, const Value& value) {
+    if (Field* field = row.FindField(column))
+        *field = value;
+}
+
+/// A query of the table that holds no rows, whose posts are written together by `UpdateBatch`; each at once where the
+/// server numbers the rows.
+std::unique_ptr<TupQuery> batchOf(const QString& table) {
+    auto query = std::make_unique<TupQuery>("SELECT * FROM " + table + " WHERE 0 = 1");
+    query->UpdateTable = table;
+    const auto info = db().tableInfo(table);
+    query->BatchUpdates =
+        !info || std::ranges::none_of(info->columns, [](const sql::Column& column) { return column.identity; });
+    return query;
+}
+
+/// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
+class DocumentSave {
+public:
+    explicit DocumentSave(DocumentDraft& draft)
+        : draft(draft), tables(DocumentTables::of(draft.kind)), changing(draft.id > 0),
+          formCode(draft.formCode > 0 ? draft.formCode : draft.kind), order(lockOrderOf(draft)) {}
+
+    /// What can be refused before anything is locked or written.
+    void check() {
+        const Value day = draft.header["TRANSDATE"];
+        if (const QString refusal = periodDateRefusal(day.toDate()); !day.isNull() && !refusal.isEmpty())
+            throw SaveRefused(refusal);
+        checkLineNumbers();
+    }
+
+    void write() {
+        if (order == LockOrder::BooksFirst)
+            lockBooks();
+        openHeader();
+        openLines();
+        openLinks();
+        openLots();
+        if (header->has("TOTAL") && lines->has("TOTAL"))
+            documentRules->computeTotals(*header, *lines);
+        if (order == LockOrder::BooksFirst)
+            checkStockAndNumber(changing ? id : 0);
+        if (changing)
+            takeBackStored();
+        writeRows();
+        if (order == LockOrder::RowsFirst)
+            checkStockAndNumber(0); // nothing is stored under the new document's key
+        writeHeader();
+        writeLinks();
+        const WrittenDocument written = writtenDocument();
+        documentRules->writeReservations(written);
+        documentRules->updateBudgets(written);
+        if (draft.beforePosting)
+            draft.beforePosting(id);
+        post(written);
+        if (draft.afterPosting)
+            draft.afterPosting(id);
+    }
+
+    /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
+    void afterCommit(SavedDocument& saved) { runAfterCommit(saved, *header, *lines, writtenDocument(), root); }
+
+    /// What the draft and the caller learn of the stored document.
+    SavedDocument outcome() {
+        SavedDocument saved{.kind = draft.kind,
+                            .id = id,
+                            .number = header->has("RECEIPTNO") ? (*header)["RECEIPTNO"].AsString() : QString(),
+                            .created = !changing,
+                            .total = header->has("TOTAL") ? (*header)["TOTAL"].AsFloat() : 0,
+                            .header = Record::of(*header),
+                            .notices = notices,
+                            .makesVoucher = root.AUTOACC};
+        draft.id = id;
+        draft.header = saved.header;
+        draft.lines = Record::allOf(*lines);
+        draft.readEditDate = saved.header["EDITDATE"];
+        return saved;
+    }
+
+    static void runAfterCommit(SavedDocument& saved, TupQuery& header, TupQuery& lines, const WrittenDocument& written,
+                               TRootRecord root) {
+        const DocumentTables tables = DocumentTables::of(saved.kind);
+        const auto step = [&](const QString& prefix, const std::function<void()>& work) {
+            try {
+                work();
+            } catch (const Error& error) {
+                logFailure(prefix, error);
+                saved.notices << prefix + error.message();
+            }
+        };
+        step("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + tables.header + "PROC\r",
+             [&] { documentRules->runTableProcedure(tables.header, header); });
+        if (saved.makesVoucher) {
+            root.TableMaster = &header;
+            root.TableDetail = &lines;
+            step("Muhasebe Fişi : ", [&] { inTransaction([&] { FisParaMuhasebe(root, false); }); });
+        }
+        step("OtoBakiyeKapama : ", [&] { inTransaction([&] { documentRules->closeBalances(written); }); });
+    }
+
+private:
+    DocumentDraft& draft;
+    const DocumentTables tables;
+    const bool changing;
+    const int formCode;
+    const LockOrder order;
+    int id = 0;
+    std::unique_ptr<TupQuery> header, lines, lots;
+    /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
+    std::unique_ptr<TupQuery> dispatched;
+    std::map<QString, std::unique_ptr<TupQuery>> links;
+    TRootRecord root;
+    QStringList notices;
+    quint64 movementMark = 0;
+
+    void checkLineNumbers() {
+        std::set<int> seen;
+        for (const Record& line : draft.lines) {
+            const int itemNo = line["ITEMNO"].toInt();
+            if (itemNo != 0 && !seen.insert(itemNo).second)
+                throw SaveRefused("Detail Tablosunda Aynı Sıra Nolu Kayıt Var");
+        }
+    }
+
+    // The header and the rows, in their queries
+
+    void openHeader() {
+        header = std::make_unique<TupQuery>("SELECT * FROM " + tables.header + " WHERE" + CompanyPeriodCond() +
+                                                " AND RECEIPTID = :ID",
+                                            changing ? draft.id : 0);
+        if (changing) {
+            if (header->IsEmpty())
+                throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
+            if (changedByOthers())
+                throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
+            id = draft.id;
+            header->Edit();
+        } else {
+            movementMark = markOfMovementTables();
+            id = GetMaxId(tables.header, "RECEIPTID");
+            header->Append();
+        }
+        DNTableBeforePostEvent(*header);
+        assign(*header, draft.header, changing);
+        (*header)["RECEIPTID"] = id;
+        if (Field* type = header->FindField("TRANSTYPE"); type && type->AsInteger() == 0)
+            *type = draft.kind;
+        if (Field* status = header->FindField("STATUS"); status && status->isInteger() && status->AsInteger() == 0)
+            *status = StatusOpen;
+        if (!draft.notes.isEmpty() || integerOf(*header, "NOTEID") > 0)
+            writeNote();
+    }
+
+    static int integerOf(const DataSet& row, const char* column) {
+        const Field* field = row.FindField(column);
+        return field ? field->AsInteger() : 0;
+    }
+
+    /// The stored time of the last change, against the one that the draft was read with. The database keeps a time
+    /// to its own precision.
+    bool changedByOthers() const {
+        if (draft.readEditDate.isNull() || !header->has("EDITDATE") || (*header)["EDITDATE"].IsNull())
+            return false;
+        constexpr qint64 precision = 4;
+        return qAbs((*header)["EDITDATE"].value().toMoment().milliseconds -
+                    draft.readEditDate.toMoment().milliseconds) > precision;
+    }
+
+    void writeNote() {
+        if (!header->has("NOTEID"))
+            return;
+        int noteId = integerOf(*header, "NOTEID");
+        if (draft.notes.isEmpty()) {
+            db().execute("DELETE FROM NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
+            (*header)["NOTEID"] = 0;
+            return;
+        }
+        if (noteId > 0 &&
+            db().execute("UPDATE NOTES SET NOTES = :NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID",
+                         draft.notes, noteId) > 0)
+            return;
+        noteId = GetMaxId("NOTES", "NOTESID");
+        db().insertRows("NOTES", {"COMPANYID", "CPERIODID", "NOTESID", "NOTES"},
+                        {{session().CompanyId, session().CPeriodId, noteId, draft.notes}});
+        (*header)["NOTEID"] = noteId;
+    }
+
+    void openLines() {
+        lines = batchOf(tables.lines);
+        int next = 0;
+        for (const Record& line : draft.lines)
+            next = std::max(next, line["ITEMNO"].toInt());
+        for (const Record& line : draft.lines) {
+            lines->Append();
+            DNTableBeforePostEvent(*lines);
+            assign(*lines, line, changing);
+            (*lines)["RECEIPTID"] = id;
+            if ((*lines)["ITEMNO"].AsInteger() == 0)
+                (*lines)["ITEMNO"] = ++next;
+            if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
+                (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
+            lines->Post();
+        }
+    }
+
+    /// The links are written once the header has its number; the stock check reads those to dispatches before.
+    void openLinks() {
+        for (const TableRows& table : draft.links) {
+            if (table.table.compare("DELIVERYTRANS", Qt::CaseInsensitive) != 0)
+                continue;
+            if (!dispatched)
+                dispatched = batchOf("DELIVERYTRANS");
+            for (const Record& row : table.rows) {
+                dispatched->Append();
+                assign(*dispatched, row, false);
+                dispatched->Post();
+            }
+        }
+    }
+
+    void openLots() {
+        if (draft.lots.empty())
+            return;
+        lots = batchOf("STOCKLOTSTRANS");
+        for (const Record& row : draft.lots) {
+            lots->Append();
+            DNTableBeforePostEvent(*lots);
+            assign(*lots, row, false);
+            lots->Post();
+        }
+    }
+
+    // Stock and number, with the books locked
+
+    void checkStockAndNumber(int storedId) {
+        if (order == LockOrder::RowsFirst)
+            lockBooks();
+        checkStock(storedId);
+        giveNumber();
+    }
+
+    void checkStock(int storedId) {
+        if (!lines->has("STOCKID") || lines->IsEmpty())
+            return;
+        std::unique_ptr<TupQuery> stored;
+        if (changing)
+            stored = std::make_unique<TupQuery>(
+                "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored.get(), lines.get(), dispatched.get());
+        if (!StokMiktarKontrol(*header, *lines, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
+            !BlokKontrol(*lines, draft.kind, storedId))
+            throw Abort(); // the check has shown why
+    }
+
+    void giveNumber() {
+        Field* number = header->FindField("RECEIPTNO");
+        if (!number)
+            return;
+        if (number->AsString().trimmed().isEmpty())
+            drawFreeNumber(*number);
+        else if (!changing || number->changed())
+            settleGivenNumber(*number);
+        if (draft.eDocumentNumber) {
+            documentRules->numberAsEDocument(*header, draft.kind);
+            if (Field* document = header->FindField("DOCUMENTNO");
+                document && draft.header.has("DOCUMENTNO") && document->AsString().isEmpty())
+                *document = number->value();
+        }
+        if (number->AsString().isEmpty())
+            *number = QString::number(id);
+    }
+
+    /// The next number of the series that no other document of it holds: a counter falls behind the numbers that
+    /// were typed in, and passes over them here.
+    void drawFreeNumber(Field& number) {
+        for (QString drawn = documentRules->drawNumber(*header, draft.kind, formCode), last;
+             !drawn.isEmpty() && drawn != last;) {
+            lockNumber(tables.header, drawn);
+            number = drawn;
+            if (!documentRules->isNumberTaken(*header, tables.header, formCode))
+                return;
+            last = std::exchange(drawn, documentRules->drawNumber(*header, draft.kind, formCode));
+        }
+    }
+
+    void settleGivenNumber(Field& number) {
+        lockNumber(tables.header, number.AsString());
+        if (draft.takenNumber == TakenNumber::Keep || !documentRules->isNumberTaken(*header, tables.header, formCode))
+            return;
+        const QString taken = "Aynı Fiş No'ya ait başka kayıt var.";
+        if (draft.takenNumber == TakenNumber::Refuse)
+            throw SaveRefused(taken);
+        notices << taken + "\rYenisi veriliyor.";
+        number = QString();
+        drawFreeNumber(number);
+        if (documentRules->isNumberTaken(*header, tables.header, formCode))
+            throw SaveRefused(taken);
+    }
+
+    // Writing
+
+    /// What the stored document did is taken back before its rows are written anew: its sources' quantities, lots,
+    /// serials and plan, its reservations and its other rows, and its lines.
+    void takeBackStored() {
+        for (const QString& table : storedTablesByRoot())
+            documentRules->takeBackRows(table, draft.kind, id);
+        documentRules->takeBackReservations(draft.kind, id);
+        for (const TableRows& other : draft.rows)
+            db().execute("DELETE FROM " + other.table + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+    }
+
+    /// Of the tables that name the document by ROOT and ROOTID, those that hold rows of it: read at once.
+    QStringList storedTablesByRoot() const {
+        QStringList reads;
+        const QStringList candidates = sourceLinkTables() + rowsByRoot;
+        for (const QString& table : candidates)
+            reads << "SELECT '" + table + "' WHERE EXISTS (SELECT 1 FROM " + table + " WHERE COMPANYID = :CI" +
+                         " AND ROOT = :ROOT AND ROOTID = :ID)";
+        QStringList held;
+        for (const Values& row : db().select(reads.join(" UNION ALL "), session().CompanyId, draft.kind, id).rows)
+            held << row.front().toString();
+        return held;
+    }
+
+    void writeRows() {
+        lines->UpdateBatch();
+        writeByRoot("DCPLAN", draft.plan, true);
+        if (lots) {
+            lots->forEach([&] {
+                lots->Edit();
+                fillSourceLine(*lots);
+                lots->Post();
+            });
+            lots->UpdateBatch();
+        }
+        writeByRoot("STOCKSERIESTRANS", draft.serials, false);
+        if (!draft.serials.empty())
+            SetStockSeriesStatus(draft.kind, id);
+        for (const TableRows& other : draft.rows) {
+            auto rows = batchOf(other.table);
+            for (const Record& row : other.rows) {
+                rows->Append();
+                DNTableBeforePostEvent(*rows);
+                assign(*rows, row, false);
+                (*rows)["RECEIPTID"] = id;
+                rows->Post();
+            }
+            rows->UpdateBatch();
+        }
+    }
+
+    /// The document's side of a row that names its line: its kind, key, number and date.
+    void fillSourceLine(DataSet& row) const {
+        row["ROOT"] = draft.kind;
+        row["ROOTID"] = id;
+        assignIfPresent(row, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
+        if (Field* date = row.FindField("TRANSDATE"); date && date->IsNull())
+            *date = (*header)["TRANSDATE"].value();
+    }
+
+    void writeByRoot(const QString& table, const std::vector<Record>& records, bool numbered) {
+        if (records.empty())
+            return;
+        auto rows = batchOf(table);
+        int itemNo = 0;
+        const int planId = numbered ? GetMaxId(table, table + "ID") : 0;
+        for (const Record& record : records) {
+            rows->Append();
+            DNTableBeforePostEvent(*rows);
+            assign(*rows, record, false);
+            fillSourceLine(*rows);
+            if (numbered) {
+                (*rows)[table + "ID"] = planId;
+                (*rows)["ITEMNO"] = ++itemNo;
+            }
+            rows->Post();
+        }
+        rows->UpdateBatch();
+    }
+
+    void writeHeader() {
+        header->Post();
+        WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header);
+    }
+
+    /// Each row takes its running number while it is new: the number stays reserved until the commit.
+    void writeLinks() {
+        for (const TableRows& table : draft.links) {
+            const QString name = table.table.toUpper();
+            auto& rows = links[name];
+            if (!rows)
+                rows = batchOf(name);
+            for (const Record& row : table.rows) {
+                rows->Append();
+                DNTableBeforePostEvent(*rows);
+                assign(*rows, row, false);
+                documentRules->fillLinkRow(*header, *rows, name, draft.kind);
+                // What the row says of its own line and date stands; the document's side is the save's.
+                for (const char* own : {"TRANSDATE"})
+                    if (row.has(own))
+                        assignIfPresent(*rows, own, row[own]);
+                rows->Post();
+            }
+        }
+        for (auto& [table, rows] : links) {
+            rows->UpdateBatch();
+            if (sourceLinkTables().contains(table))
+                documentRules->updateSources(table, draft.kind, id);
+        }
+    }
+
+    WrittenDocument writtenDocument() {
+        WrittenDocument written{.kind = draft.kind, .id = id, .header = *header, .lines = *lines, .lots = lots.get()};
+        for (auto& [table, rows] : links)
+            written.links[table] = rows.get();
+        return written;
+    }
+
+    // The posting
+
+    void post(const WrittenDocument& written) {
+        root = TRootRecord{.Root = draft.kind,
+                           .RootId = id,
+                           .RootNo = (*header)["RECEIPTNO"].AsString(),
+                           .TransDate = (*header)["TRANSDATE"].AsDateTime(),
+                           .TransType = integerOf(*header, "TRANSTYPE") ? integerOf(*header, "TRANSTYPE") : draft.kind,
+                           .TableMaster = header.get(),
+                           .TableDetail = lines.get(),
+                           .SystemCurrCode = session().SystemDoviz,
+                           .ACTCHECK = draft.postsToAccount.value_or(false),
+                           .AUTOACC = draft.makesVoucher.value_or(false),
+                           .FirstSaveMark = movementMark};
+        documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
+        const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;
+        if (draft.posting == PostingMode::None || cancelled)
+            root.AUTOACC = false;
+        if (changing) {
+            // The engine merges into the stored stock movements; the other ways make them anew.
+            const bool merges = draft.posting == PostingMode::Engine && !cancelled;
+            EntegreGeriAl(draft.kind, id,
+                          merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+        }
+        if (!cancelled && draft.posting == PostingMode::Engine)
+            storeAverageDueDate(postDocument(root).averageDueDate);
+        else if (!cancelled && draft.posting == PostingMode::Retail)
+            SqlEvrakEntegrasyonu(id);
+        if (draft.bonusPoints)
+            documentRules->writeBonusPoints(written);
+    }
+
+    void storeAverageDueDate(const std::optional<QDateTime>& date) {
+        if (!date || !header->has("DUEAVG"))
+            return;
+        db().execute("UPDATE " + tables.header + " SET DUEAVG = :DAY WHERE" + CompanyPeriodCond() +
+                         " AND RECEIPTID = :ID",
+                     *date, id);
+        header->takeStored({{&(*header)["DUEAVG"], *date}});
+    }
+};
+
+} // namespace
+
+LockOrder lockOrderOf(int kind, bool isNew, bool hasLotsOrSerials) {
+    return isNew && !hasLotsOrSerials && !documentRules->locksBooksBeforeRows(kind) ? LockOrder::RowsFirst
+                                                                                    : LockOrder::BooksFirst;
+}
+
+LockOrder lockOrderOf(const DocumentDraft& draft) {
+    const LockOrder order = lockOrderOf(draft.kind, draft.id == 0, !draft.lots.empty() || !draft.serials.empty());
+    if (order == LockOrder::BooksFirst)
+        return order;
+    // Lines of stocks that follow lots make lot movements that carry the number.
+    QStringList stocks;
+    for (const Record& line : draft.lines)
+        if (const int stock = line["STOCKID"].toInt(); stock > 0)
+            stocks << QString::number(stock);
+    if (!stocks.isEmpty() &&
+        TableHasRecord("STOCK", CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" + stocks.join(',') + ")"))
+        return LockOrder::BooksFirst;
+    return order;
+}
+
+SavedDocument saveDocument(DocumentDraft& draft) {
+    DocumentSave save(draft);
+    save.check();
+    const bool ownsTransaction = !InTransaction();
+    inTransaction([&] { save.write(); });
+    SavedDocument saved = save.outcome();
+    if (ownsTransaction)
+        save.afterCommit(saved);
+    return saved;
+}
+
+void afterDocumentCommit(SavedDocument& saved) {
+    const DocumentTables tables = DocumentTables::of(saved.kind);
+    TupQuery header("SELECT * FROM " + tables.header + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                    saved.id);
+    TupQuery lines("SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", saved.id);
+    const TRootRecord root{.Root = saved.kind,
+                           .RootId = saved.id,
+                           .RootNo = saved.number,
+                           .TransDate = header["TRANSDATE"].AsDateTime(),
+                           .TransType = header.has("TRANSTYPE") ? header["TRANSTYPE"].AsInteger() : saved.kind,
+                           .SystemCurrCode = session().SystemDoviz,
+                           .AUTOACC = saved.makesVoucher};
+    DocumentSave::runAfterCommit(saved, header, lines,
+                                 WrittenDocument{.kind = saved.kind, .id = saved.id, .header = header, .lines = lines},
+                                 root);
+}
+
+} // namespace kavrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kavrel {
+
+/// Where a kind of document keeps its header and its lines.
+struct DocumentTables {
+    QString header; ///< ISLEMLER's master table of the kind: INVOICE, DELIVERY, ORDERS, ...
+    QString lines;  ///< the header's table and ITEM
+
+    /// Raises `Error` for a kind that has no master table keyed by RECEIPTID.
+    static DocumentTables of(int kind);
+};
+
+/// The tables in which a document's rows (by ROOT and ROOTID) tie its lines to the lines of its sources.
+const QStringList& sourceLinkTables();
+
+} // namespace kavrel

@@ -1,0 +1,309 @@
+#include "core/data/transactions.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "platform/data/database.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using firm::typeOf;
+
+class DocumentSave : public TradingTest {
+protected:
+    /// A document of the kind for the account, dated today, of the firm's type: one line a stock, quantity and price.
+    static DocumentDraft draftOf(int kind, int account, std::vector<std::tuple<int, double, double>> lines) {
+        DocumentDraft draft{.kind = kind};
+        draft.header = {{"ACTID", account},
+                        {"TRANSDATE", ServerDate()},
+                        {"RECEIPTTYPE", typeOf(kind)},
+                        {"DEPOTID", firm::MainDepot},
+                        {"PAYMENTTYPE", 5000},
+                        {"CURRCODE", session().SystemDoviz},
+                        {"CURREXC", 1}};
+        for (const auto& [stock, quantity, price] : lines)
+            draft.lines.push_back(lineOf(stock, quantity, price));
+        return draft;
+    }
+
+    static Record lineOf(int stock, double quantity, double price) {
+        return {{"STOCKID", stock}, {"QUANTITY", quantity},       {"PRICE", price},
+                {"VAT", 20},        {"DEPOTID", firm::MainDepot}, {"CURRCODE", session().SystemDoviz},
+                {"CURREXC", 1}};
+    }
+
+    /// What a save may have written, so that a refusal can be seen to leave all of it as it was.
+    static QStringList written() {
+        return rows("SELECT (SELECT COUNT(*) FROM INVOICE), (SELECT COUNT(*) FROM INVOICEITEM), (SELECT COUNT(*) FROM "
+                    "STOCKTRANS), (SELECT COUNT(*) FROM ACTTRANS), (SELECT COUNT(*) FROM ORDERSTRANS), (SELECT "
+                    "COUNT(*) FROM NOTES), (SELECT RECEIPTNO FROM DOCUMENTTYPE WHERE DOCUMENTTYPEID = 10101)");
+    }
+};
+
+/// Every kind that the save writes: its number from its type's series, its totals, and what it moves.
+struct KindCase {
+    const char* name;
+    int kind;
+    int account;
+    double pensOnHand;     ///< of 100 before a document of 3 at 10, VAT 20
+    double accountBalance; ///< debit less credit
+};
+
+TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
+    const KindCase cases[] = {
+        {"sales invoice", 101, firm::Customer, 97, 36},
+        {"sales return", 104, firm::Customer, 103, -36},
+        {"purchase invoice", 201, firm::Supplier, 103, -36},
+        {"purchase return", 204, firm::Supplier, 97, 36},
+        {"sales dispatch", 102, firm::Customer, 97, 0},
+        {"purchase dispatch", 202, firm::Supplier, 103, 0},
+        {"sales return dispatch", 120, firm::Customer, 103, 0},
+        {"purchase return dispatch", 220, firm::Supplier, 97, 0},
+        {"sales order", 103, firm::Customer, 100, 0},
+        {"purchase order", 203, firm::Supplier, 100, 0},
+        {"sales offer", 111, firm::Customer, 100, 0},
+        {"purchase offer", 213, firm::Supplier, 100, 0},
+        {"stock entry", 302, 0, 103, 0},
+        {"stock exit", 303, 0, 97, 0},
+    };
+    for (const KindCase& kindCase : cases) {
+        SCOPED_TRACE(kindCase.name);
+        // Each kind on its own: what it wrote goes back with the transaction.
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, {{firm::Pen, 3, 10}});
+                         const SavedDocument saved = saveDocument(draft);
+                         EXPECT_TRUE(saved.created);
+                         EXPECT_EQ(saved.number, QString("%1-00001").arg(kindCase.kind));
+                         EXPECT_EQ(draft.id, saved.id) << "the draft now names the stored document";
+                         if (saved.header.has("TOTAL") && kindCase.kind != 302 && kindCase.kind != 303)
+                             EXPECT_DOUBLE_EQ(saved.total, 36);
+                         EXPECT_DOUBLE_EQ(onHand("KALEM"), kindCase.pensOnHand);
+                         const QString card = kindCase.account == firm::Supplier ? "320.001" : "120.001";
+                         EXPECT_DOUBLE_EQ(balanceOf(card), kindCase.accountBalance);
+                         throw Abort();
+                     }),
+                     Abort);
+    }
+}
+
+TEST_F(DocumentSave, ANewSaleWritesItsRowsBeforeTheBooksAndAChangeOrLotsTakeThemFirst) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    EXPECT_EQ(lockOrderOf(sale), LockOrder::RowsFirst);
+    DocumentDraft withLots = sale;
+    withLots.lots.push_back({{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 1}, {"QUANTITY", 1}});
+    EXPECT_EQ(lockOrderOf(withLots), LockOrder::BooksFirst);
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
+    EXPECT_EQ(lockOrderOf(order), LockOrder::BooksFirst) << "an order's reservations take locks of their own";
+    saveDocument(sale);
+    EXPECT_EQ(lockOrderOf(sale), LockOrder::BooksFirst) << "a change";
+}
+
+TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.notes = "Kapıda teslim";
+    const SavedDocument first = saveDocument(sale);
+
+    DocumentDraft change = loadDraft(101, first.id);
+    ASSERT_EQ(change.lines.size(), 1u);
+    EXPECT_EQ(change.notes, "Kapıda teslim");
+    change.lines[0]["QUANTITY"] = 5;
+    change.lines[0].remove("TOTAL");
+    change.lines.push_back(lineOf(firm::Notebook, 2, 25));
+    change.notes = "Depodan teslim";
+    const SavedDocument second = saveDocument(change);
+
+    EXPECT_FALSE(second.created);
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(second.number, first.number) << "a change keeps its number";
+    EXPECT_DOUBLE_EQ(second.total, 5 * 12 + 2 * 30);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 95);
+    EXPECT_DOUBLE_EQ(onHand("DEFTER"), 48);
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 120);
+    EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(first.id)), 2);
+    EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(first.id)), 1);
+    EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(first.id)), 2);
+    EXPECT_EQ(
+        rows("SELECT N.NOTES FROM NOTES N JOIN INVOICE I ON I.NOTEID = N.NOTESID WHERE I.RECEIPTID = :ID", {first.id}),
+        QStringList{"Depodan teslim"});
+    EXPECT_EQ(count("NOTES"), 1) << "the note is kept under its key";
+}
+
+TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDeliversAgain) {
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
+    const SavedDocument ordered = saveDocument(order);
+    const auto orderLine = [&] {
+        return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID", {ordered.id});
+    };
+
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.links.push_back(
+        {"ORDERSTRANS", {{{"RECEIPTID", ordered.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}});
+    const SavedDocument sold = saveDocument(sale);
+    EXPECT_EQ(orderLine(), QStringList{"3|2"}) << "partly delivered, still open";
+    EXPECT_EQ(rows("SELECT ROOT, ROOTID, ROOTRECEIPTNO FROM ORDERSTRANS"),
+              QStringList{QString("101|%1|%2").arg(sold.id).arg(sold.number)});
+
+    DocumentDraft change = loadDraft(101, sold.id);
+    ASSERT_EQ(change.links.size(), 1u);
+    change.lines[0]["QUANTITY"] = 5;
+    change.links[0].rows[0]["QUANTITY"] = 5;
+    saveDocument(change);
+    EXPECT_EQ(orderLine(), QStringList{"5|3"}) << "delivered whole, closed";
+    EXPECT_EQ(count("ORDERSTRANS"), 1) << "the link is replaced, not added";
+}
+
+TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsTheDraftsRule) {
+    DocumentDraft typed = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    typed.header["RECEIPTNO"] = "101-00001";
+    saveDocument(typed);
+    DocumentDraft drawn = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    EXPECT_EQ(saveDocument(drawn).number, "101-00002") << "the counter had not issued the typed number";
+
+    DocumentDraft replaced = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    replaced.header["RECEIPTNO"] = "101-00001";
+    const SavedDocument saved = saveDocument(replaced);
+    EXPECT_EQ(saved.number, "101-00003");
+    EXPECT_EQ(saved.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
+
+    // Kept, the number is used twice, which the books' check at the end would find: the save goes back.
+    EXPECT_THROW(inTransaction([] {
+                     DocumentDraft kept = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+                     kept.header["RECEIPTNO"] = "101-00001";
+                     kept.takenNumber = TakenNumber::Keep;
+                     EXPECT_EQ(saveDocument(kept).number, "101-00001");
+                     throw Abort();
+                 }),
+                 Abort);
+}
+
+/// A refusal raises with its text, and leaves nothing of the document: no rows, no movements, no number drawn.
+TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
+    const SavedDocument stored = [] {
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+        return saveDocument(sale);
+    }();
+    setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the sale
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
+    db().execute("UPDATE INVOICE SET EDITDATE = DATEADD(MINUTE, 1, EDITDATE) WHERE RECEIPTID = :ID", stored.id);
+
+    struct Refusal {
+        const char* name;
+        std::function<void(DocumentDraft&)> make;
+        const char* text; ///< empty for a check that showed its own window
+    };
+    const Refusal refusals[] = {
+        {"a day before the period",
+         [](DocumentDraft& draft) { draft.header["TRANSDATE"] = session().glbPeriodStart.addDays(-1); },
+         "İşlem Tarihi Dönem Aralığında Değil!"},
+        {"a taken number, with the rule that refuses it",
+         [&](DocumentDraft& draft) {
+             draft.header["RECEIPTNO"] = stored.number;
+             draft.takenNumber = TakenNumber::Refuse;
+         },
+         "Aynı Fiş No'ya ait başka kayıt var."},
+        {"more than is on hand", [](DocumentDraft& draft) { draft.lines[0]["QUANTITY"] = 1000; }, ""},
+        {"a change of a document that another user changed since",
+         [&](DocumentDraft& draft) {
+             draft = loadDraft(101, stored.id);
+             draft.readEditDate = session().glbPeriodStart;
+             draft.lines[0]["QUANTITY"] = 2;
+         },
+         "Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın"},
+        {"two lines of one number",
+         [](DocumentDraft& draft) {
+             draft.lines.push_back(lineOf(firm::Notebook, 1, 25));
+             draft.lines[0]["ITEMNO"] = draft.lines[1]["ITEMNO"] = 1;
+         },
+         "Detail Tablosunda Aynı Sıra Nolu Kayıt Var"},
+    };
+    const QStringList before = written();
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        DocumentDraft draft = draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
+        draft.notes = "yazılmamalı";
+        refusal.make(draft);
+        const DocumentDraft given = draft;
+        try {
+            saveDocument(draft);
+            ADD_FAILURE() << "saved";
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(refused.message(), refusal.text);
+        } catch (const Abort&) {
+            EXPECT_STREQ(refusal.text, "");
+        }
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(draft.id, given.id) << "the draft is as it was given";
+        EXPECT_EQ(draft.header, given.header);
+    }
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 99);
+}
+
+TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
+    const QStringList before = written();
+    EXPECT_THROW(inTransaction([] {
+                     DocumentDraft first = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+                     saveDocument(first);
+                     DocumentDraft refused = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+                     refused.header["TRANSDATE"] = session().glbPeriodFinish.addDays(1);
+                     saveDocument(refused);
+                 }),
+                 SaveRefused);
+    EXPECT_EQ(written(), before) << "the first document went with the caller's transaction";
+
+    inTransaction([] {
+        for (int sale = 0; sale < 2; ++sale) {
+            DocumentDraft draft = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+            saveDocument(draft);
+        }
+    });
+    EXPECT_EQ(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTNO"), (QStringList{"101-00001", "101-00002"}));
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 98);
+}
+
+TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndReplacedByAChange) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    const QDate due = ServerDate().addDays(30);
+    sale.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 36}}};
+    sale.rows = {{"INVOICEPAYMENTBANK", {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"TOTAL", 36}}}}};
+    const SavedDocument saved = saveDocument(sale);
+    EXPECT_EQ(rows("SELECT ROOT, ROOTID, ITEMNO, TOTAL FROM DCPLAN"),
+              QStringList{QString("101|%1|1|36.00").arg(saved.id)});
+    EXPECT_EQ(rows("SELECT RECEIPTID, TOTAL FROM INVOICEPAYMENTBANK"), QStringList{QString("%1|36").arg(saved.id)});
+
+    DocumentDraft change = loadDraft(101, saved.id);
+    change.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 20}},
+                   {{"TRANSDATE", due.addDays(30)}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 16}}};
+    change.rows = sale.rows;
+    saveDocument(change);
+    EXPECT_EQ(rows("SELECT ITEMNO, TOTAL FROM DCPLAN ORDER BY ITEMNO"), (QStringList{"1|20.00", "2|16.00"}));
+    EXPECT_EQ(count("INVOICEPAYMENTBANK"), 1);
+}
+
+TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack) {
+    insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
+    insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});
+    DocumentDraft entry = draftOf(202, firm::Supplier, {{firm::Pen, 1, 6}});
+    entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 501}, {"QUANTITY", 1}, {"ENTRYEXIT", 1}}};
+    entry.serials = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"ENTRYEXIT", 1}}};
+    EXPECT_EQ(lockOrderOf(entry), LockOrder::BooksFirst) << "their movements carry the number";
+    const SavedDocument saved = saveDocument(entry);
+    const QString ofDocument = QString("ROOT = 202 AND ROOTID = %1").arg(saved.id);
+    EXPECT_EQ(rows("SELECT ROOTRECEIPTNO, DEPOTID, QUANTITY FROM STOCKLOTSTRANS WHERE " + ofDocument),
+              QStringList{saved.number + "|0|1"});
+    EXPECT_EQ(rows("SELECT ROOTRECEIPTNO FROM STOCKSERIESTRANS WHERE " + ofDocument), QStringList{saved.number});
+    const QStringList inStock = rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601");
+    EXPECT_NE(inStock, QStringList{"0"}) << "the serial number's status follows its movements";
+
+    DocumentDraft change = loadDraft(202, saved.id);
+    EXPECT_EQ(change.lots.size(), 1u);
+    change.serials.clear();
+    change.lots[0]["QUANTITY"] = 1;
+    saveDocument(change);
+    EXPECT_EQ(count("STOCKLOTSTRANS", ofDocument), 1) << "replaced, not added";
+    EXPECT_EQ(count("STOCKSERIESTRANS", ofDocument), 0);
+    EXPECT_NE(rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601"), inStock) << "given back";
+}
+
+} // namespace
+} // namespace kavrel
