@@ -74,6 +74,8 @@ public:
     /// What can be refused before anything is locked or written.
     void check() {
         const Value day = draft.header["TRANSDATE"];
+        if (day.isNull() && session().edefterSirketi)
+            throw SaveRefused("E-Defter için,\rTarih Alanı Girilmesi Zorunludur!");
         if (const QString refusal = periodDateRefusal(day.toDate()); !day.isNull() && !refusal.isEmpty())
             throw SaveRefused(refusal);
         checkLineNumbers();

@@ -210,6 +210,12 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
              draft.lines[0]["QUANTITY"] = 2;
          },
          "Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın"},
+        {"no date, in a company that keeps e-ledgers",
+         [](DocumentDraft& draft) {
+             session().edefterSirketi = true;
+             draft.header.remove("TRANSDATE");
+         },
+         "E-Defter için,\rTarih Alanı Girilmesi Zorunludur!"},
         {"two lines of one number",
          [](DocumentDraft& draft) {
              draft.lines.push_back(lineOf(firm::Notebook, 1, 25));
@@ -235,6 +241,7 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
         EXPECT_EQ(written(), before);
         EXPECT_EQ(draft.id, given.id) << "the draft is as it was given";
         EXPECT_EQ(draft.header, given.header);
+        session().edefterSirketi = false;
     }
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 99);
 }
