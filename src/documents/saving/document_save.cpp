@@ -73,7 +73,7 @@ public:
 
     /// What can be refused before anything is locked or written.
     void check() {
-        const Value day = draft.header["TRANSDATE"];
+        const Value day = std::as_const(draft.header)["TRANSDATE"];
         if (day.isNull() && session().edefterSirketi)
             throw SaveRefused("E-Defter için,\rTarih Alanı Girilmesi Zorunludur!");
         if (const QString refusal = periodDateRefusal(day.toDate()); !day.isNull() && !refusal.isEmpty())
