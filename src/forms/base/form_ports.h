@@ -25,7 +25,6 @@ public:
 };
 inline Port<AccountRisk> accountRisk{"Risk kontrolü"};
 
-
 /// The part of the posting engine that takes a document back.
 class PostingUndo {
 public:
