@@ -1,4 +1,5 @@
 // What the documents layer's rules do for the one save of a document.
+#include "core/checks/shelf_movements.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/documents/record_status.h"
@@ -65,6 +66,11 @@ public:
         if (reservations &&
             (hasTrait(kind, KindTrait::DeliversReservations) || hasTrait(kind, KindTrait::IssuesReservedStock)))
             reservations->StokReserveSil(kind, id);
+    }
+
+    void takeBackShelfEntries(int kind, int id) override {
+        if (hasTrait(kind, KindTrait::FillsShelves))
+            RafGirisSil(kind, id);
     }
 
     void writeReservations(const WrittenDocument& document) override {

@@ -55,6 +55,8 @@ public:
     virtual void takeBackRows(const QString& table, int kind, int id) = 0;
     /// Before a change: gives back the reserved stock that the document consumed.
     virtual void takeBackReservations(int kind, int id) = 0;
+    /// Before a change of a kind whose goods are placed on shelves: its shelf entries go (the caller has asked).
+    virtual void takeBackShelfEntries(int kind, int id) = 0;
     /// What the stored lines consume of the stock reserved for their orders.
     virtual void writeReservations(const WrittenDocument& document) = 0;
 

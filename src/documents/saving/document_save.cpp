@@ -16,9 +16,11 @@
 #include "core/log/log.h"
 #include "core/screens/record_log.h"
 #include "core/session/session.h"
+#include "core/text/digests.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
 #include "platform/data/query.h"
+#include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_vouchers.h"
@@ -352,11 +354,13 @@ private:
     // Writing
 
     /// What the stored document did is taken back before its rows are written anew: its sources' quantities, lots,
-    /// serials and plan, its reservations and its other rows, and its lines.
+    /// serials and plan, its reservations, shelf entries and costs, its other rows, and its lines.
     void takeBackStored() {
         for (const QString& table : storedTablesByRoot())
             documentRules->takeBackRows(table, draft.kind, id);
         documentRules->takeBackReservations(draft.kind, id);
+        documentRules->takeBackShelfEntries(draft.kind, id);
+        CostTransDelete(draft.kind, id);
         for (const TableRows& other : draft.rows)
             db().execute("DELETE FROM " + other.table + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
@@ -432,6 +436,8 @@ private:
     }
 
     void writeHeader() {
+        if (header->has("CHECKMD5SUM") && header->has("TRANSTYPE"))
+            (*header)["CHECKMD5SUM"] = documentSeal((*header)["TRANSTYPE"].AsInteger(), id);
         header->Post();
         WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header);
     }

@@ -113,7 +113,7 @@ void TfrmFISPARACLASS::writeWithRecord() {
 void TfrmFISPARACLASS::sealRecord() {
     if (!qryMaster.has("CHECKMD5SUM") || !qryMaster.has("TRANSTYPE"))
         return;
-    const QString seal = Md5HexDigest(qryMaster["TRANSTYPE"].AsString() + masterKey().AsString(), true);
+    const QString seal = documentSeal(qryMaster["TRANSTYPE"].AsInteger(), masterKey().AsInteger());
     // With the next statement, or with the commit: a seal that fails keeps the document from being committed.
     writeWithNextStatement("UPDATE " + checkedName(MasterTblName) + " SET CHECKMD5SUM = :SEAL WHERE " +
                                CompanyPeriodCond() + " AND " + checkedName(MasterAutoIncName) + " = :ID",
