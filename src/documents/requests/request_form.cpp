@@ -14,6 +14,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/requests/request_status.h"
+#include "documents/requests/request_totals.h"
 #include "documents/totals/totals_calculator.h"
 #include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
@@ -479,53 +480,9 @@ void TfrmSatinalmaTalepleri::BaslikHesapla() {
     SetOnayKontrol();
 }
 
-/// A request's lines carry no taxes: the calculator gives their net amounts after the header's discounts, and the
-/// header's sums.
 void TfrmSatinalmaTalepleri::sumRequest() {
-    const auto number = [this](const char* name) { return qryMaster[name].AsFloat(); };
-    totals::Header header{.firstDiscountAmount = number("DISCOUNTTOTAL1"),
-                          .firstDiscountRate = number("DISCOUNT1"),
-                          .secondDiscountRate = number("DISCOUNT2"),
-                          .secondDiscountAmount = number("DISCOUNTTOTAL2"),
-                          .inForeignCurrency = !isInLocalMoney(qryMaster["CURRCODE"].AsString()),
-                          .exchangeRate = number("CURREXC")};
-    std::vector<totals::Line> lines(tmpDetail.rowCount());
-    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
-        lines[row].quantity = tmpDetail.valueAt(row, tmpDetail["QUANTITY"]).toDouble();
-        lines[row].total = tmpDetail.valueAt(row, tmpDetail["TOTAL"]).toDouble();
-        lines[row].exchangeRate = tmpDetail.valueAt(row, tmpDetail["CURREXC"]).toDouble();
-        lines[row].empty = tmpDetail.valueAt(row, tmpDetail["CARDID"]).toInt() == 0;
-    }
-    totals::calculate(header, lines);
     const Override quiet(DetaySatirToplama, true);
-    const int current = tmpDetail.currentRow();
-    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
-        const double price = MyRound(lines[row].netPrice, RoundToKurus),
-                     total = MyRound(lines[row].netTotal, RoundToKurus);
-        if (tmpDetail.valueAt(row, tmpDetail["NETPRICE"]).toDouble() == price &&
-            tmpDetail.valueAt(row, tmpDetail["NETTOTAL"]).toDouble() == total)
-            continue;
-        tmpDetail.moveTo(row);
-        const bool wasEditing = tmpDetail.editing();
-        if (!wasEditing)
-            tmpDetail.Edit();
-        tmpDetail["NETPRICE"] = price;
-        tmpDetail["NETTOTAL"] = total;
-        if (!wasEditing)
-            tmpDetail.Post();
-    }
-    if (current >= 0 && current < tmpDetail.rowCount())
-        tmpDetail.moveTo(current);
-    const auto write = [this](const char* name, double value) {
-        if (qryMaster[name].AsFloat() != value || qryMaster[name].IsNull())
-            qryMaster[name] = value;
-    };
-    write("PRODUCTSUM", header.gross);
-    write("DISCOUNTSUM", header.discount);
-    write("BREAKTOTAL", header.subtotal);
-    write("VATSUM", header.vat);
-    write("TOTAL", header.total);
-    write("CURRTOTAL", header.totalInCurrency);
+    sumPurchaseRequest(qryMaster, tmpDetail);
 }
 
 // Saving and deleting

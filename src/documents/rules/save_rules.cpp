@@ -2,6 +2,7 @@
 #include "core/checks/shelf_movements.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
 #include "core/session/system_parameters.h"
@@ -11,6 +12,7 @@
 #include "documents/links/source_links.h"
 #include "documents/numbering/e_document_numbers.h"
 #include "documents/numbering/slip_numbers.h"
+#include "documents/requests/request_totals.h"
 #include "documents/saving/document_rules.h"
 #include "documents/slips/document_type.h"
 #include "documents/totals/document_totals.h"
@@ -35,7 +37,7 @@ int integerIn(const DataSet& row, const char* column) {
 
 class SaveRules final : public DocumentRules {
 public:
-    bool locksBooksBeforeRows(int kind) override { return hasTrait(kind, KindTrait::LocksBooksBeforeRows); }
+    bool locksBooksBeforeRows(int kind) override { return newDocumentSaveOrder(kind) == SaveOrder::LocksFirst; }
 
     bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
         return !AllowDuplicateNumbers() &&
@@ -50,7 +52,12 @@ public:
 
     void numberAsEDocument(DataSet& header, int kind) override { numberByDefaultProvider(header, kind); }
 
-    void computeTotals(DataSet& header, DataSet& lines) override { ToplamlariHesapla(header, lines); }
+    void computeTotals(int kind, DataSet& header, DataSet& lines) override {
+        if (kind == kind::PurchaseRequest)
+            sumPurchaseRequest(header, lines);
+        else
+            ToplamlariHesapla(header, lines);
+    }
 
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         FillLinkRowBeforePost(header, row, table, kind);

@@ -34,7 +34,8 @@ class DocumentRules {
 public:
     virtual ~DocumentRules() = default;
 
-    /// A new document of the kind takes the books before it writes its lines (`KindTrait::LocksBooksBeforeRows`).
+    /// A new document of the kind takes the books before it writes its lines: what it writes before its header takes
+    /// locks that a holder of the books waits for (an order's reservations, a transfer's packages).
     virtual bool locksBooksBeforeRows(int kind) = 0;
     /// Another document of the header's series holds its RECEIPTNO, by the number rules of the screen `formCode`;
     /// never where the program allows repeated numbers.
@@ -43,8 +44,9 @@ public:
     virtual QString drawNumber(DataSet& header, int kind, int formCode) = 0;
     /// Numbers the header from the company's default e-document provider (`numberByDefaultProvider`).
     virtual void numberAsEDocument(DataSet& header, int kind) = 0;
-    /// The amounts of the lines and the header (`ToplamlariHesapla`); the header is being edited.
-    virtual void computeTotals(DataSet& header, DataSet& lines) = 0;
+    /// The amounts of the lines and the header of a priced document (`ToplamlariHesapla`, or a purchase request's own
+    /// sums); the header is being edited.
+    virtual void computeTotals(int kind, DataSet& header, DataSet& lines) = 0;
 
     /// Gives a link row of the document the keys, number and running number that it is stored with.
     virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;

@@ -90,8 +90,8 @@ public:
         openLines();
         openLinks();
         openLots();
-        if (header->has("TOTAL") && lines->has("TOTAL"))
-            documentRules->computeTotals(*header, *lines);
+        if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
+            documentRules->computeTotals(draft.kind, *header, *lines);
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing)

@@ -48,6 +48,8 @@ struct KindCase {
     int account;
     double pensOnHand;     ///< of 100 before a document of 3 at 10, VAT 20
     double accountBalance; ///< debit less credit
+    bool hasSeries = true; ///< a kind without a document type is numbered by its key, as its screen does
+    double total = 36;     ///< of a priced document; a request's lines carry no VAT
 };
 
 TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
@@ -66,6 +68,8 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
         {"purchase offer", 213, firm::Supplier, 100, 0},
         {"stock entry", 302, 0, 103, 0},
         {"stock exit", 303, 0, 97, 0},
+        {"material request", 315, 0, 100, 0, false},
+        {"purchase request", 322, 0, 100, 0, true, 30},
     };
     for (const KindCase& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
@@ -74,10 +78,11 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
                          DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, {{firm::Pen, 3, 10}});
                          const SavedDocument saved = saveDocument(draft);
                          EXPECT_TRUE(saved.created);
-                         EXPECT_EQ(saved.number, QString("%1-00001").arg(kindCase.kind));
+                         EXPECT_EQ(saved.number, kindCase.hasSeries ? QString("%1-00001").arg(kindCase.kind)
+                                                                    : QString::number(saved.id));
                          EXPECT_EQ(draft.id, saved.id) << "the draft now names the stored document";
-                         if (saved.header.has("TOTAL") && kindCase.kind != 302 && kindCase.kind != 303)
-                             EXPECT_DOUBLE_EQ(saved.total, 36);
+                         if (saved.header.has("PRODUCTSUM"))
+                             EXPECT_DOUBLE_EQ(saved.total, kindCase.total);
                          EXPECT_DOUBLE_EQ(onHand("KALEM"), kindCase.pensOnHand);
                          const QString card = kindCase.account == firm::Supplier ? "320.001" : "120.001";
                          EXPECT_DOUBLE_EQ(balanceOf(card), kindCase.accountBalance);
