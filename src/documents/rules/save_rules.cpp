@@ -14,7 +14,9 @@
 #include "documents/numbering/slip_numbers.h"
 #include "documents/requests/request_totals.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_tables.h"
 #include "documents/slips/document_type.h"
+#include "documents/slips/record_fields.h"
 #include "documents/totals/document_totals.h"
 #include "forms/base/form_ports.h"
 #include "forms/base/form_rules.h"
@@ -38,6 +40,8 @@ int integerIn(const DataSet& row, const char* column) {
 class SaveRules final : public DocumentRules {
 public:
     bool locksBooksBeforeRows(int kind) override { return newDocumentSaveOrder(kind) == SaveOrder::LocksFirst; }
+
+    void completeHeader(int, DataSet& header) override { giveOpenPayment(header); }
 
     bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
         return !AllowDuplicateNumbers() &&
@@ -136,7 +140,7 @@ public:
     }
 
     void runTableProcedure(const QString& table, const DataSet& header) override {
-        kavrel::runTableProcedure(table + "PROC", header);
+        kavrel::runTableProcedure(tableProcedureOf(table), header);
     }
 
     /// The document's accounts, of the header and of the lines where the header has none, each matched with its

@@ -37,6 +37,8 @@ public:
     /// A new document of the kind takes the books before it writes its lines: what it writes before its header takes
     /// locks that a holder of the books waits for (an order's reservations, a transfer's packages).
     virtual bool locksBooksBeforeRows(int kind) = 0;
+    /// Gives the header what a document of the kind has when the draft leaves it out (a payment on account).
+    virtual void completeHeader(int kind, DataSet& header) = 0;
     /// Another document of the header's series holds its RECEIPTNO, by the number rules of the screen `formCode`;
     /// never where the program allows repeated numbers.
     virtual bool isNumberTaken(const DataSet& header, const QString& table, int formCode) = 0;
@@ -71,7 +73,7 @@ public:
     virtual void writeBonusPoints(const WrittenDocument& document) = 0;
 
     // After the commit. Each raises on failure; the document stays stored.
-    /// The master table's own procedure, `<TABLE>PROC`, where the company has written one.
+    /// The procedure that the company has written for the master table's view, `VE_<TABLE>PROC`, if any.
     virtual void runTableProcedure(const QString& table, const DataSet& header) = 0;
     /// The automatic matching of the document with the open items of its accounts.
     virtual void closeBalances(const WrittenDocument& document) = 0;

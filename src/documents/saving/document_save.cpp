@@ -142,7 +142,7 @@ public:
                 saved.notices << prefix + error.message();
             }
         };
-        step("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + tables.header + "PROC\r",
+        step("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + tableProcedureOf(tables.header) + "\r",
              [&] { documentRules->runTableProcedure(tables.header, header); });
         if (saved.makesVoucher) {
             root.TableMaster = &header;
@@ -196,6 +196,7 @@ private:
         }
         DNTableBeforePostEvent(*header);
         assign(*header, draft.header, changing);
+        documentRules->completeHeader(draft.kind, *header);
         (*header)["RECEIPTID"] = id;
         if (Field* type = header->FindField("TRANSTYPE"); type && type->AsInteger() == 0)
             *type = draft.kind;

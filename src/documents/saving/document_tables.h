@@ -14,6 +14,9 @@ struct DocumentTables {
     static DocumentTables of(int kind);
 };
 
+/// The procedure that a company may write to follow the save of a document of the table: that of its view.
+inline QString tableProcedureOf(const QString& table) { return "VE_" + table + "PROC"; }
+
 /// The tables in which a document's rows (by ROOT and ROOTID) tie its lines to the lines of its sources.
 const QStringList& sourceLinkTables();
 

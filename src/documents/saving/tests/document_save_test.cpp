@@ -275,6 +275,7 @@ TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
 
 TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndReplacedByAChange) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.header.remove("PAYMENTTYPE");
     const QDate due = ServerDate().addDays(30);
     sale.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 36}}};
     sale.rows = {{"INVOICEPAYMENTBANK", {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"TOTAL", 36}}}}};
@@ -282,6 +283,7 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
     EXPECT_EQ(rows("SELECT ROOT, ROOTID, ITEMNO, TOTAL FROM DCPLAN"),
               QStringList{QString("101|%1|1|36.00").arg(saved.id)});
     EXPECT_EQ(rows("SELECT RECEIPTID, TOTAL FROM INVOICEPAYMENTBANK"), QStringList{QString("%1|36").arg(saved.id)});
+    EXPECT_EQ(saved.header["PAYMENTTYPE"].toInt(), 5000) << "a document that does not say how it is paid is on account";
 
     DocumentDraft change = loadDraft(101, saved.id);
     change.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 20}},
@@ -315,6 +317,25 @@ TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack
     EXPECT_EQ(count("STOCKLOTSTRANS", ofDocument), 1) << "replaced, not added";
     EXPECT_EQ(count("STOCKSERIESTRANS", ofDocument), 0);
     EXPECT_NE(rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601"), inStock) << "given back";
+}
+
+TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheDocumentStored) {
+    db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
+                 "UPDATE INVOICE SET DESCRIPTION = 'işlendi' WHERE RECEIPTID = @RECEIPTIDSENDER");
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    const SavedDocument saved = saveDocument(sale);
+    EXPECT_EQ(saved.notices, QStringList{});
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM INVOICE WHERE RECEIPTID = :ID", {saved.id}), QStringList{"işlendi"});
+
+    db().execute("DROP PROCEDURE VE_INVOICEPROC");
+    db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS RAISERROR('Yapılamadı', 16, 1)");
+    DocumentDraft next = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    const SavedDocument stored = saveDocument(next);
+    ASSERT_EQ(stored.notices.size(), 1);
+    EXPECT_TRUE(stored.notices[0].startsWith("Sql Procedure Çalıştırmada Hata. Procedure İsmi : VE_INVOICEPROC\r"))
+        << stored.notices[0].toStdString();
+    EXPECT_EQ(count("INVOICE", QString("RECEIPTID = %1").arg(stored.id)), 1);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 98);
 }
 
 } // namespace
