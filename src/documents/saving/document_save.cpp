@@ -134,11 +134,13 @@ public:
     static void runAfterCommit(SavedDocument& saved, TupQuery& header, TupQuery& lines, const WrittenDocument& written,
                                TRootRecord root) {
         const DocumentTables tables = DocumentTables::of(saved.kind);
-        const auto step = [&](const QString& prefix, const std::function<void()>& work) {
+        // Each as the screens have it: the procedure's and the voucher's failures are told, a closing's is noted.
+        const auto step = [&](const QString& prefix, const std::function<void()>& work, bool noted = false) {
             try {
                 work();
             } catch (const Error& error) {
-                logFailure(prefix, error);
+                if (noted)
+                    logFailure(prefix, error);
                 saved.notices << prefix + error.message();
             }
         };
@@ -149,7 +151,8 @@ public:
             root.TableDetail = &lines;
             step("Muhasebe Fişi : ", [&] { inTransaction([&] { FisParaMuhasebe(root, false); }); });
         }
-        step("OtoBakiyeKapama : ", [&] { inTransaction([&] { documentRules->closeBalances(written); }); });
+        step(
+            "OtoBakiyeKapama : ", [&] { inTransaction([&] { documentRules->closeBalances(written); }); }, true);
     }
 
 private:
