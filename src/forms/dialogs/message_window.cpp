@@ -265,6 +265,7 @@ private:
                        Grid{tmpMessage,
                             {Column::unbound("colREADMSJ", "", EditKind::Text).width(3), Column{"MESSAGE"}.width(44)}}
                            .readOnly()
+                           .fitColumns()
                            .onDrawCell([](GridCell& cell) { drawLine(cell); })
                            .onDblClick([this] { openAlert(); })
                            .withView([](GridView& view) { view.ShowHeader = false; })

@@ -4,6 +4,7 @@
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
 #include "platform/sql/server/listener.h"
+#include "platform/ui/controls/pages.h"
 #include "platform/ui/edits/edits.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/tray_message.h"
@@ -106,6 +107,8 @@ TEST_F(MessageWindowChat, SendsToAnotherWorkstationAndShowsWhatComesBackInTheUse
     EXPECT_THAT(memoLines(inbox, "myMemo1"), ElementsAre("AYSE", _, "FATMA", endingWith(":   Çıktı, 14:00'te.")));
     EXPECT_THAT(trayMessages, ElementsAre("Zelvo Reporting Service: Yeni İletiniz Var\rGörmek için Tıklayınız."));
     inbox.screenshot("message_window_chat");
+    inbox.form().get<TupPageControl>("pnlMessage").setActivePageIndex(0);
+    inbox.screenshot("message_window_all_messages");
 
     EXPECT_THAT(rows("SELECT OUTUSER, INUSER, MESSAGE FROM MESSAGELOG ORDER BY MESSAGELOGID"),
                 ElementsAre("AYSE|FATMA|Sevkiyat çıktı mı?", "FATMA|AYSE|Çıktı, 14:00'te."));
