@@ -176,8 +176,8 @@ private:
     }
 
     bool confirmed() {
-        const QString customer = customerText();
-        return MsgSor(QString(" %1 İsimli Müşterinize  \r\n e-Irsaliye Göndereceksiniz, Eminmisiniz?").arg(customer));
+        return MsgSor(QString(" %1 İsimli Müşterinize %2 \r\n e-Irsaliye Göndereceksiniz, Eminmisiniz?")
+                          .arg(customerText(), amountText()));
     }
 
     /// The current dispatch sent; nothing when the whole send stops.

@@ -235,13 +235,8 @@ protected:
     }
 
     bool confirmed() {
-        const QString customer = customerText();
-        const double amount = qryMaster["CURRTOTAL"].AsFloat();
-        const QString total =
-            amount > 0 ? QLocale(QLocale::Turkish).toString(amount, 'f', 2) + ' ' + qryMaster["CURRCODE"].AsString()
-                       : QString();
         return MsgSor(QString(" %1 İsimli Müşterinize %2 \r\n %3 Göndereceksiniz, Eminmisiniz?")
-                          .arg(customer, total, deskKind.confirmName));
+                          .arg(customerText(), amountText(), deskKind.confirmName));
     }
 
     static void showCollected(const QStringList& warnings) {

@@ -14,6 +14,7 @@
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace kavrel {
@@ -387,6 +388,12 @@ QString OutgoingDesk::customerText() const {
         !qryMaster["RECEIVER_TAXNO"].AsString().isEmpty())
         return "Carisi \"" + account + "\" olan, " + qryMaster["RECEIVER_NAME"].AsString();
     return '\'' + account + '\'';
+}
+
+QString OutgoingDesk::amountText() const {
+    const double amount = qryMaster["CURRTOTAL"].AsFloat();
+    return amount > 0 ? QLocale(QLocale::Turkish).toString(amount, 'f', 2) + ' ' + qryMaster["CURRCODE"].AsString()
+                      : QString();
 }
 
 void OutgoingDesk::closeByHand() {

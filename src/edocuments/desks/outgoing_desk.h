@@ -93,6 +93,8 @@ protected:
     void offerClosingByHand(const QString& caption);
     /// The customer that the question before a send names: the account, or the receiver typed in its place.
     QString customerText() const;
+    /// The amount that the question before a send names: the currency total with its code, or nothing.
+    QString amountText() const;
     /// The send button works on a selection of documents that have a customer.
     void actGonderUpdate();
     void miEBelgeGonderClick();

@@ -300,9 +300,11 @@ TEST_F(OutgoingDesks, TheIntegratorsRefusalOfOneDispatchIsShownOnceWithItsHint) 
     answer(No).to("e-Irsaliye");
     dispatch.save();
     const qsizetype before = messages().size();
+    db().execute("UPDATE DELIVERY SET CURRTOTAL = 12.5, CURRCODE = 'USD'");
     Screen desk = openDesk("TfrmEIrsaliyeGiden");
     selectAll(desk);
-    answer(Yes).to("e-Irsaliye Göndereceksiniz");
+    // The question names the amount in its currency, as for an invoice.
+    answer(Yes).to("İsimli Müşterinize 12,50 USD \r\n e-Irsaliye Göndereceksiniz");
     expectMessage("Lütfen irsaliyenin sevk zamanını kontrol ediniz.");
     desk.click("btnEFaturaGonder");
     EXPECT_EQ(messages().size(), before + 2) << messages().join(" / ").toStdString();
