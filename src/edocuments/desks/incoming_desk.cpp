@@ -175,7 +175,9 @@ private:
                            Choice{"cbeDocDOP", "İndirme Seçenekleri", {{0, "Hepsini"}, {1, "Sadece Onay Bekleyenleri"}}}
                                .named("cbeDocDOP")
                                .width(20)},
-                    Fields{DateEdit{"BASTARIH", "Başlangıç Tarihi"}, DateEdit{"BITTARIH", "Son Tarih"}},
+                    Group{kind.dateCaption,
+                          Fields{DateEdit{"BASTARIH", "Başlangıç Tarihi"}, DateEdit{"BITTARIH", "Son Tarih"}}}
+                        .named("grpTarih"),
                     Fields{Check{"cbDorv", "İçe Aktarılanları Getir"}.named("cbDorv"),
                            Check{"cbAlwaysNewUBL", "UBL'i Sürekli yeniden indir"}.named("cbAlwaysNewUBL")}}
                 .on(tmpSecim),

@@ -83,6 +83,7 @@ protected:
 TEST_F(IncomingDesks, TheIntegratorsListIsShownKeptAndFlaggedAsEntered) {
     Screen desk = open("TfrmEFaturaGelen");
     EXPECT_EQ(desk.form().Caption(), "Entegratördeki İki Tarih Arası Gelen Faturalar");
+    EXPECT_EQ(desk.text("grpTarih"), "eFatura Gönderi Tarihi");
     desk.click("btneBelgeGelen");
     // What the books hold already is left out until asked for.
     EXPECT_THAT(desk.rows("dbgSorgula1", {"UUID", "KAYITLI"}),
@@ -381,7 +382,9 @@ TEST_F(IncomingDesks, ADispatchEnteredByHandIsFlaggedAndCountedUnderItsOwnName) 
     insert("DELIVERY",
            {{"RECEIPTID", 9}, {"TRANSTYPE", 202}, {"DOCUMENTNO", "IRS2026000000006"}, {"TAXNO", "3456789012"}});
     Screen desk = open("TfrmEIrsaliyeGelen");
+    EXPECT_EQ(desk.text("grpTarih"), "eİrsaliye Gönderi Tarihi");
     desk.click("btneBelgeGelen");
+    desk.screenshot("incoming_dispatch_desk");
     desk.click("btnBelgeKabul");
     EXPECT_THAT(rows("SELECT EDESGUID FROM DELIVERY WHERE RECEIPTID = 9"), ElementsAre(uuid));
     const QString summary = desk.text("lbBelgeGosterge");
