@@ -265,14 +265,15 @@ void SlipLots::beginWriting() {
     trackedStocks.clear();
     if (!slip.tmpDetail.has("STOCKID"))
         return;
-    const bool asksTracked = !slip.documentType().priceDifference;
+    // A save whose rows go first has found that no stock of its lines follows lots: it chose its order by that.
+    if (slip.documentType().priceDifference || slip.saveOrder() == SaveOrder::RowsFirst) {
+        storedMovements();
+        return;
+    }
     const QString tracked = trackedStocksOf(slip.tmpDetail);
     // Neither answer depends on the other: both go to the server together.
-    if (asksTracked)
-        db().readAhead({slip.qryStockLotsTrans.readingWith(storedParameters()), {tracked, {}}});
+    db().readAhead({slip.qryStockLotsTrans.readingWith(storedParameters()), {tracked, {}}});
     storedMovements();
-    if (!asksTracked)
-        return;
     for (DataSet& stock : TupQuery(tracked))
         trackedStocks.insert(stock["STOCKID"].AsInteger());
 }

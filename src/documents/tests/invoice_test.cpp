@@ -474,8 +474,8 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
     // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and its review
     // window the rows' accounts with the customer's number and name. The stocks that follow free serials go with the
-    // account's risk and the stocks that follow lots, which choose the order of the save, the stored lots with the
-    // stocks that follow lots, and the stock checks' readings under the lock of the books together. The reading after
+    // account's risk and the stocks that follow lots, which choose the order of the save and are not asked again as
+    // its lines are written, and the stock checks' readings under the lock of the books together. The reading after
     // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
     // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
     // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
@@ -742,6 +742,16 @@ struct LinesCopied {
     EventBase::Id counting;
     int count = 0;
 };
+
+TEST_F(Invoices, ANewOneAsksOnceWhichOfItsStocksFollowLots) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
+    int asked = 0;
+    db().observeEmittedSql([&](const QString& sql) { asked += sql.contains("FOLLOWLOT"); });
+    invoice.save();
+    db().observeEmittedSql({});
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(asked, 1) << "to choose the order of its save, and not again as its lines are written";
+}
 
 TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVoucher) {
     auto plain = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
