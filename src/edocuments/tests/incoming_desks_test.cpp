@@ -74,6 +74,18 @@ protected:
         server.on<GetInvoicePDF>([pdf](auto) { return InvoiceInfoResult{.ReturnValue = pdf}; });
     }
 
+    /// The integrator lists one dispatch of the supplier's, sent today and awaiting an answer.
+    void listDispatch(const QString& uuid, const QString& number) {
+        server.on<despatches::GetAvailableDespatchesByDate>([uuid, number](auto) {
+            return despatches::DespatchPackResult{.Despatches = {{.UUID = uuid,
+                                                                  .DespatchId = number,
+                                                                  .StatusCode = 25,
+                                                                  .Despatchadvicetypecode = "SEVK",
+                                                                  .Sendertaxid = "3456789012",
+                                                                  .Issuedate = QDateTime::currentDateTime()}}};
+        });
+    }
+
     QString listFile() const {
         const QStringList files = QDir(programFolder.path() + "/eFatura/Sorgula").entryList({"*_GelenBelgeler_*"});
         return files.isEmpty() ? QString() : files.first();
@@ -337,14 +349,7 @@ TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsP
                                .arg(uuid, thisYear(3, 5).toString("yyyy-MM-dd"))
                                .toUtf8();
     const QByteArray pdf = htmlToPdf("<h1>Gelen İrsaliye</h1>");
-    server.on<despatches::GetAvailableDespatchesByDate>([uuid](auto) {
-        return despatches::DespatchPackResult{.Despatches = {{.UUID = uuid,
-                                                              .DespatchId = "IRS2026000000005",
-                                                              .StatusCode = 25,
-                                                              .Despatchadvicetypecode = "SEVK",
-                                                              .Sendertaxid = "3456789012",
-                                                              .Issuedate = QDateTime::currentDateTime()}}};
-    });
+    listDispatch(uuid, "IRS2026000000005");
     server.on<despatches::GetDespatch>([xml, pdf](const auto& request) {
         return despatches::DespatchPackResult{.Despatches = {{.ReturnValue = request.FileType == "PDF" ? pdf : xml}}};
     });
@@ -371,14 +376,7 @@ TEST_F(IncomingDesks, AnAcceptedDispatchIsEnteredAsAPurchaseDispatchAndKeepsItsP
 
 TEST_F(IncomingDesks, ADispatchEnteredByHandIsFlaggedAndCountedUnderItsOwnName) {
     const QString uuid = "eeeeeeee-1111-2222-3333-444444444444";
-    server.on<despatches::GetAvailableDespatchesByDate>([uuid](auto) {
-        return despatches::DespatchPackResult{.Despatches = {{.UUID = uuid,
-                                                              .DespatchId = "IRS2026000000006",
-                                                              .StatusCode = 25,
-                                                              .Despatchadvicetypecode = "SEVK",
-                                                              .Sendertaxid = "3456789012",
-                                                              .Issuedate = QDateTime::currentDateTime()}}};
-    });
+    listDispatch(uuid, "IRS2026000000006");
     insert("DELIVERY",
            {{"RECEIPTID", 9}, {"TRANSTYPE", 202}, {"DOCUMENTNO", "IRS2026000000006"}, {"TAXNO", "3456789012"}});
     Screen desk = open("TfrmEIrsaliyeGelen");

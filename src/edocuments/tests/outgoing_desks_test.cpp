@@ -39,6 +39,18 @@ protected:
         }
     }
 
+    /// Saved dispatches with their driver, which the user chose not to send at once.
+    void unsentDispatches(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
+            dispatch["DEFDRVNAME"] = "Ali";
+            dispatch["DEFDRVSURNAME"] = "Demir";
+            dispatch["DEFDRVTCNO"] = "10000000146";
+            answer(No).to("e-Irsaliye");
+            dispatch.save();
+        }
+    }
+
     static QStringList states() {
         return rows("SELECT RECEIPTNO, CASE WHEN ISNULL(EINVGUID, '') = '' THEN '-' ELSE 'UUID' END, "
                     "ISNULL(EINVSTATUSDESC, '') FROM INVOICE ORDER BY RECEIPTID");
@@ -105,19 +117,20 @@ TEST_F(OutgoingDesks, ATaxpayerWithOneMailboxGetsTheOneOnItsCard) {
     Screen desk = openDesk();
     // The register's one mailbox is not taken in place of the card's.
     db().execute("UPDATE ACT SET GIBETIKET = 'urn:mail:kart@alici.example' WHERE ACTID = :ID", firm::Customer);
-    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
-    expectMessage("İşlem Başarı İle Tamamlandı.");
-    desk.click("actGonder");
+    const auto send = [&](const QString& outcome) {
+        desk.click("tabGitmeyen");
+        selectAll(desk);
+        answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
+        expectMessage(outcome);
+        desk.click("actGonder");
+    };
+    send("İşlem Başarı İle Tamamlandı.");
     ASSERT_EQ(callsOf("SendUBLInvoice"), 1);
     EXPECT_TRUE(server.requests("SendUBLInvoice").front().body.contains("urn:mail:kart@alici.example"));
     // Nor when the card names none.
     unsentInvoices(1);
     db().execute("UPDATE ACT SET GIBETIKET = '' WHERE ACTID = :ID", firm::Customer);
-    desk.click("tabGitmeyen");
-    selectAll(desk);
-    answer(Yes).to("Göndereceksiniz, Eminmisiniz?");
-    expectMessage("1234567890 Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı");
-    desk.click("actGonder");
+    send("1234567890 Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı");
     EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
 }
 
@@ -259,14 +272,7 @@ TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberI
             .Despatches = {{.UUID = uuidIn(request.despatchRawData), .DespatchId = numberIn(request.despatchRawData)}},
             .InstanceIdentifier = "zarf-4"};
     });
-    for (int i = 0; i < 3; ++i) {
-        auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
-        dispatch["DEFDRVNAME"] = "Ali";
-        dispatch["DEFDRVSURNAME"] = "Demir";
-        dispatch["DEFDRVTCNO"] = "10000000146";
-        answer(No).to("e-Irsaliye");
-        dispatch.save();
-    }
+    unsentDispatches(3);
     const QString second = rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID").at(1);
     db().execute("UPDATE DELIVERY SET RECEIPTNO = 'IRS123456789' WHERE RECEIPTNO = :N", second);
 
@@ -293,12 +299,7 @@ TEST_F(OutgoingDesks, TheIntegratorsRefusalOfOneDispatchIsShownOnceWithItsHint) 
                                                .ServiceResultDescription =
                                                    "ActualDespatchTime must be greater than or equal to Now"};
     });
-    auto dispatch = draft(102, "120.001", {{"KALEM", 3}});
-    dispatch["DEFDRVNAME"] = "Ali";
-    dispatch["DEFDRVSURNAME"] = "Demir";
-    dispatch["DEFDRVTCNO"] = "10000000146";
-    answer(No).to("e-Irsaliye");
-    dispatch.save();
+    unsentDispatches(1);
     const qsizetype before = messages().size();
     db().execute("UPDATE DELIVERY SET CURRTOTAL = 12.5, CURRCODE = 'USD'");
     Screen desk = openDesk("TfrmEIrsaliyeGiden");
