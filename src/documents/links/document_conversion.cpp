@@ -1,9 +1,8 @@
 #include "documents/links/document_conversion.h"
 
-#include "core/data/field_copy.h"
 #include "core/documents/document_kinds.h"
-#include "core/screens/form_making.h"
-#include "documents/slips/document_slip.h"
+#include "documents/slips/document_requests.h"
+#include "platform/data/dataset.h"
 
 namespace kavrel {
 namespace {
@@ -21,56 +20,38 @@ QString formOfKind(int root) {
     throw Error(QString("Evrak %1 türüne dönüştürülemez.").arg(root));
 }
 
-/// Copies the like-named fields, except those that the new record must not share with its model.
-void copyExcept(DataSet& from, DataSet& to, const QStringList& own) {
-    std::vector<std::pair<Field*, Value>> kept;
-    for (const QString& name : own)
-        if (Field* field = to.FindField(name))
-            kept.emplace_back(field, field->value());
-    KarsilikliAlanYaz(from, to);
-    for (const auto& [field, value] : kept)
-        if (field->value() != value)
-            *field = value;
-}
+/// The new document is open and is numbered in its own series when it is saved: it takes neither the identity of its
+/// model, nor its note, voucher, e-document or status.
+const QStringList ownOfHeader{"NOTEID",     "ACCRECEIPTID",   "EINVGUID",  "EENVGUID", "EARCHGUID",
+                              "EINVSTATUS", "EINVSTATUSDESC", "RECEIPTNO", "STATUS"};
+/// A line starts undelivered.
+const QStringList ownOfLine{"RECEIPTID", "DQUANTITY", "DQUANTITYTRANS", "STATUS"};
 
-void EvrakDetayAktar(TfrmFISCLASS& form, DataSet& header, DataSet& lines, int root) {
-    // The new document is open and is numbered in its own series when it is saved.
-    copyExcept(header, form.qryMaster,
-               {"NOTEID", "ACCRECEIPTID", "EINVGUID", "EENVGUID", "EARCHGUID", "EINVSTATUS", "EINVSTATUSDESC",
-                "RECEIPTNO", "STATUS"});
-    form.qryMaster["RECEIPTID"] = 0;
-    form.qryMaster["TRANSTYPE"] = root;
-    if (form.qryMaster.has("ACCCHECK"))
-        form.qryMaster["ACCCHECK"] = false;
-
-    const Override loading(form.OnLoadTmp, true);
-    DataSet& line = form.tmpDetail;
-    lines.forEach([&] {
-        const int itemNo = line.RecordCount() + 1;
-        line.Append();
-        if (line.has("ACTIONCODE"))
-            line["ACTIONCODE"] = "STOCK";
-        copyExcept(lines, line, {"RECEIPTID", "DQUANTITY", "DQUANTITYTRANS", "STATUS"});
-        line["ITEMNO"] = form.DetailItemNo = itemNo;
-        line.Post();
-    });
+Record without(Record record, const QStringList& own) {
+    for (const QString& column : own)
+        record.remove(column);
+    return record;
 }
 
 } // namespace
 
 void ConvertDocument(Component& owner, DataSet& header, DataSet& lines, const QString& notes, int root) {
-    const Owned<> made = Dispatch(formOfKind(root) + '_' + QString::number(root), root).make(&owner);
-    auto& form = roleOf<TfrmFISCLASS>(*made);
-    form.AskAboutPriceChange = false;
-    form.BTNYeniClick();
-    EvrakDetayAktar(form, header, lines, root);
-    form.BaslikHesapla();
-
-    form.tmpNotes.Edit();
-    form.tmpNotes["NOTES"] = notes;
-    form.tmpNotes.Post();
-    form.AskAboutPriceChange = true;
-    form.ShowModal();
+    DocumentRequest request{.screen = formOfKind(root), .asksAboutPriceChanges = true};
+    DocumentDraft& draft = request.draft;
+    draft.kind = root;
+    draft.header = without(Record::of(header), ownOfHeader);
+    draft.header["TRANSTYPE"] = root;
+    if (draft.header.has("ACCCHECK"))
+        draft.header["ACCCHECK"] = false;
+    lines.forEach([&] {
+        Record line{{"ACTIONCODE", "STOCK"}};
+        const Record model = without(Record::of(lines), ownOfLine);
+        for (const auto& [column, value] : model.columns())
+            line[column] = value;
+        draft.lines.push_back(std::move(line));
+    });
+    draft.notes = notes;
+    startDocument(owner, request);
 }
 
 } // namespace kavrel
