@@ -5,11 +5,12 @@
 #include "core/documents/document_kinds.h"
 #include "core/numbers/rounding.h"
 #include "core/screens/dispatcher.h"
-#include "core/screens/form_making.h"
+#include "core/screens/rights.h"
 #include "core/session/system_parameters.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/line_amounts.h"
-#include "documents/slips/document_slip.h"
+#include "documents/slips/document_requests.h"
+#include "forms/base/data_form.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -96,33 +97,24 @@ void addDifference(DataSet& rows, const DataSet& header, DataSet& line) {
     rows.Post();
 }
 
-/// A new sales invoice to the supplier, not shown yet. Its lines have no stock.
-Owned<> FiyatFarkiFaturasiAc(int accountId, DataSet& differences) {
-    Owned<> invoice = Dispatch("actfrmFaturalar_101", kind::SalesInvoice).makePicker();
-    auto& slip = roleOf<TfrmFISCLASS>(*invoice);
-    DataSet &header = slip.qryMaster, &line = slip.tmpDetail;
-    slip.BTNYeniClick();
-    slip.Root.DetayBos = true;
-    slip.lineCard().Required = false;
-    header["ACTID"] = accountId;
-    header["DESCRIPTION"] = "FİYAT FARKI FATURASI";
-
-    const auto enter = [&](const char* name, const Value& value) {
-        line[name] = value;
-        slip.TmpDetailSatirAlanDegisti(line[name]);
-    };
+/// A new sales invoice to the supplier, whose lines have no stock: each typed in its currency and total.
+DocumentRequest priceDifferenceInvoice(int accountId, DataSet& differences) {
+    DocumentRequest request{.screen = "actfrmFaturalar",
+                            .typedLineColumns = {"CURRCODE", "CURRTOTAL"},
+                            .linesWithoutStock = true,
+                            .listsNothing = true};
+    request.draft.kind = kind::SalesInvoice;
+    request.draft.header = {{"ACTID", accountId}, {"DESCRIPTION", "FİYAT FARKI FATURASI"}};
     for (DataSet& difference : differences) {
         if (difference["REM"].AsFloat() <= 0)
             continue;
-        line.Append();
-        line["DESCRIPTION"] = difference["STOCKNAME"];
-        line["QUANTITY"] = difference["QUANTITY"];
+        Record line{{"DESCRIPTION", difference["STOCKNAME"].value()}, {"QUANTITY", difference["QUANTITY"].value()}};
         if (!isInLocalMoney(difference["CURRCODE"].AsString()))
-            enter("CURRCODE", difference["CURRCODE"]);
-        enter("CURRTOTAL", difference["REM"]);
-        line.Post();
+            line["CURRCODE"] = difference["CURRCODE"].value();
+        line["CURRTOTAL"] = difference["REM"].value();
+        request.draft.lines.push_back(std::move(line));
     }
-    return invoice;
+    return request;
 }
 
 } // namespace
@@ -138,11 +130,12 @@ void CreateAutoPriceDiffInvoice(int root, TupQuery& header, DataSet& lines) {
         return;
 
     // In this order, a user who may not write sales invoices leaves the purchase untagged.
-    const Owned<> invoice = FiyatFarkiFaturasiAc(header["ACTID"].AsInteger(), differences);
+    requireRight(kind::SalesInvoice, RightRun);
+    const DocumentRequest invoice = priceDifferenceInvoice(header["ACTID"].AsInteger(), differences);
     db().execute("UPDATE INVOICE SET TRANSCODE = :CODE WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
                  DifferencesInvoiced, header["RECEIPTID"].value());
     header.Refresh();
-    invoice->ShowModal();
+    startDocument(*window, invoice);
 }
 
 } // namespace kavrel

@@ -9,13 +9,15 @@ namespace {
 /// What a new document draws for itself when it is saved.
 const QStringList keys{"COMPANYID", "CPERIODID", "RECEIPTID", "ITEMNO"};
 
-/// The record's columns that the row has and lets be written, in the record's order.
-void enter(DataSet& row, const Record& record) {
+/// The record's columns that the row has and lets be written, in the record's order; `typed` is told of each.
+void enter(DataSet& row, const Record& record, const std::function<void(Field&)>& typed = {}) {
     for (const auto& [column, value] : record.columns()) {
         Field* field = row.FindField(column);
         if (!field || field->ReadOnly || keys.contains(column))
             continue;
         *field = value;
+        if (typed)
+            typed(*field);
     }
 }
 
@@ -23,18 +25,32 @@ void enter(DataSet& row, const Record& record) {
 
 void startDocument(Component& owner, const DocumentRequest& request) {
     const DocumentDraft& draft = request.draft;
-    const Owned<> made = Dispatch(request.screen + '_' + QString::number(draft.kind), draft.kind).make(&owner);
+    const Dispatch call(request.screen + '_' + QString::number(draft.kind), draft.kind);
+    const Owned<> made = request.listsNothing ? call.makePicker(&owner) : call.make(&owner);
     auto& document = roleOf<TfrmFISCLASS>(*made);
     document.AskAboutPriceChange = false;
     document.BTNYeniClick();
+    if (request.linesWithoutStock) {
+        document.Root.DetayBos = true;
+        document.lineCard().Required = false;
+    }
     enter(document.qryMaster, draft.header);
     document.masterKey() = 0; // a new document, whose key the save draws
 
-    // The lines are taken as they stand, numbered in their order; the header's totals follow from them.
     DataSet& line = document.tmpDetail;
-    const Override loading(document.OnLoadTmp, true);
     for (const Record& given : draft.lines) {
+        if (!request.typedLineColumns.isEmpty()) {
+            line.Append();
+            enter(line, given, [&](Field& field) {
+                if (request.typedLineColumns.contains(field.FieldName()))
+                    document.TmpDetailSatirAlanDegisti(field);
+            });
+            line.Post();
+            continue;
+        }
+        // Taken as it stands: nothing is worked out, and the lines are numbered in their order.
         const int itemNo = line.RecordCount() + 1;
+        const Override loading(document.OnLoadTmp, true);
         line.Append();
         enter(line, given);
         line["ITEMNO"] = document.DetailItemNo = itemNo;

@@ -82,6 +82,15 @@ TEST_F(DocumentConversion, ConfirmedPriceDifferencesBecomeASalesInvoiceOnce) {
     CreateAutoPriceDiffInvoice(201, header, purchase.lines);
     EXPECT_EQ(header["TRANSCODE"].AsString(), "FIYATFARKI");
     CreateAutoPriceDiffInvoice(201, header, purchase.lines);
+
+    // A user who may not write sales invoices leaves the purchase as it was.
+    db().execute("UPDATE INVOICE SET TRANSCODE = NULL");
+    header.Refresh();
+    deny(101, RightRun);
+    whenShown("TfrmFiyatFarkiFatOlustur", [](Screen window) { window.click("btnFiyatFarkiOlustur"); });
+    expectMessage("Erişim Yetkiniz Yok.");
+    EXPECT_THROW(CreateAutoPriceDiffInvoice(201, header, purchase.lines), Abort);
+    EXPECT_EQ(header["TRANSCODE"].AsString(), "");
 }
 
 } // namespace
