@@ -3,10 +3,12 @@
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "crm/contacts/party_card.h"
+#include "documents/slips/document_requests.h"
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
 
@@ -182,15 +184,15 @@ private:
         MsgUyar("İşlem Başarıyla Tamamlandı");
     }
 
+    /// A new sales offer to the contact, by its account and representative where it has them.
     void miSatisTeklifOlusturClick() {
         DetayKayitAc();
-        const Owned<> offer = OpenCardFormByKey(this, "frmTeklifler_111", {}, false, {});
-        auto& card = roleOf<TfrmUpKartForm>(*offer);
-        card.BTNYeniClick();
+        DocumentRequest offer{.screen = "frmTeklifler"};
+        offer.draft.kind = kind::SalesOffer;
         for (const char* field : {"ACTID", "EMPLOYEEID", "CRMCONTACTSID"})
             if (qryMaster[field].AsInteger() != 0)
-                card.qryMaster[field] = qryMaster[field].value();
-        offer->ShowModal();
+                offer.draft.header[field] = qryMaster[field].value();
+        startDocument(*this, offer);
     }
 };
 

@@ -63,6 +63,21 @@ TEST_F(Contacts, KeepTheirPeopleAndVisitsApartFromThoseOfAccounts) {
     EXPECT_EQ(count("ACTCONTACTS", "NAME = 'Cari kişisi' AND TRANST = 0"), 1);
 }
 
+TEST_F(Contacts, OpenANewSalesOfferToThemselves) {
+    insert("CRMCONTACTS", {{"CRMCONTACTSID", 1236}, {"FIRSTNAME", "Ece Ak"}, {"CRMCONTACTSTYPE", 2510140}});
+    whenShown("TfrmTeklifler", [this](Screen shown) {
+        CardDriver offer(shown);
+        EXPECT_TRUE(offer.editing());
+        EXPECT_EQ(offer["TRANSTYPE"].AsInteger(), 111);
+        EXPECT_EQ(offer["CRMCONTACTSID"].AsInteger(), 1236);
+        EXPECT_EQ(offer["ACTID"].AsInteger(), 0) << "the contact has no account";
+        answer(Yes).to("Vazgeçmek");
+        offer.cancel().close();
+    });
+    openContacts().goTo("CRMCONTACTSID", 1236).chooseFromMenu("dbgSorgula", "Satış Teklifi Oluştur");
+    EXPECT_EQ(count("SALESOFFER"), 0);
+}
+
 TEST_F(Contacts, BecomeCurrentAccountsOnce) {
     insert("CRMCONTACTS", {{"CRMCONTACTSID", 1234},
                            {"FIRSTNAME", "Deniz Gıda"},
