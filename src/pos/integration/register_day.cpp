@@ -3,18 +3,12 @@
 
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
-#include "core/documents/root_record.h"
 #include "core/session/session.h"
-#include "documents/numbering/e_document_numbers.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
 #include "pos/integration/direct_movements.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_vouchers.h"
 
@@ -59,23 +53,21 @@ QString masterTableOf(int kind) {
 
 /// The lines of one group of receipts: one a stock, unit, price, VAT rate and discount. An invoice keeps only the
 /// groups that sold more than they took back; a dispatch keeps them all.
-QString linesStatement(const QString& table, bool invoice) {
+QString linesStatement(bool invoice) {
     const QString sign = "CASE WHEN L.FIYAT < 0 THEN -1 ELSE 1 END";
     const QString quantity = invoice ? sign + " * ABS(L.MIKTAR)" : sign + " * L.MIKTAR";
     const QString total = invoice ? "ABS(L.FIYAT) * " + sign + " * ABS(L.MIKTAR)" : "L.FIYAT * L.MIKTAR";
-    return "INSERT INTO " + table + R"( (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, STOCKID, UNITID, QUANTITY, DEPOTID,
-            CURRCODE, CURREXC, CURRDATE, VAT, VATINOUT, PRICE, CURRPRICE, TOTAL, CURRTOTAL, DISCOUNT1)
-        SELECT S.COMPANYID, :CPI, :RECEIPTID, MAX(L.ITEMNO), L.STOCKID, K.UNITID, SUM()" +
-           quantity + R"(), B.DEPOTID,
-               'TL', 1, S.TARIH, L.KDV, 1, ABS(L.FIYAT), ABS(L.FIYAT), SUM()" +
-           total + "), SUM(" + total + R"(), L.ISK1
+    return "SELECT MAX(L.ITEMNO) AS ITEMNO, L.STOCKID, K.UNITID, SUM(" + quantity + R"() AS QUANTITY, B.DEPOTID,
+               'TL' AS CURRCODE, 1 AS CURREXC, S.TARIH AS CURRDATE, L.KDV AS VAT, 1 AS VATINOUT, ABS(L.FIYAT) AS PRICE,
+               ABS(L.FIYAT) AS CURRPRICE, SUM()" +
+           total + ") AS TOTAL, SUM(" + total + R"() AS CURRTOTAL, L.ISK1 AS DISCOUNT1
         FROM )" +
            receiptsOfDay + R"(
         JOIN YAZARKASASATISITEM L ON L.COMPANYID = S.COMPANYID AND L.YAZARKASASATISID = S.YAZARKASASATISID
         JOIN STOCK K ON K.COMPANYID = L.COMPANYID AND K.STOCKID = L.STOCKID
         WHERE S.GROUPID = :GROUPID
         GROUP BY S.COMPANYID, S.TARIH, L.STOCKID, K.UNITID, ABS(L.FIYAT), L.KDV, L.ISK1, B.DEPOTID)" +
-           (invoice ? " HAVING SUM(" + quantity + ") > 0" : QString());
+           (invoice ? " HAVING SUM(" + quantity + ") > 0" : QString()) + " ORDER BY 1";
 }
 
 struct Account {
@@ -108,36 +100,21 @@ public:
         eArchiveType = branch.rows[0][3].toInt();
     }
 
+    /// Saves the document of a row of `openDocumentsToCreate` through the documents' save, and links it to the day.
     void make(const DataSet& row) {
         const int kind = row["ROOT"].AsInteger();
-        const QString master = masterTableOf(kind);
-        TupQuery header("SELECT * FROM " + master + " WHERE 0 = 1");
-        header.Open();
-        header.Append();
-        const int id = GetMaxId(master, "RECEIPTID");
-        fillHeader(header, row, kind, id);
-        if (kind == 101 || kind == 104 || kind == 102)
-            db().run(linesStatement(master + "ITEM", kind != 102),
-                     {session().CPeriodId, id, session().CompanyId, day.branchId, day.registerNo, midnight(day.day),
-                      row["YAZARKASASATISID"].AsInteger()});
-        else
+        if (kind != 101 && kind != 104 && kind != 102)
             throw Error("Create Dosya Bulunamadi " + QString::number(kind));
-        TupQuery lines("SELECT * FROM " + master + "ITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :RECEIPTID",
-                       id);
-        lines.Open();
-        if (master != "STOCKRECEIPT")
-            ToplamlariHesapla(header, lines);
-        header.Post();
-        postDocument({.Root = kind,
-                      .RootId = id,
-                      .RootNo = header["RECEIPTNO"].AsString(),
-                      .TransDate = header["TRANSDATE"].AsDateTime(),
-                      .TransType = kind,
-                      .TableMaster = &header,
-                      .TableDetail = &lines,
-                      .SystemCurrCode = session().SystemDoviz,
-                      .ACTCHECK = true});
-        link(kind, id, header["TOTAL"].AsFloat());
+        DocumentDraft draft{.kind = kind};
+        draft.header = headerOf(row, kind, draft.eDocumentNumber);
+        draft.lines = linesOf(row, kind != 102);
+        draft.posting = PostingMode::Engine;
+        draft.postsToAccount = true;
+        // The day's voucher is made on request, for the day as a whole.
+        draft.makesVoucher = false;
+        draft.takenNumber = TakenNumber::Keep; // the register's own number stands
+        const SavedDocument saved = saveDocument(draft);
+        link(kind, saved.id, saved.total);
     }
 
 private:
@@ -145,51 +122,68 @@ private:
     int retailCustomer = 0, eInvoiceType = 0, eArchiveType = 0;
     QString groupCode;
 
-    void fillHeader(TupQuery& header, const DataSet& row, int kind, int id) {
+    /// `eDocumentNumber` is set when the save is to give the document its e-document number.
+    Record headerOf(const DataSet& row, int kind, bool& eDocumentNumber) {
         const QDateTime date = midnight(day.day);
         const int actId = row["ACTID"].AsInteger() > 0 ? row["ACTID"].AsInteger() : retailCustomer;
         const int type = documentTypeOf(kind, day.branchId);
-        header["COMPANYID"] = session().CompanyId;
-        header["CPERIODID"] = session().CPeriodId;
-        header["RECEIPTID"] = id;
-        header["TRANSTYPE"] = kind;
-        header["TRANSDATE"] = date;
-        header["DUEDATE"] = date;
-        header["CURRDATE"] = date;
-        header["DUEDAY"] = 1;
-        header["RECEIPTTYPE"] = type;
-        header["DEPOTID"] =
-            db().scalar("SELECT DEPOTID FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND DOCUMENTTYPEID = :ID",
-                        session().CompanyId, type);
         const QString number = row["EVRAKNO"].AsString().trimmed();
-        header["RECEIPTNO"] = number.isEmpty() ? KartNoDuzenleTipli(type) : number;
-        header["ACTID"] = actId;
         const Account account = accountOf(actId);
-        header["TAXNO"] = account.taxNo;
-        header["TAXOFFICE"] = account.taxOffice;
-        header["CURRCODE"] = session().SystemDoviz;
-        header["CURREXC"] = 1;
-        header["DESCRIPTION"] = day.registerNo + " Nolu Yazar Kasa Entegrasyonu";
-        header["PAYMENTTYPE"] = row["PAYMENTTYPE"].AsInteger();
-        DNTableBeforePostEvent(header);
-        header["STATUS"] = 2;
+        Record header{{"TRANSTYPE", kind},
+                      {"TRANSDATE", date},
+                      {"DUEDATE", date},
+                      {"CURRDATE", date},
+                      {"DUEDAY", 1},
+                      {"RECEIPTTYPE", type},
+                      {"DEPOTID", db().scalar("SELECT DEPOTID FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND "
+                                              "DOCUMENTTYPEID = :ID",
+                                              session().CompanyId, type)},
+                      // Without a number of its own, the document type's series gives one.
+                      {"RECEIPTNO", number},
+                      {"ACTID", actId},
+                      {"TAXNO", account.taxNo},
+                      {"TAXOFFICE", account.taxOffice},
+                      {"CURRCODE", session().SystemDoviz},
+                      {"CURREXC", 1},
+                      {"DESCRIPTION", day.registerNo + " Nolu Yazar Kasa Entegrasyonu"},
+                      {"PAYMENTTYPE", row["PAYMENTTYPE"].AsInteger()},
+                      {"STATUS", 2}};
         const int salesType = row["SALESTYPE"].AsInteger();
-        if (header.has("SALESTYPE") && (salesType == 4 || salesType == 5)) {
+        if (hasSalesType(kind) && (salesType == 4 || salesType == 5)) {
             for (const char* column :
                  {"SALESTYPE", "YKDEVICENO", "YKFISNO", "YKSICNO", "YKZNO", "EARCHGUID", "EINVGUID"})
-                if (header.has(column))
-                    header[column] = row[column].value();
-            header["RECEIPTNO"] = number;
-            header["DOCUMENTNO"] = number;
-            header["EINVSTATUS"] = "OFFL";
-            header["RECEIPTTYPE"] = salesType == 4 ? eInvoiceType : eArchiveType;
-            numberByDefaultProvider(header, kind);
-            header["DOCUMENTNO"] = header["RECEIPTNO"].value();
+                header.set(column, row[column].value());
+            // The save gives it the provider's number, and DOCUMENTNO the same.
+            header.set("DOCUMENTNO", QString());
+            header.set("EINVSTATUS", "OFFL");
+            header.set("RECEIPTTYPE", salesType == 4 ? eInvoiceType : eArchiveType);
+            eDocumentNumber = true;
         } else if (session().iseDocCompany) {
-            if (header.has("GROUPCODE"))
-                header["GROUPCODE"] = groupCode;
-            numberByDefaultProvider(header, kind);
+            header.set("GROUPCODE", groupCode);
+            eDocumentNumber = true;
         }
+        return header;
+    }
+
+    std::vector<Record> linesOf(const DataSet& row, bool invoice) {
+        const sql::Outcome found =
+            db().run(linesStatement(invoice), {session().CompanyId, day.branchId, day.registerNo, midnight(day.day),
+                                               row["YAZARKASASATISID"].AsInteger()});
+        std::vector<Record> lines;
+        const sql::Result& result = found.results.front();
+        for (const Values& values : result.rows) {
+            Record& line = lines.emplace_back();
+            for (size_t column = 0; column < result.columns.size(); ++column)
+                line.set(result.columns[column].name.toUpper(), values[column]);
+        }
+        return lines;
+    }
+
+    bool hasSalesType(int kind) {
+        const auto table = db().tableInfo(masterTableOf(kind));
+        return table && std::ranges::any_of(table->columns, [](const auto& column) {
+                   return column.name.compare("SALESTYPE", Qt::CaseInsensitive) == 0;
+               });
     }
 
     void link(int kind, int id, double total) {

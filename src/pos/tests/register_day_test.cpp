@@ -348,6 +348,39 @@ TEST_F(StagedRegisterDay, ADayWhoseIntegrationStoppedHalfWayIsOnlyFreed) {
     EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(STARTENT, 0) = 0"), 1);
 }
 
+TEST_F(StagedRegisterDay, TheDaysInvoiceIsNumberedAsEveryInvoiceIs) {
+    // An invoice typed in by hand holds the number that the document type's series gives next.
+    insert("INVOICE", {{"RECEIPTID", 900},
+                       {"TRANSTYPE", 101},
+                       {"RECEIPTNO", "101-00001"},
+                       {"TRANSDATE", QDateTime(day, QTime(0, 0))},
+                       {"ACTID", Customer}});
+    stage("FAT", 1, {{"ACTID", Customer}}, 36);
+    integrate();
+    EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("101-00002|36.00"));
+    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"));
+}
+
+TEST_F(StagedRegisterDay, AnEArchiveSaleKeepsTheRegistersNumberAndMarks) {
+    constexpr int EArchive = 77;
+    insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", EArchive}, {"DOCUMENTTYPE", "EAR"}});
+    db().execute("UPDATE SUBE SET RECEIPTTYPEEAR = :TYPE", EArchive);
+    stage("FAT", 1,
+          {{"ACTID", Customer},
+           {"SALESTYPE", 5},
+           {"EVRAKNO", "EAR2026000000007"},
+           {"EARCHGUID", "c0ffee00-0000-4000-8000-000000000007"},
+           {"YKFISNO", "12"},
+           {"YKZNO", "3"}},
+          36);
+    integrate();
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, RECEIPTTYPE, SALESTYPE, EINVSTATUS, EARCHGUID, YKFISNO, YKZNO "
+                     "FROM INVOICE"),
+                ElementsAre(QString("EAR2026000000007|EAR2026000000007|%1|5|OFFL|c0ffee00-0000-4000-8000-000000000007|"
+                                    "12|3")
+                                .arg(EArchive)));
+}
+
 TEST_F(StagedRegisterDay, AnUndoWhoseDeleteFailsTakesNothingBackAndSaysSo) {
     stage("FIS", 1, {{"NAKITALINAN", 30}}, 30);
     Screen screen = integrate();
