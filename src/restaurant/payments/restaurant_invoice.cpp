@@ -1,15 +1,12 @@
 // The retail invoice of a settled restaurant order.
 #include "restaurant/payments/restaurant_invoice.h"
 
-#include "core/data/keys.h"
 #include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
 #include "core/data/sync_history.h"
 #include "core/documents/receipt_types.h"
-#include "core/documents/server_posting.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
@@ -68,92 +65,73 @@ int invoiceType() {
         .toInt();
 }
 
-void fillHeader(TupQuery& header, const InvoiceDraft& d, const OrderRow& order) {
+Record headerOf(const InvoiceDraft& d, const OrderRow& order) {
     const auto& s = session();
-    header.Append();
-    header["COMPANYID"] = s.CompanyId;
-    header["CPERIODID"] = s.CPeriodId;
-    TableMaxValue(header, "INVOICE", "RECEIPTID");
-    header["RECEIPTNO"] = invoiceNumber(GetDefaultReceiptType(PaymentKind));
-    header["DOCUMENTNO"] = QString::number(d.numberedByItself ? header["RECEIPTID"].AsInteger() : d.orderId);
+    const QDate day = d.date.value_or(order.date);
+    Record header{// The payment screen's own series, drawn inside the caller's transaction.
+                  {"RECEIPTNO", invoiceNumber(GetDefaultReceiptType(PaymentKind))},
+                  {"ACTID", d.actId},
+                  {"TRANSTYPE", SalesInvoice},
+                  {"SALESTYPE", RetailSale},
+                  {"PAYMENTTYPE", d.paymentType},
+                  {"PARTYPAY", d.partyPay}};
+    // A courier's invoice is known by its own key, which the save draws: it is written before the posting.
+    if (!d.numberedByItself)
+        header.set("DOCUMENTNO", QString::number(d.orderId));
     if (const int type = invoiceType(); type > 0)
-        header["RECEIPTTYPE"] = type;
-    header["ACTID"] = d.actId;
-    header["TRANSTYPE"] = SalesInvoice;
-    header["SALESTYPE"] = RetailSale;
-    header["PAYMENTTYPE"] = d.paymentType;
-    header["PARTYPAY"] = d.partyPay;
+        header.set("RECEIPTTYPE", type);
     if (d.cashTotal) {
-        header["CASHTOTAL"] = *d.cashTotal;
-        header["CASHTRANSTOTAL"] = *d.cashTotal;
+        header.set("CASHTOTAL", *d.cashTotal);
+        header.set("CASHTRANSTOTAL", *d.cashTotal);
     }
-    header["CASHID"] = d.paymentType == PaidAtOnce ? d.cashId : 0;
+    header.set("CASHID", d.paymentType == PaidAtOnce ? d.cashId : 0);
     if (d.paymentType == PaidAtOnce && d.currencyDetails) {
         const CurrencyCash& c = d.currency;
-        header["CASHCASHID"] = c.cashId;
-        header["CASHCURRCODE"] = c.currCode;
-        header["CASHCURRDATE"] = c.currDate;
-        header["CASHCURREXC"] = c.rate;
-        header["CASHCURRTOTAL"] = c.currTotal;
-        header["CASHRETURNTOTAL"] = c.returnTotal;
-        header["CASHRETURNCURRTOTAL"] = c.returnCurrTotal;
-        header["RETURNTOTALCURR"] = c.changeInCurrency;
+        header.set("CASHCASHID", c.cashId);
+        header.set("CASHCURRCODE", c.currCode);
+        header.set("CASHCURRDATE", c.currDate);
+        header.set("CASHCURREXC", c.rate);
+        header.set("CASHCURRTOTAL", c.currTotal);
+        header.set("CASHRETURNTOTAL", c.returnTotal);
+        header.set("CASHRETURNCURRTOTAL", c.returnCurrTotal);
+        header.set("RETURNTOTALCURR", c.changeInCurrency);
     }
-    header["BANKID"] = 0;
-    header["BANKTOTAL"] = 0;
-    header["PARTCOUNT"] = 0;
-    header["DEPOTID"] = d.depotId;
-    header["DISCOUNT1"] = d.discount1;
-    header["DISCOUNTTOTAL1"] = d.discountTotal1;
-    header["SPECCODE1"] = d.specCode1;
-    header["GROUPCODE"] = d.groupCode;
-    header["DESCRIPTION"] = d.description;
-    const QDate day = d.date.value_or(order.date);
-    header["TRANSDATE"] = day;
-    header["CURRDATE"] = day;
-    header["DUEDATE"] = d.dueDate.value_or(day);
-    header["CURRCODE"] = s.SystemDoviz;
-    header["CURREXC"] = 1;
-    header["TRANSCODE"] = order.transCode;
-    header["DESCRIPTION1"] = order.description1;
-    header["DESCRIPTION2"] = order.description2;
-    header["EMPLOYEEID"] = d.employeeId >= 0 ? d.employeeId : order.employeeId;
-    header["STATUS"] = OpenStatus;
-    DNTableBeforePostEvent(header);
-    header.Post();
+    // The first card amount goes into the header, the others into rows of their own.
+    const CardShare* first = d.cards.empty() ? nullptr : &d.cards.front();
+    header.set("BANKID", first ? first->bankId : 0);
+    header.set("BANKTOTAL", first ? first->total : 0);
+    header.set("PARTCOUNT", first ? first->partCount : 0);
+    header.set("DEPOTID", d.depotId);
+    header.set("DISCOUNT1", d.discount1);
+    header.set("DISCOUNTTOTAL1", d.discountTotal1);
+    header.set("SPECCODE1", d.specCode1);
+    header.set("GROUPCODE", d.groupCode);
+    header.set("DESCRIPTION", d.description);
+    header.set("TRANSDATE", day);
+    header.set("CURRDATE", day);
+    header.set("DUEDATE", d.dueDate.value_or(day));
+    header.set("CURRCODE", s.SystemDoviz);
+    header.set("CURREXC", 1);
+    header.set("TRANSCODE", order.transCode);
+    header.set("DESCRIPTION1", order.description1);
+    header.set("DESCRIPTION2", order.description2);
+    header.set("EMPLOYEEID", d.employeeId >= 0 ? d.employeeId : order.employeeId);
+    header.set("STATUS", OpenStatus);
+    return header;
 }
 
-/// The first card amount goes into the header, the others into rows of their own.
-void writeCards(TupQuery& header, const InvoiceDraft& d) {
-    const auto& s = session();
-    TupQuery cards("SELECT * FROM INVOICEPAYMENTBANK WHERE 0 = 1");
-    bool first = true;
-    for (const CardShare& card : d.cards) {
-        if (first) {
-            header.Edit();
-            header["BANKID"] = card.bankId;
-            header["BANKTOTAL"] = card.total;
-            header["PARTCOUNT"] = card.partCount;
-            header.Post();
-            first = false;
-            continue;
-        }
-        cards.Append();
-        cards["COMPANYID"] = s.CompanyId;
-        cards["CPERIODID"] = s.CPeriodId;
-        cards["RECEIPTID"] = header["RECEIPTID"].AsInteger();
-        cards["ITEMNO"] = card.itemNo;
-        cards["BANKID"] = card.bankId;
-        cards["TOTAL"] = card.total;
-        cards["PARTCOUNT"] = card.partCount;
-        DNTableBeforePostEvent(cards);
-        cards.Post();
+TableRows cardsOf(const InvoiceDraft& d) {
+    TableRows cards{.table = "INVOICEPAYMENTBANK"};
+    for (size_t n = 1; n < d.cards.size(); ++n) {
+        const CardShare& card = d.cards[n];
+        cards.rows.push_back(
+            {{"ITEMNO", card.itemNo}, {"BANKID", card.bankId}, {"TOTAL", card.total}, {"PARTCOUNT", card.partCount}});
     }
+    return cards;
 }
 
-void writeLines(TupQuery& header, TupQuery& lines, const InvoiceDraft& d) {
+std::vector<Record> linesOf(const InvoiceDraft& d, QDate day) {
     const auto& s = session();
-    const QDate day = header["TRANSDATE"].AsDateTime().date();
     const auto rows = db().select(R"(SELECT ISNULL(O.STOCKID, 0), ISNULL(O.GRADEID, 0), O.DESCRIPTION, S.STOCKNAME,
             ISNULL(O.QUANTITY, 0), ISNULL(O.PRICE, 0), ISNULL(O.TOTAL, 0), ISNULL(O.DEPOTID, 0), ISNULL(O.VAT, 0),
             ISNULL(O.EMPLOYEEID, 0), ISNULL(O.UNITID, 0)
@@ -161,36 +139,31 @@ void writeLines(TupQuery& header, TupQuery& lines, const InvoiceDraft& d) {
         WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.RECEIPTID = :ID ORDER BY O.OPERID2, O.ITEMNO)",
                                   s.CompanyId, s.CPeriodId, d.orderId)
                           .rows;
+    std::vector<Record> lines;
     int itemNo = 0;
-    for (const auto& r : rows) {
-        lines.Append();
-        lines["COMPANYID"] = s.CompanyId;
-        lines["CPERIODID"] = s.CPeriodId;
-        lines["RECEIPTID"] = header["RECEIPTID"].AsInteger();
-        lines["ITEMNO"] = ++itemNo;
-        lines["STOCKID"] = r[0].toInt();
-        lines["GRADEID"] = r[1].toInt();
-        lines["DESCRIPTION"] = d.lineNamesFromStock || r[2].toString().isEmpty() ? r[3].toString() : r[2].toString();
-        lines["QUANTITY"] = r[4].toDouble();
-        lines["PRICE"] = r[5].toDouble();
-        lines["TOTAL"] = r[6].toDouble();
-        lines["DEPOTID"] = d.lineDepotsFromHeader && d.depotId > 0 ? d.depotId : r[7].toInt();
-        lines["STOCKPRICETYPEID"] = 0;
-        lines["CURRPRICE"] = r[5].toDouble();
-        lines["CURRTOTAL"] = r[6].toDouble();
-        lines["CURRCODE"] = s.SystemDoviz;
-        lines["CURRDATE"] = day;
-        lines["INSERTDATE"] = day;
-        lines["CURREXC"] = 1;
-        lines["VAT"] = r[8].toDouble();
-        lines["VATINOUT"] = true;
-        lines["STATUS"] = OpenStatus;
-        lines["EMPLOYEEID"] = r[9].toInt();
-        lines["UNITID"] = r[10].toInt();
-        DNTableBeforePostEvent(lines);
-        lines["INSERTDATE"] = day;
-        lines.Post();
-    }
+    for (const auto& r : rows)
+        lines.push_back(
+            {{"ITEMNO", ++itemNo},
+             {"STOCKID", r[0].toInt()},
+             {"GRADEID", r[1].toInt()},
+             {"DESCRIPTION", d.lineNamesFromStock || r[2].toString().isEmpty() ? r[3].toString() : r[2].toString()},
+             {"QUANTITY", r[4].toDouble()},
+             {"PRICE", r[5].toDouble()},
+             {"TOTAL", r[6].toDouble()},
+             {"DEPOTID", d.lineDepotsFromHeader && d.depotId > 0 ? d.depotId : r[7].toInt()},
+             {"STOCKPRICETYPEID", 0},
+             {"CURRPRICE", r[5].toDouble()},
+             {"CURRTOTAL", r[6].toDouble()},
+             {"CURRCODE", s.SystemDoviz},
+             {"CURRDATE", day},
+             {"INSERTDATE", day},
+             {"CURREXC", 1},
+             {"VAT", r[8].toDouble()},
+             {"VATINOUT", true},
+             {"STATUS", OpenStatus},
+             {"EMPLOYEEID", r[9].toInt()},
+             {"UNITID", r[10].toInt()}});
+    return lines;
 }
 
 /// The order goes into the archive, and leaves the open orders with its payments and its printed bill.
@@ -213,18 +186,24 @@ void archiveAndRemove(int orderId) {
                        s.CompanyId, orderId);
 }
 
-/// The database posts the invoice's own movements; the mixed boxes among its lines are made from their components
-/// as they are sold.
-void writeMixedBoxes(TupQuery& header, TupQuery& lines) {
+/// The database has posted the invoice's own movements; the mixed boxes among its lines are made from their
+/// components as they are sold.
+void writeMixedBoxes(const SavedDocument& saved) {
+    const auto& s = session();
+    TupQuery header("SELECT * FROM INVOICE WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID", s.CompanyId,
+                    s.CPeriodId, saved.id);
+    TupQuery lines("SELECT * FROM INVOICEITEM WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID ORDER BY "
+                   "ITEMNO",
+                   s.CompanyId, s.CPeriodId, saved.id);
     TRootRecord invoice;
     invoice.Root = SalesInvoice;
-    invoice.RootId = header["RECEIPTID"].AsInteger();
-    invoice.RootNo = header["RECEIPTNO"].AsString();
+    invoice.RootId = saved.id;
+    invoice.RootNo = saved.number;
     invoice.TransDate = header["TRANSDATE"].AsDateTime();
     invoice.TransType = SalesInvoice;
     invoice.TableMaster = &header;
     invoice.TableDetail = &lines;
-    invoice.SystemCurrCode = session().SystemDoviz;
+    invoice.SystemCurrCode = s.SystemDoviz;
     invoice.ACTCHECK = true;
     KarmaKoliEntegre(invoice);
 }
@@ -241,22 +220,27 @@ void ensureOrderArchive() {
 int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int)>& beforePosting) {
     ensureOrderArchive();
     const OrderRow order = readOrder(draft.orderId);
-    TupQuery header("SELECT * FROM INVOICE WHERE 0 = 1");
-    fillHeader(header, draft, order);
-    const int invoiceId = header["RECEIPTID"].AsInteger();
-    writeCards(header, draft);
-    TupQuery lines("SELECT * FROM INVOICEITEM WHERE 0 = 1");
-    writeLines(header, lines, draft);
-    header.Edit();
-    ToplamlariHesapla(header, lines);
-    header.Post();
-    if (beforePosting)
-        beforePosting(invoiceId);
-    WriteSyncHistory(SalesInvoice, invoiceId, "F", "EKLE");
-    SqlEvrakEntegrasyonu(invoiceId);
-    writeMixedBoxes(header, lines);
+    DocumentDraft invoice{.kind = SalesInvoice};
+    invoice.header = headerOf(draft, order);
+    invoice.lines = linesOf(draft, draft.date.value_or(order.date));
+    if (TableRows cards = cardsOf(draft); !cards.rows.empty())
+        invoice.rows.push_back(std::move(cards));
+    invoice.posting = PostingMode::Retail;
+    invoice.makesVoucher = false;
+    invoice.takenNumber = TakenNumber::Keep;
+    invoice.beforePosting = [&](int id) {
+        if (draft.numberedByItself)
+            db().execute("UPDATE INVOICE SET DOCUMENTNO = :NO WHERE COMPANYID = :CI AND CPERIODID = :CPI AND "
+                         "RECEIPTID = :ID",
+                         QString::number(id), session().CompanyId, session().CPeriodId, id);
+        if (beforePosting)
+            beforePosting(id);
+    };
+    const SavedDocument saved = saveDocument(invoice);
+    WriteSyncHistory(SalesInvoice, saved.id, "F", "EKLE");
+    writeMixedBoxes(saved);
     archiveAndRemove(draft.orderId);
-    return invoiceId;
+    return saved.id;
 }
 
 int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegister, bool eDocuments,

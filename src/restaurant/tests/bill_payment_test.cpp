@@ -230,6 +230,15 @@ TEST_F(BillPayments, AFailedPostingRollsTheInvoiceBackAndKeepsTheOrder) {
     EXPECT_EQ(count("RESTTAHSILPARA"), 1);
 }
 
+TEST_F(BillPayments, AnOrderOfLastYearIsNotInvoicedIntoThisOne) {
+    BillPayment bill = paid(BillPayment::open(order(2)), 20);
+    db().execute("UPDATE ORDERS SET TRANSDATE = :DAY", session().glbPeriodStart.addDays(-1));
+    EXPECT_THAT([&] { FaturaOlustur(bill, InvoiceSource::Settled, false); },
+                testing::ThrowsMessage<Error>(HasSubstr("İşlem Tarihi Dönem Aralığında Değil!")));
+    EXPECT_EQ(count("INVOICE") + count("RESTORDERS"), 0);
+    EXPECT_EQ(count("ORDERS"), 1);
+}
+
 /// The fiscal-receipt program, played by a script that answers the first receipt of its folder.
 struct FiscalRegister : BillPayments {
     QTemporaryDir folder;

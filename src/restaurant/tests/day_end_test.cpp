@@ -71,6 +71,7 @@ TEST_F(CourierDays, CashGoesToTheFirstPackagesAndTheCardsToTheLaterOnes) {
                      "INVOICE ORDER BY RECEIPTID"),
                 ElementsAre(QString("40.00|5001|40.00|0|0.00|%1").arg(Courier),
                             QString("60.00|5001|30.00|%1|30.00|%2").arg(firm::PosBank).arg(Courier)));
+    EXPECT_EQ(count("INVOICE", "DOCUMENTNO = CAST(RECEIPTID AS NVARCHAR(20))"), 2) << "each is known by its own key";
     EXPECT_EQ(balanceOf("100.001") - cash, 70);
     EXPECT_EQ(balanceOf("108.001") - bank, 30);
     EXPECT_EQ(balanceOf("120.001") - customer, 0);
