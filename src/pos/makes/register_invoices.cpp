@@ -1,16 +1,10 @@
 // Retail invoices from the sales that a workstation's register handed over.
 #include "pos/makes/register_invoices.h"
 
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
-#include "core/documents/server_posting.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/totals/document_totals.h"
-#include "platform/data/database.h"
-#include "platform/data/query.h"
+#include "documents/saving/document_save.h"
 #include "platform/os/error.h"
 
 #include <optional>
@@ -29,88 +23,65 @@ bool beginsInvoice(int count, int linesPerInvoice) {
     return count % linesPerInvoice == 0;
 }
 
+/// The invoices of the lists, each saved through the documents' save once its lines are in.
 class InvoiceWriter {
 public:
     explicit InvoiceWriter(const RegisterInvoicing& how) : how_(how) {}
 
     void begin() {
         finish();
-        const auto& s = session();
-        header_.emplace("SELECT * FROM INVOICE WHERE 0 = 1");
-        lines_.emplace("SELECT * FROM INVOICEITEM WHERE 0 = 1");
-        TupQuery& header = *header_;
-        header.Append();
-        header["COMPANYID"] = s.CompanyId;
-        header["CPERIODID"] = s.CPeriodId;
-        // Each invoice draws its own key, so that no other workstation's draw can meet it.
-        header["RECEIPTID"] = GetMaxId("INVOICE", "RECEIPTID");
-        header["RECEIPTNO"] = KartNoDuzenle("RECEIPTNO_" + QString::number(SalesInvoice));
-        header["ACTID"] = how_.actId;
-        header["CASHID"] = how_.cashId;
-        header["TRANSTYPE"] = SalesInvoice;
-        header["PAYMENTTYPE"] = PaidAtOnce;
         const QDate today = ServerDate();
-        header["TRANSDATE"] = today;
-        header["DUEDATE"] = today;
-        header["CURRDATE"] = today;
-        header["CURRCODE"] = s.SystemDoviz;
-        header["CURREXC"] = 1;
+        draft_.emplace(DocumentDraft{.kind = SalesInvoice});
+        // Without a number the save gives the next of the sales invoices' series.
+        draft_->header = {{"ACTID", how_.actId},
+                          {"CASHID", how_.cashId},
+                          {"TRANSTYPE", SalesInvoice},
+                          {"PAYMENTTYPE", PaidAtOnce},
+                          {"TRANSDATE", today},
+                          {"DUEDATE", today},
+                          {"CURRDATE", today},
+                          {"CURRCODE", session().SystemDoviz},
+                          {"CURREXC", 1}};
         if (!how_.amountsAsSold)
-            header["EMPLOYEEID"] = how_.employeeId;
-        DNTableBeforePostEvent(header);
-        header.Post();
-        ids_.push_back(header["RECEIPTID"].AsInteger());
-        itemNo_ = 0;
+            draft_->header.set("EMPLOYEEID", how_.employeeId);
+        draft_->posting = PostingMode::Retail;
+        draft_->makesVoucher = false;
     }
 
     void line(const RegisterSale& sale) {
-        const auto& s = session();
-        TupQuery& lines = *lines_;
-        lines.Append();
-        lines["COMPANYID"] = s.CompanyId;
-        lines["CPERIODID"] = s.CPeriodId;
-        lines["RECEIPTID"] = ids_.back();
-        lines["ITEMNO"] = ++itemNo_;
-        lines["STOCKID"] = sale.stockId;
-        lines["UNITID"] = sale.unitId;
-        lines["QUANTITY"] = sale.quantity;
-        lines["DEPOTID"] = how_.depotId;
-        lines["PRICE"] = sale.price;
-        lines["POSKASA"] = "SRP" + how_.registerCode;
+        Record& line = draft_->lines.emplace_back();
+        line.set("ITEMNO", int(draft_->lines.size()));
+        line.set("STOCKID", sale.stockId);
+        line.set("UNITID", sale.unitId);
+        line.set("QUANTITY", sale.quantity);
+        line.set("DEPOTID", how_.depotId);
+        line.set("PRICE", sale.price);
+        line.set("POSKASA", "SRP" + how_.registerCode);
         if (!how_.amountsAsSold)
-            lines["POSDEPARTMAN"] = sale.department.trimmed().toInt();
-        lines["VAT"] = sale.vat;
-        lines["VATINOUT"] = true;
-        lines["CURRDATE"] = how_.amountsAsSold ? ServerDate() : QDate::currentDate();
-        lines["CURRCODE"] = s.SystemDoviz;
-        lines["CURREXC"] = 1;
-        lines["TOTAL"] = how_.amountsAsSold ? sale.amount : sale.quantity * sale.price;
-        lines["NETPRICE"] = sale.price / (1 + sale.vat / 100.0);
-        DNTableBeforePostEvent(lines);
-        lines.Post();
+            line.set("POSDEPARTMAN", sale.department.trimmed().toInt());
+        line.set("VAT", sale.vat);
+        line.set("VATINOUT", true);
+        line.set("CURRDATE", how_.amountsAsSold ? ServerDate() : QDate::currentDate());
+        line.set("CURRCODE", session().SystemDoviz);
+        line.set("CURREXC", 1);
+        line.set("TOTAL", how_.amountsAsSold ? sale.amount : sale.quantity * sale.price);
+        line.set("NETPRICE", sale.price / (1 + sale.vat / 100.0));
     }
 
-    /// Totals and posts the invoice that is open.
+    /// Saves, totals and posts the invoice that is open.
     void finish() {
-        if (!header_)
+        if (!draft_)
             return;
-        TupQuery& header = *header_;
-        TupQuery& lines = *lines_;
-        header.Edit();
-        ToplamlariHesapla(header, lines);
-        header.Post();
-        SqlEvrakEntegrasyonu(ids_.back());
-        header_.reset();
-        lines_.reset();
+        ids_.push_back(saveDocument(*draft_).id);
+        draft_.reset();
     }
 
     const std::vector<int>& ids() const { return ids_; }
 
 private:
     const RegisterInvoicing& how_;
-    std::optional<TupQuery> header_, lines_;
+    std::optional<DocumentDraft> draft_;
     std::vector<int> ids_;
-    int itemNo_ = 0;
 };
 
 } // namespace

@@ -158,6 +158,28 @@ TEST_F(AttachedRegisters, SharpInvoicesNeedALineCountAndAFailedRunSavesNone) {
     EXPECT_TRUE(sharp.rows("grdEan").isEmpty());
 }
 
+TEST_F(AttachedRegisters, SharpInvoicesAreNumberedAsEveryInvoiceIs) {
+    writeSales("TxPlu" + date + ".Txt", "\r\n");
+    writeSales(
+        "TxEan" + date + ".Txt",
+        "\r\n" +
+            fixedLine({{2, "8690000000012"}, {16, "01"}, {36, "00001000"}, {62, "00000002000"}, {74, "000020000"}}));
+    // An invoice typed in by hand holds the number that the sales invoices' series gives next.
+    setCounter("RECEIPTNO_101", "PRK000");
+    insert("INVOICE", {{"RECEIPTID", 900},
+                       {"TRANSTYPE", 101},
+                       {"RECEIPTNO", "PRK001"},
+                       {"TRANSDATE", ServerDate()},
+                       {"ACTID", Customer}});
+    Screen sharp = open("TfrmPosSharp");
+    sharp.click("btnKasadanVeriAl");
+    sharp.edit("cmbKasa").setEditValue(3);
+    sharp.click("edtDOSYADANOKU");
+    sharp.click("btnSatislariAl");
+    sharp.click("btnKavrelaGonder");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("PRK002|20.00"));
+}
+
 TEST_F(AttachedRegisters, SharpSettingsAreChangedOnlyAfterDuzeltAndSavedAsTheUsers) {
     // With settings by user, another user's row stays theirs.
     setSwitch("YESNO_POSAYARKULLANICIBAZINDA");
