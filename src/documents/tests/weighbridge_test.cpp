@@ -57,6 +57,8 @@ protected:
         IniWriteString("ComPortSetCT", "Bit", "6");
         IniWriteString("ComPortSetCT", "OndalikHane", "0");
         setSwitch("YESNO_KANTARSIPARISSIZISLEM");
+        // The firm lets its stock fall below zero: its trucks carry more paper than it holds.
+        setParameter("STOKMIKTARKONTROL_SMK", "");
         insert("CARSSCALES", {{"CARSSCALESID", Truck}, {"NUMBERPLATE", "35 KV 350"}, {"ACTID", firm::Customer}});
     }
     ~Weighbridge() override {
@@ -82,6 +84,16 @@ protected:
             tickets.click("edtTRANSGC");
         weigh(first);
         tickets.press("F8");
+        return tickets;
+    }
+
+    /// The same truck weighed out at 23000 kg: 15 tons of paper on the closed ticket.
+    CardDriver weighedOut() {
+        CardDriver tickets = weighedIn(8000);
+        tickets.change();
+        weigh(23000);
+        expectMessage("Yazdırma");
+        tickets.press("F9");
         return tickets;
     }
 
@@ -128,6 +140,30 @@ TEST_F(Weighbridge, ATruckWeighedInAndOutMovesTheStockAndBecomesOneDispatch) {
                 ElementsAre("1|Ambalaj Kağıdı|1.2", "2|Nakliye|250"));
     EXPECT_EQ(onHand("KAGIT"), 200 - 15000);
     EXPECT_THAT(ownMovements(), ElementsAre());
+}
+
+TEST_F(Weighbridge, ATicketsDispatchIsNumberedAsEveryDispatchIs) {
+    // A dispatch typed in by hand holds the number that the document type's series gives next.
+    insert("DELIVERY", {{"RECEIPTID", 900},
+                        {"TRANSTYPE", 102},
+                        {"RECEIPTNO", "102-00001"},
+                        {"TRANSDATE", QDate::currentDate()},
+                        {"ACTID", firm::Customer}});
+    CardDriver tickets = weighedOut();
+    tickets.change().press("F7");
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY WHERE RECEIPTID <> 900"), ElementsAre("102-00002"));
+    EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "102-00002");
+}
+
+TEST_F(Weighbridge, WhereShortagesBlockATicketGetsNoDispatchOfMoreThanTheStockHolds) {
+    CardDriver tickets = weighedOut();
+    setParameter("STOKMIKTARKONTROL_SMK", "921");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
+    tickets.change().press("F7");
+    EXPECT_FALSE(tickets.editing()) << "the ticket itself is saved";
+    EXPECT_EQ(tickets["DRECEIPTID"].AsInteger(), 0);
+    EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM"), 0);
+    EXPECT_THAT(ownMovements(), ElementsAre("3558|0|15000|31")) << "the ticket still moves the stock itself";
 }
 
 TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {

@@ -2,7 +2,6 @@
 
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
-#include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
@@ -11,7 +10,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/links/source_links.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "documents/weighbridge/weighbridge_rules.h"
 #include "posting/engine/posting_engine.h"
@@ -100,15 +99,6 @@ int typeOfNewDocument(const Ticket& ticket, const DocumentOptions& options, cons
     return type;
 }
 
-QString numberOfNewDocument(const Ticket& ticket, int type, int kind, int id) {
-    QString number = ticket.text("DELIVERYNO");
-    if (number.isEmpty() && type > 0)
-        number = KartNoDuzenleTipli(type);
-    if (number.isEmpty())
-        number = KartNoDuzenle("RECEIPTNO_" + QString::number(kind));
-    return number.isEmpty() ? QString::number(id) : number;
-}
-
 void set(DataSet& row, const QString& column, const Value& value) {
     if (row.has(column))
         row[column] = value;
@@ -165,73 +155,68 @@ void OrdersTransEkle(const Ticket& ticket, int Root, int RootId, const QString& 
     KaynakSatirGuncelle("ORDERSTRANS", Root, RootId, nullptr, "+");
 }
 
-/// Takes the ticket's document back under the kind that it was stored with, which is the ticket's former one when
-/// the goods have changed direction since.
+/// The kind that the ticket's document was stored with, which is the ticket's former one when the goods have changed
+/// direction since.
+int storedKindOf(const Ticket& ticket, const DocumentKinds& kinds) {
+    const TupQuery stored = documentRows(kinds.tblNameFis, ticket.documentId());
+    return stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
+}
+
+/// Takes back what the ticket's document posted and delivered under the kind that it was stored with.
+void takeBackUnder(int storedKind, int id) {
+    EntegreGeriAl(storedKind, id, {"STOCKTRANS", "ACTTRANS"});
+    KaynakSatirGuncelle("ORDERSTRANS", storedKind, id, nullptr, "-");
+    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
+                 storedKind, id);
+}
+
+/// Takes the ticket's document back and deletes it.
 void IrsaliyeGeriAl(const Ticket& ticket, const DocumentKinds& kinds) {
     const int id = ticket.documentId();
     if (id <= 0)
         return;
-    const TupQuery stored = documentRows(kinds.tblNameFis, id);
-    const int EskiIrsaliyeTipi = stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
-    EntegreGeriAl(EskiIrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
-    KaynakSatirGuncelle("ORDERSTRANS", EskiIrsaliyeTipi, id, nullptr, "-");
-    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 EskiIrsaliyeTipi, id);
+    takeBackUnder(storedKindOf(ticket, kinds), id);
     for (const QString& table : {kinds.tblNameFisItem, kinds.tblNameFis})
         db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
                      session().CompanyId, session().CPeriodId, id);
 }
 
-void writeHeader(DataSet& header, const Ticket& ticket, const QString& plate, int id, const QString& number, int type,
-                 const DocumentKinds& kinds, const LineSource& source) {
-    header.Append();
-    set(header, "COMPANYID", session().CompanyId);
-    set(header, "CPERIODID", session().CPeriodId);
-    header["RECEIPTID"] = id;
-    header["RECEIPTNO"] = number;
-    header["ACTID"] = ticket.integer("ACTID");
-    set(header, "DEPOTID", source.depotId);
-    header["TRANSTYPE"] = kinds.IrsaliyeTipi;
-    set(header, "PAYMENTTYPE", 5000);
-    header["TRANSDATE"] = ticket.date();
-    set(header, "CURRDATE", ticket.date());
-    set(header, "DUEDATE", ticket.row["OUTDATETIME"].value());
-    set(header, "CURRCODE", session().SystemDoviz);
-    set(header, "CURREXC", 1);
-    set(header, "STATUS", 2);
-    set(header, "RECEIPTTYPE", type);
-    set(header, "DOCUMENTNO", plate + "/" + QString::number(ticket.id()));
-    set(header, "DESCRIPTION", ticket.text("DELIVERYNO"));
-    set(header, "DESCRIPTION2", ticket.text("ADDRESS"));
-    set(header, "EMPLOYEEID", ticket.integer("EMPLOYEEID"));
-    set(header, "ROTATETOTAL", -ticket.number("DISCOUNTTOTAL"));
+Record headerOf(const Ticket& ticket, const QString& plate, const QString& number, int type, const DocumentKinds& kinds,
+                const LineSource& source) {
+    Record header{{"RECEIPTNO", number},
+                  {"ACTID", ticket.integer("ACTID")},
+                  {"DEPOTID", source.depotId},
+                  {"TRANSTYPE", kinds.IrsaliyeTipi},
+                  {"PAYMENTTYPE", 5000},
+                  {"TRANSDATE", ticket.date()},
+                  {"CURRDATE", ticket.date()},
+                  {"DUEDATE", ticket.row["OUTDATETIME"].value()},
+                  {"CURRCODE", session().SystemDoviz},
+                  {"CURREXC", 1},
+                  {"STATUS", 2},
+                  {"RECEIPTTYPE", type},
+                  {"DOCUMENTNO", plate + "/" + QString::number(ticket.id())},
+                  {"DESCRIPTION", ticket.text("DELIVERYNO")},
+                  {"DESCRIPTION2", ticket.text("ADDRESS")},
+                  {"EMPLOYEEID", ticket.integer("EMPLOYEEID")},
+                  {"EDITUSERID", ticket.integer("EMPLOYEEID")},
+                  {"ROTATETOTAL", -ticket.number("DISCOUNTTOTAL")}};
     // Only a dispatch names its driver.
     const auto [name, surname] = driverNames(ticket.text("DRIVER"));
     if (!name.isEmpty())
-        set(header, "DEFDRVNAME", name);
+        header.set("DEFDRVNAME", name);
     if (!surname.isEmpty())
-        set(header, "DEFDRVSURNAME", surname);
-    set(header, "DEFDRVTCNO", ticket.text("DRIVERTCNO"));
-    DNTableBeforePostEvent(header);
-    set(header, "EDITUSERID", ticket.integer("EMPLOYEEID"));
-    header.Post();
+        header.set("DEFDRVSURNAME", surname);
+    header.set("DEFDRVTCNO", ticket.text("DRIVERTCNO"));
+    return header;
 }
 
-void appendLine(DataSet& lines, const Ticket& ticket, int id, int itemNo) {
-    lines.Append();
-    set(lines, "COMPANYID", session().CompanyId);
-    set(lines, "CPERIODID", session().CPeriodId);
-    lines["RECEIPTID"] = id;
-    lines["ITEMNO"] = itemNo;
-    set(lines, "VATINOUT", false);
-    set(lines, "CURRCODE", session().SystemDoviz);
-    set(lines, "CURRDATE", ticket.date());
-    set(lines, "CURREXC", 1);
-    set(lines, "INSERTDATE", ServerNow());
+Record lineOf(const Ticket& ticket, int itemNo) {
+    return {{"ITEMNO", itemNo},          {"VATINOUT", false}, {"CURRCODE", session().SystemDoviz},
+            {"CURRDATE", ticket.date()}, {"CURREXC", 1},      {"INSERTDATE", ServerNow()}};
 }
 
-void writeLines(DataSet& lines, const Ticket& ticket, int id, int type, const DocumentOptions& options,
-                const LineSource& source) {
+std::vector<Record> linesOf(const Ticket& ticket, const DocumentOptions& options, const LineSource& source) {
     const TupQuery stock("SELECT STOCKNAME, VATSALES, QTYSELECT FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
                          session().CompanyId, ticket.integer("STOCKID"));
     double stockPrice = 0;
@@ -240,58 +225,46 @@ void writeLines(DataSet& lines, const Ticket& ticket, int id, int type, const Do
                                   GetDocumentTypeValue(ticket.integer("RECEIPTTYPE"), "STOCKPRICETYPE").toInt());
     const double price = linePrice(source.orderPrice, ticket.number("PRICE"), stockPrice);
     const double net = ticket.number("NET");
-    const double vat = options.vatFromType ? GetKdvOran(ticket) : stock["VATSALES"].AsFloat();
-    appendLine(lines, ticket, id, 1);
-    lines["STOCKID"] = ticket.integer("STOCKID");
-    set(lines, "DESCRIPTION", stock["STOCKNAME"].value());
-    set(lines, "UNITID", source.unitId);
-    set(lines, "DEPOTID", source.depotId);
-    lines["QUANTITY"] = net;
-    set(lines, "QUANTITY2", ticket.number("METRE3"));
-    lines["PRICE"] = price;
-    set(lines, "VAT", vat);
-    set(lines, "TOTAL", price * net);
-    set(lines, "NETPRICE", price);
-    set(lines, "QTYSELECT", stock["QTYSELECT"].value());
-    DNTableBeforePostEvent(lines);
-    lines.Post();
+    std::vector<Record> lines{lineOf(ticket, 1)};
+    lines.back()
+        .set("STOCKID", ticket.integer("STOCKID"))
+        .set("DESCRIPTION", stock["STOCKNAME"].value())
+        .set("UNITID", source.unitId)
+        .set("DEPOTID", source.depotId)
+        .set("QUANTITY", net)
+        .set("QUANTITY2", ticket.number("METRE3"))
+        .set("PRICE", price)
+        .set("VAT", options.vatFromType ? GetKdvOran(ticket) : stock["VATSALES"].AsFloat())
+        .set("TOTAL", price * net)
+        .set("NETPRICE", price)
+        .set("QTYSELECT", stock["QTYSELECT"].value());
 
-    const double shipping = ticket.number("SHIPPING");
-    if (shipping <= 0)
-        return;
-    appendLine(lines, ticket, id, 2);
-    lines["STOCKID"] = 0;
-    set(lines, "DESCRIPTION", "Nakliye");
-    set(lines, "UNITID", 0);
-    set(lines, "DEPOTID", 0);
-    lines["QUANTITY"] = 1;
-    set(lines, "QUANTITY2", 1);
-    lines["PRICE"] = shipping;
-    set(lines, "VAT", GetKdvOran(ticket));
-    set(lines, "TOTAL", shipping);
-    set(lines, "NETPRICE", shipping);
-    set(lines, "QTYSELECT", stock["QTYSELECT"].value());
-    DNTableBeforePostEvent(lines);
-    lines.Post();
-    (void)type;
+    if (const double shipping = ticket.number("SHIPPING"); shipping > 0) {
+        lines.push_back(lineOf(ticket, 2));
+        lines.back()
+            .set("STOCKID", 0)
+            .set("DESCRIPTION", "Nakliye")
+            .set("UNITID", 0)
+            .set("DEPOTID", 0)
+            .set("QUANTITY", 1)
+            .set("QUANTITY2", 1)
+            .set("PRICE", shipping)
+            .set("VAT", GetKdvOran(ticket))
+            .set("TOTAL", shipping)
+            .set("NETPRICE", shipping)
+            .set("QTYSELECT", stock["QTYSELECT"].value());
+    }
+    return lines;
 }
 
-void post(DataSet& header, DataSet& lines, const DocumentKinds& kinds, int id, const QString& number,
-          const DocumentOptions& options) {
-    header.Edit();
-    ToplamlariHesapla(header, lines);
-    if (header.editing())
-        header.Post();
-    postDocument({.Root = kinds.IrsaliyeTipi,
-                  .Girismi = IslemlerQuery(kinds.IrsaliyeTipi)["GIRISMI"].AsBoolean(),
-                  .RootId = id,
-                  .RootNo = number,
-                  .TransDate = header["TRANSDATE"].AsDateTime(),
-                  .TransType = kinds.IrsaliyeTipi,
-                  .TableMaster = &header,
-                  .TableDetail = &lines,
-                  .SystemCurrCode = session().SystemDoviz,
-                  .ACTCHECK = options.Faturalastir});
+/// The link of the document's line to the ticket's order line, which the save writes and counts as delivered.
+TableRows orderLinkOf(const Ticket& ticket) {
+    return {.table = "ORDERSTRANS",
+            .rows = {{{"RECEIPTID", ticket.integer("RECEIPTID")},
+                      {"ITEMNO", ticket.integer("ITEMNO")},
+                      {"ROOTRECEIPTITEMNO", 1},
+                      {"QUANTITY", ticket.number("NET")},
+                      {"TRANSDATE", ticket.row["OUTDATETIME"].value()}}}};
 }
 
 void storeOnTicket(const Ticket& ticket, int id, const QString& number) {
@@ -329,34 +302,46 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         }
         removeOwnMovement(ticket);
         int type = GetIrsaliyeReceiptType(ticket, options, kinds);
-        if (built.id > 0) {
-            const TupQuery old = documentRows(kinds.tblNameFis, built.id);
-            if (!old.IsEmpty() && type == 0)
-                type = old["RECEIPTTYPE"].AsInteger();
-            IrsaliyeGeriAl(ticket, kinds);
-        } else {
-            lockUntilCommit(kinds.tblNameFis + ".RECEIPTID");
-            built.id = GetMaxId(kinds.tblNameFis, "RECEIPTID");
+        const bool stored = built.id > 0 && !documentRows(kinds.tblNameFis, built.id).IsEmpty();
+        if (stored && type == 0)
+            type = documentRows(kinds.tblNameFis, built.id)["RECEIPTTYPE"].AsInteger();
+        if (!stored)
             type = typeOfNewDocument(ticket, options, kinds);
-            built.number = numberOfNewDocument(ticket, type, kinds.IrsaliyeTipi, built.id);
-        }
         if (ticket.number("STOPWEIGHT") == 0 || (options.noDocumentForZero && ticket.row["TOTAL"].AsFloat() == 0)) {
+            IrsaliyeGeriAl(ticket, kinds);
             if (ticket.documentId() == 0)
                 built = {};
             return;
         }
         if (ticket.integer("STOCKID") <= 0)
             throw Error("Fişte stok seçilmemiş; irsaliye oluşturulamadı.");
+        // A document whose rows are gone elsewhere leaves only its movements and links behind, and is made anew.
+        if (built.id > 0 && !stored)
+            IrsaliyeGeriAl(ticket, kinds);
+        // The save takes a rebuilt document back under its kind; one whose goods turned round since was posted under
+        // the other.
+        if (const int storedKind = stored ? storedKindOf(ticket, kinds) : 0;
+            storedKind && storedKind != kinds.IrsaliyeTipi)
+            takeBackUnder(storedKind, built.id);
         const LineSource source = lineSourceOf(ticket);
-        TupQuery header = documentRows(kinds.tblNameFis, built.id);
-        TupQuery lines = documentRows(kinds.tblNameFisItem, built.id);
-        writeHeader(header, ticket, plate, built.id, built.number, type, kinds, source);
-        writeLines(lines, ticket, built.id, type, options, source);
-        post(header, lines, kinds, built.id, built.number, options);
+        // A rebuild keeps its id and number; the save takes its rows, movements and order links back first. A new
+        // document takes the ticket's typed number, or the next of its type's series.
+        DocumentDraft draft{.kind = kinds.IrsaliyeTipi, .id = stored ? built.id : 0};
+        draft.header =
+            headerOf(ticket, plate, stored || !ticket.text("DELIVERYNO").isEmpty() ? built.number : QString(), type,
+                     kinds, source);
+        draft.lines = linesOf(ticket, options, source);
+        if (ticket.hasOrderLine())
+            draft.links.push_back(orderLinkOf(ticket));
+        draft.posting = PostingMode::Engine;
+        draft.postsToAccount = options.Faturalastir;
+        draft.makesVoucher = false;
+        draft.takenNumber = TakenNumber::Keep;
+        const SavedDocument saved = saveDocument(draft);
+        built.id = saved.id;
+        built.number = saved.number;
         // Once the document exists, the order line's link is the document's.
         EntegreSil("ORDERS", ticket);
-        if (ticket.hasOrderLine())
-            OrdersTransEkle(ticket, kinds.IrsaliyeTipi, built.id, built.number, 1);
         if (NewDoc && !options.Faturalastir && session().iseDocCompany &&
             !keepsDispatchNumber(ticket.text("DELIVERYNO"))) {
             if (const QString number = weighbridgeDispatches->numberDispatch(built.id, plate); !number.isEmpty())
