@@ -1,17 +1,11 @@
 #include "documents/imports/text_documents.h"
 
-#include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
-#include "core/documents/root_record.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
-#include "posting/engine/posting_engine.h"
 
 #include <QRegularExpression>
 
@@ -114,135 +108,115 @@ void listUnknownCodes(DataSet& rows, const QString& label, CodeLookup& codes, QS
     });
 }
 
-/// Copies the columns of a read row into a new row of the document, codes turned into their ids.
-void copyRow(DataSet& from, DataSet& into, CodeLookup& codes) {
-    for (Field* field : from.Fields()) {
-        const QString name = field->FieldName().toUpper();
-        if (ownColumns.contains(name) || field->IsNull())
-            continue;
-        if (Field* column = into.FindField(name))
-            *column = field->value();
-        if (const auto found = name.endsWith("NO") ? codes.find(name, field->value()) : std::nullopt; found)
-            if (Field* id = into.FindField(found->idColumn))
-                *id = found->id;
-    }
+/// The columns that a stored table has, in capitals.
+QSet<QString> columnsOf(const QString& table) {
+    QSet<QString> names;
+    if (const auto info = db().tableInfo(table))
+        for (const auto& column : info->columns)
+            names.insert(column.name.toUpper());
+    return names;
 }
 
-double number(DataSet& row, const char* column) { return row.has(column) ? row[column].AsFloat() : 0; }
+/// Copies the columns of a read row into a row of the document, codes turned into their ids. Who wrote the row and
+/// when is the save's to stamp, whatever the file says.
+Record copyRow(DataSet& from, CodeLookup& codes) {
+    static const QStringList stamped{"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"};
+    Record into;
+    for (Field* field : from.Fields()) {
+        const QString name = field->FieldName().toUpper();
+        if (ownColumns.contains(name) || stamped.contains(name) || field->IsNull())
+            continue;
+        into.set(name, field->value());
+        if (const auto found = name.endsWith("NO") ? codes.find(name, field->value()) : std::nullopt; found)
+            into.set(found->idColumn, found->id);
+    }
+    return into;
+}
 
 /// The quantity, price or total that the line leaves out, from the other two.
-void completeAmounts(DataSet& line) {
-    if (!line.has("TOTAL") || !line.has("PRICE") || !line.has("QUANTITY"))
+void completeAmounts(Record& line, const QSet<QString>& columns) {
+    if (!columns.contains("TOTAL") || !columns.contains("PRICE") || !columns.contains("QUANTITY"))
         return;
-    const double total = number(line, "TOTAL"), price = number(line, "PRICE"), quantity = number(line, "QUANTITY");
+    const double total = line["TOTAL"].toDouble(), price = line["PRICE"].toDouble(),
+                 quantity = line["QUANTITY"].toDouble();
     if (total != 0 && price != 0 && quantity == 0)
-        line["QUANTITY"] = total / price;
+        line.set("QUANTITY", total / price);
     else if (total != 0 && price == 0) {
         if (quantity == 0)
             throw Error("Miktarı sıfır olan satırın fiyatı tutarından bulunamaz.");
-        line["PRICE"] = total / quantity;
+        line.set("PRICE", total / quantity);
     } else if (total == 0)
-        line["TOTAL"] = price * quantity;
+        line.set("TOTAL", price * quantity);
 }
 
 class DocumentWriter {
 public:
-    explicit DocumentWriter(const ImportedDocuments& documents) : documents(documents) {}
+    explicit DocumentWriter(const ImportedDocuments& documents)
+        : documents(documents), lineColumns(columnsOf(documents.lineTable)) {}
 
     void write() {
-        int headerRow = 0;
         QSet<QString> written;
         DataSet& headers = *documents.headers;
         headers.forEach([&] {
-            ++headerRow;
             const QString id = headers.has("RECEIPTID") ? headers["RECEIPTID"].AsString() : QString();
             if (documents.oneFile && written.contains(id))
                 return;
             written.insert(id);
-            writeDocument(headerRow);
+            writeDocument();
         });
     }
 
 private:
-    void writeDocument(int headerRow) {
+    /// One header row with its lines, through the documents' save, which numbers, totals and, for an approved
+    /// document, posts it.
+    void writeDocument() {
         DataSet& data = *documents.headers;
         const QDateTime today(ServerDate(), QTime(0, 0));
-        TupQuery header("SELECT * FROM " + documents.headerTable + " WHERE 0 = 1");
-        header.Append();
-        header["STATUS"] = Approved;
-        header["CURRCODE"] = session().SystemDoviz;
-        header["CURRDATE"] = today;
-        header["CURREXC"] = 1;
-        header["DUEDATE"] = today;
-        header["TRANSTYPE"] = documents.kind;
-        copyRow(data, header, codes);
-        if (Field* date = header.FindField("TRANSDATE"); date && date->IsNull())
-            *date = today;
-        if (header["RECEIPTNO"].AsString().trimmed().isEmpty())
-            header["RECEIPTNO"] = KartNoDuzenle("RECEIPTNO_" + QString::number(documents.kind));
-        const int id = GetMaxId(documents.headerTable, "RECEIPTID");
-        header["RECEIPTID"] = id;
-        DNTableBeforePostEvent(header);
-        header.Post();
+        DocumentDraft draft{.kind = documents.kind};
+        draft.header = copyRow(data, codes);
+        for (const auto& [column, value] :
+             std::initializer_list<std::pair<const char*, Value>>{{"STATUS", Approved},
+                                                                  {"CURRCODE", session().SystemDoviz},
+                                                                  {"CURRDATE", today},
+                                                                  {"CURREXC", 1},
+                                                                  {"DUEDATE", today},
+                                                                  {"TRANSTYPE", documents.kind},
+                                                                  {"TRANSDATE", today}})
+            if (draft.header[column].isNull())
+                draft.header.set(column, value);
 
-        TupQuery lines("SELECT * FROM " + documents.lineTable + " WHERE " + CompanyPeriodCond() +
-                           " AND RECEIPTID = :RECEIPTID",
-                       id);
         const Value dataId = data.has("RECEIPTID") ? data["RECEIPTID"].value() : Value(0);
         DataSet& lineData = *documents.lines;
         int lineRow = 0;
         lineData.forEach([&] {
             ++lineRow;
             if (belongs(documents, dataId, lineData.has("RECEIPTID") ? lineData["RECEIPTID"].value() : Value(0)))
-                writeLine(header, lines, lineRow);
+                draft.lines.push_back(lineOf(draft.header, lineRow));
         });
 
-        TRootRecord root = describe(header, lines, id);
-        header.Edit();
-        ToplamlariHesapla(header, lines);
-        header.Post();
-        if (header["STATUS"].AsInteger() == Approved)
-            postDocument(root);
-        (void)headerRow;
+        // A document that the file leaves unapproved is stored without moving anything.
+        draft.posting = draft.header["STATUS"].toInt() == Approved ? PostingMode::Engine : PostingMode::None;
+        draft.postsToAccount = true;
+        draft.makesVoucher = false;
+        // The file's own number stands, as it was typed.
+        draft.takenNumber = TakenNumber::Keep;
+        saveDocument(draft);
     }
 
-    void writeLine(TupQuery& header, TupQuery& lines, int lineRow) {
-        lines.Append();
-        copyRow(*documents.lines, lines, codes);
-        lines["RECEIPTID"] = header["RECEIPTID"].value();
-        if (Field* item = lines.FindField("ITEMNO"))
-            *item = lineRow;
+    Record lineOf(const Record& header, int lineRow) {
+        Record line = copyRow(*documents.lines, codes);
+        line.set("ITEMNO", lineRow);
         for (const char* column : {"CURRCODE", "CURRDATE", "CURREXC"})
-            if (Field* field = lines.FindField(column); field && field->IsNull() && header.has(column))
-                *field = header[column].value();
-        completeAmounts(lines);
-        if (Field* vat = lines.FindField("VATINOUT"); vat && vat->IsNull())
-            *vat = false;
-        DNTableBeforePostEvent(lines);
-        lines.Post();
-    }
-
-    TRootRecord describe(TupQuery& header, TupQuery& lines, int id) {
-        TupQuery& kind = IslemlerQuery(documents.kind);
-        const auto flag = [&](const char* column) { return !kind.IsEmpty() && kind[column].AsBoolean(); };
-        return {.Root = documents.kind,
-                .BaslikCard = kind.IsEmpty() ? QString() : kind["BASLIKCARD"].AsString(),
-                .DetayCard = kind.IsEmpty() ? QString() : kind["DETAYCARD"].AsString(),
-                .IslemDoviz = flag("ISLEMDOVIZ"),
-                .IslemDetayDoviz = flag("DETAYDOVIZ"),
-                .DetayBos = flag("DETAYBOS"),
-                .Girismi = flag("GIRISMI"),
-                .RootId = id,
-                .RootNo = header["RECEIPTNO"].AsString(),
-                .TransDate = header["TRANSDATE"].AsDateTime(),
-                .TransType = header["TRANSTYPE"].AsInteger(),
-                .TableMaster = &header,
-                .TableDetail = &lines,
-                .SystemCurrCode = session().SystemDoviz,
-                .ACTCHECK = true};
+            if (line[column].isNull() && !header[column].isNull())
+                line.set(column, header[column]);
+        completeAmounts(line, lineColumns);
+        if (line["VATINOUT"].isNull())
+            line.set("VATINOUT", false);
+        return line;
     }
 
     const ImportedDocuments& documents;
+    const QSet<QString> lineColumns;
     CodeLookup codes;
 };
 

@@ -106,6 +106,7 @@ TEST_F(TextImportScreen, BadRowsAreListedAndNothingIsWritten) {
     struct Case {
         QStringList headerFields, lineFields;
         QString headers, lines, reason;
+        QString dateCondition;
     };
     const std::vector<Case> cases{
         {{"ACTNO", "DOCUMENTNO"},
@@ -134,12 +135,19 @@ TEST_F(TextImportScreen, BadRowsAreListedAndNothingIsWritten) {
          "-\n1;120.001\n2;120.001\n",
          "-\n1;KALEM;1;10;0;MERKEZ\n2;KALEM;0;0;50;MERKEZ\n",
          "Miktarı sıfır"},
+        // A document of another year is not saved into this one.
+        {{"RECEIPTID", "ACTNO", "TRANSDATE"},
+         {"RECEIPTID", "STOCKNO", "QUANTITY", "PRICE", "DEPOTNO"},
+         "-\n1;120.001;" + today + "\n2;120.001;01012020\n",
+         "-\n1;KALEM;1;10;MERKEZ\n2;KALEM;1;10;MERKEZ\n",
+         "İşlem Tarihi Dönem Aralığında Değil!",
+         "DDMMYYYY"},
     };
     const int movements = count("STOCKTRANS");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         db().execute("DELETE FROM OUTINFO; DELETE FROM OUTINFOITEM; DELETE FROM OUTINFOITEMII");
-        defineInvoices(c.headerFields, c.lineFields);
+        defineInvoices(c.headerFields, c.lineFields, c.dateCondition);
         Screen screen = openImport();
         read(screen, "Faturalar", file("b.txt", c.headers), file("s.txt", c.lines));
         answer(Yes).to("Eminmisiniz");
