@@ -1,17 +1,12 @@
 // A one-line counter sale that spends and earns a customer's bonus points, the customer named by card number.
 
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
-#include "core/documents/server_posting.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
-#include "documents/bonus/bonus_points.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
 #include "platform/ui/screen.h"
 
@@ -132,50 +127,37 @@ private:
     /// The invoice of one placeholder line, posted as a retail sale paid in cash.
     int writeSale() {
         const QDate today = QDate::currentDate();
-        const int id = GetMaxId("INVOICE", "RECEIPTID");
-        TupQuery header("SELECT * FROM INVOICE WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        header.Append();
-        header["RECEIPTID"] = id;
-        header["RECEIPTNO"] = KartNoDuzenle("RECEIPTNO_101");
-        header["ACTID"] = tmpBonus["ACTID"].value();
-        header["PAYMENTTYPE"] = 5001;
-        header["CASHID"] = db().scalar("SELECT MIN(CASHID) AS CASHID FROM CASH WHERE " + CompanyCond());
-        header["DESCRIPTION"] = QString::number(session().UserId) + " Nolu Kasa Satışı";
-        header["TRANSTYPE"] = kind::SalesInvoice;
-        for (const char* date : {"TRANSDATE", "DUEDATE", "CURRDATE"})
-            header[date] = today;
-        header["CURRCODE"] = session().SystemDoviz;
-        header["CURREXC"] = 1;
-        header["BONUS"] = tmpBonus["HARCANANBONUS"].AsFloat();
-        DNTableBeforePostEvent(header);
-        header.Post();
-
-        TupQuery line("SELECT * FROM INVOICEITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        line.Append();
-        line["RECEIPTID"] = id;
-        line["ITEMNO"] = db().scalar("SELECT MAX(ITEMNO) ITEMNO FROM INVOICEITEM WHERE " + CompanyPeriodCond() +
-                                         " AND RECEIPTID = :ID",
-                                     id)
-                             .toInt() +
-                         1;
-        line["STOCKID"] = db().scalar("SELECT MIN(STOCKID) AS STOCKID FROM STOCK WHERE " + CompanyCond());
-        line["QUANTITY"] = 1;
-        for (const char* amount : {"PRICE", "TOTAL", "CURRTOTAL", "NETPRICE", "CURRPRICE"})
-            line[amount] = tmpBonus["SATISTUTAR"].AsFloat();
-        line["VAT"] = 0;
-        line["CURRCODE"] = session().SystemDoviz;
-        line["CURRDATE"] = today;
-        line["CURREXC"] = 1;
-        DNTableBeforePostEvent(line);
-        line.Post();
-
-        header.Edit();
-        ToplamlariHesapla(header, line);
-        header.Post();
-        SqlEvrakEntegrasyonu(id);
-        SaveBonusUsed(header, kind::SalesInvoice);
-        SaveBonusEarned(header, line, kind::SalesInvoice);
-        return id;
+        const double amount = tmpBonus["SATISTUTAR"].AsFloat();
+        DocumentDraft sale{.kind = kind::SalesInvoice};
+        // Without a number the save gives the next of the sales invoices' series.
+        sale.header = {{"ACTID", tmpBonus["ACTID"].value()},
+                       {"PAYMENTTYPE", 5001},
+                       {"CASHID", db().scalar("SELECT MIN(CASHID) AS CASHID FROM CASH WHERE " + CompanyCond())},
+                       {"DESCRIPTION", QString::number(session().UserId) + " Nolu Kasa Satışı"},
+                       {"TRANSTYPE", kind::SalesInvoice},
+                       {"TRANSDATE", today},
+                       {"DUEDATE", today},
+                       {"CURRDATE", today},
+                       {"CURRCODE", session().SystemDoviz},
+                       {"CURREXC", 1},
+                       {"BONUS", tmpBonus["HARCANANBONUS"].AsFloat()}};
+        sale.lines.push_back(
+            {{"ITEMNO", 1},
+             {"STOCKID", db().scalar("SELECT MIN(STOCKID) AS STOCKID FROM STOCK WHERE " + CompanyCond())},
+             {"QUANTITY", 1},
+             {"PRICE", amount},
+             {"TOTAL", amount},
+             {"CURRTOTAL", amount},
+             {"NETPRICE", amount},
+             {"CURRPRICE", amount},
+             {"VAT", 0},
+             {"CURRCODE", session().SystemDoviz},
+             {"CURRDATE", today},
+             {"CURREXC", 1}});
+        sale.posting = PostingMode::Retail;
+        sale.makesVoucher = false;
+        sale.bonusPoints = true;
+        return saveDocument(sale).id;
     }
 };
 

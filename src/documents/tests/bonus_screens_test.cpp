@@ -1,4 +1,5 @@
 #include "core/screens/form_making.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -27,6 +28,8 @@ TEST_F(BonusScreens, ADefinitionEarnsPointsOnACounterSaleThatIsSavedOnce) {
     const Owned<> form = makeForm("TfrmBonusSatis");
     Screen sale(*form);
     sale.fill("edtACTNO", "120.001").fill("SATISTUTAR", "100");
+    // The sale's placeholder stock leaves no warehouse, where there is none of it: the shortage is told.
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     sale.click("btnKaydet");
     sale.screenshot("bonus_sale");
     EXPECT_EQ(count("INVOICE", "TOTAL = 100 AND PAYMENTTYPE = 5001"), 1);
@@ -40,6 +43,22 @@ TEST_F(BonusScreens, ADefinitionEarnsPointsOnACounterSaleThatIsSavedOnce) {
     sale.click("btnYeniSatis").fill("edtACTNO", "120.001").fill("SATISTUTAR", "50");
     expectMessage("Toplam Bonus'tan fazla harcayamazsınız");
     sale.fill("HARCANANBONUS", "5");
+}
+
+TEST_F(BonusScreens, ACounterSaleIsNumberedAsEveryInvoiceIs) {
+    // An invoice typed in by hand holds the number that the sales invoices' series gives next.
+    setCounter("RECEIPTNO_101", "BNS000");
+    insert("INVOICE", {{"RECEIPTID", 900},
+                       {"TRANSTYPE", 101},
+                       {"RECEIPTNO", "BNS001"},
+                       {"TRANSDATE", QDate::currentDate()},
+                       {"ACTID", firm::Customer}});
+    const Owned<> form = makeForm("TfrmBonusSatis");
+    Screen sale(*form);
+    sale.fill("edtACTNO", "120.001").fill("SATISTUTAR", "40");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
+    sale.click("btnKaydet");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("BNS002|40.00"));
 }
 
 } // namespace
