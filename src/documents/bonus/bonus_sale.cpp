@@ -107,7 +107,8 @@ private:
             MessageAbort("Bu Fatura Kayıt Edilmiş.");
         try {
             Transaction save{db()};
-            const int id = writeSale();
+            SavedDocument sale = writeSale();
+            const int id = sale.id;
             tmpBonus.Edit();
             tmpBonus["RECEIPTID"] = id;
             double earned = 0;
@@ -118,6 +119,7 @@ private:
             tmpBonus["KAZANILANBONUS"] = earned;
             tmpBonus.Post();
             save.commit();
+            afterDocumentCommit(sale);
         } catch (const Error& error) {
             tmpBonus.Cancel();
             MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\r\nHata : " + error.message());
@@ -125,7 +127,7 @@ private:
     }
 
     /// The invoice of one placeholder line, posted as a retail sale paid in cash.
-    int writeSale() {
+    SavedDocument writeSale() {
         const QDate today = QDate::currentDate();
         const double amount = tmpBonus["SATISTUTAR"].AsFloat();
         DocumentDraft sale{.kind = kind::SalesInvoice};
@@ -157,7 +159,7 @@ private:
         sale.posting = PostingMode::Retail;
         sale.makesVoucher = false;
         sale.bonusPoints = true;
-        return saveDocument(sale).id;
+        return saveDocument(sale);
     }
 };
 

@@ -154,7 +154,8 @@ public:
     explicit DocumentWriter(const ImportedDocuments& documents)
         : documents(documents), lineColumns(columnsOf(documents.lineTable)) {}
 
-    void write() {
+    std::vector<SavedDocument> write() {
+        std::vector<SavedDocument> saved;
         QSet<QString> written;
         DataSet& headers = *documents.headers;
         headers.forEach([&] {
@@ -162,14 +163,15 @@ public:
             if (documents.oneFile && written.contains(id))
                 return;
             written.insert(id);
-            writeDocument();
+            saved.push_back(writeDocument());
         });
+        return saved;
     }
 
 private:
     /// One header row with its lines, through the documents' save, which numbers, totals and, for an approved
     /// document, posts it.
-    void writeDocument() {
+    SavedDocument writeDocument() {
         DataSet& data = *documents.headers;
         const QDateTime today(ServerDate(), QTime(0, 0));
         DocumentDraft draft{.kind = documents.kind};
@@ -200,7 +202,7 @@ private:
         draft.makesVoucher = false;
         // The file's own number stands, as it was typed.
         draft.takenNumber = TakenNumber::Keep;
-        saveDocument(draft);
+        return saveDocument(draft);
     }
 
     Record lineOf(const Record& header, int lineRow) {
@@ -249,10 +251,10 @@ QStringList problemsOf(const ImportedDocuments& documents) {
     return problems;
 }
 
-void ImportDataDorvFis(const ImportedDocuments& documents) {
+std::vector<SavedDocument> ImportDataDorvFis(const ImportedDocuments& documents) {
     if (const QStringList problems = problemsOf(documents); !problems.isEmpty())
         throw Error("Veriler sisteme gönderilmedi:\n" + problems.join(u'\n'));
-    DocumentWriter(documents).write();
+    return DocumentWriter(documents).write();
 }
 
 } // namespace kavrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/saving/document_save.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,8 @@ QStringList problemsOf(const ImportedDocuments& documents);
 
 /// Writes each header row with its lines as a document of the kind: numbered, totalled and, with `STATUS` 2, posted.
 /// Refuses, writing nothing, when `problemsOf` lists anything. Run it in one transaction: a failure raises, and the
-/// caller's rollback then takes back every document of the file.
-void ImportDataDorvFis(const ImportedDocuments& documents);
+/// caller's rollback then takes back every document of the file. Answers the documents, whose commit the caller
+/// follows with `afterDocumentCommit`.
+std::vector<SavedDocument> ImportDataDorvFis(const ImportedDocuments& documents);
 
 } // namespace kavrel

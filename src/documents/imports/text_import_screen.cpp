@@ -188,18 +188,22 @@ class TfrmVeriAl final : public TfrmupDBForm {
             return;
         tmpDisVeri.DisableControls();
         const auto release = qScopeGuard([this] { tmpDisVeri.EnableControls(); });
+        std::vector<SavedDocument> saved;
         try {
-            transact("frmVeriAl", [this] { write(); });
+            transact("frmVeriAl", [&] { saved = write(); });
         } catch (const std::exception& error) {
             MessageAbort(QString("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n") + error.what());
         }
+        for (SavedDocument& document : saved)
+            afterDocumentCommit(document);
         MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
     }
 
-    void write() {
+    /// The documents written, for what follows the commit; none for rows of one table.
+    std::vector<SavedDocument> write() {
         if (!chosen.documents()) {
             ImportDataDorv(tmpDisVeri, chosen.table, tmpSecim["UNIQFIELD"].AsString());
-            return;
+            return {};
         }
         // One file carries the header and the lines together: each row is a line of the document it names.
         TupMemoryData lines;
@@ -207,12 +211,12 @@ class TfrmVeriAl final : public TfrmupDBForm {
             lines.like(tmpDisVeri);
             lines.LoadFromDataSet(tmpDisVeri);
         }
-        ImportDataDorvFis({.kind = chosen.kind,
-                           .headerTable = chosen.table,
-                           .lineTable = chosen.lineTable,
-                           .headers = &tmpDisVeri,
-                           .lines = chosen.twoFiles() ? static_cast<DataSet*>(&tmpDisVeriDetay) : &lines,
-                           .oneFile = !chosen.twoFiles()});
+        return ImportDataDorvFis({.kind = chosen.kind,
+                                  .headerTable = chosen.table,
+                                  .lineTable = chosen.lineTable,
+                                  .headers = &tmpDisVeri,
+                                  .lines = chosen.twoFiles() ? static_cast<DataSet*>(&tmpDisVeriDetay) : &lines,
+                                  .oneFile = !chosen.twoFiles()});
     }
 };
 

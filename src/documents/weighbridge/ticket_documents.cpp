@@ -289,6 +289,7 @@ bool ticketDocumentSent(int ticketId, const DocumentOptions& options) {
 
 BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, const DocumentOptions& options) {
     BuiltDocument built;
+    const bool ownsTransaction = !InTransaction();
     inTransaction([&] {
         lockBooks();
         const Ticket ticket(ticketId);
@@ -337,9 +338,9 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         draft.postsToAccount = options.Faturalastir;
         draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep;
-        const SavedDocument saved = saveDocument(draft);
-        built.id = saved.id;
-        built.number = saved.number;
+        built.toFollow = saveDocument(draft);
+        built.id = built.toFollow->id;
+        built.number = built.toFollow->number;
         // Once the document exists, the order line's link is the document's.
         EntegreSil("ORDERS", ticket);
         if (NewDoc && !options.Faturalastir && session().iseDocCompany &&
@@ -349,6 +350,10 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         }
         storeOnTicket(ticket, built.id, built.number);
     });
+    if (ownsTransaction && built.toFollow) {
+        afterDocumentCommit(*built.toFollow);
+        built.toFollow.reset();
+    }
     return built;
 }
 

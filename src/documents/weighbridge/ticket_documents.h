@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/saving/document_save.h"
+
 #include <QString>
+#include <optional>
 
 /// What a weighbridge ticket writes besides itself: the dispatch or invoice made from it, the stock it moves while it
 /// has none, and its links to a sales order line. Each works on the stored ticket, inside the caller's transaction or
@@ -20,6 +23,9 @@ struct BuiltDocument {
     int id = 0; ///< 0 when the ticket has none
     QString number;
     bool kept = false; ///< it had gone out as an e-document, and was left as it was
+    /// The document as saved inside the caller's transaction, whose commit the caller follows with
+    /// `afterDocumentCommit`; empty when the build held its own transaction, or saved nothing.
+    std::optional<SavedDocument> toFollow;
 };
 
 /// Builds the ticket's document, or rebuilds it under the same id and number; `plate` is written into its document

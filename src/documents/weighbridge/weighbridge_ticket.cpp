@@ -74,6 +74,8 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     const DocumentOptions options = DocumentOptions::read();
     const bool orderRequired = !isSwitchOn("YESNO_KANTARSIPARISSIZISLEM");
     double KantardanGelenKg = 0, EskiNetMiktar = 0;
+    /// The ticket's document as rebuilt inside the ticket's save, for what follows its commit.
+    std::optional<SavedDocument> rebuiltDocument;
     bool PTutarHesaplaniyor = false;
     bool changing = false; ///< the change guard: what a field brings is being filled in
     bool showingPlate = false;
@@ -689,13 +691,16 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
 
     void writeWithRecord() override {
         TfrmUpKartForm::writeWithRecord();
+        rebuiltDocument.reset();
         const int ticket = masterKey().AsInteger();
         drivers.save(plate());
         rememberAddress();
         linkTicketToOrder(ticket);
         if (qryMaster["DRECEIPTID"].AsInteger() > 0) {
-            if (IrsaliyeOlustur(ticket, plate(), false, options).kept)
+            BuiltDocument rebuilt = IrsaliyeOlustur(ticket, plate(), false, options);
+            if (rebuilt.kept)
                 notify("İrsaliye e-belge olarak gönderilmiş; fişteki değişiklik irsaliyeye yansıtılmadı.");
+            rebuiltDocument = std::move(rebuilt.toFollow);
         } else {
             StokTransSil(ticket);
             // A ticket without a stock weighs, but moves nothing.
@@ -717,6 +722,8 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     /// A new ticket hands its account and codes to its vehicle, and its code lists to the vehicles'.
     void afterSaveCommitted() override {
         TfrmUpKartForm::afterSaveCommitted();
+        if (std::optional<SavedDocument> rebuilt = std::exchange(rebuiltDocument, std::nullopt))
+            afterDocumentCommit(*rebuilt);
         if (!InEditMode)
             guarded([this] { shareWithVehicle(); });
     }

@@ -113,9 +113,12 @@ public:
         // The day's voucher is made on request, for the day as a whole.
         draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep; // the register's own number stands
-        const SavedDocument saved = saveDocument(draft);
+        const SavedDocument& saved = made.emplace_back(saveDocument(draft));
         link(kind, saved.id, saved.total);
     }
+
+    /// The documents saved so far, for what follows their commit.
+    std::vector<SavedDocument> made;
 
 private:
     const RegisterDay& day;
@@ -272,14 +275,16 @@ void markIntegrationStarted(int summaryId) {
 }
 
 void integrateDay(const RegisterDay& day, DataSet& documents, const std::function<void()>& step) {
+    const bool ownsTransaction = !InTransaction();
+    std::optional<DocumentMaker> maker;
     inTransaction([&] {
         lockBooks();
-        DocumentMaker maker(day);
+        maker.emplace(day);
         documents.CheckBrowseMode();
         for (int row = 0; row < documents.RecordCount(); ++row) {
             documents.moveTo(row);
             if (documents["ROOT"].AsInteger() != 303)
-                maker.make(documents);
+                maker->make(documents);
             if (step)
                 step();
         }
@@ -287,6 +292,9 @@ void integrateDay(const RegisterDay& day, DataSet& documents, const std::functio
         db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 1 WHERE COMPANYID = :CI AND YAZARKASASATISOZETID = :ID",
                      session().CompanyId, day.id);
     });
+    if (ownsTransaction)
+        for (SavedDocument& saved : maker->made)
+            afterDocumentCommit(saved);
 }
 
 QString undoRefusal(int summaryId) {

@@ -72,16 +72,16 @@ public:
     void finish() {
         if (!draft_)
             return;
-        ids_.push_back(saveDocument(*draft_).id);
+        saved_.push_back(saveDocument(*draft_));
         draft_.reset();
     }
 
-    const std::vector<int>& ids() const { return ids_; }
+    std::vector<SavedDocument>& saved() { return saved_; }
 
 private:
     const RegisterInvoicing& how_;
     std::optional<DocumentDraft> draft_;
-    std::vector<int> ids_;
+    std::vector<SavedDocument> saved_;
 };
 
 } // namespace
@@ -92,6 +92,7 @@ std::vector<int> createRegisterInvoices(const std::vector<const std::vector<Regi
         if (how.linesPerInvoice <= 0 && !how.amountsAsSold && list->size() > 1)
             throw Error("Ayarlarda Fatura Satır Sayısı girilmemiş.");
     InvoiceWriter writer(how);
+    const bool ownsTransaction = !InTransaction();
     inTransaction([&] {
         for (const auto* list : lists) {
             int count = 0;
@@ -103,7 +104,13 @@ std::vector<int> createRegisterInvoices(const std::vector<const std::vector<Regi
         }
         writer.finish();
     });
-    return writer.ids();
+    std::vector<int> ids;
+    for (SavedDocument& saved : writer.saved()) {
+        if (ownsTransaction)
+            afterDocumentCommit(saved);
+        ids.push_back(saved.id);
+    }
+    return ids;
 }
 
 } // namespace kavrel::pos

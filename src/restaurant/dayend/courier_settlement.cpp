@@ -3,6 +3,7 @@
 
 #include "core/data/keys.h"
 #include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
 #include "core/documents/receipt_types.h"
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
@@ -210,7 +211,7 @@ std::vector<int> settleCourier(CourierDay& day) {
         return {};
     ensureOrderArchive();
     const CourierDay before = day;
-    std::vector<int> invoices;
+    std::vector<SavedDocument> saved;
     try {
         Transaction settling{db()};
         const double difference = day.difference();
@@ -221,11 +222,17 @@ std::vector<int> settleCourier(CourierDay& day) {
         day.cashUsed = 0;
         const int cashBox = defaultCashBox();
         for (const CourierPackage& package : day.packages)
-            invoices.push_back(writeRestaurantInvoice(draftOf(day, package, cashBox)));
+            saved.push_back(writeRestaurantInvoice(draftOf(day, package, cashBox)));
         settling.commit();
     } catch (const std::exception& error) {
         day = before;
         throw Error(" Hata Oluştu. Tekrar deneyiniz.\r\rHata : " + QString::fromUtf8(error.what()));
+    }
+    std::vector<int> invoices;
+    for (SavedDocument& invoice : saved) {
+        if (!InTransaction())
+            afterDocumentCommit(invoice);
+        invoices.push_back(invoice.id);
     }
     return invoices;
 }

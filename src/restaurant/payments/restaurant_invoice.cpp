@@ -3,6 +3,7 @@
 
 #include "core/data/number_series.h"
 #include "core/data/sync_history.h"
+#include "core/data/transactions.h"
 #include "core/documents/receipt_types.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -217,7 +218,7 @@ void ensureOrderArchive() {
             connection.execute(QString("SELECT * INTO %1 FROM %2 WHERE 0 = 1").arg(to, from));
 }
 
-int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int)>& beforePosting) {
+SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int)>& beforePosting) {
     ensureOrderArchive();
     const OrderRow order = readOrder(draft.orderId);
     DocumentDraft invoice{.kind = SalesInvoice};
@@ -236,11 +237,11 @@ int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(i
         if (beforePosting)
             beforePosting(id);
     };
-    const SavedDocument saved = saveDocument(invoice);
+    SavedDocument saved = saveDocument(invoice);
     WriteSyncHistory(SalesInvoice, saved.id, "F", "EKLE");
     writeMixedBoxes(saved);
     archiveAndRemove(draft.orderId);
-    return saved.id;
+    return saved;
 }
 
 int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegister, bool eDocuments,
@@ -276,9 +277,10 @@ int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegi
             draft.cards.push_back({payment.itemNo, payment.bankId, std::max(payment.partCount, 1), payment.total});
 
     ensureOrderArchive();
+    SavedDocument invoice;
     try {
         Transaction invoicing{db()};
-        const int invoiceId = writeRestaurantInvoice(draft, [&](int id) {
+        invoice = writeRestaurantInvoice(draft, [&](int id) {
             if (!fiscalRegister)
                 return;
             const auto receipt = YazarKasaFisiYazdir(id, registerWait);
@@ -290,10 +292,12 @@ int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegi
                          session().CPeriodId, id);
         });
         invoicing.commit();
-        return invoiceId;
     } catch (const std::exception& error) {
         throw Error("Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz.\rHata : " + QString::fromUtf8(error.what()));
     }
+    if (!InTransaction())
+        afterDocumentCommit(invoice);
+    return invoice.id;
 }
 
 } // namespace kavrel::restaurant

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/saving/document_save.h"
 #include "restaurant/payments/bill_payment.h"
 
 #include <chrono>
@@ -39,8 +40,10 @@ struct InvoiceDraft {
 };
 
 /// Writes and posts the invoice of the draft's order and removes the order, in the caller's transaction; answers the
-/// invoice's RECEIPTID. `beforePosting` runs once the invoice is written, and may refuse by raising.
-int writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int invoiceId)>& beforePosting = {});
+/// saved invoice, for what follows the commit (`afterDocumentCommit`). `beforePosting` runs once the invoice is
+/// written, and may refuse by raising.
+SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft,
+                                     const std::function<void(int invoiceId)>& beforePosting = {});
 
 /// Creates the archive of settled orders, with the columns of the open ones, when the database lacks it.
 void ensureOrderArchive();
