@@ -166,6 +166,18 @@ TEST_F(Weighbridge, WhereShortagesBlockATicketGetsNoDispatchOfMoreThanTheStockHo
     EXPECT_THAT(ownMovements(), ElementsAre("3558|0|15000|31")) << "the ticket still moves the stock itself";
 }
 
+TEST_F(Weighbridge, ATicketsDispatchRunsTheCompanysProcedureOfDispatchesOnceStored) {
+    db().execute("CREATE PROCEDURE VE_DELIVERYPROC @RECEIPTIDSENDER INT AS "
+                 "UPDATE DELIVERY SET DESCRIPTION = CONCAT(ISNULL(DESCRIPTION, ''), '+') WHERE RECEIPTID = "
+                 "@RECEIPTIDSENDER");
+    CardDriver tickets = weighedOut();
+    tickets.change().press("F7");
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("+")) << "the ticket had no dispatch number yet";
+    // Saving the ticket again rebuilds the dispatch inside the ticket's save, and the procedure follows its commit.
+    tickets.change().enter({{"SHIPPING", "250"}}).save();
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("102-00001+"));
+}
+
 TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
     CardDriver tickets = weighedIn(23000, true);
     tickets.change();

@@ -180,6 +180,23 @@ TEST_F(AttachedRegisters, SharpInvoicesAreNumberedAsEveryInvoiceIs) {
     EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("PRK002|20.00"));
 }
 
+TEST_F(AttachedRegisters, SharpInvoicesRunTheCompanysProcedureOfInvoicesOnceStored) {
+    db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
+                 "UPDATE INVOICE SET DESCRIPTION = 'Kasadan' WHERE RECEIPTID = @RECEIPTIDSENDER");
+    writeSales("TxPlu" + date + ".Txt", "\r\n");
+    writeSales(
+        "TxEan" + date + ".Txt",
+        "\r\n" +
+            fixedLine({{2, "8690000000012"}, {16, "01"}, {36, "00001000"}, {62, "00000002000"}, {74, "000020000"}}));
+    Screen sharp = open("TfrmPosSharp");
+    sharp.click("btnKasadanVeriAl");
+    sharp.edit("cmbKasa").setEditValue(3);
+    sharp.click("edtDOSYADANOKU");
+    sharp.click("btnSatislariAl");
+    sharp.click("btnKavrelaGonder");
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM INVOICE"), ElementsAre("Kasadan"));
+}
+
 TEST_F(AttachedRegisters, SharpSettingsAreChangedOnlyAfterDuzeltAndSavedAsTheUsers) {
     // With settings by user, another user's row stays theirs.
     setSwitch("YESNO_POSAYARKULLANICIBAZINDA");
