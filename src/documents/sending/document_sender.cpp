@@ -74,7 +74,8 @@ public:
         for (const QString& table :
              {request.VMasterTblName, request.VDetailTblName, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
             copySpecialCodes(table);
-        const int id = GetMaxId(header, request.VMasterAutoIncName);
+        // The key of the copy is drawn for RECEIPTID of its table, and kept under its own key column.
+        const int id = GetMaxId(header, "RECEIPTID");
         target["COMPANYID"] = request.HedefCompanyId;
         target["CPERIODID"] = request.HedefPeriodId;
         target[request.VMasterAutoIncName] = id;
