@@ -19,7 +19,7 @@ private:
         Caption = "Belgeyi Reddetme Sebebi";
         layout({
             Fields{Radio{"SECIM", "", {{Reject, "Belgeyi Reddet"}, {Return, "Belgeyi İade et"}}}.named("radioRed"),
-                   Edit{"EditAciklama", "Reddetme Nedenini yazınız"}.width(50).named("EditAciklama")}
+                   Edit{"EditAciklama", "Açıklama"}.width(50).named("EditAciklama")}
                 .on(tmpSebep),
             Buttons{OkButton{}, CancelButton{}.result(mrNo)},
         });
@@ -34,6 +34,8 @@ private:
         tmpSebep.CloseOpen();
         tmpSebep.Append();
         tmpSebep["SECIM"] = Reject;
+        // The label names the reason once the user picks what is done with the document.
+        get<CustomEdit>("EditAciklama").Caption = "Açıklama";
     }
 };
 

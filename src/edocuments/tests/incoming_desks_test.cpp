@@ -162,6 +162,14 @@ TEST_F(IncomingDesks, ADocumentIsReadShownAndRejectedWithItsReason) {
         viewer.click("BitBtnReddet");
     });
     whenShown("TfrmRedSebep", [](Screen reason) {
+        const auto label = [&] { return reason.form().get<CustomEdit>("EditAciklama").Caption(); };
+        EXPECT_EQ(label(), "Açıklama");
+        // What the radio buttons store: 1 returns the document, 0 rejects it.
+        DataSet& choice = *reason.form().find<DataSet>("tmpSebep");
+        choice["SECIM"] = 1;
+        EXPECT_EQ(label(), "İade Nedenini yazınız");
+        choice["SECIM"] = 0;
+        EXPECT_EQ(label(), "Reddetme Nedenini yazınız");
         reason.fill("EditAciklama", "Fiyat yanlış");
         reason.click("btnOk");
     });
