@@ -160,6 +160,20 @@ TEST_F(TextImportScreen, BadRowsAreListedAndNothingIsWritten) {
     }
 }
 
+TEST_F(TextImportScreen, ADocumentThatTheFileLeavesUnapprovedIsStoredWithoutMovingAnything) {
+    defineInvoices({"RECEIPTID", "ACTNO", "STATUS"}, {"RECEIPTID", "STOCKNO", "QUANTITY", "PRICE", "DEPOTNO"});
+    const double owed = balanceOf("120.001");
+    Screen screen = openImport();
+    read(screen, "Faturalar", file("b.txt", "-\n1;120.001;1\n"), file("s.txt", "-\n1;KALEM;2;10;MERKEZ\n"));
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    screen.click("btnSistemeGonder");
+    EXPECT_THAT(rows("SELECT STATUS, TOTAL FROM INVOICE"), ElementsAre("1|20.00")) << "totalled all the same";
+    EXPECT_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(balanceOf("120.001"), owed);
+    screen.close();
+}
+
 TEST_F(TextImportScreen, ChecksComeBeforeReading) {
     defineInvoices({"RECEIPTID"}, {"RECEIPTID"});
     Screen screen = openImport();
