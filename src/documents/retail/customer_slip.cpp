@@ -58,10 +58,11 @@ class TfrmSatisFisiOzel final : public TfrmSatisFisi {
     }
 
     void BakiyeHesapla() {
+        // A stored slip that is only shown is in the account's balance already.
         const double total = qryMaster["TOTAL"].AsFloat();
-        YeniBakiye = qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce ? EskiBakiye
-                     : qryMaster.State() == dsInsert                       ? total
-                                                                           : total - EskiBakiye;
+        YeniBakiye = qryMaster.State() == dsInsert ? total : qryMaster.State() == dsEdit ? total - EskiBakiye : 0;
+        if (qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce)
+            YeniBakiye = EskiBakiye;
         const sql::Result account = db().select(
             "SELECT REMTYPE, REMTOTAL, DEBITRISK, CREDITLIMIT FROM ACT WHERE COMPANYID = :CI AND ACTID = :ACTID",
             session().CompanyId, headerCard().AsInteger());

@@ -212,5 +212,38 @@ TEST_F(RetailSlip, AKnownCustomerBuysOnCreditUpToTheDebtRisk) {
     EXPECT_EQ(count("INVOICE"), 1) << "380 - 600 leaves a debt of 220, above the risk of 200";
 }
 
+TEST_F(RetailSlip, TheRemainingCreditCountsOnlyWhatTheSlipAtHandAddsToTheAccount) {
+    setDocumentType(105, {{"PAYMENTTYPE", 5000}});
+    insert("ACTTRANS", {{"ACTID", firm::Customer},
+                        {"TRANSDATE", session().glbPeriodStart},
+                        {"ITEMNO", 1},
+                        {"TRANSTYPE", 3519},
+                        {"CREDIT", 500},
+                        {"CURRCODE", "TL"}});
+    CardDriver slip = openCard("frmSatisFisiOzel_101", 125);
+    slip.add();
+    enterLine(slip, {"KALEM", 10});
+    slip.save();
+    const int saved = db().scalar("SELECT RECEIPTID FROM INVOICE").toInt();
+    EXPECT_EQ(balanceOf("120.001"), -380);
+
+    CardDriver shown = openCard("frmSatisFisiOzel_101", 125);
+    shown.goTo("RECEIPTID", saved).click("btnDetayAc");
+    ASSERT_FALSE(shown.editing());
+    EXPECT_EQ(shown.text("edtKalanKredi"), "380,00") << "the stored slip is in the account's balance already";
+    shown.screenshot("retail_customer_slip_stored");
+
+    shown.change();
+    EXPECT_EQ(shown.text("edtKalanKredi"), "380,00") << "nothing changed yet";
+    shown.clickCell("DBGDetail", 0, "QUANTITY").type("5\n");
+    shown.grid().navigate(GridView::NavigatorButton::Post);
+    EXPECT_EQ(shown["TOTAL"].AsFloat(), 60);
+    EXPECT_EQ(shown.text("edtKalanKredi"), "440,00") << "the 60 taken off the 120 stored";
+    shown.enter({{"PAYMENTTYPE", "Kapalı"}});
+    EXPECT_EQ(shown.text("edtKalanKredi"), "260,00") << "paid at once, the stored 120 is what it had added";
+    answer(Yes).to("Vazgeçmek");
+    shown.cancel();
+}
+
 } // namespace
 } // namespace kavrel
