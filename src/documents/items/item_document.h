@@ -97,6 +97,11 @@ public:
     void whenEdited(const QString& fieldName, std::function<void()> handler);
     /// Opens each line, calls `change` and posts it; then recalculates the header once.
     void changeEachLine(const std::function<void()>& change);
+    /// Refuses the current line, cancelling its edit, where its stock's new-product introduction or the production
+    /// order of one of its batches has not approved it, or it passes the date or quantity of the deviation approved;
+    /// `Tip` 2 deletes a refused line that was stored before. The document screens built on this one call it where
+    /// their lines need it.
+    void SapmaOnayKontrol(int Tip);
     /// What the rows of a link table have taken for a line.
     static double TransToplamMiktar(const DataSet& ADataSet, int AItemNo);
 
