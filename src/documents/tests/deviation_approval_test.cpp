@@ -32,7 +32,7 @@ protected:
                                {"DEVIATIONQUANTITY", quantity}});
     }
 
-    /// A sales dispatch to the customer whose line of pens is being typed.
+    /// A document of the kind, a sales dispatch unless said, to the customer, whose line of pens is being typed.
     static CardDriver typing(double pens, int kind = 102) {
         CardDriver dispatch = openDocuments(kind);
         dispatch.add().enter({{"ACTNO", "120.001"}});
@@ -87,15 +87,26 @@ TEST_F(DeviationApproval, AnIntroducedStockGoesOutOnlyWithinTheApprovedDeviation
     }
 }
 
+TEST_F(DeviationApproval, AChangedDispatchDoesNotCountWhatItSentItselfAsSentBefore) {
+    introduce(WithDeviation, thisYear(12, 31), 15);
+    CardDriver dispatch = issue(102, "120.001", {{"KALEM", 8}});
+    dispatch.change().clickCell("DBGDetail", 0, "QUANTITY").type("9\t");
+    check(dispatch, "");
+    dispatch.clickCell("DBGDetail", 0, "QUANTITY").type("16\t");
+    check(dispatch, overQuantity);
+    answer(Yes).to("Vazgeçmek");
+    dispatch.cancel();
+}
+
 TEST_F(DeviationApproval, ARefusedStoredLineIsDeletedWhenAskedAndADispatchedOneIsNotChecked) {
     introduce(NotApproved);
     CardDriver dispatch = typing(3);
     auto& document = dispatch.as<TfrmFISPARAMIKTARCLASS>();
     dispatch.grid().navigate(GridView::NavigatorButton::Post);
-    dispatch.clickCell("DBGDetail", 0, "QUANTITY").type("4");
+    dispatch.clickCell("DBGDetail", 0, "QUANTITY").type("4\t");
     check(dispatch, notApproved, 1);
     EXPECT_THAT(dispatch.lines({"QUANTITY"}), ElementsAre("3")) << "the change is undone, the line kept";
-    dispatch.clickCell("DBGDetail", 0, "QUANTITY").type("4");
+    dispatch.clickCell("DBGDetail", 0, "QUANTITY").type("4\t");
     check(dispatch, notApproved, 2);
     EXPECT_EQ(document.tmpDetail.RecordCount(), 0);
     answer(Yes).to("Vazgeçmek");
