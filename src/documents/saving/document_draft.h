@@ -92,7 +92,8 @@ struct DocumentDraft {
     std::vector<TableRows> links;
     /// The payment plan, rows of DCPLAN; empty leaves the document without one.
     std::vector<Record> plan;
-    /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID.
+    /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID;
+    /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.
     std::vector<Record> lots;
     /// The lines' serial numbers, rows of STOCKSERIESTRANS, each naming its line by ROOTRECEIPTITEMNO and its serial
     /// number by STOCKSERIESID, whose status follows.

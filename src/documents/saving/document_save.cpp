@@ -26,6 +26,8 @@
 #include "posting/vouchers/document_vouchers.h"
 #include "stock/checks/negative_stock.h"
 #include "stock/checks/stock_limits.h"
+#include "stock/library/line_rows.h"
+#include "stock/lots/entry_lots.h"
 #include "stock/serials/serial_numbers.h"
 
 #include <set>
@@ -276,14 +278,33 @@ private:
         }
     }
 
+    /// A lot row takes its line's warehouse, and an entry its line's quantity, where it gives none; an entry of a
+    /// lot that is not stored yet stores it first.
     void openLots() {
         if (draft.lots.empty())
             return;
         lots = batchOf("STOCKLOTSTRANS");
         for (const Record& row : draft.lots) {
+            const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
+            const auto ofLine = [&](const char* column) {
+                return line >= 0 && lines->has(column) ? lines->valueAt(line, (*lines)[column]) : Value();
+            };
             lots->Append();
             DNTableBeforePostEvent(*lots);
             assign(*lots, row, false);
+            if ((*lots)["DEPOTID"].AsInteger() == 0)
+                (*lots)["DEPOTID"] = ofLine("DEPOTID");
+            if (row["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Entry)) {
+                if ((*lots)["QUANTITY"].AsFloat() == 0)
+                    (*lots)["QUANTITY"] = ofLine("QUANTITY");
+                if ((*lots)["STOCKLOTSID"].AsInteger() == 0)
+                    (*lots)["STOCKLOTSID"] =
+                        storeEntryLot({.values = row.columns(),
+                                       .stockId = ofLine("STOCKID").toInt(),
+                                       .gradeId = ofLine("GRADEID").toInt(),
+                                       .entryDate = (*header)["TRANSDATE"].AsDateTime(),
+                                       .actId = header->has("ACTID") ? (*header)["ACTID"].value() : Value()});
+            }
             lots->Post();
         }
     }

@@ -11,6 +11,7 @@
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
 #include "stock/library/stock_facts.h"
+#include "stock/lots/entry_lots.h"
 #include "stock/lots/lot_dialogs.h"
 #include "stock/serials/serial_numbers.h"
 
@@ -93,12 +94,6 @@ void SlipLots::checkRow() {
     rows["ROOT"] = slip.Root.Root;
     rows["ROOTID"] = slip.documentId();
     DNTableBeforePostEvent(rows);
-}
-
-void SlipLots::deriveLastUseDate(DataSet& lot, int stockId, const QDateTime& from) {
-    const DataSet& stock = StokBilgi(stockId);
-    if (const int life = stock["SHELFLIFE"].AsInteger(); life > 0)
-        lot["LASTUSEDATE"] = GarantiSureHesapla(from, stock["SHELFLIFETYPE"].AsInteger(), life);
 }
 
 void SlipLots::followLine(int row, std::initializer_list<const char*> quantities) {
@@ -335,25 +330,14 @@ void SlipLots::writeEntries() {
 /// Makes or updates the lot of the current row, and answers its key. The row itself stays as the user left it, in
 /// case the save fails.
 int SlipLots::storeLot(const DataSet& line) {
-    const int stockId = line["STOCKID"].AsInteger();
-    TupQuery lot("SELECT * FROM STOCKLOTS WHERE COMPANYID = :CID AND STOCKID = :SID AND ISNULL(GRADEID, 0) = :GID AND "
-                 "LOTNO = :LOTNO",
-                 session().CompanyId, stockId, integerIn(line, "GRADEID"), rows["LOTNO"].AsString());
-    const int lotId = lot.IsEmpty() ? GetMaxId("STOCKLOTS", "STOCKLOTSID") : lot["STOCKLOTSID"].AsInteger();
-    lot.Edit();
-    lot.copyRecordFrom(rows, {"COMPANYID", "INSERTUSERID", "INSERTDATE"});
-    lot["STOCKLOTSID"] = lotId;
-    if (lot["LOTNO"].AsString().isEmpty())
-        lot["LOTNO"] = lotId;
-    lot["STOCKID"] = stockId;
-    lot["GRADEID"] = integerIn(line, "GRADEID");
-    lot["ENTRYDATE"] = slip.qryMaster["TRANSDATE"];
-    lot["ACTID"] = FieldValueOrDefault(slip.qryMaster, "ACTID", lot["ACTID"]);
-    if (lot["LASTUSEDATE"].IsNull())
-        deriveLastUseDate(lot, stockId, lot["ENTRYDATE"].AsDateTime());
-    DNTableBeforePostEvent(lot);
-    lot.Post();
-    return lotId;
+    EntryLot lot{.stockId = line["STOCKID"].AsInteger(),
+                 .gradeId = integerIn(line, "GRADEID"),
+                 .entryDate = slip.qryMaster["TRANSDATE"].AsDateTime(),
+                 .actId = FieldValueOrDefault(slip.qryMaster, "ACTID", Null)};
+    for (const Field* field : rows.Fields())
+        if (field->InUpdate)
+            lot.values.emplace_back(field->FieldName(), field->value());
+    return storeEntryLot(lot);
 }
 
 void SlipLots::writeExits() {

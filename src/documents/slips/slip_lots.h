@@ -41,7 +41,6 @@ public:
 private:
     void startRow();
     void checkRow();
-    void deriveLastUseDate(DataSet& lot, int stockId, const QDateTime& from);
     void followLine(int row, std::initializer_list<const char*> quantities);
     bool exitsAreSettled();
     bool chooseExits();

@@ -298,23 +298,28 @@ TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack
     insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
     insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});
     DocumentDraft entry = draftOf(202, firm::Supplier, {{firm::Pen, 1, 6}});
-    entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 501}, {"QUANTITY", 1}, {"ENTRYEXIT", 1}}};
+    entry.lines.push_back(lineOf(firm::Pen, 2, 6));
+    entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 501}, {"QUANTITY", 1}, {"ENTRYEXIT", 1}},
+                  {{"ROOTRECEIPTITEMNO", 2}, {"LOTNO", "L-2"}, {"ENTRYEXIT", 1}}};
     entry.serials = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"ENTRYEXIT", 1}}};
     EXPECT_EQ(lockOrderOf(entry), LockOrder::BooksFirst) << "their movements carry the number";
     const SavedDocument saved = saveDocument(entry);
     const QString ofDocument = QString("ROOT = 202 AND ROOTID = %1").arg(saved.id);
-    EXPECT_EQ(rows("SELECT ROOTRECEIPTNO, DEPOTID, QUANTITY FROM STOCKLOTSTRANS WHERE " + ofDocument),
-              QStringList{saved.number + "|0|1"});
+    EXPECT_EQ(rows("SELECT T.ROOTRECEIPTNO, T.DEPOTID, T.QUANTITY, L.LOTNO FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON "
+                   "L.STOCKLOTSID = T.STOCKLOTSID WHERE T." +
+                   ofDocument + " ORDER BY L.LOTNO"),
+              (QStringList{saved.number + "|31|1|L-1", saved.number + "|31|2|L-2"}))
+        << "the new lot is stored, and the rows take their lines' warehouse and quantity";
     EXPECT_EQ(rows("SELECT ROOTRECEIPTNO FROM STOCKSERIESTRANS WHERE " + ofDocument), QStringList{saved.number});
     const QStringList inStock = rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601");
     EXPECT_NE(inStock, QStringList{"0"}) << "the serial number's status follows its movements";
 
     DocumentDraft change = loadDraft(202, saved.id);
-    EXPECT_EQ(change.lots.size(), 1u);
+    EXPECT_EQ(change.lots.size(), 2u);
     change.serials.clear();
-    change.lots[0]["QUANTITY"] = 1;
     saveDocument(change);
-    EXPECT_EQ(count("STOCKLOTSTRANS", ofDocument), 1) << "replaced, not added";
+    EXPECT_EQ(count("STOCKLOTSTRANS", ofDocument), 2) << "replaced, not added";
+    EXPECT_EQ(count("STOCKLOTS"), 2);
     EXPECT_EQ(count("STOCKSERIESTRANS", ofDocument), 0);
     EXPECT_NE(rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601"), inStock) << "given back";
 }
