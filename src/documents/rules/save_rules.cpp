@@ -67,6 +67,10 @@ public:
         FillLinkRowBeforePost(header, row, table, kind);
     }
 
+    bool deliversSources(int kind, const QString& table) override {
+        return !(table == "DELIVERYTRANS" && hasTrait(kind, KindTrait::ReturnsDispatchedGoods));
+    }
+
     void updateSources(const QString& table, int kind, int id) override {
         KaynakSatirGuncelle(table, kind, id, nullptr, "+");
     }

@@ -52,6 +52,9 @@ public:
 
     /// Gives a link row of the document the keys, number and running number that it is stored with.
     virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;
+    /// Whether the document's link rows of `table` deliver their sources: a return dispatch's rows to the dispatch it
+    /// gives back are its own, and change nothing of it.
+    virtual bool deliversSources(int kind, const QString& table) = 0;
     /// After the document's link rows of `table` are written: the sources' delivered quantities and statuses.
     virtual void updateSources(const QString& table, int kind, int id) = 0;
     /// Before a change: takes back what the document's rows of `table` (by ROOT and ROOTID) did to their sources and

@@ -381,8 +381,13 @@ private:
     /// What the stored document did is taken back before its rows are written anew: its sources' quantities, lots,
     /// serials and plan, its reservations, shelf entries and costs, its other rows, and its lines.
     void takeBackStored() {
-        for (const QString& table : storedTablesByRoot())
-            documentRules->takeBackRows(table, draft.kind, id);
+        for (const QString& table : storedTablesByRoot()) {
+            if (documentRules->deliversSources(draft.kind, table))
+                documentRules->takeBackRows(table, draft.kind, id);
+            else
+                db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                             session().CompanyId, draft.kind, id);
+        }
         documentRules->takeBackReservations(draft.kind, id);
         documentRules->takeBackShelfEntries(draft.kind, id);
         CostTransDelete(draft.kind, id);
@@ -488,7 +493,7 @@ private:
         }
         for (auto& [table, rows] : links) {
             rows->UpdateBatch();
-            if (sourceLinkTables().contains(table))
+            if (sourceLinkTables().contains(table) && documentRules->deliversSources(draft.kind, table))
                 documentRules->updateSources(table, draft.kind, id);
         }
     }

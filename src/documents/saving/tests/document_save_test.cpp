@@ -343,5 +343,35 @@ TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheD
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 98);
 }
 
+TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeavesItOpen) {
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    const SavedDocument dispatched = saveDocument(dispatch);
+    const struct {
+        const char* name;
+        int kind;
+        QString dispatchStatus;
+        double pensOnHand;
+    } cases[] = {
+        {"an invoice of the dispatch, which moved the goods", 101, "3", 97},
+        {"a return of the dispatch, whose link is its own", 120, "2", 100},
+    };
+    for (const auto& taking : cases) {
+        SCOPED_TRACE(taking.name);
+        EXPECT_THROW(
+            inTransaction([&] {
+                DocumentDraft draft = draftOf(taking.kind, firm::Customer, {{firm::Pen, 3, 10}});
+                draft.links.push_back(
+                    {"DELIVERYTRANS",
+                     {{{"RECEIPTID", dispatched.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}});
+                saveDocument(draft);
+                EXPECT_EQ(rows("SELECT STATUS FROM DELIVERY WHERE RECEIPTID = :ID", {dispatched.id}),
+                          QStringList{taking.dispatchStatus});
+                EXPECT_DOUBLE_EQ(onHand("KALEM"), taking.pensOnHand);
+                throw Abort();
+            }),
+            Abort);
+    }
+}
+
 } // namespace
 } // namespace kavrel
