@@ -124,6 +124,9 @@ struct DocumentDraft {
     /// saved over. Null for a new document.
     Value readEditDate;
     TakenNumber takenNumber = TakenNumber::Replace;
+    /// False: a header without RECEIPTNO keeps none (a document known by its key alone), and one that has a number
+    /// keeps it as given.
+    bool numbered = true;
 };
 
 /// A stored document as a draft, to be changed and saved again: its header, lines, links, plan, lots, serials and

@@ -333,7 +333,7 @@ private:
 
     void giveNumber() {
         Field* number = header->FindField("RECEIPTNO");
-        if (!number)
+        if (!number || !draft.numbered)
             return;
         if (number->AsString().trimmed().isEmpty())
             drawFreeNumber(*number);

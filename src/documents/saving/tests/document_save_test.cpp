@@ -171,6 +171,10 @@ TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsT
     EXPECT_EQ(saved.number, "101-00003");
     EXPECT_EQ(saved.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
 
+    DocumentDraft byKey = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
+    byKey.numbered = false;
+    EXPECT_EQ(saveDocument(byKey).number, "") << "a document known by its key alone";
+
     // Kept, the number is used twice, which the books' check at the end would find: the save goes back.
     EXPECT_THROW(inTransaction([] {
                      DocumentDraft kept = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
