@@ -49,10 +49,7 @@ using edm::REQUEST_RETURNType;
 
 struct CustomerExtended : ArchiveCustomer {
     Opt<QString> FullName;
-    SOAP_RECORD(CustomerExtended, CustomerId, Deleted, CreateDate, UpdateDate, CreateUser, UpdateUser, Taxoridno,
-                TaxOffice, CustomerName, PostboxAlias, SenderAlias, IsIndividualCompany, IsBatch, BatchId,
-                BatchDescription, Phonedesc, PhoneNr, FaxNr, EmailAddr, BuildingNr, StreetName, AddressStreet2,
-                District, City, Country, PostalCode, WebSiteUrl, NaceCode, IsNameChanged, RegistryDate, FullName)
+    SOAP_RECORD_EXTENDING(CustomerExtended, ArchiveCustomer, FullName)
 };
 
 struct LoginRes {

@@ -22,20 +22,12 @@ struct Customer : ArchiveCustomer {
     int Invoice = 0, Earchive = 0;
     Opt<QString> DefterUserName, DefterPassword;
     int SmsFlag = 0;
-    SOAP_RECORD(Customer, CustomerId, Deleted, CreateDate, UpdateDate, CreateUser, UpdateUser, Taxoridno, TaxOffice,
-                CustomerName, PostboxAlias, SenderAlias, IsIndividualCompany, IsBatch, BatchId, BatchDescription,
-                Phonedesc, PhoneNr, FaxNr, EmailAddr, BuildingNr, StreetName, AddressStreet2, District, City, Country,
-                PostalCode, WebSiteUrl, NaceCode, IsNameChanged, RegistryDate, Invoice, Earchive, DefterUserName,
-                DefterPassword, SmsFlag)
+    SOAP_RECORD_EXTENDING(Customer, ArchiveCustomer, Invoice, Earchive, DefterUserName, DefterPassword, SmsFlag)
 };
 
 struct CustomerExtended : Customer {
     Opt<QString> FullName;
-    SOAP_RECORD(CustomerExtended, CustomerId, Deleted, CreateDate, UpdateDate, CreateUser, UpdateUser, Taxoridno,
-                TaxOffice, CustomerName, PostboxAlias, SenderAlias, IsIndividualCompany, IsBatch, BatchId,
-                BatchDescription, Phonedesc, PhoneNr, FaxNr, EmailAddr, BuildingNr, StreetName, AddressStreet2,
-                District, City, Country, PostalCode, WebSiteUrl, NaceCode, IsNameChanged, RegistryDate, Invoice,
-                Earchive, DefterUserName, DefterPassword, SmsFlag, FullName)
+    SOAP_RECORD_EXTENDING(CustomerExtended, Customer, FullName)
 };
 
 /// A log-in's result; the e-despatch service answers the same.
@@ -85,10 +77,9 @@ struct INVOICE_STATUS : INVOICE {
     Opt<QString> GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION;
     Opt<QDateTime> CDATE;
     Opt<QString> ENVELOPE_IDENTIFIER, GTB_REFNO, GTB_GCB_TESCILNO, GTB_FIILI_IHRACAT_TARIHI, STATUS_CODE;
-    SOAP_ATTRIBUTES(ID, UUID, LIST_ID)
-    SOAP_RECORD(INVOICE_STATUS, ID, UUID, LIST_ID, HEADER, CONTENT, STATUS, STATUS_DESCRIPTION, GIB_STATUS_CODE,
-                GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION, CDATE, ENVELOPE_IDENTIFIER, GTB_REFNO,
-                GTB_GCB_TESCILNO, GTB_FIILI_IHRACAT_TARIHI, STATUS_CODE)
+    SOAP_RECORD_EXTENDING(INVOICE_STATUS, INVOICE, STATUS, STATUS_DESCRIPTION, GIB_STATUS_CODE, GIB_STATUS_DESCRIPTION,
+                          RESPONSE_CODE, RESPONSE_DESCRIPTION, CDATE, ENVELOPE_IDENTIFIER, GTB_REFNO, GTB_GCB_TESCILNO,
+                          GTB_FIILI_IHRACAT_TARIHI, STATUS_CODE)
 };
 
 /// One mailbox of a registered user.

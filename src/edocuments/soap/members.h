@@ -34,12 +34,20 @@ auto tieMembers(Members&... members) {
 }
 } // namespace kavrel::soap
 
-#define SOAP_RECORD(Type, ...) SOAP_RECORD_AS(Type, Type, __VA_ARGS__)
+#define SOAP_RECORD(Type, ...) SOAP_RECORD_OF(Type, Type, void, __VA_ARGS__)
 
 /// Of a record whose element is named otherwise than its struct: `SOAP_RECORD_AS(HEADER2, HEADER, SENDER, ...)`.
-#define SOAP_RECORD_AS(Type, Name, ...)                                                                                \
+#define SOAP_RECORD_AS(Type, Name, ...) SOAP_RECORD_OF(Type, Name, void, __VA_ARGS__)
+
+/// Of a record that has the members of the record that it derives from first, and then its own:
+/// `SOAP_RECORD_EXTENDING(INVOICE_STATUS, INVOICE, STATUS, ...)`. Their attributes are those of the base unless it
+/// names its own.
+#define SOAP_RECORD_EXTENDING(Type, Base, ...) SOAP_RECORD_OF(Type, Type, Base, __VA_ARGS__)
+
+#define SOAP_RECORD_OF(Type, Name, Base, ...)                                                                          \
     static constexpr const char* recordName = #Name;                                                                   \
     static constexpr const char* memberNames = #__VA_ARGS__;                                                           \
+    using Extends = Base;                                                                                              \
     template <int unused = 0>                                                                                          \
     auto members() {                                                                                                   \
         return ::kavrel::soap::tieMembers<unused>(__VA_ARGS__);                                                        \

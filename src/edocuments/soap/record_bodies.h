@@ -31,9 +31,13 @@ constexpr const char* attributesOf() {
         return "";
 }
 
-/// Calls `visit(name, member)` for each member.
+/// Calls `visit(name, member)` for each member, those of the record that it extends first.
 template <class T, class Visit>
 void eachMember(T& record, Visit visit) {
+    if constexpr (!std::is_void_v<typename T::Extends>) {
+        using Base = std::conditional_t<std::is_const_v<T>, const typename T::Extends, typename T::Extends>;
+        eachMember(static_cast<Base&>(record), visit);
+    }
     static const QStringList names = listedNames(T::memberNames);
     auto name = names.begin();
     std::apply([&](auto&... member) { (visit(*name++, member), ...); }, record.members());

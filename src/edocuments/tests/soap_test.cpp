@@ -2,7 +2,10 @@
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/edm/common_messages.h"
 #include "edocuments/edm/despatch_messages.h"
+#include "edocuments/park/integration_messages.h"
 #include "tests/support/soap/soap_server.h"
+
+#include <QRegularExpression>
 
 namespace kavrel {
 namespace {
@@ -87,6 +90,39 @@ TEST(Soap, TellsWhetherAFailedCallMayHaveArrived) {
         EXPECT_EQ(kindOf(gone = server.binding()), kind) << answer.body.data();
     }
     EXPECT_EQ(kindOf(gone), Kind::NotDelivered);
+}
+
+TEST(Soap, ARecordThatExtendsAnotherCarriesItsMembersFirstAndItsAttributes) {
+    park::INVOICE_STATUS status;
+    status.ID = "PRK2026000000001";
+    status.LIST_ID = 4;
+    status.CONTENT = edm::base64Binary{.Text = "<x/>"};
+    status.STATUS = "SUCCEED";
+    park::CustomerExtended customer;
+    customer.CustomerId = 7;
+    customer.SmsFlag = 1;
+    customer.FullName = "Kurum A.Ş.";
+
+    const XmlDocument written("<r/>");
+    soap::write(written.root().add("INVOICE_STATUS"), status);
+    soap::write(written.root().add("Customer"), customer);
+    const QString text = QString(written.toBytes()).replace(QRegularExpression(">\\s+<"), "><");
+    EXPECT_TRUE(text.contains(R"(<INVOICE_STATUS ID="PRK2026000000001" LIST_ID="4"><CONTENT>PHgvPg==</CONTENT>)"
+                              "<STATUS>SUCCEED</STATUS></INVOICE_STATUS>"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("<Customer><CustomerId>7</CustomerId><Deleted>false</Deleted>")) << text.toStdString();
+    EXPECT_TRUE(text.contains("<Invoice>0</Invoice><Earchive>0</Earchive><SmsFlag>1</SmsFlag>"
+                              "<FullName>Kurum A.Ş.</FullName></Customer>"))
+        << text.toStdString();
+
+    park::INVOICE_STATUS statusRead;
+    park::CustomerExtended customerRead;
+    soap::read(written.root()["INVOICE_STATUS"], statusRead);
+    soap::read(written.root()["Customer"], customerRead);
+    EXPECT_EQ(std::tuple(statusRead.ID, statusRead.LIST_ID, statusRead.CONTENT->Text, statusRead.STATUS),
+              std::tuple(status.ID, status.LIST_ID, status.CONTENT->Text, status.STATUS));
+    EXPECT_EQ(std::tuple(customerRead.CustomerId, customerRead.SmsFlag, customerRead.FullName),
+              std::tuple(7, 1, std::optional<QString>("Kurum A.Ş.")));
 }
 
 } // namespace
