@@ -1,12 +1,13 @@
 // Interviews with CRM contacts: what was talked about, which products were asked for, and what followed.
 #include "core/data/number_series.h"
+#include "core/documents/document_kinds.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "crm/cards/record_card.h"
+#include "documents/slips/document_requests.h"
 #include "forms/cards/user_fields.h"
-#include "forms/slips/slip_form.h"
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
 
@@ -135,9 +136,37 @@ private:
             qryMaster["CRMINTERVIEWNO"] = GetKartLastNo("CRMINTERVIEW", "CRMINTERVIEWNO");
     }
 
-    void miTeklifOlusturClick() { followUp("frmTeklifler_111"); }
+    /// Opens the interview's offer, or starts it with the products asked for.
+    void miTeklifOlusturClick() {
+        DetayKayitAc();
+        if (masterKey().AsInteger() == 0)
+            return;
+        DocumentRequest offer{.screen = "frmTeklifler",
+                              .entersLines = true,
+                              .storedBy = std::pair{QString("CRMINTERVIEWID"), masterKey().value()}};
+        DocumentDraft& draft = offer.draft;
+        draft.kind = kind::SalesOffer;
+        for (const char* field : {"EMPLOYEEID", "CRMCONTACTSID", "ACTID"})
+            if (qryMaster.has(field) && qryMaster[field].AsInteger() != 0)
+                draft.header[field] = qryMaster[field].value();
+        draft.header["CRMINTERVIEWID"] = masterKey().value();
+        if (DataSet* own = userFields().values(); own && !own->IsEmpty()) {
+            offer.userFields = Record::of(*own);
+            offer.userFields.remove(MasterAutoIncName);
+        }
+        const TupQuery products("SELECT STOCKID, QUANTITY, DESCRIPTION FROM CRMINTERVIEWPRODUCT WHERE COMPANYID = :CI "
+                                "AND CRMINTERVIEWID = :ID ORDER BY ITEMNO",
+                                session().CompanyId, masterKey().value());
+        for (DataRow product : products.rows()) {
+            Record line{{"STOCKID", product["STOCKID"].value()}, {"QUANTITY", product["QUANTITY"].value()}};
+            if (!product["DESCRIPTION"].AsString().isEmpty())
+                line["DESCRIPTION"] = product["DESCRIPTION"].value();
+            draft.lines.push_back(std::move(line));
+        }
+        startDocument(*this, offer);
+    }
 
-    /// Opens the record that follows the interview, or starts it from the interview.
+    /// Opens the fault record that follows the interview, or starts it from the interview.
     void followUp(const QString& formName) {
         DetayKayitAc();
         if (masterKey().AsInteger() == 0)
@@ -151,8 +180,6 @@ private:
                     card.qryMaster[field] = qryMaster[field].value();
             card.qryMaster["CRMINTERVIEWID"] = masterKey().value();
             copyUserFields(card);
-            if (auto* slip = dynamic_cast<TfrmupFisForm*>(&card))
-                takeProducts(*slip);
         }
         target->ShowModal();
     }
@@ -173,21 +200,6 @@ private:
                 continue;
             if (Field* same = to->FindField(field->FieldName()))
                 *same = field->value();
-        }
-    }
-
-    /// The products asked for become the offer's lines.
-    void takeProducts(TfrmupFisForm& offer) {
-        const TupQuery products("SELECT STOCKID, QUANTITY, DESCRIPTION FROM CRMINTERVIEWPRODUCT WHERE COMPANYID = :CI "
-                                "AND CRMINTERVIEWID = :ID ORDER BY ITEMNO",
-                                session().CompanyId, masterKey().value());
-        for (DataRow product : products.rows()) {
-            offer.tmpDetail.Append();
-            offer.tmpDetail["STOCKID"] = product["STOCKID"].value();
-            offer.tmpDetail["QUANTITY"] = product["QUANTITY"].value();
-            if (!product["DESCRIPTION"].AsString().isEmpty())
-                offer.tmpDetail["DESCRIPTION"] = product["DESCRIPTION"].value();
-            offer.tmpDetail.Post();
         }
     }
 };

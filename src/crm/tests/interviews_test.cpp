@@ -122,6 +122,15 @@ TEST_F(Interviews, GiveTheFaultRecordTheyStartTheirOwnFields) {
         fault.close();
     });
     interviews.toList().chooseFromMenu("dbgSorgula", "Arıza Kaydı Oluştur");
+
+    whenShown("TfrmTeklifler", [this](Screen shown) {
+        CardDriver offer(shown);
+        EXPECT_EQ(offer["ACTID"].AsInteger(), 70);
+        EXPECT_EQ(offer.card().userFields().values()->operator[]("REGION").AsString(), "Ege") << "so does the offer";
+        answer(Yes).to("İptal edilecek");
+        offer.close();
+    });
+    interviews.chooseFromMenu("dbgSorgula", "Teklif Oluştur");
 }
 
 } // namespace

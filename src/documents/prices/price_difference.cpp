@@ -100,6 +100,7 @@ void addDifference(DataSet& rows, const DataSet& header, DataSet& line) {
 /// A new sales invoice to the supplier, whose lines have no stock: each typed in its currency and total.
 DocumentRequest priceDifferenceInvoice(int accountId, DataSet& differences) {
     DocumentRequest request{.screen = "actfrmFaturalar",
+                            .entersLines = true,
                             .typedLineColumns = {"CURRCODE", "CURRTOTAL"},
                             .linesWithoutStock = true,
                             .listsNothing = true};

@@ -1,7 +1,9 @@
 #include "documents/slips/document_requests.h"
 
+#include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "documents/slips/document_slip.h"
+#include "forms/cards/user_fields.h"
 
 namespace kavrel {
 namespace {
@@ -25,9 +27,17 @@ void enter(DataSet& row, const Record& record, const std::function<void(Field&)>
 
 void startDocument(Component& owner, const DocumentRequest& request) {
     const DocumentDraft& draft = request.draft;
-    const Dispatch call(request.screen + '_' + QString::number(draft.kind), draft.kind);
-    const Owned<> made = request.listsNothing ? call.makePicker(&owner) : call.make(&owner);
+    const QString screen = request.screen + '_' + QString::number(draft.kind);
+    const Dispatch call(screen, draft.kind);
+    const Owned<> made =
+        request.storedBy ? OpenCardFormByKey(&owner, screen, request.storedBy->first, false, request.storedBy->second)
+        : request.listsNothing ? call.makePicker(&owner)
+                               : call.make(&owner);
     auto& document = roleOf<TfrmFISCLASS>(*made);
+    if (request.storedBy && !document.qryMaster.IsEmpty()) {
+        document.ShowModal();
+        return;
+    }
     document.AskAboutPriceChange = false;
     document.BTNYeniClick();
     if (request.linesWithoutStock) {
@@ -36,10 +46,17 @@ void startDocument(Component& owner, const DocumentRequest& request) {
     }
     enter(document.qryMaster, draft.header);
     document.masterKey() = 0; // a new document, whose key the save draws
+    if (DataSet* own = document.userFields().values(); own && !request.userFields.empty()) {
+        if (own->IsEmpty())
+            own->Append();
+        else if (!own->editing())
+            own->Edit();
+        enter(*own, request.userFields);
+    }
 
     DataSet& line = document.tmpDetail;
     for (const Record& given : draft.lines) {
-        if (!request.typedLineColumns.isEmpty()) {
+        if (request.entersLines) {
             line.Append();
             enter(line, given, [&](Field& field) {
                 if (request.typedLineColumns.contains(field.FieldName()))
