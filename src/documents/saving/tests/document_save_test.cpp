@@ -336,6 +336,16 @@ TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheD
     EXPECT_EQ(saved.notices, QStringList{});
     EXPECT_EQ(rows("SELECT DESCRIPTION FROM INVOICE WHERE RECEIPTID = :ID", {saved.id}), QStringList{"işlendi"});
 
+    // Inside the caller's transaction, what follows the commit is the caller's.
+    SavedDocument inside;
+    inTransaction([&] {
+        DocumentDraft draft = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+        inside = saveDocument(draft);
+    });
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM INVOICE WHERE RECEIPTID = :ID", {inside.id}), QStringList{""});
+    afterDocumentCommit(inside);
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM INVOICE WHERE RECEIPTID = :ID", {inside.id}), QStringList{"işlendi"});
+
     db().execute("DROP PROCEDURE VE_INVOICEPROC");
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS RAISERROR('Yapılamadı', 16, 1)");
     DocumentDraft next = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
@@ -344,7 +354,7 @@ TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheD
     EXPECT_TRUE(stored.notices[0].startsWith("Sql Procedure Çalıştırmada Hata. Procedure İsmi : VE_INVOICEPROC\r"))
         << stored.notices[0].toStdString();
     EXPECT_EQ(count("INVOICE", QString("RECEIPTID = %1").arg(stored.id)), 1);
-    EXPECT_DOUBLE_EQ(onHand("KALEM"), 98);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
 }
 
 TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeavesItOpen) {
