@@ -15,7 +15,7 @@
 #include "crm/cards/record_card.h"
 #include "crm/service/agreement_hours.h"
 #include "crm/service/customer_requests.h"
-#include "forms/slips/slip_form.h"
+#include "documents/slips/document_requests.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
@@ -328,36 +328,35 @@ private:
         if (!GetYetki(SalesOrder, 100001))
             MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
         const ChargeableWork work = chargeableWork();
-        const Owned<> form = OpenCardFormByKey(this, "frmOrders_103", {}, false, {});
-        auto& order = roleOf<TfrmupFisForm>(*form);
-        order.BTNYeniClick();
-        order.qryMaster["TRANSDATE"] = ServerDate();
-        order.qryMaster["EMPLOYEEID"] = session().EmployeeId;
-        order.qryMaster["ACTID"] = qryMaster["REQACTID"].value();
-        order.qryMaster["DESCRIPTION"] = "Dorv Servis No:(" + QString::number(requestId()) + ")";
-        bool first = true;
-        for (DataRow line : tmpLines.rows()) {
-            order.tmpDetail.Append();
+        DocumentRequest order{.screen = "frmOrders", .entersLines = true};
+        DocumentDraft& draft = order.draft;
+        draft.kind = SalesOrder;
+        draft.header = {{"TRANSDATE", ServerDate()},
+                        {"EMPLOYEEID", session().EmployeeId},
+                        {"ACTID", qryMaster["REQACTID"].value()},
+                        {"DESCRIPTION", "Dorv Servis No:(" + QString::number(requestId()) + ")"}};
+        // Each line's own columns, then what it is given, in the order in which they are given.
+        const auto give = [](Record& line, const QString& column, const Value& value) {
+            line.remove(column);
+            line.set(column, value);
+        };
+        for (DataRow given : tmpLines.rows()) {
+            Record line;
             for (const Field* field : tmpLines.Fields())
-                if (const Field* target = order.tmpDetail.FindField(field->FieldName());
-                    target && field->FieldKind == fkData && !target->ReadOnly &&
-                    !QStringList{"COMPANYID", "CPERIODID", "RECEIPTID", "ITEMNO", "ROOT", "ROOTID"}.contains(
-                        field->FieldName()))
-                    order.tmpDetail[field->FieldName()] = line[*field].value();
-            if (first) {
-                order.tmpDetail["STOCKID"] = work.stockId;
-                order.tmpDetail["QUANTITY"] = 1;
-                order.tmpDetail["VAT"] = work.vat;
+                if (field->FieldKind == fkData && !QStringList{"ROOT", "ROOTID"}.contains(field->FieldName()))
+                    line.set(field->FieldName(), given[*field].value());
+            if (draft.lines.empty()) {
+                give(line, "STOCKID", work.stockId);
+                give(line, "QUANTITY", 1);
+                give(line, "VAT", work.vat);
                 for (const char* amount : {"PRICE", "NETPRICE", "NETTOTAL", "TOTAL", "CURRPRICE", "CURRTOTAL"})
-                    order.tmpDetail[amount] = work.price;
-                order.tmpDetail["CURRCODE"] = session().CompanyCurrCode;
-                first = false;
+                    give(line, amount, work.price);
+                give(line, "CURRCODE", session().CompanyCurrCode);
             }
-            order.tmpDetail["DESCRIPTION"] = line["SERVICESUBJECT"].value();
-            order.tmpDetail.Post();
+            give(line, "DESCRIPTION", given["SERVICESUBJECT"].value());
+            draft.lines.push_back(std::move(line));
         }
-        form->ShowModal();
-        const int orderId = order.qryMaster.Active() ? order.qryMaster["RECEIPTID"].AsInteger() : 0;
+        const int orderId = startDocument(*this, order);
         if (orderId > 0) {
             db().execute("UPDATE DORVREQ SET ROOT = :ROOT, ROOTID = :ORDER WHERE DORVREQID = :ID", SalesOrder, orderId,
                          requestId());

@@ -98,6 +98,13 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     EXPECT_EQ(server.deliveries().size(), 3);
     EXPECT_EQ(count("ORDERS"), 0);
     EXPECT_EQ(id, requests["DORVREQID"].AsString());
+
+    // The order that the user saves is the request's.
+    db().execute("DELETE FROM DORVACTCONT");
+    whenShown("TfrmOrders", [](Screen shown) { CardDriver(shown).save().close(); });
+    answer(Yes).to("gönderilsin mi");
+    requests.change().save();
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID - (SELECT RECEIPTID FROM ORDERS) FROM DORVREQ"), ElementsAre("103|0"));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void enter(DataSet& row, const Record& record, const std::function<void(Field&)>
 
 } // namespace
 
-void startDocument(Component& owner, const DocumentRequest& request) {
+int startDocument(Component& owner, const DocumentRequest& request) {
     const DocumentDraft& draft = request.draft;
     const QString screen = request.screen + '_' + QString::number(draft.kind);
     const Dispatch call(screen, draft.kind);
@@ -36,7 +36,7 @@ void startDocument(Component& owner, const DocumentRequest& request) {
     auto& document = roleOf<TfrmFISCLASS>(*made);
     if (request.storedBy && !document.qryMaster.IsEmpty()) {
         document.ShowModal();
-        return;
+        return document.documentId();
     }
     document.AskAboutPriceChange = false;
     document.BTNYeniClick();
@@ -81,6 +81,7 @@ void startDocument(Component& owner, const DocumentRequest& request) {
     }
     document.AskAboutPriceChange = request.asksAboutPriceChanges;
     document.ShowModal();
+    return document.qryMaster.Active() ? document.documentId() : 0;
 }
 
 } // namespace kavrel

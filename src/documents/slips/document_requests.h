@@ -38,8 +38,9 @@ struct DocumentRequest {
     bool asksAboutPriceChanges = false;
 };
 
-/// Opens the screen on a new document filled from the request, and waits until the user has closed it. Raises `Abort`
+/// Opens the screen on a new document filled from the request, and waits until the user has closed it. Answers the key
+/// (RECEIPTID) of the document that the screen holds then: the one that the user saved, 0 when none. Raises `Abort`
 /// without the right to run the screen.
-void startDocument(Component& owner, const DocumentRequest& request);
+int startDocument(Component& owner, const DocumentRequest& request);
 
 } // namespace kavrel
