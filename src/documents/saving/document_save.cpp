@@ -23,6 +23,7 @@
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
+#include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "stock/checks/negative_stock.h"
 #include "stock/checks/stock_limits.h"
@@ -164,6 +165,9 @@ private:
     const int formCode;
     const LockOrder order;
     int id = 0;
+    /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
+    /// that come in instead of going out), and what it did is taken back under its old kind.
+    int storedKind = 0;
     std::unique_ptr<TupQuery> header, lines, lots;
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
     std::unique_ptr<TupQuery> dispatched;
@@ -193,6 +197,10 @@ private:
             if (changedByOthers())
                 throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
             id = draft.id;
+            storedKind = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
+            if (storedKind == 0 || (storedKind != draft.kind &&
+                                    documentTableOf(storedKind).table.compare(tables.header, Qt::CaseInsensitive) != 0))
+                storedKind = draft.kind;
             header->Edit();
         } else {
             movementMark = markOfMovementTables();
@@ -383,14 +391,14 @@ private:
     void takeBackStored() {
         for (const QString& table : storedTablesByRoot()) {
             if (documentRules->deliversSources(draft.kind, table))
-                documentRules->takeBackRows(table, draft.kind, id);
+                documentRules->takeBackRows(table, storedKind, id);
             else
                 db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                             session().CompanyId, draft.kind, id);
+                             session().CompanyId, storedKind, id);
         }
-        documentRules->takeBackReservations(draft.kind, id);
-        documentRules->takeBackShelfEntries(draft.kind, id);
-        CostTransDelete(draft.kind, id);
+        documentRules->takeBackReservations(storedKind, id);
+        documentRules->takeBackShelfEntries(storedKind, id);
+        CostTransDelete(storedKind, id);
         for (const TableRows& other : draft.rows)
             db().execute("DELETE FROM " + other.table + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
@@ -404,7 +412,7 @@ private:
             reads << "SELECT '" + table + "' WHERE EXISTS (SELECT 1 FROM " + table + " WHERE COMPANYID = :CI" +
                          " AND ROOT = :ROOT AND ROOTID = :ID)";
         QStringList held;
-        for (const Values& row : db().select(reads.join(" UNION ALL "), session().CompanyId, draft.kind, id).rows)
+        for (const Values& row : db().select(reads.join(" UNION ALL "), session().CompanyId, storedKind, id).rows)
             held << row.front().toString();
         return held;
     }
@@ -524,9 +532,9 @@ private:
         if (draft.posting == PostingMode::None || cancelled)
             root.AUTOACC = false;
         if (changing) {
-            // The engine merges into the stored stock movements; the other ways make them anew.
-            const bool merges = draft.posting == PostingMode::Engine && !cancelled;
-            EntegreGeriAl(draft.kind, id,
+            // The engine merges into the stored stock movements of the same kind; the other ways make them anew.
+            const bool merges = draft.posting == PostingMode::Engine && !cancelled && storedKind == draft.kind;
+            EntegreGeriAl(storedKind, id,
                           merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
         }
         if (!cancelled && draft.posting == PostingMode::Engine)

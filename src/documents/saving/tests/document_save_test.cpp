@@ -387,5 +387,19 @@ TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeav
     }
 }
 
+TEST_F(DocumentSave, AChangeIntoAnotherKindOfItsTableTakesBackWhatItDidAsTheKindItWas) {
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    const SavedDocument sent = saveDocument(dispatch);
+    ASSERT_DOUBLE_EQ(onHand("KALEM"), 97);
+
+    DocumentDraft turned = loadDraft(102, sent.id);
+    turned.kind = 202;
+    turned.header["TRANSTYPE"] = 202;
+    turned.header["ACTID"] = firm::Supplier;
+    saveDocument(turned);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 103) << "the goods came in, and the dispatch's exit is gone";
+    EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 102 AND ROOTID = %1").arg(sent.id)), 0);
+}
+
 } // namespace
 } // namespace kavrel
