@@ -1,8 +1,9 @@
 // Delivery orders from their creation to their delivery.
 #include "restaurant/delivery/delivery_orders.h"
 
-#include "core/data/keys.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
@@ -60,15 +61,15 @@ int createDeliveryOrder(int actId, int addressId, int waiter) {
     if (actId <= 0 || waiter <= 0 ||
         db().scalar("SELECT COUNT(*) FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID", s.CompanyId, actId).toInt() == 0)
         return 0;
-    Transaction create{db()};
-    const int receiptId = GetMaxId("ORDERS", "RECEIPTID");
-    db().execute(R"(INSERT INTO ORDERS (COMPANYID, CPERIODID, RECEIPTID, ACTID, STATUS, TRANSCODE, TRANSTYPE,
-                        EMPLOYEEID, ADDRESSID, TRANSDATE, INSERTUSERID, INSERTDATE)
-                    VALUES (:CI, :CPI, :ID, :ACTID, :STATUS, 'PAKET', :KIND, :WAITER, :ADDRESSID, GETDATE(), :USERID,
-                        GETDATE()))",
-                 s.CompanyId, s.CPeriodId, receiptId, actId, OpenOrder, OrderKind, waiter, addressId, s.UserId);
-    create.commit();
-    return receiptId;
+    // An order without lines and without a number: its RECEIPTID is its barcode.
+    DocumentDraft draft;
+    draft.kind = OrderKind;
+    draft.posting = PostingMode::None;
+    draft.numbered = false;
+    draft.header = {{"ACTID", actId},           {"STATUS", OpenOrder},  {"TRANSCODE", "PAKET"},
+                    {"TRANSTYPE", OrderKind},   {"EMPLOYEEID", waiter}, {"ADDRESSID", addressId},
+                    {"TRANSDATE", ServerNow()}, {"PAYMENTTYPE", 5001}};
+    return saveDocument(draft).id;
 }
 
 std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage) {

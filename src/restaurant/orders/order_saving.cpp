@@ -1,11 +1,10 @@
 // Saving a restaurant order and loading it back.
 #include "restaurant/orders/order_saving.h"
 
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
 #include "core/documents/receipt_types.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/totals/totals_calculator.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/scale_files.h"
@@ -95,13 +94,6 @@ double salesVat(int stockId) {
         .toDouble();
 }
 
-QString newReceiptNo(int receiptType) {
-    QString number = receiptType > 0 ? KartNoDuzenleTipli(receiptType) : QString();
-    if (number.isEmpty())
-        number = KartNoDuzenle("RECEIPTNO_" + QString::number(OrderKind));
-    return number;
-}
-
 int cashOfType(int receiptType) {
     if (receiptType <= 0)
         return 0;
@@ -111,101 +103,93 @@ int cashOfType(int receiptType) {
         .toInt();
 }
 
-/// Appends the header of an order never saved, with its type, number and waiter.
-int insertHeader(int waiter) {
-    const auto& s = session();
-    const int receiptType = GetDefaultReceiptType(OrderKind);
-    const int receiptId = GetMaxId("ORDERS", "RECEIPTID");
-    db().execute(R"(INSERT INTO ORDERS (COMPANYID, CPERIODID, RECEIPTID, RECEIPTTYPE, RECEIPTNO, EMPLOYEEID,
-                        DELIVERYDATE, CASHID, TRANSTYPE, STATUS, INSERTUSERID, INSERTDATE)
-                    VALUES (:CI, :CPI, :ID, :TYPE, :NO, :WAITER, GETDATE(), :CASHID, :KIND, :STATUS, :USERID,
-                        GETDATE()))",
-                 s.CompanyId, s.CPeriodId, receiptId, receiptType, newReceiptNo(receiptType), waiter,
-                 cashOfType(receiptType), OrderKind, OpenOrder, s.UserId);
-    return receiptId;
+/// The header's columns that every save of the order sets; the totals are the document save's.
+Record headerOf(const OrderHeader& header) {
+    const QDate day = header.transDate.date();
+    return {{"ACTID", header.actId},
+            {"DESCRIPTION", header.reserve ? QString(ReservedText) : header.description},
+            {"DESCRIPTION1", header.description1},
+            {"DESCRIPTION2", header.description2},
+            {"TRANSCODE", header.transCode},
+            {"TRANSTYPE", OrderKind},
+            {"PAYMENTTYPE", 5001},
+            {"TRANSDATE", day},
+            {"CURRDATE", day},
+            {"CURRCODE", session().SystemDoviz},
+            {"CURREXC", 1},
+            {"DISCOUNT1", header.discount1},
+            {"DISCOUNTTOTAL1", header.discountTotal1},
+            {"STATUS", OpenOrder}};
 }
 
-totals::Line totalsLine(const OrderLine& line, double vat) {
-    totals::Line amounts;
-    amounts.quantity = line.quantity;
-    amounts.total = toKurus(line.total);
-    amounts.vatRate = vat;
-    amounts.vatIncluded = true;
-    amounts.exchangeRate = 1;
-    return amounts;
-}
-
-void writeLines(const RestaurantOrder& order, int receiptId, totals::Header& sums) {
-    const auto& s = session();
-    auto& connection = db();
-    connection.execute("DELETE FROM ORDERSITEM WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID",
-                       s.CompanyId, s.CPeriodId, receiptId);
+/// The lines in their display order, an option naming its main line by DSGNID, each at its position in OPERID2. The
+/// amounts without VAT are the totals' own.
+std::vector<Record> linesOf(const RestaurantOrder& order, const QDateTime& now) {
+    const QString currency = session().SystemDoviz;
     const QDate day = order.header.transDate.date();
-    std::vector<const OrderLine*> shown = order.displayOrder();
-    std::vector<totals::Line> amounts;
-    std::vector<int> mainItemNos;
+    std::vector<Record> lines;
     int mainItemNo = 0;
-    for (const OrderLine* line : shown) {
+    for (const OrderLine* line : order.displayOrder()) {
         if (!line->isOption())
             mainItemNo = line->itemNo;
-        mainItemNos.push_back(line->isOption() ? mainItemNo : 0);
-        amounts.push_back(totalsLine(*line, salesVat(line->stockId)));
+        const double vat = salesVat(line->stockId);
+        lines.push_back({{"ITEMNO", line->itemNo},
+                         {"DSGNID", line->isOption() ? mainItemNo : 0},
+                         {"STOCKID", line->stockId},
+                         {"DESCRIPTION", line->description.isEmpty() ? line->stockName : line->description},
+                         {"QUANTITY", line->quantity},
+                         {"GRADEID", line->gradeId},
+                         {"UNITID", line->unitId},
+                         {"PRICE", line->price},
+                         {"TOTAL", toKurus(line->total)},
+                         {"DEPOTID", line->depotId},
+                         {"EMPLOYEEID", line->employeeId},
+                         {"GROUPCODE", line->groupCode},
+                         {"DESCRIPTION2", line->description2},
+                         {"CURRCODE", currency},
+                         {"CURRDATE", day},
+                         {"CURREXC", 1},
+                         {"VAT", vat},
+                         {"VATINOUT", 1},
+                         {"NETPRICE", vat > 0 ? line->price / ((vat + 100) / 100) : line->price},
+                         {"GLBALERTID", line->glbAlertId},
+                         {"DQUANTITY", line->dQuantity},
+                         {"OPERID1", line->operId1},
+                         {"OPERID2", int(lines.size())},
+                         {"STATUS", OpenOrder},
+                         {"IKRAM", line->ikram},
+                         {"DELIVERYDATE", now},
+                         {"INSERTDATE", day}});
     }
-    totals::calculate(sums, amounts);
-    for (size_t n = 0; n < shown.size(); ++n) {
-        const OrderLine& line = *shown[n];
-        const totals::Line& a = amounts[n];
-        connection.execute(
-            R"(INSERT INTO ORDERSITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, DSGNID, STOCKID, DESCRIPTION, QUANTITY,
-                   GRADEID, UNITID, PRICE, TOTAL, DEPOTID, EMPLOYEEID, GROUPCODE, DESCRIPTION2, CURRCODE, CURRDATE,
-                   CURREXC, VAT, VATINOUT, NETPRICE, NETTOTAL, VATTOTAL, DISCOUNTTOTAL, GLBALERTID, DQUANTITY,
-                   OPERID1, OPERID2, STATUS, IKRAM, DELIVERYDATE, INSERTUSERID, INSERTDATE)
-               VALUES (:CI, :CPI, :ID, :NO, :DSGNID, :STOCKID, :DESCRIPTION, :QTY, :GRADEID, :UNITID, :PRICE, :TOTAL,
-                   :DEPOTID, :EMPLOYEEID, :GROUPCODE, :DESCRIPTION2, :CURR, :DAY, 1, :VAT, 1, :NETPRICE, :NETTOTAL,
-                   :VATTOTAL, :DISCOUNT, :ALERTID, :DQTY, :OPERID1, :POSITION, :STATUS, :IKRAM, GETDATE(), :USERID,
-                   :DAY))",
-            s.CompanyId, s.CPeriodId, receiptId, line.itemNo, mainItemNos[n], line.stockId,
-            line.description.isEmpty() ? line.stockName : line.description, line.quantity, line.gradeId, line.unitId,
-            line.price, a.total, line.depotId, line.employeeId, line.groupCode, line.description2, s.SystemDoviz, day,
-            a.vatRate, a.vatRate > 0 ? line.price / ((a.vatRate + 100) / 100) : line.price, a.netTotal, a.vat,
-            a.discount, line.glbAlertId, line.dQuantity, line.operId1, int(n), OpenOrder, line.ikram, s.UserId);
-    }
-}
-
-void writeHeader(const OrderHeader& header, int receiptId, const totals::Header& sums) {
-    const auto& s = session();
-    const QDate day = header.transDate.date();
-    db().execute(R"(UPDATE ORDERS SET ACTID = :ACTID, DESCRIPTION = :DESCRIPTION, DESCRIPTION1 = :D1,
-            DESCRIPTION2 = :D2, TRANSCODE = :TRANSCODE, TRANSTYPE = :KIND, PAYMENTTYPE = 5001, TRANSDATE = :DAY,
-            CURRDATE = :DAY, CURRCODE = :CURR, CURREXC = 1, DISCOUNT1 = :DISCOUNT1, DISCOUNTTOTAL1 = :DISCOUNTTOTAL1,
-            STATUS = :STATUS, PRODUCTSUM = :GROSS, DISCOUNTSUM = :DISCOUNT, VATSUM = :VAT, BREAKTOTAL = :SUBTOTAL,
-            TOTAL = :TOTAL, CURRTOTAL = :TOTAL, PRODUCTSUMOUTVAT = :GROSSOUT, DISCOUNTSUMOUTVAT = :DISCOUNTOUT,
-            BREAKTOTALOUTVAT = :SUBTOTALOUT, EDITUSERID = :USERID, EDITDATE = GETDATE()
-        WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                 header.actId, header.reserve ? QString(ReservedText) : header.description, header.description1,
-                 header.description2, header.transCode, OrderKind, day, s.SystemDoviz, header.discount1,
-                 header.discountTotal1, OpenOrder, sums.gross, sums.discount, sums.vat, sums.subtotal, sums.total,
-                 sums.grossWithoutVat, sums.discountWithoutVat, sums.subtotalWithoutVat, s.UserId, s.CompanyId,
-                 s.CPeriodId, receiptId);
+    return lines;
 }
 
 } // namespace
 
 int writeOrder(const RestaurantOrder& order) {
-    int receiptId = order.header.siparisId;
-    const bool exists = receiptId > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
+    const int stored = order.header.siparisId;
+    const bool exists = stored > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
             WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                                                     session().CompanyId, session().CPeriodId, receiptId)
-                                                 .toInt() > 0;
-    if (!exists)
-        receiptId = insertHeader(order.header.employeeId);
-    totals::Header sums;
-    sums.firstDiscountAmount = order.header.discountTotal1;
-    sums.firstDiscountRate = order.header.discount1;
-    sums.exchangeRate = 1;
-    writeLines(order, receiptId, sums);
-    writeHeader(order.header, receiptId, sums);
-    return receiptId;
+                                                  session().CompanyId, session().CPeriodId, stored)
+                                              .toInt() > 0;
+    const QDateTime now = ServerNow();
+    DocumentDraft draft;
+    draft.kind = OrderKind;
+    draft.posting = PostingMode::None; // an order moves no stock and no account
+    draft.header = headerOf(order.header);
+    draft.lines = linesOf(order, now);
+    if (exists) {
+        // A stored order keeps its type, number, waiter and cash, and a delivery order its address and no number.
+        draft.id = stored;
+        draft.numbered = false;
+    } else {
+        const int receiptType = GetDefaultReceiptType(OrderKind);
+        draft.header.set("RECEIPTTYPE", receiptType)
+            .set("EMPLOYEEID", order.header.employeeId)
+            .set("DELIVERYDATE", now)
+            .set("CASHID", cashOfType(receiptType));
+    }
+    return saveDocument(draft).id;
 }
 
 SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {

@@ -19,8 +19,9 @@ struct SavedOrder {
 /// that the user can save again. Lines and a header without a waiter get `activeWaiter`.
 SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket = false);
 
-/// Writes the header and the lines as they stand, with their totals, in the caller's transaction, and answers the
-/// order's RECEIPTID: a new one when the order was never saved. Archives nothing.
+/// Writes the header and the lines as they stand through the document save, with their totals, in the caller's
+/// transaction, and answers the order's RECEIPTID: a new one, with the next number of its type, when the order was
+/// never saved. A stored order keeps its type, number, waiter and cash box. Archives nothing.
 int writeOrder(const RestaurantOrder& order);
 
 /// Loads a saved order into memory; false when the current period has no such order.

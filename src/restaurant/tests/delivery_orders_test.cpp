@@ -1,6 +1,7 @@
 // A delivery order opened for a customer's address, sent out with a courier and delivered.
 #include "restaurant/delivery/delivery_addresses.h"
 #include "restaurant/delivery/delivery_orders.h"
+#include "restaurant/orders/order_saving.h"
 #include "tests/support/company/company_test.h"
 
 #include <gmock/gmock.h>
@@ -62,6 +63,24 @@ TEST(DeliveryAddresses, TextsLeaveOutWhatIsEmpty) {
         EXPECT_EQ(listText(address), listed);
         EXPECT_EQ(orderAddressText(address), onTheOrder);
     }
+}
+
+TEST_F(DeliveryOrders, AnOrderKeepsItsAddressAndHasNoNumberOnceItsLinesAreSaved) {
+    insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KOFTE"}, {"STOCKNAME", "Köfte"}, {"VATSALES", 10}});
+    const int id = createDeliveryOrder(901, 31, 7);
+    RestaurantOrder order;
+    ASSERT_TRUE(loadOrder(order, id));
+    OrderLine line;
+    line.stockId = 1;
+    line.quantity = 2;
+    line.price = 110;
+    line.total = 220;
+    order.appendLine(line);
+    EXPECT_TRUE(saveOrder(order, 7).newTicket);
+    EXPECT_EQ(order.header.siparisId, id);
+    EXPECT_THAT(rows("SELECT RECEIPTID, ISNULL(RECEIPTNO, ''), TRANSCODE, ADDRESSID, TOTAL, VATSUM FROM ORDERS"),
+                ElementsAre(QString("%1||PAKET|31|220.00|20.00").arg(id)))
+        << "its RECEIPTID is its barcode";
 }
 
 TEST_F(DeliveryOrders, OnlyAnOrderNotSentOutIsDeleted) {

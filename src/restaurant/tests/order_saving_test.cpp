@@ -81,8 +81,12 @@ TEST_F(TableOrders, SavingAgainArchivesWhatChangedAndTellsTheKitchen) {
     order.appendLine(product(1, 2, 250));
     order.appendLine(product(3, 1, 15));
     saveOrder(order, Waiter);
+    const QStringList numbered = rows("SELECT RECEIPTNO, INSERTDATE FROM ORDERS");
+    ASSERT_EQ(numbered.size(), 1);
+    EXPECT_FALSE(numbered[0].startsWith('|')) << "a new order takes the next number of its series";
 
     EXPECT_FALSE(saveOrder(order, Waiter).linesChanged) << "nothing changed";
+    EXPECT_EQ(rows("SELECT RECEIPTNO, INSERTDATE FROM ORDERS"), numbered) << "a saved order keeps its number";
     RestaurantOrder::setQuantity(lineOf(3), 1.25);
     EXPECT_FALSE(saveOrder(order, Waiter).linesChanged) << "1 and 1,25 are one portion";
     EXPECT_EQ(count("DORDERSITEM"), 0);
@@ -110,13 +114,16 @@ TEST_F(TableOrders, AFailedSaveLeavesTheOrderAndTheBooksAsTheyWere) {
     saveOrder(order, Waiter);
     const RestaurantOrder before = order;
     order.appendLine(product(3, 1, 15));
-    order.lines().back().description2 = QString(200, 'x'); // wider than its column
+    const QDateTime today = order.header.transDate;
+    order.header.transDate = QDateTime(QDate(1990, 1, 1), QTime(12, 0)); // outside the period
     EXPECT_THROW(
         {
             try {
                 saveOrder(order, Waiter);
             } catch (const Error& error) {
-                EXPECT_TRUE(error.message().startsWith("Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz."));
+                EXPECT_TRUE(
+                    error.message().startsWith("Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz.\rHata : "));
+                EXPECT_TRUE(error.message().contains("İşlem Tarihi Dönem Aralığında Değil!")) << error.message();
                 throw;
             }
         },
@@ -136,7 +143,7 @@ TEST_F(TableOrders, AFailedSaveLeavesTheOrderAndTheBooksAsTheyWere) {
     EXPECT_THROW(saveOrder(order, Waiter), Error);
     EXPECT_TRUE(file.exists()) << "the scale's file stays until its lines are saved";
 
-    order.lines()[1].description2.clear();
+    order.header.transDate = today;
     saveOrder(order, Waiter);
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(count("ORDERSITEM"), 3);
