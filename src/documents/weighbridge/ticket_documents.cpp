@@ -155,27 +155,18 @@ void OrdersTransEkle(const Ticket& ticket, int Root, int RootId, const QString& 
     KaynakSatirGuncelle("ORDERSTRANS", Root, RootId, nullptr, "+");
 }
 
-/// The kind that the ticket's document was stored with, which is the ticket's former one when the goods have changed
-/// direction since.
-int storedKindOf(const Ticket& ticket, const DocumentKinds& kinds) {
-    const TupQuery stored = documentRows(kinds.tblNameFis, ticket.documentId());
-    return stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
-}
-
-/// Takes back what the ticket's document posted and delivered under the kind that it was stored with.
-void takeBackUnder(int storedKind, int id) {
-    EntegreGeriAl(storedKind, id, {"STOCKTRANS", "ACTTRANS"});
-    KaynakSatirGuncelle("ORDERSTRANS", storedKind, id, nullptr, "-");
-    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 storedKind, id);
-}
-
-/// Takes the ticket's document back and deletes it.
+/// Takes the ticket's document back under the kind that it was stored with, which is the ticket's former one when
+/// the goods have changed direction since.
 void IrsaliyeGeriAl(const Ticket& ticket, const DocumentKinds& kinds) {
     const int id = ticket.documentId();
     if (id <= 0)
         return;
-    takeBackUnder(storedKindOf(ticket, kinds), id);
+    const TupQuery stored = documentRows(kinds.tblNameFis, id);
+    const int EskiIrsaliyeTipi = stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
+    EntegreGeriAl(EskiIrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
+    KaynakSatirGuncelle("ORDERSTRANS", EskiIrsaliyeTipi, id, nullptr, "-");
+    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
+                 EskiIrsaliyeTipi, id);
     for (const QString& table : {kinds.tblNameFisItem, kinds.tblNameFis})
         db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
                      session().CompanyId, session().CPeriodId, id);
@@ -319,13 +310,9 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         // A document whose rows are gone elsewhere leaves only its movements and links behind, and is made anew.
         if (built.id > 0 && !stored)
             IrsaliyeGeriAl(ticket, kinds);
-        // The save takes a rebuilt document back under its kind; one whose goods turned round since was posted under
-        // the other.
-        if (const int storedKind = stored ? storedKindOf(ticket, kinds) : 0;
-            storedKind && storedKind != kinds.IrsaliyeTipi)
-            takeBackUnder(storedKind, built.id);
         const LineSource source = lineSourceOf(ticket);
-        // A rebuild keeps its id and number; the save takes its rows, movements and order links back first. A new
+        // A rebuild keeps its id and number; the save takes its rows, movements and order links back first, under the
+        // kind it was stored as when the goods have turned round since. A new
         // document takes the ticket's typed number, or the next of its type's series.
         DocumentDraft draft{.kind = kinds.IrsaliyeTipi, .id = stored ? built.id : 0};
         draft.header =
