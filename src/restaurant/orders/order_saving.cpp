@@ -164,9 +164,7 @@ std::vector<Record> linesOf(const RestaurantOrder& order, const QDateTime& now) 
     return lines;
 }
 
-} // namespace
-
-int writeOrder(const RestaurantOrder& order) {
+SavedDocument storeOrder(const RestaurantOrder& order) {
     const int stored = order.header.siparisId;
     const bool exists = stored > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
             WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
@@ -189,8 +187,12 @@ int writeOrder(const RestaurantOrder& order) {
             .set("DELIVERYDATE", now)
             .set("CASHID", cashOfType(receiptType));
     }
-    return saveDocument(draft).id;
+    return saveDocument(draft);
 }
+
+} // namespace
+
+int writeOrder(const RestaurantOrder& order) { return storeOrder(order).id; }
 
 SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
     RestaurantOrder written = order;
@@ -203,17 +205,21 @@ SavedOrder saveOrder(RestaurantOrder& order, int activeWaiter, bool newTicket) {
         written.header.employeeId = activeWaiter;
     SavedOrder outcome;
     outcome.newTicket = newTicket || written.header.siparisId == 0 || written.header.transCode == "PAKET";
+    SavedDocument stored;
     try {
         Transaction save{db()};
         if (!outcome.newTicket)
             outcome.linesChanged = archiveChanges(written);
         else
             outcome.linesChanged = !written.lines().empty();
-        written.header.siparisId = writeOrder(written);
+        stored = storeOrder(written);
+        written.header.siparisId = stored.id;
         save.commit();
     } catch (const std::exception& error) {
         throw Error(savingFailed + QString::fromUtf8(error.what()));
     }
+    // The company's procedure of its orders follows, as for every stored document; its failure is logged.
+    afterDocumentCommit(stored);
     // Only a committed save changes what the window holds.
     order = std::move(written);
     for (OrderLine& line : order.lines())

@@ -109,6 +109,14 @@ TEST_F(TableOrders, SavingAgainArchivesWhatChangedAndTellsTheKitchen) {
     EXPECT_TRUE(saveOrder(order, Waiter).newTicket) << "a delivery order always gets a whole ticket";
 }
 
+TEST_F(TableOrders, ASavedOrderRunsTheCompanysProcedureOfOrders) {
+    db().execute("CREATE PROCEDURE VE_ORDERSPROC @RECEIPTIDSENDER INT AS "
+                 "UPDATE ORDERS SET DESCRIPTION2 = 'Mutfakta' WHERE RECEIPTID = @RECEIPTIDSENDER");
+    order.appendLine(product(1, 1, 250));
+    saveOrder(order, Waiter);
+    EXPECT_THAT(rows("SELECT DESCRIPTION2 FROM ORDERS"), ElementsAre("Mutfakta"));
+}
+
 TEST_F(TableOrders, AFailedSaveLeavesTheOrderAndTheBooksAsTheyWere) {
     order.appendLine(product(1, 1, 250));
     saveOrder(order, Waiter);
