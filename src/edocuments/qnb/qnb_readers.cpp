@@ -497,9 +497,11 @@ int TdmFINANSBANK::ReadFaturaDocument(const QString& file) {
     for (const XmlNode note : run(invoice, "faturaNot")) {
         if (notes.size() == MostNotes)
             break;
-        notes << note.text();
+        // A note is ended by a line feed when anything follows it, so that the last one also takes one when the
+        // layout goes on after its notes.
+        notes << note.text() + (xmlNextElementSibling(note.raw()) ? "\n" : "");
     }
-    qNotlar_.append({{"Notlar", notes.join('\n')}});
+    qNotlar_.append({{"Notlar", notes.join("")}});
     return 0;
 }
 

@@ -390,7 +390,7 @@ TEST_F(Qnb, TheIncomingDeskReadsTheIntegratorsLayoutAndOthersReadUblOrItsBlocks)
             <toplamVergiTutari>6.30</toplamVergiTutari>
             <vergiler><vergi><kod>0015</kod><oran>20</oran><vergiTutari>6.30</vergiTutari></vergi></vergiler></faturaSatir>
         <faturaSatir><urunAdi>Defter</urunAdi><miktar>1</miktar></faturaSatir>
-        <faturaNot>Birinci</faturaNot><faturaNot>İkinci</faturaNot></fatura></belgeler>)");
+        <faturaNot>Birinci</faturaNot><faturaNot>İkinci</faturaNot><imza>e-imza</imza></fatura></belgeler>)");
     const ProviderModule module = moduleFor(dteInvoice);
     ASSERT_EQ(module->LoadEkleBelge(flat, nullptr), 0);
     EXPECT_EQ(listed(module->qBaslik_, {"faturaId", "faturaNo", "paraBirimi", "odenecekTutar"}),
@@ -401,7 +401,7 @@ TEST_F(Qnb, TheIncomingDeskReadsTheIntegratorsLayoutAndOthersReadUblOrItsBlocks)
     EXPECT_THAT(listed(module->qDetay_, {"UNIID", "urunAdi", "miktar", "birimFiyat"}),
                 ElementsAre("1|Kalem|3|10.5", "2|Defter|1|"));
     EXPECT_EQ(listed(module->qDetayVergi_, {"parent_id", "kod", "oran"}), QStringList{"1|0015|20"});
-    EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}), QStringList{"Birinci\nİkinci"});
+    EXPECT_EQ(listed(module->qNotlar_, {"Notlar"}), QStringList{"Birinci\nİkinci\n"});
 
     // The other layout of the integrator, by blocks, is read for any other caller; the desk finds no invoice in it.
     Component viewer;
