@@ -1,6 +1,7 @@
 // What the company sends through ING, what became of it, and the register of e-invoice users.
 #include "core/messages/dialogs.h"
 #include "edocuments/ing/ing_module.h"
+#include "edocuments/routines/codes.h"
 #include "edocuments/sending/send_record.h"
 
 #include <QCoreApplication>
@@ -123,8 +124,8 @@ QString TdmING::CheckeDocumentState(int receiptId, TDocumentType kind) {
         const QString code = state.ResponseCode.value_or(QString()), text = state.Description.value_or(QString());
         record.storeState(code, text, false);
         return "Sorgu Sonucu :\r\n(" + code + ") " + text;
-    } catch (const Error& error) {
-        return "Hata : Giden Fatura Sorgulama hatalı veya eksik UUID\r\n" + error.message();
+    } catch (const Error&) {
+        return "Hata : " + GetEDocumentErrorText(14);
     }
 }
 

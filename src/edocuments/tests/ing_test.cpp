@@ -222,6 +222,11 @@ TEST_F(Ing, TheStateOfASentInvoiceIsAskedByItsEnvelope) {
     EXPECT_EQ(stored("EINVSTATUS"), "1300");
     EXPECT_EQ(received<getEnvelopeStatusRequest>().at(0).UUID.at(0), "ZARF-" + stored("EINVGUID"));
     EXPECT_EQ(module->CheckEArchiveInvoiceState(id), "Bu provider'da geçerli değildir!");
+
+    // A refused query is told by the code's own text, and leaves the state as it was.
+    server.answerWith("getEnvelopeStatusRequest", SoapServer::fault("Zarf bulunamadı"));
+    EXPECT_EQ(module->CheckeDocumentState(id, dteInvoice), "Hata : Giden Fatura Sorgulama hatalı veya eksik UUID");
+    EXPECT_EQ(stored("EINVSTATUS"), "1300");
 }
 
 TEST_F(Ing, TheRegisterIsAskedAsTheReceivingMailboxAndTellsPrivateFromPublic) {
