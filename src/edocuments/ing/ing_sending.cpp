@@ -163,8 +163,8 @@ DataSet* TdmING::GetKullaniciListesi(const QString& taxNo, const QString& startD
                                     {"kayitZamani", user.RegisterTime.toString("dd.MM.yyyy HH:mm:ss")},
                                     {"kamuKurulusu", user.Type_ != "Özel"}});
         }
-    } catch (const Error& error) {
-        MsgUyar("(102) Kullanıcılar Listesi alınamadı\r\n" + error.message(), mtError);
+    } catch (const Error&) {
+        ShowEDocumentError(102);
     }
     SetBranchFlags(tmpGIBAdresList);
     tmpGIBAdresList.First();

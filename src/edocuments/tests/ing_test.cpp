@@ -253,6 +253,12 @@ TEST_F(Ing, TheRegisterIsAskedAsTheReceivingMailboxAndTellsPrivateFromPublic) {
     EXPECT_EQ(asked.Role + '|' + asked.Identifier + '|' + asked.Filter_VKN_TCKN.value_or(""),
               QString("PK|") + Receiver + '|' + RegisteredTaxNo);
     EXPECT_EQ(asked.RegisteredAfter, QDateTime(QDate(2011, 1, 1), QTime()));
+
+    // A refused register is told by its error code's message, and gives the rows it has, none here.
+    server.answerWith("getUserListRequest", SoapServer::fault("Yetkisiz"));
+    expectMessage("Kullanıcılar Listesi alınamadı");
+    EXPECT_TRUE(module->GetKullaniciListesi({}, {}, false, {dteInvoice})->IsEmpty());
+    EXPECT_EQ(messages().last(), "(102) Kullanıcılar Listesi alınamadı");
 }
 
 TEST_F(Ing, AViewIsWrittenOnlyWhenTheServiceSendsOne) {
