@@ -16,6 +16,7 @@ using namespace fit;
 namespace {
 
 constexpr int NoIncomingList = -767, FileMissing = -1, NotADocument = -2, Failed = -1;
+const QString ListRefused = "C.getInvoiceList : error:: ";
 constexpr int RetryAfterSeconds = 8;
 const QString NoInvoices = "Listelenecek fatura bulunamadı (faturaNode=NIL)";
 
@@ -100,14 +101,14 @@ int TdmING::GetAvailableDocsByDate(const QDateTime& from, const QDateTime& to, C
                                            .MetadataOnly = true});
     } catch (const Error& error) {
         keepReplies = false;
-        MsgUyar("GetAvailableDocsByDate : " + error.message(), mtWarning);
+        MsgUyar(ListRefused + error.message() + "\r\n", mtWarning);
         return NoIncomingList;
     }
     keepReplies = false;
     try {
         LoadFaturaList(answer, desk);
     } catch (const Error& error) {
-        MsgUyar("GetAvailableDocsByDate : " + error.message(), mtWarning);
+        MsgUyar(ListRefused + error.message() + "\r\n", mtWarning);
     }
     return 0;
 }

@@ -302,6 +302,14 @@ TEST_F(Ing, AnIncomingInvoiceIsSavedReadIntoTheViewersTablesWithoutThePreviousOn
     EXPECT_THAT(module->GeteDocument(Incoming, file, {}, {}, nullptr).toStdString(), HasSubstr("Fatura Okunamadı"));
     EXPECT_EQ(module->LoadEkleBelge(file, nullptr), 0);
     EXPECT_EQ(received<getInvoiceListRequest>().at(0).UUID, Incoming);
+
+    // A refused list is told with the service's reason, and gives no list.
+    server.answerWith("getInvoiceListRequest", SoapServer::fault("Oturum yok"));
+    expectMessage("C.getInvoiceList : error:: ");
+    EXPECT_EQ(
+        module->GetAvailableDocsByDate(QDateTime(QDate(2026, 12, 1), {}), QDateTime(QDate(2026, 12, 31), {}), nullptr),
+        -767);
+    EXPECT_THAT(messages().last().toStdString(), HasSubstr("Oturum yok"));
 }
 
 TEST_F(Ing, AnswersToAnIncomingInvoiceAreSentAndRecorded) {
