@@ -6,28 +6,34 @@
 #include <QString>
 #include <QStringList>
 
-/// The one save of a document. Every writer of an item or money document calls it: the screens, the register day, the
-/// restaurant, the weighbridge, the imports and the converters. It runs one sequence, top to bottom:
+/// The one save of a document with lines of an item or request kind (invoices, returns, dispatches, orders, offers,
+/// requests, stock slips), which writers of such documents call instead of writing its tables. It runs one sequence,
+/// top to bottom:
 ///
-///  1. checks: the kind and its tables, the date within the period and after its closing, a change of a document
-///     that others changed since it was read, the lines' required columns and repeated line numbers;
-///  2. locks, in the order that `lockOrderOf` chose before anything started;
-///  3. the key and the number (the series' next free one, or the header's own, with its taken-number rule);
-///  4. the stock: shortages (`StokMiktarKontrol`), blocked stock and running counts, with the books locked;
-///  5. the rows: a change first takes back its postings, its sources' quantities, its lots and serials; then the
-///     header, lines, note, payment plan, lots and serials, and the record log;
+///  1. checks that need nothing locked: the kind's tables, an e-ledger company's date, the date within the period and
+///     after its closing, repeated line numbers;
+///  2. the books first, unless `lockOrderOf` (chosen before anything starts) lets a new document write its rows first;
+///  3. the key, a change of a document that others changed since it was read refused, the header and lines in their
+///     queries, and the totals of a priced document;
+///  4. with the books held: the stock (`StokMiktarKontrol`, blocked stock, running counts) and the number (the
+///     series' next free one, or the header's own, with the draft's taken-number rule);
+///  5. the rows: a change first takes back its sources' quantities, lots, serials, plan, reservations, shelf entries,
+///     costs and lines; then lines, note, plan, lots (a new entry lot stored first), serials and other rows; the
+///     header, with its seal, and the record log;
 ///  6. the links and their sources' delivered quantities and statuses, reservations, and budgets (through their port);
-///  7. the totals and the posting (`postDocument`), with the accounting voucher where the document type asks for one;
+///  7. the posting (`postDocument`, the retail procedure, or none), a change's old movements taken back first;
 ///  8. the commit;
-///  9. what follows the commit: the master table's procedure (`<TABLE>PROC`), the balance closing, and the ports'
-///     steps. A failure there leaves the document stored, and is one of the notices.
+///  9. what follows the commit: the procedure of the table's view (`VE_<TABLE>PROC`), the accounting voucher where the
+///     document type asks for one, and the balance closing. A failure there leaves the document stored, and is one of
+///     the notices.
 ///
 /// A refusal raises `SaveRefused` with its text, or `Abort` where a check has shown its own window (the stock's
-/// shortages), and any fault raises its `Error`; nothing is written: the save's
-/// transaction is rolled back. Inside a transaction that the caller holds, the save takes part in it and commits
-/// nothing: a refusal then raises and the caller's transaction can no longer commit, and step 9 is the caller's
-/// (`afterDocumentCommit`). The save asks the user nothing: questions (shelf movements that go, stock below minimum, a
-/// repeated number that may stay) are the caller's, before the call.
+/// shortages), and any fault raises its `Error`; nothing is written: the save's transaction is rolled back, and the
+/// draft stays as it was. Inside a transaction that the caller holds, the save takes part in it and commits nothing:
+/// a refusal then raises and the caller's transaction can no longer commit, and step 9 is the caller's
+/// (`afterDocumentCommit`). The save asks the user nothing: questions (credit risk, shelf movements that go, stock
+/// below minimum, a repeated number that may stay) are the caller's, before the call; so is what must follow a commit
+/// on the screen, such as sending an e-document.
 namespace kavrel {
 
 /// A save that the rules refuse, with the text that tells the user why. Nothing of the document was written.
@@ -40,11 +46,11 @@ public:
 /// the draft before the save begins.
 enum class LockOrder {
     /// Books first, then everything: a change (it first takes its postings and its sources' quantities back), lines
-    /// with lots or serial numbers (whose movements carry the number), and kinds whose rows take locks that a holder of
-    /// the books waits for (an order's reservations, a transfer's packages).
+    /// with lots, serial numbers or stocks that follow lots (whose movements carry the number), and kinds whose rows
+    /// take locks that a holder of the books waits for (an order's reservations, a transfer's packages).
     BooksFirst,
-    /// A new document writes its lines, plan, lots-free rows and their log first, and holds the books only for its
-    /// stock check, its number, its header and its postings: other workstations wait for less.
+    /// A new document writes its lines, note and plan first, and holds the books only for its stock check, its
+    /// number, its header, its links and its postings: other workstations wait for less.
     RowsFirst,
 };
 
