@@ -73,8 +73,8 @@ enum class TakenNumber {
     Keep,    ///< the document keeps it: the caller asked the user, or the kind allows repeated numbers
 };
 
-/// One document, new or changed, of any kind that has an item or money header (ISLEMLER's MASTERTABLE): invoices
-/// and their returns, dispatches, orders, offers, requests, stock slips.
+/// One document with lines, new or changed, of a kind whose master table (TRANSROOT) is keyed by RECEIPTID and whose
+/// lines are that table's ITEM: invoices and their returns, dispatches, orders, offers, requests, stock slips.
 struct DocumentDraft {
     int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
     /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
