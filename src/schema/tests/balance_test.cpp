@@ -94,13 +94,15 @@ TEST_F(StockBalances, CountTransfersOnlyInTheDepotAndVariantsInTheirParent) {
                            (1, 2, 2, '20260106', 1, 304, 1, 0, 4, 0, 0, 0, 2), (1, 2, 2, '20260106', 2, 304, 2, 4, 0, 0, 0, 0, 2))");
     const QString balance =
         "SELECT QREM, QREM2, QDEPOT, DEBIT, LASTPURCPRICE, REMTOTAL, REMTYPE FROM STOCK WHERE STOCKID <= 2 ORDER BY STOCKID";
-    EXPECT_THAT(rows(balance), ElementsAre("12|6|8|48.00|NULL|0.00|552", "12|6|8|48.00|3|36.00|552"));
+    EXPECT_THAT(rows(balance), ElementsAre("12|6|8|48.00|NULL|48.00|552", "12|6|8|48.00|3|48.00|552"));
     EXPECT_THAT(rows("SELECT POSMESSAGE FROM ELTERMINALI"), ElementsAre("1001"));
 
     db.execute(
         insert +
         "(1, 2, 2, '20260107', 1, 201, 1, 0.1, 0, 0, 0, 0, 0), (1, 2, 2, '20260107', 2, 201, 1, 0.2, 0, 0, 0, 0, 0)");
-    db.execute("DELETE FROM STOCKTRANS WHERE QENTRY <> 0.1  DELETE FROM STOCKTRANS");
+    db.execute("DELETE FROM STOCKTRANS WHERE QENTRY <> 0.1");
+    EXPECT_EQ(rows(balance)[1], "0.1|0|0.1|0.00|3|0.30|552") << "what is left, at the last purchase price";
+    db.execute("DELETE FROM STOCKTRANS");
     EXPECT_EQ(rows(balance)[1], "0|0|0|0.00|3|0.00|0");
 }
 
@@ -111,6 +113,11 @@ TEST_F(StockBalances, EqualTheirRecomputation) {
                              (1, 2, :C, '20260103', :N, 304, 2, :X, 0, 0, 0, 0, 1))",
          "UPDATE STOCKTRANS SET STOCKID = :A, DEPOTID = :B WHERE ITEMNO % 70 = :C * 10",
          "DELETE FROM STOCKTRANS WHERE ITEMNO % 110 = :A * 10"});
+    // A recomputation adds every movement, so it is compared with cards whose last statement added one.
+    db.execute(
+        insert +
+        "(1, 2, 1, '20260110', 9001, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 2, '20260110', 9002, 201, 1, 0, 0, 0, 0, 0, 0),"
+        " (1, 2, 3, '20260110', 9003, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 4, '20260110', 9004, 201, 1, 0, 0, 0, 0, 0, 0)");
     expectRecomputationGives(
         "SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, " + amounts + " FROM STOCK ORDER BY STOCKID",
         "UPDATE STOCK SET QREM = 99, DEBIT = 1",
