@@ -266,12 +266,13 @@ class TfrmMain final : public Form {
             [data = takeSystemDataOptions()](SchemaUpgrade& upgrade) { upgrade.XmlGuncelle(data); });
     }
 
-    /// The expert's choice serves one load.
+    /// The expert's choice serves one load. Going on as usual leaves the expert mode, and loads the cheque rules alone;
+    /// staying in it loads every file of the list.
     SystemDataOptions takeSystemDataOptions() {
         SystemDataOptions data = systemDataOptions();
         if (std::exchange(expertMode, false)) {
             data.builtIn = false;
-            data.everyFile = MsgSor("XML ler Update Klasöründen yüklenecek Devam Edilsin mi", false);
+            data.everyFile = !MsgSor("XML ler Update Klasöründen yüklenecek Devam Edilsin mi", false);
         }
         return data;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/timer.h"
 #include "schema/manager/manager_window.h"
 #include "schema/manager/upgrade_run.h"
+#include "schema/system_data/rowset_file.h"
 #include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
 #include "tests/support/schema/installed_database.h"
@@ -209,6 +210,25 @@ TEST_F(Kaydex, TheListUpdatesTheSelectedTablesOnly) {
     answer(Yes).to("ACC Dosya Kayıtları Silinip");
     expectMessage("ACC.xml dosyası bulunamadı");
     screen.chooseFromMenu("grdGuncelle", "mniXmlDisaridanAl");
+}
+
+TEST_F(Kaydex, AnExpertWhoStaysInTheModeLoadsEveryListedFile) {
+    InstalledDatabase database;
+    const Owned<> window = openOn(database.address());
+    Screen screen(*window);
+    const QString folder = session().RootPath + "Update/";
+    QDir().mkpath(folder);
+    writeFile(folder + "update.xml", writeRowset(db().select("SELECT 'GLBERRORS' AS DOSYAADI")));
+    writeFile(folder + "GLBERRORS.xml", writeRowset(db().select("SELECT -7 AS ERRORNUMBER, 'yeni' AS USERMESSAGE")));
+    const QString shipped = "SELECT USERMESSAGE FROM GLBERRORS WHERE ERRORNUMBER = -7";
+
+    screen.chooseFromMenu("pnlKomut", "Özelleştir");
+    for (const auto& [answered, loaded] : {std::pair{Yes, false}, std::pair{No, true}}) {
+        screen.press("Ctrl+Alt+Enter");
+        answer(answered).to("XML ler Update Klasöründen yüklenecek");
+        screen.chooseFromMenu("grdGuncelle", "Xml Dosyalarını Yükle");
+        EXPECT_EQ(db().select(shipped).rows.size(), loaded ? 1u : 0u) << "answered " << answered;
+    }
 }
 
 } // namespace
