@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QSet>
 
+#include <algorithm>
+#include <tuple>
+
 namespace kavrel::restaurant {
 namespace {
 
@@ -97,6 +100,7 @@ void fillTicketData(TupMemoryData& data, const TicketHeader& h, const std::vecto
                {"SIPARISDETAY_FIYAT", ftFloat},
                {"SIPARISDETAY_TUTAR", ftFloat},
                {"SIPARISDETAY_OPERID2", ftInteger},
+               {"SIPARISDETAY_REZERVE1", ftWideString, 20},
                {"ESKIMIKTAR", ftFloat},
                {"PERSONELADI", ftWideString, 100}});
     data.Open();
@@ -126,6 +130,7 @@ void fillTicketData(TupMemoryData& data, const TicketHeader& h, const std::vecto
         data["SIPARISDETAY_FIYAT"] = line.price;
         data["SIPARISDETAY_TUTAR"] = line.total;
         data["SIPARISDETAY_OPERID2"] = line.operId2;
+        data["SIPARISDETAY_REZERVE1"] = line.reserve1;
         data["ESKIMIKTAR"] = line.oldQuantity;
         data["PERSONELADI"] = cancelled ? QString() : h.employeeName;
         data.Post();
@@ -266,9 +271,9 @@ std::map<QString, std::vector<TicketLine>> ticketLines(int receiptId, const Snap
     QSet<int> saved;
     for (const auto& r : db().select(R"(SELECT O.ITEMNO, ISNULL(O.STOCKID, 0), ISNULL(O.OPERID1, 0),
             ISNULL(S.STOCKNAME, O.DESCRIPTION), O.DESCRIPTION, O.DESCRIPTION2, ISNULL(O.QUANTITY, 0),
-            ISNULL(O.PRICE, 0), ISNULL(O.TOTAL, 0), ISNULL(O.OPERID2, 0)
+            ISNULL(O.PRICE, 0), ISNULL(O.TOTAL, 0), ISNULL(O.OPERID2, 0), ISNULL(O.REZERVE1, '')
         FROM ORDERSITEM O LEFT JOIN STOCK S ON S.COMPANYID = O.COMPANYID AND S.STOCKID = O.STOCKID
-        WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.RECEIPTID = :ID ORDER BY O.OPERID2, O.ITEMNO)",
+        WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.RECEIPTID = :ID ORDER BY O.OPERID2, O.REZERVE1, O.ITEMNO)",
                                      s.CompanyId, s.CPeriodId, receiptId)
                              .rows) {
         TicketLine line{.stockId = r[1].toInt(),
@@ -280,7 +285,8 @@ std::map<QString, std::vector<TicketLine>> ticketLines(int receiptId, const Snap
                         .description2 = r[5].toString(),
                         .quantity = r[6].toDouble(),
                         .price = r[7].toDouble(),
-                        .total = r[8].toDouble()};
+                        .total = r[8].toDouble(),
+                        .reserve1 = r[10].toString()};
         saved.insert(line.itemNo);
         if (line.quantity <= 0)
             continue;
@@ -304,6 +310,11 @@ std::map<QString, std::vector<TicketLine>> ticketLines(int receiptId, const Snap
                        .quantity = old.quantity,
                        .price = old.price,
                        .total = old.total});
+    // A ticket reads as the order goes, its cancelled lines (which have no order of their own) first.
+    for (auto& [printer, lines] : tickets)
+        std::stable_sort(lines.begin(), lines.end(), [](const TicketLine& a, const TicketLine& b) {
+            return std::tie(a.operId2, a.reserve1) < std::tie(b.operId2, b.reserve1);
+        });
     return tickets;
 }
 

@@ -32,7 +32,7 @@ struct TicketLine {
     int stockId = 0, operId1 = 0, itemNo = 0, operId2 = 0;
     QString stockName, description, description2, groupCode, tableGroup;
     double quantity = 0, price = 0, total = 0, oldQuantity = 0;
-    bool reserve1 = false;
+    QString reserve1;
 };
 
 enum class TicketKind {

@@ -108,6 +108,25 @@ TEST_F(KitchenTickets, ANewOrderGoesWholeAndASavedOneOnlyWithWhatChanged) {
     EXPECT_THAT(tickets(before, TicketKind::Changed), IsEmpty());
 }
 
+TEST_F(KitchenTickets, ATicketRunsInTheLinesOrderWithItsCancelledLinesFirst) {
+    add(Kofte, 1);
+    add(Kofte, 2);
+    saveOrder(order, 7);
+    db().execute("UPDATE ORDERSITEM SET OPERID2 = 5, REZERVE1 = CASE WHEN QUANTITY = 1 THEN 'B' ELSE 'A' END");
+    EXPECT_THAT(tickets({}, TicketKind::New), ElementsAre("MUTFAK: Köfte 2/0", "MUTFAK: Köfte 1/0"));
+    AdisyonYaz(order.header.siparisId, {}, TicketKind::New, true);
+    const QString statement = rows("SELECT SQLTEXT FROM LABELPRINTHISTORY").front();
+    EXPECT_THAT(rows("SELECT SIPARISDETAY_REZERVE1 FROM (" + statement + ") D ORDER BY 1"), ElementsAre("A", "B"));
+
+    add(Kofte, 4);
+    saveOrder(order, 7);
+    const Snapshot before = takeSnapshot(order.header.siparisId);
+    RestaurantOrder::setQuantity(order.lines()[1], 3);
+    order.lines().pop_back();
+    saveOrder(order, 7);
+    EXPECT_THAT(tickets(before, TicketKind::Changed), ElementsAre("MUTFAK: İPTAL-Köfte 4/0", "MUTFAK: Köfte 3/2"));
+}
+
 TEST_F(KitchenTickets, EachPrinterGetsItsTicketAsAFileOrInThePrintQueue) {
     QTemporaryDir folder;
     WriteSystemIni("Printers", "AdisyonKlasoru", folder.path());
