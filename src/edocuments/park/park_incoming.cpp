@@ -287,8 +287,10 @@ DataSet* TdmPark::GetKullaniciListesi(const QString& taxNo, const QString&, bool
             {position, &user,
              time.isEmpty() ? QDateTime(QDate(2013, 1, 1), QTime()) : QDateTime::fromString(time, Qt::ISODate)});
     }
-    // The mailbox registered first is the taxpayer's own; the later ones are its branches'.
-    const auto first = std::ranges::min_element(taken, {}, &Registered::time);
+    // The mailboxes are listed in the order of their registering: the first is the taxpayer's own, the later ones
+    // are its branches'.
+    std::ranges::stable_sort(taken, {}, &Registered::time);
+    const auto first = taken.begin();
     for (auto one = taken.begin(); one != taken.end(); ++one) {
         const GIBUSER& user = *one->user;
         tmpGIBAdresList.append({{"rowno", one->position},

@@ -525,8 +525,8 @@ TEST_F(Park, TheRegisterGivesTheMailboxesOfANumberAndFlagsTheLaterOnes) {
     DataSet* list = module->GetCustomerByVN(RegisteredTaxNo, {dteInvoice});
     ASSERT_NE(list, nullptr);
     EXPECT_THAT(listed(*list, {"rowno", "etiket", "subeli", "kayitZamani"}),
-                ElementsAre("1|urn:mail:b@alici.example|True|02.01.2020 10:00:00",
-                            "3|urn:mail:a@alici.example|False|05.03.2019 09:30:00"));
+                ElementsAre("3|urn:mail:a@alici.example|False|05.03.2019 09:30:00",
+                            "1|urn:mail:b@alici.example|True|02.01.2020 10:00:00"));
     EXPECT_THAT(bodyOf("CheckUser").toStdString(),
                 HasSubstr(R"(<ns:CheckUser xmlns:ns="http://park.example/"><ns:CheckUserRequest><REQUEST_HEADER>)"
                           "<SESSION_ID>oturum-7</SESSION_ID></REQUEST_HEADER><USER><IDENTIFIER>1234567890</IDENTIFIER>"
