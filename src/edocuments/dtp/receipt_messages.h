@@ -5,7 +5,9 @@
 
 namespace kavrel::dtp::receipts {
 
-SOAP_ENUM(File, Text, Xml, UBL, Excel, Pdf, NewExcel, Edi, Envelope)
+/// The service's file kinds; its list is longer than the invoice service's.
+SOAP_ENUM(File, Text, Xml, UBL, Excel, Pdf, NewExcel, Edi, Envelope, RenaultUserList, RenaultStatus, idocStatus,
+          ublAttachPdf)
 
 // Results
 

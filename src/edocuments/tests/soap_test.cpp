@@ -46,6 +46,18 @@ TEST(Soap, SpeaksVersion12) {
         "application/soap+xml; charset=utf-8; action=\"urn:test/GetReceipt\""));
 }
 
+TEST(Soap, TheReceiptServiceKnowsFileKindsThatTheInvoiceServiceLacks) {
+    const XmlDocument written("<r/>");
+    soap::write(written.root().add("SendReceiptData"),
+                receipts::SendReceiptData{.FileType = receipts::File::ublAttachPdf, .MapCode = "-1"});
+    EXPECT_EQ(written.root()["SendReceiptData"]["FileType"].text(), "ublAttachPdf");
+
+    const XmlDocument answered("<SendReceiptData><FileType>idocStatus</FileType></SendReceiptData>");
+    receipts::SendReceiptData read;
+    soap::read(answered.root(), read);
+    EXPECT_EQ(read.FileType, receipts::File::idocStatus);
+}
+
 TEST(Soap, AnOperationThatNamesItsActionIsPostedUnderThatName) {
     SoapServer server;
     server.onBare<edm::LoginRequest>([](const auto&) { return edm::LoginResponse{.SESSION_ID = "s"}; });
