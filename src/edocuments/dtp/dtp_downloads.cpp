@@ -34,10 +34,11 @@ Download downloadOf(const Info& info) {
     return {refused(info), info.ErrorCode, info.ServiceResultDescription, info.ReturnValue};
 }
 
+/// The pack's own result decides; a listed dispatch only names the reason of a refusal.
 Download downloadOf(const despatches::DespatchPackResult& pack) {
     const Download first = pack.Despatches.empty() ? Download() : downloadOf(pack.Despatches.front());
     if (!refused(pack) || !first.reason.isEmpty())
-        return {refused(pack) || first.refused, first.errorCode, first.reason, first.content};
+        return {refused(pack), first.errorCode, first.reason, first.content};
     return {true, pack.ErrorCode, pack.ServiceResultDescription, {}};
 }
 

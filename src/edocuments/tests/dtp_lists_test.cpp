@@ -121,6 +121,27 @@ TEST_F(DtpLists, ADownloadedInvoiceIsFlattenedAndReadAndGarbageReplacesNothing) 
     EXPECT_EQ(module->LoadEkleBelge(file + ".none", nullptr), -1);
 }
 
+TEST_F(DtpLists, TheDispatchPacksOwnResultDecidesWhetherItsFileCame) {
+    Result packResult = Result::Successful;
+    server.on<despatches::GetDespatch>([&packResult](const auto&) {
+        despatches::DespatchInfoResult listed;
+        listed.ServiceResult = Result::Error;
+        listed.ErrorCode = 7;
+        listed.ServiceResultDescription = "Belge bulunamadı";
+        listed.ReturnValue = "%PDF-1.4";
+        return despatches::DespatchPackResult{.ServiceResult = packResult, .Despatches = {listed}};
+    });
+    const ProviderModule module = moduleFor(dteDespatch);
+    const QString file = programFolder.filePath("irsaliye.pdf");
+    ASSERT_EQ(module->GetPDF("u-9", file, "OUTGOING", dteDespatch), 0);
+    EXPECT_EQ(readFile(file), "%PDF-1.4");
+
+    packResult = Result::Error;
+    expectMessage("İrsaliye Okunamadı : (7) Belge bulunamadı");
+    EXPECT_EQ(module->GetPDF("u-9", programFolder.filePath("yok.pdf"), "OUTGOING", dteDespatch), -1);
+    EXPECT_FALSE(fileExists(programFolder.filePath("yok.pdf")));
+}
+
 TEST_F(DtpLists, TheRegisterMarksFurtherMailboxesAndComesZippedForDispatches) {
     server.on<GetTaxIdListbyDate>([](const GetTaxIdListbyDate& request) {
         EXPECT_EQ(request.StartDate.date(), QDate(2013, 1, 1));
