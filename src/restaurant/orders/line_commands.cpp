@@ -1,6 +1,8 @@
 // Treats, discounts, surcharges and half portions of a restaurant order.
 #include "restaurant/orders/line_commands.h"
 
+#include "core/numbers/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +14,6 @@ void makeFree(OrderLine& line) {
     line.price = 0;
     line.total = 0;
 }
-
-double kurus(double amount) { return std::round(amount * 100 + (amount < 0 ? -1e-9 : 1e-9)) / 100; }
 
 } // namespace
 
@@ -54,7 +54,7 @@ void addSurcharge(RestaurantOrder& order, double value, bool asRate, const QStri
     OrderLine surcharge;
     surcharge.description = description;
     surcharge.quantity = 1;
-    surcharge.price = surcharge.total = kurus(asRate ? value / 100 * linesTotal : value);
+    surcharge.price = surcharge.total = MyRound(asRate ? value / 100 * linesTotal : value, RoundToKurus);
     order.appendLine(surcharge);
 }
 

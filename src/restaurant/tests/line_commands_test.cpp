@@ -44,6 +44,9 @@ TEST(OrderCommands, SurchargesAreLinesAndDiscountsStayOnTheHeader) {
     EXPECT_EQ(order.lines().back().description, "Servis");
     addSurcharge(order, 0, false, "yok");
     EXPECT_EQ(order.lines().size(), 2u);
+    RestaurantOrder rounded = orderOf(1, 123.49999);
+    addSurcharge(rounded, 1, true, "Servis");
+    EXPECT_DOUBLE_EQ(rounded.lines().back().price, 1.24) << "a remainder of 0,49999 kuruş goes up, as amounts round";
 
     applyDiscount(order, 5, true);
     applyDiscount(order, 12.5, false);
