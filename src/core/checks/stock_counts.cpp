@@ -14,7 +14,6 @@ namespace kavrel {
 namespace {
 
 constexpr int AnyDepot = -1;
-constexpr int MostListed = 15;
 
 /// Stock and warehouse.
 using Places = std::set<std::pair<int, int>>;
@@ -55,8 +54,8 @@ std::pair<QString, Values> countsReading(QDate day, const Places& places) {
             {session().CompanyId, day}};
 }
 
-QStringList countsSince(const QDateTime& moment, const Places& places) {
-    QStringList counts;
+/// The latest approved count at or after the moment that covers one of the places; empty when there is none.
+QString countSince(const QDateTime& moment, const Places& places) {
     const auto [text, values] = countsReading(moment.date(), places);
     TupQuery items;
     items.sql(text).openWith(values);
@@ -64,11 +63,10 @@ QStringList countsSince(const QDateTime& moment, const Places& places) {
         const int stockId = item["STOCKID"].AsInteger();
         if ((places.contains({stockId, item["DEPOTID"].AsInteger()}) || places.contains({stockId, AnyDepot})) &&
             momentOf(item["TRANSDATE"].AsDate(), item["EDITDATE"].AsDateTime()) >= moment)
-            counts += item["TRANSDATE"].AsString() + " Tarihli Sayımda " + item["STOCKNO"].AsString() + " : " +
-                      item["STOCKNAME"].AsString();
+            return item["TRANSDATE"].AsString() + " Tarihli Sayımda " + item["STOCKNO"].AsString() + " : " +
+                   item["STOCKNAME"].AsString();
     }
-    counts.removeDuplicates();
-    return counts;
+    return {};
 }
 
 /// Whether the kind's counts lock the action. The locks change only when the built-in rows are loaded, so the
@@ -114,13 +112,13 @@ void zuqSayimVarmi(int zuqRoot, DocumentAction Islem, DataSet& header, DataSet* 
     if (places.empty() || !countsLock(flag, zuqRoot))
         return;
     const QDateTime inserted = FieldValueOrDefault(header, "INSERTDATE", Null).toDateTime();
-    const QStringList counts =
-        countsSince(momentOf(header["TRANSDATE"].AsDate(), inserted.isValid() ? inserted : ServerNow()), places);
-    if (!counts.isEmpty())
+    const QString count =
+        countSince(momentOf(header["TRANSDATE"].AsDate(), inserted.isValid() ? inserted : ServerNow()), places);
+    if (!count.isEmpty())
         MessageAbort(QString(refusal) +
                      ", Nedeni: Bu Evrak Tarihi veya Sonrasında\n Aşağıdaki Stokların Sayımları Var "
                      "Önce Onları İptal ediniz.\n \n" +
-                     counts.mid(0, MostListed).join(u'\n'));
+                     count);
 }
 
 } // namespace kavrel

@@ -219,6 +219,23 @@ TEST_F(SystemLibrary, AnApprovedCountFreezesTheDocumentsBeforeIt) {
     save({9, 59}, 4);
 }
 
+TEST_F(SystemLibrary, TheRefusalNamesTheLatestCountAlone) {
+    for (const int day : {5, 7}) {
+        insert("STOCKCOUNT", {{"STOCKCOUNTID", day},
+                              {"TRANSDATE", march(day)},
+                              {"DEPOTID", 4},
+                              {"APPROVE", true},
+                              {"EDITDATE", QDateTime(march(day), {10, 0})}});
+        insert("STOCKCOUNTITEM", {{"STOCKCOUNTID", day}, {"ITEMNO", 1}, {"STOCKID", 1}, {"DEPOTID", 4}});
+    }
+    TupMemoryData header({{"TRANSDATE", ftDateTime}, {"INSERTDATE", ftDateTime}, {"STOCKID", ftInteger}});
+    header.append({{"TRANSDATE", march(5)}, {"INSERTDATE", QDateTime(march(5), {9, 0})}, {"STOCKID", 1}});
+    expectMessage("Silemezsiniz, Nedeni: Bu Evrak Tarihi veya Sonrasında\n Aşağıdaki Stokların Sayımları Var Önce "
+                  "Onları İptal ediniz.\n \n07.03.2026 Tarihli Sayımda KALEM : Kalem");
+    EXPECT_THROW(zuqSayimVarmi(101, DocumentAction::Delete, header, nullptr, nullptr, nullptr), Abort);
+    EXPECT_FALSE(messages().back().contains("05.03.2026"));
+}
+
 TEST_F(SystemLibrary, ShelfMovementsGoWithTheirDocument) {
     for (const int id : {8, 9})
         insert("STOREHOUSETRANS", {{"ITEMNO", id},
