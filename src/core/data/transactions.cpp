@@ -32,6 +32,7 @@ void spoilTransaction(const QString& reason) {
 void inTransaction(const std::function<void()>& work) {
     if (!InTransaction()) {
         Transaction transaction{db()};
+        IncTransactionId();
         work();
         return transaction.commit();
     }

@@ -1,6 +1,8 @@
 #include "core/data/transactions.h"
 
 #include "core/session/connection.h"
+#include "core/session/session.h"
+#include "platform/data/change_log.h"
 #include "tests/support/company/company_test.h"
 
 #include <thread>
@@ -27,6 +29,22 @@ TEST_F(Saving, OnlyTheFirstCallerOwnsTheTransaction) {
     session().NoTransaction = true;
     EXPECT_TRUE(StartTrans());
     EXPECT_FALSE(InTransaction());
+}
+
+TEST_F(Saving, EveryTransactionBegunHasAnIdOfItsOwn) {
+    upUtils().emplace();
+    const int before = session().TransactionId;
+    const auto idNow = [] { return upUtils()->VTransactionInfo; };
+    StartTrans();
+    const QString first = idNow();
+    inTransaction([&] { EXPECT_EQ(idNow(), first); });
+    CommitTrans();
+    QStringList later;
+    inTransaction([&] { later << idNow(); });
+    inTransaction([&] { later << idNow(); });
+    EXPECT_EQ(later, QStringList({session().SessionSpid + "-" + QString::number(before + 2),
+                                  session().SessionSpid + "-" + QString::number(before + 3)}));
+    EXPECT_EQ(first, session().SessionSpid + "-" + QString::number(before + 1));
 }
 
 TEST_F(Saving, AWriteThatFailedUnnoticedStopsTheCommit) {
