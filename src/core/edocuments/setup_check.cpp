@@ -1,6 +1,7 @@
 #include "core/edocuments/setup_check.h"
 
 #include "core/data/queries.h"
+#include "core/edocuments/checks.h"
 #include "core/session/session.h"
 
 namespace kavrel {
@@ -31,8 +32,8 @@ QString missingIntegrator(const QStringList& documents) {
 }
 
 /// The warning when the company is registered for a document that none of its types issues.
-QStringList missingType(const QString& registerDate, const QString& document, const QString& kindName) {
-    if (!hasIntegrator(registerDate + " IS NOT NULL"))
+QStringList missingType(TDocumentType registration, const QString& document, const QString& kindName) {
+    if (!HasEDocIntegrator({registration}))
         return {};
     return {QString("Entegratör tanımlarında \"%1 şirket\" tanımlası mevcut. Ancak, \r\n%2 tanımlarında \"%1\" "
                     "tanımlaması yapılmamış.\r\n\r\n%2 tanımlarını kontrol ediniz.")
@@ -53,10 +54,10 @@ QString CheckEDocSetupConsistency(int Root) {
     }
     QStringList warnings;
     if (InvoiceKinds.contains(Root) && !hasType({Root}, ElectronicInvoice))
-        warnings = missingType("EFATURAREGISTERDATE", "e-Fatura", InvoiceKinds[Root]) +
-                   missingType("EARSIVREGISTERDATE", "e-Arşiv Fatura", InvoiceKinds[Root]);
+        warnings = missingType(dteInvoice, "e-Fatura", InvoiceKinds[Root]) +
+                   missingType(dteArchiveInvoice, "e-Arşiv Fatura", InvoiceKinds[Root]);
     if (DispatchKinds.contains(Root) && !hasType({Root}, ElectronicDispatch))
-        warnings = missingType("EIRSALIYEREGISTERDATE", "e-İrsaliye", DispatchKinds[Root]);
+        warnings = missingType(dteDespatch, "e-İrsaliye", DispatchKinds[Root]);
     return warnings.join("\r\n -------- \r\n");
 }
 

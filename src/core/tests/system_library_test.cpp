@@ -8,6 +8,7 @@
 #include "core/documents/receipt_types.h"
 #include "core/documents/root_record.h"
 #include "core/documents/server_posting.h"
+#include "core/edocuments/setup_check.h"
 #include "core/ledger/voucher_backup.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
@@ -234,6 +235,25 @@ TEST_F(SystemLibrary, TheRefusalNamesTheLatestCountAlone) {
                   "Onları İptal ediniz.\n \n07.03.2026 Tarihli Sayımda KALEM : Kalem");
     EXPECT_THROW(zuqSayimVarmi(101, DocumentAction::Delete, header, nullptr, nullptr, nullptr), Abort);
     EXPECT_FALSE(messages().back().contains("05.03.2026"));
+}
+
+TEST_F(SystemLibrary, AnInvoiceKindWithoutElectronicTypesNamesTheAccountsThatAreRegistered) {
+    insert("EINVENTEGRATOR", {{"UNIID", 1},
+                              {"ENTEGRATORCODE", "EDM"},
+                              {"EFATURAREGISTERDATE", march(1)},
+                              {"EARSIVREGISTERDATE", march(1)},
+                              {"EIRSALIYEREGISTERDATE", march(1)}});
+    insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", 900}, {"EFAT", false}});
+    const QString invoices = "Entegratör tanımlarında \"e-Fatura şirket\" tanımlası mevcut. Ancak, \r\nSatış Fatura "
+                             "tanımlarında \"e-Fatura\" tanımlaması yapılmamış.\r\n\r\nSatış Fatura tanımlarını "
+                             "kontrol ediniz.";
+    // The e-invoice account's own dates of the other kinds are no registration of theirs.
+    EXPECT_EQ(CheckEDocSetupConsistency(101), invoices);
+    EXPECT_EQ(CheckEDocSetupConsistency(102), "");
+    insert("EINVENTEGRATOR", {{"UNIID", 2}, {"ENTEGRATORCODE", "EDM_eArsiv"}, {"EARSIVREGISTERDATE", march(1)}});
+    EXPECT_TRUE(CheckEDocSetupConsistency(101).startsWith(invoices + "\r\n -------- \r\n"));
+    EXPECT_TRUE(CheckEDocSetupConsistency(101).endsWith("\"e-Arşiv Fatura\" tanımlaması yapılmamış.\r\n\r\nSatış "
+                                                        "Fatura tanımlarını kontrol ediniz."));
 }
 
 TEST_F(SystemLibrary, ShelfMovementsGoWithTheirDocument) {
