@@ -428,7 +428,7 @@ private:
             });
             lots->UpdateBatch();
         }
-        writeByRoot("STOCKSERIESTRANS", draft.serials, false);
+        writeByRoot("STOCKSERIESTRANS", draft.serials, false, [&](DataSet& row) { serialOfLine(row); });
         if (!draft.serials.empty())
             SetStockSeriesStatus(draft.kind, id);
         for (const TableRows& other : draft.rows) {
@@ -453,7 +453,22 @@ private:
             *date = (*header)["TRANSDATE"].value();
     }
 
-    void writeByRoot(const QString& table, const std::vector<Record>& records, bool numbered) {
+    /// A serial number's movement is in its line's stock and warehouse, and with the header's account, where it
+    /// names none: else the serial number would be in stock in no warehouse, and could not be issued.
+    void serialOfLine(DataSet& row) const {
+        const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"].value()});
+        const auto ofLine = [&](const char* column) {
+            return line >= 0 && lines->has(column) ? lines->valueAt(line, (*lines)[column]) : Value();
+        };
+        for (const char* column : {"STOCKID", "DEPOTID"})
+            if (row.has(column) && row[column].AsInteger() == 0 && !ofLine(column).isNull())
+                row[column] = ofLine(column);
+        if (row.has("ACTID") && row["ACTID"].AsInteger() == 0 && header->has("ACTID"))
+            row["ACTID"] = (*header)["ACTID"].value();
+    }
+
+    void writeByRoot(const QString& table, const std::vector<Record>& records, bool numbered,
+                     const std::function<void(DataSet&)>& completed = {}) {
         if (records.empty())
             return;
         auto rows = batchOf(table);
@@ -464,6 +479,8 @@ private:
             DNTableBeforePostEvent(*rows);
             assign(*rows, record, false);
             fillSourceLine(*rows);
+            if (completed)
+                completed(*rows);
             if (numbered) {
                 (*rows)[table + "ID"] = planId;
                 (*rows)["ITEMNO"] = ++itemNo;

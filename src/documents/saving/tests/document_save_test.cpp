@@ -305,7 +305,7 @@ TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack
     entry.lines.push_back(lineOf(firm::Pen, 2, 6));
     entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 501}, {"QUANTITY", 1}, {"ENTRYEXIT", 1}},
                   {{"ROOTRECEIPTITEMNO", 2}, {"LOTNO", "L-2"}, {"ENTRYEXIT", 1}}};
-    entry.serials = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"ENTRYEXIT", 1}}};
+    entry.serials = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKSERIESID", 601}, {"ENTRYEXIT", 1}}};
     EXPECT_EQ(lockOrderOf(entry), LockOrder::BooksFirst) << "their movements carry the number";
     const SavedDocument saved = saveDocument(entry);
     const QString ofDocument = QString("ROOT = 202 AND ROOTID = %1").arg(saved.id);
@@ -314,7 +314,10 @@ TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack
                    ofDocument + " ORDER BY L.LOTNO"),
               (QStringList{saved.number + "|31|1|L-1", saved.number + "|31|2|L-2"}))
         << "the new lot is stored, and the rows take their lines' warehouse and quantity";
-    EXPECT_EQ(rows("SELECT ROOTRECEIPTNO FROM STOCKSERIESTRANS WHERE " + ofDocument), QStringList{saved.number});
+    EXPECT_EQ(
+        rows("SELECT ROOTRECEIPTNO, STOCKID, DEPOTID, ACTID FROM STOCKSERIESTRANS WHERE " + ofDocument),
+        QStringList{QString("%1|%2|%3|%4").arg(saved.number).arg(firm::Pen).arg(firm::MainDepot).arg(firm::Supplier)})
+        << "a serial number goes into its line's stock and warehouse, from the header's account";
     const QStringList inStock = rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601");
     EXPECT_NE(inStock, QStringList{"0"}) << "the serial number's status follows its movements";
 
