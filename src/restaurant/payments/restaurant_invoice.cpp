@@ -79,8 +79,16 @@ Record headerOf(const InvoiceDraft& d, const OrderRow& order) {
     // A courier's invoice is known by its own key, which the save draws: it is written before the posting.
     if (!d.numberedByItself)
         header.set("DOCUMENTNO", QString::number(d.orderId));
-    if (const int type = invoiceType(); type > 0)
+    if (const int type = invoiceType(); type > 0) {
         header.set("RECEIPTTYPE", type);
+        // The sales invoice's type may charge its budget.
+        const int budget = db().scalar("SELECT ISNULL(BUDGETID, 0) FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND "
+                                       "DOCUMENTTYPEID = :ID",
+                                       s.CompanyId, type)
+                               .toInt();
+        if (budget > 0)
+            header.set("BUDGETID", budget);
+    }
     if (d.cashTotal) {
         header.set("CASHTOTAL", *d.cashTotal);
         header.set("CASHTRANSTOTAL", *d.cashTotal);

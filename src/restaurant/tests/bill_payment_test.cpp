@@ -91,6 +91,15 @@ TEST_F(BillPayments, CashWithChangeSettlesTheBillAndItsInvoicePostsTheCashAndThe
     EXPECT_EQ(count("RESTORDERSITEM"), 1);
 }
 
+TEST_F(BillPayments, TheInvoiceTakesTheUsersSalesInvoiceTypeAndItsBudget) {
+    insert("USERDEFAULT",
+           {{"USERID", UserId}, {"FORMID", 101}, {"REPORTNAME", ""}, {"DOCUMENTTYPEID", firm::typeOf(101)}});
+    setDocumentType(101, {{"BUDGETID", 7}});
+    const int invoice = FaturaOlustur(paid(BillPayment::open(order(2)), 20), InvoiceSource::Settled, false);
+    EXPECT_THAT(rows("SELECT RECEIPTTYPE, BUDGETID FROM INVOICE WHERE RECEIPTID = :ID", {invoice}),
+                ElementsAre(QString("%1|7").arg(firm::typeOf(101))));
+}
+
 TEST_F(BillPayments, HalfInCashHalfByCardAreNumberedAndTheCardGoesToItsBank) {
     BillPayment bill = paid(BillPayment::open(order(4, 2)), 45);
     bill.payCard(firm::PosBank, 45, 1);
