@@ -228,9 +228,9 @@ private:
         ModalResult = mrOk;
     }
 
-    /// A card reader types the employee's number and ends it with Enter.
+    /// A card reader types the employee's number and ends it with Enter or a line feed (Ctrl+J).
     void edtCODEKeyDown(KeyEvent& key) {
-        if (!key.is("Enter"))
+        if (!key.is("Enter") && !key.is("Ctrl+J") && key.Text != "\n")
             return;
         key.swallow();
         const QString code = edtCODE.Text();

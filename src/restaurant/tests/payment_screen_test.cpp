@@ -642,6 +642,8 @@ TEST_F(Restaurant, AnEmployeeIsChosenByPictureOrByCard) {
         choice.type("K-8\n");
     });
     EXPECT_EQ(choosePersonel(1100, true), 8);
+    whenShown("TfrmRestPersonelSec", [](Screen choice) { choice.type("K-8").press("Ctrl+J"); });
+    EXPECT_EQ(choosePersonel(1100, true), 8) << "a reader that ends the number with a line feed";
     whenShown("TfrmSifreGiris", [this](Screen password) {
         expectFitsTouchScreens(password, "restaurant_password");
         whenShown("TfrmKlavye", [](Screen keyboard) { keyboard.click("btnKey2").click("btnKey3").click("ENTER"); });
