@@ -307,8 +307,13 @@ private:
             for (DataSet& line : lines) {
                 line.Edit();
                 const QString description = line["DESCRIPTION"].AsString();
-                if (line["PRICE"].AsFloat() == 0 && line["STOCKID"].AsInteger() > 0 && line["TOTAL"].AsFloat() == 0)
+                if (line["PRICE"].AsFloat() == 0 && line["STOCKID"].AsInteger() > 0 && line["TOTAL"].AsFloat() == 0) {
+                    // Pricing the stock gives it the default warehouse: the goods are where the dispatch left them.
+                    const int warehouse = line.has("DEPOTID") ? line["DEPOTID"].AsInteger() : 0;
                     slip.DetayTutarIslemleri(line["STOCKNO"]);
+                    if (warehouse > 0 && line["DEPOTID"].AsInteger() != warehouse)
+                        line["DEPOTID"] = warehouse;
+                }
                 if (!isLocalCurrency(slip.qryMaster["CURRCODE"].AsString()))
                     slip.DetayTutarIslemleri(line["CURRPRICE"]);
                 slip.DetayTutarIslemleri(line["QUANTITY"]);

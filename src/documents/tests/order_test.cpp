@@ -121,6 +121,28 @@ TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDe
     EXPECT_EQ(balanceOf("120.001"), 72);
 }
 
+/// A line that the dispatch gave without a price is priced on the invoice, and stays in the dispatch's warehouse.
+TEST_F(Orders, AnUnpricedDispatchLineIsPricedOnTheInvoiceInItsOwnWarehouse) {
+    auto receipt = draft(202, "320.001", {});
+    receipt["DEPOTID"] = firm::BranchDepot;
+    enterLine(receipt, {"KALEM", 5, 8});
+    receipt.save();
+    auto dispatch = draft(102, "120.001", {});
+    dispatch["DEPOTID"] = firm::BranchDepot;
+    enterLine(dispatch, {"KALEM", 2, 0});
+    dispatch.save();
+    ASSERT_THAT(
+        rows(
+            "SELECT DEPOTID, PRICE FROM DELIVERYITEM WHERE RECEIPTID IN (SELECT RECEIPTID FROM DELIVERY WHERE TRANSTYPE = 102)"),
+        ElementsAre(QString("%1|0").arg(firm::BranchDepot)));
+
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(invoice.save().lines({"CARDNO", "PRICE"}), ElementsAre("KALEM|10,00"));
+    EXPECT_THAT(rows("SELECT DEPOTID FROM INVOICEITEM"), ElementsAre(QString::number(firm::BranchDepot)));
+}
+
 /// Deleting one line of an invoice made of a dispatch unlinks that line alone.
 TEST_F(Orders, ALineDeletedFromAnInvoiceLeavesTheOtherLinesOfItsDispatchLinked) {
     issue(102, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
