@@ -15,8 +15,6 @@ protected:
     WeighbridgePrintouts() {
         IniWriteString("ComPortSetCT", "TeraziVar", "H");
         setSwitch("YESNO_KANTARSIPARISSIZISLEM");
-        // The firm lets its stock fall below zero: its trucks carry more paper than it holds.
-        setParameter("STOKMIKTARKONTROL_SMK", "");
         insert("CARSSCALES", {{"CARSSCALESID", 501}, {"NUMBERPLATE", "35 KV 350"}, {"ACTID", firm::Customer}});
     }
 

@@ -237,9 +237,6 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
         EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
                   (QStringList{"1|NAKIT|105,00", "2|KREDI KARTI|105,00"}));
         shot(pay, "paid");
-        // The company is told of stock that falls below zero, as the invoice screen tells it: the kitchen keeps
-        // no stock of its soup.
-        whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
         pay.click("BTNTamam");
     });
     map.click("btnTahsilat");

@@ -41,8 +41,6 @@ constexpr auto day = R"(
 const Benchmark registerDay{
     "pos.integration", [] {
         const Firm firm;
-        // The store lets its stock fall below zero: its day sells more notebooks than it holds.
-        Firm::setParameter("STOKMIKTARKONTROL_SMK", "");
         const QDateTime date(session().glbPeriodStart.date().addDays(9), QTime(0, 0));
         db().run(day, {session().CompanyId, date});
         db().execute("INSERT INTO YAZARKASASATISOZET (COMPANYID, YAZARKASASATISOZETID, SUBEID, TARIH, YAZARKASANO) "

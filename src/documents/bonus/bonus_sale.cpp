@@ -131,6 +131,7 @@ private:
         const QDate today = QDate::currentDate();
         const double amount = tmpBonus["SATISTUTAR"].AsFloat();
         DocumentDraft sale{.kind = kind::SalesInvoice};
+        sale.checksStock = false; // the sale is made at the counter, unasked
         // Without a number the save gives the next of the sales invoices' series.
         sale.header = {{"ACTID", tmpBonus["ACTID"].value()},
                        {"PAYMENTTYPE", 5001},

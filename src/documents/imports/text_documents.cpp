@@ -175,6 +175,7 @@ private:
         DataSet& data = *documents.headers;
         const QDateTime today(ServerDate(), QTime(0, 0));
         DocumentDraft draft{.kind = documents.kind};
+        draft.checksStock = false; // the imported documents are stored as the file has them
         draft.header = copyRow(data, codes);
         for (const auto& [column, value] :
              std::initializer_list<std::pair<const char*, Value>>{{"STATUS", Approved},

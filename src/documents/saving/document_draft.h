@@ -127,6 +127,10 @@ struct DocumentDraft {
     /// False: a header without RECEIPTNO keeps none (a document known by its key alone), and one that has a number
     /// keeps it as given.
     bool numbered = true;
+    /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
+    /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
+    /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.
+    std::optional<bool> checksStock;
 };
 
 /// A stored document as a draft, to be changed and saved again: its header, lines, links, plan, lots, serials and

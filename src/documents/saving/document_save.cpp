@@ -327,7 +327,7 @@ private:
     }
 
     void checkStock(int storedId) {
-        if (!lines->has("STOCKID") || lines->IsEmpty())
+        if (!draft.checksStock.value_or(true) || !lines->has("STOCKID") || lines->IsEmpty())
             return;
         std::unique_ptr<TupQuery> stored;
         if (changing)

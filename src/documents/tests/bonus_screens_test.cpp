@@ -1,6 +1,7 @@
 #include "core/screens/form_making.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -28,8 +29,6 @@ TEST_F(BonusScreens, ADefinitionEarnsPointsOnACounterSaleThatIsSavedOnce) {
     const Owned<> form = makeForm("TfrmBonusSatis");
     Screen sale(*form);
     sale.fill("edtACTNO", "120.001").fill("SATISTUTAR", "100");
-    // The sale's placeholder stock leaves no warehouse, where there is none of it: the shortage is told.
-    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     sale.click("btnKaydet");
     sale.screenshot("bonus_sale");
     EXPECT_EQ(count("INVOICE", "TOTAL = 100 AND PAYMENTTYPE = 5001"), 1);
@@ -56,9 +55,28 @@ TEST_F(BonusScreens, ACounterSaleIsNumberedAsEveryInvoiceIs) {
     const Owned<> form = makeForm("TfrmBonusSatis");
     Screen sale(*form);
     sale.fill("edtACTNO", "120.001").fill("SATISTUTAR", "40");
-    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     sale.click("btnKaydet");
     EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("BNS002|40.00"));
+}
+
+TEST_F(BonusScreens, ACounterSaleIsNotStoppedByTheShortageThatTheInvoiceScreenTells) {
+    setParameter("STOKMIKTARKONTROL_SMK", "920"); // shortages warn
+    const Owned<> form = makeForm("TfrmBonusSatis");
+    Screen sale(*form);
+    sale.fill("edtACTNO", "120.001").fill("SATISTUTAR", "40");
+    sale.click("btnKaydet"); // its placeholder stock has none on hand, and no window opens
+    EXPECT_EQ(count("INVOICE", "TOTAL = 40"), 1);
+
+    CardDriver invoice = draft(101, "120.001", {{"KALEM", 1000}});
+    int told = 0;
+    whenShown("TfrmEldekiStokMiktarlari", [&](Screen shortages) {
+        ++told;
+        shortages.close();
+    });
+    invoice.save();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(invoice.editing()) << "a warning lets the save go on";
+    EXPECT_EQ(count("INVOICE"), 2);
 }
 
 } // namespace

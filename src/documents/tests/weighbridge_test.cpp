@@ -57,8 +57,6 @@ protected:
         IniWriteString("ComPortSetCT", "Bit", "6");
         IniWriteString("ComPortSetCT", "OndalikHane", "0");
         setSwitch("YESNO_KANTARSIPARISSIZISLEM");
-        // The firm lets its stock fall below zero: its trucks carry more paper than it holds.
-        setParameter("STOKMIKTARKONTROL_SMK", "");
         insert("CARSSCALES", {{"CARSSCALESID", Truck}, {"NUMBERPLATE", "35 KV 350"}, {"ACTID", firm::Customer}});
     }
     ~Weighbridge() override {
@@ -155,15 +153,14 @@ TEST_F(Weighbridge, ATicketsDispatchIsNumberedAsEveryDispatchIs) {
     EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "102-00002");
 }
 
-TEST_F(Weighbridge, WhereShortagesBlockATicketGetsNoDispatchOfMoreThanTheStockHolds) {
+TEST_F(Weighbridge, WhereShortagesBlockDocumentsTheGoodsWeighedOutStillGetTheirDispatch) {
     CardDriver tickets = weighedOut();
     setParameter("STOKMIKTARKONTROL_SMK", "921");
-    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     tickets.change().press("F7");
-    EXPECT_FALSE(tickets.editing()) << "the ticket itself is saved";
-    EXPECT_EQ(tickets["DRECEIPTID"].AsInteger(), 0);
-    EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM"), 0);
-    EXPECT_THAT(ownMovements(), ElementsAre("3558|0|15000|31")) << "the ticket still moves the stock itself";
+    EXPECT_FALSE(tickets.editing());
+    EXPECT_GT(tickets["DRECEIPTID"].AsInteger(), 0);
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM DELIVERYITEM"), ElementsAre("43|15000"));
+    EXPECT_EQ(onHand("KAGIT"), 200 - 15000) << "the truck has left with more paper than the firm held";
 }
 
 TEST_F(Weighbridge, ATicketsDispatchRunsTheCompanysProcedureOfDispatchesOnceStored) {

@@ -20,8 +20,6 @@ protected:
     WeighbridgeDispatch() {
         IniWriteString("ComPortSetCT", "TeraziVar", "H");
         setSwitch("YESNO_KANTARSIPARISSIZISLEM");
-        // The firm lets its stock fall below zero: its trucks carry more paper than it holds.
-        setParameter("STOKMIKTARKONTROL_SMK", "");
         update("ACT", "1 = 1", {{"POSTALCODE", "35220"}});
         insert("CARSSCALES", {{"CARSSCALESID", 501}, {"NUMBERPLATE", "35 KV 350"}, {"ACTID", firm::Customer}});
         const QByteArray pdf = htmlToPdf("<h1>İrsaliye</h1>");

@@ -174,6 +174,7 @@ SavedDocument storeOrder(const RestaurantOrder& order) {
     DocumentDraft draft;
     draft.kind = OrderKind;
     draft.posting = PostingMode::None; // an order moves no stock and no account
+    draft.checksStock = false;
     draft.header = headerOf(order.header);
     draft.lines = linesOf(order, now);
     if (exists) {

@@ -237,6 +237,7 @@ SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::funct
     invoice.posting = PostingMode::Retail;
     invoice.makesVoucher = false;
     invoice.takenNumber = TakenNumber::Keep;
+    invoice.checksStock = false; // a payment is never stopped by the stock on hand
     invoice.beforePosting = [&](int id) {
         if (draft.numberedByItself)
             db().execute("UPDATE INVOICE SET DOCUMENTNO = :NO WHERE COMPANYID = :CI AND CPERIODID = :CPI AND "

@@ -266,8 +266,6 @@ TEST_F(Restaurant, TwoTablesGoFromTheMapThroughTheKitchenToTheirInvoicesAndTheBo
     db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
                  pensAt(firm::Customer, 4, "PAKET"));
     const double before = balanceOf("100.001");
-    // The package's pens leave no warehouse of the order's, where there are none: the shortage is told.
-    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     whenShown("TfrmRestGunSonuIslemleri", [](Screen day) {
         day.fill("edtEMPLOYEEID", "Kurye Can").fill("edtNAKIT", "40");
         day.click("btnPaketEkleButton");
@@ -373,9 +371,6 @@ TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
                      pensAt(firm::Customer, pens, "PAKET"));
     }
     const double cash = balanceOf("100.001");
-    // The packages' pens leave no warehouse of their orders', where there are none: each shortage is told.
-    for (int package = 0; package < 2; ++package)
-        whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
     whenShown("TfrmRestGunSonuIslemleri", [this](Screen day) {
         day.fill("edtEMPLOYEEID", "Kurye Can");
         EXPECT_EQ(day.text("lblSatilan"), "TOPLAM SİPARİŞ : 100,00");

@@ -255,6 +255,15 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 99);
 }
 
+TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
+    setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the screens' documents
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
+    sale.checksStock = false;
+    const SavedDocument saved = saveDocument(sale);
+    EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(saved.id)), 1);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100 - 1000);
+}
+
 TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
     const QStringList before = written();
     EXPECT_THROW(inTransaction([] {
