@@ -1,6 +1,7 @@
 // Goods under a new-product introduction, or of batches that production orders made, go out only as approved.
 #include "documents/items/item_document.h"
 
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/event.h"
 #include "platform/data/memory_data.h"
@@ -62,7 +63,7 @@ TEST_F(DeviationApproval, AnIntroducedStockGoesOutOnlyWithinTheApprovedDeviation
         double limit, pens;
         QString refusal;
     };
-    const QDate today = thisYear(12, 31);
+    const QDate today = ServerDate(); // a new document's date
     for (const Case& c :
          {Case{WithDeviation, today, 15, 7, ""}, Case{WithDeviation, today, 0, 50, ""},
           Case{WithDeviation, today, 15, 8, overQuantity}, Case{WithDeviation, today.addDays(-1), 0, 1, pastDate},
@@ -123,7 +124,7 @@ TEST_F(DeviationApproval, ARefusedStoredLineIsDeletedWhenAskedAndADispatchedOneI
 }
 
 TEST_F(DeviationApproval, ABatchOfAProductionOrderGoesOutOnlyAsTheOrderApproved) {
-    const QDate today = thisYear(12, 31);
+    const QDate today = ServerDate(); // a new document's date
     insert("PORDERS", {{"PORDERSID", 1},
                        {"PORDERSNO", "P-1"},
                        {"CHECKSTATUS", WithDeviation},
