@@ -32,6 +32,8 @@ QString cashierRecord(bool salesperson, const QString& code, const QString& name
 QString currencyRecord(const QString& currency, double rate, QDate day);
 /// A record of TAKSIT.DAT.
 QString instalmentKeyRecord(double downPaymentRate, int instalments, const QString& description);
+/// A line of URUNPUAN.DAT: the stock's points five times, and the period of product points.
+QString productPointLine(int stockId, double point, const QString& from, const QString& to);
 /// A record of KARMA.DAT: 45 characters.
 QString mixedBoxRecord(const QString& barcode, double quantity, int component, double price);
 

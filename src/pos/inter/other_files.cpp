@@ -35,9 +35,20 @@ QString cashierRecord(bool salesperson, const QString& code, const QString& name
            (profile.isEmpty() ? QString(" ") : profile.left(1));
 }
 
+namespace {
+
+/// A number as the workstation writes it, with its decimal comma.
+QString workstationNumberText(double number) { return numberText(number).replace(u'.', u','); }
+
+} // namespace
+
 QString currencyRecord(const QString& currency, double rate, QDate day) {
-    // The rate is written as the workstation writes numbers, with its decimal comma.
-    return R(currency + ",", 8) + Z(numberText(rate).replace(u'.', u','), 9) + day.toString("ddMMyyyy");
+    return R(currency + ",", 8) + Z(workstationNumberText(rate), 9) + day.toString("ddMMyyyy");
+}
+
+QString productPointLine(int stockId, double point, const QString& from, const QString& to) {
+    const QString points = Z(workstationNumberText(point), 10);
+    return QStringList{Z(stockId, 6), points, points, points, points, points, from, to}.join(",");
 }
 
 QString instalmentKeyRecord(double downPaymentRate, int instalments, const QString& description) {
@@ -214,10 +225,8 @@ void InterFiles::SendPuan(const QString& registerNo) {
         const sql::Result stocks =
             db().select("SELECT STOCKID, STOCKNO, STOCKPOINT FROM STOCK WHERE COMPANYID = :CI ORDER BY STOCKID",
                         session().CompanyId);
-        for (const Values& row : stocks.rows) {
-            const QString point = Z(numberText(row[2].toDouble()), 10);
-            products.line(QStringList{Z(row[0].toInt(), 6), point, point, point, point, point, from, to}.join(","));
-        }
+        for (const Values& row : stocks.rows)
+            products.line(productPointLine(row[0].toInt(), row[2].toDouble(), from, to));
     }
     products.close();
     DosyaAdiDegistir(kasa, "URUNPUAN.DAT");

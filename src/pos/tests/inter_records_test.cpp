@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"KASIYER.DAT, no profile", cashierRecord(false, "12", "Veli", "", ""),
                    "10012Veli                       "},
         RecordCase{"DOVIZKUR.DAT", currencyRecord("USD", 38.5, QDate(2026, 12, 29)), "    USD,0000038,529122026"},
+        RecordCase{"URUNPUAN.DAT", productPointLine(17, 2.5, "12-01-2026 00:00:00", "12-31-2026 23:59:00"),
+                   "000017,00000002,5,00000002,5,00000002,5,00000002,5,00000002,5,12-01-2026 00:00:00,12-31-2026 "
+                   "23:59:00"},
         RecordCase{"TAKSIT.DAT", instalmentKeyRecord(10, 6, "6 TAKSIT"), "%10,06,6 TAKSIT       "},
         RecordCase{"KARMA.DAT", mixedBoxRecord("8690000000029", 2, 17, 7.5),
                    "8690000000029       ,002.00,000017,0000007.50"},
