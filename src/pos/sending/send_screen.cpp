@@ -270,12 +270,10 @@ class TfrmYazarKasaVeriGonder final : public TfrmupDBForm {
             ShowOneError(QString::fromUtf8(error.what()));
             return;
         }
-        if (options.products == SendOptions::ChangedProducts) {
-            std::vector<ChangedProduct> changed = interFiles().changedProducts;
-            const auto& enpos = enposExchange().changedProducts;
-            changed.insert(changed.end(), enpos.begin(), enpos.end());
-            showChangedProducts(changed);
-        }
+        // The files' list when the send wrote any, else the server's.
+        if (options.products == SendOptions::ChangedProducts)
+            showChangedProducts(interFiles().changedProducts.empty() ? enposExchange().changedProducts
+                                                                     : interFiles().changedProducts);
     }
 
     void btnKasaDurumKontrolClick() {

@@ -10,6 +10,8 @@
 #include "pos/sales/sales_files.h"
 #include "tests/support/cards/card_driver.h"
 
+#include <QTemporaryDir>
+
 namespace kavrel {
 namespace {
 
@@ -238,6 +240,29 @@ TEST_F(EnposRegisters, ChangedProductsGoToTheirOwnTablesWhateverTheirStatus) {
                 ElementsAre("S_900|1|15.5", "S_900|3|12", "S_902|1|7", "S_902|3|0"));
     EXPECT_EQ(count("STOCK"), 3);
     EXPECT_THAT(onServer("SELECT CODE FROM SERVER_MESSAGE"), ElementsAre("123"));
+}
+
+TEST_F(EnposRegisters, ChangedProductsOfAFileRegisterAreShownInPlaceOfTheServers) {
+    db().execute("UPDATE STOCK SET EDITDATE = CASE WHEN STOCKID = 901 THEN GETDATE() - 3 ELSE GETDATE() END");
+    QTemporaryDir folders;
+    insert("SUBE", {{"SUBEID", 4}, {"SUBENO", "S4"}, {"SUBEADI", "Moda"}, {"STOCKPRICETYPEID", Retail}});
+    insert("YAZARKASA", {{"YAZARKASAID", 2},
+                         {"YAZARKASANO", "13"},
+                         {"YAZARKASATIPI", "INTER"},
+                         {"SUBEID", 4},
+                         {"DOSYAYOLU", folders.path()},
+                         {"PROGRAMDOSYAYOLU", folders.path()}});
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC").clickCell("grdYazarKasa", 1, "SEC");
+    send.edit("rgUrunler").setEditValue(2);
+    QStringList shown;
+    whenShown("TfrmShowDegisenUrun", [&](Screen window) {
+        shown = window.rows("grdDegisenUrunler", {"STOCKNO"});
+        window.close();
+    });
+    send.click("btnDorvGonder");
+    EXPECT_THAT(shown, ElementsAre("S902", "S900")) << "the file register's list alone";
+    EXPECT_THAT(onServer("SELECT PLUNO FROM POS_TEKURUN ORDER BY PLUNO"), ElementsAre("900", "902"));
 }
 
 TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAndSummary) {
