@@ -79,7 +79,9 @@ QString ncrProductRecord10(const ProductRow& row) {
 }
 
 QString ncrProductRecord2(const ProductRow& row) {
-    const QString price = Z(numberText(row.price * 100).remove(u','), 12);
+    // Fifteen significant digits, as the workstation writes a number, so that 1,15 x 100 reads 115 and not the
+    // binary 114.99999999999999; the decimal separator is then dropped.
+    const QString price = Z(QString::number(row.price * 100, 'g', 15).remove(u'.'), 12);
     return "2" + TurkishToAscii(A(row.stockName, 50)) + price.repeated(4) + zeros(8) + "1111" + zeros(12) +
            Z(row.department, 2) + unitFlag(row.unitName) + zeros(22);
 }

@@ -92,6 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    "1     0001"
                                    "12,50          "}));
 
+TEST(MakeRecords, NcrTeraPriceCodesAreThePriceInKurus) {
+    for (const auto& [price, code] :
+         {std::pair{1.15, "000000000115"}, {0.29, "000000000029"}, {12.5, "000000001250"}}) {
+        ProductRow row = tea();
+        row.price = price;
+        EXPECT_EQ(ncrProductRecord2(row).mid(51, 12), code) << price;
+    }
+}
+
 TEST(MakeRecords, HaveTheirFixedWidths) {
     EXPECT_EQ(toshibaProductRecord(tea(), false, "R1").size(), 848);
     EXPECT_EQ(toshibaBarcodeRecord(tea(), true).size(), 102);
