@@ -286,8 +286,16 @@ void TfrmPPackage::offerDeliveryOfPreviousJobOrder() {
     if (!madePackage_ || lastJobOrder_ == 0 || jobOrder == lastJobOrder_ || !packageDeliveries)
         return;
     const int previous = std::exchange(lastJobOrder_, 0);
-    if (MsgSor("Bir öncekinden farklı bir işemri paketlenmeye başlanıyor\rÖnceki paketlemenin Sevk İşlemi yapılsınmı?"))
+    if (!MsgSor(
+            "Bir öncekinden farklı bir işemri paketlenmeye başlanıyor\rÖnceki paketlemenin Sevk İşlemi yapılsınmı?"))
+        return;
+    // A delivery that fails has said why, or is told here; the new package is saved all the same.
+    try {
         deliveredBeforeSave_ = CreateDeliveryForJobOrder(previous);
+    } catch (const Abort&) {
+    } catch (const Error& error) {
+        MsgUyar("Sevkiyat Oluşturmada Hata Oluştu." + error.message(), mtError);
+    }
 }
 
 void TfrmPPackage::numberPackage() {

@@ -481,6 +481,30 @@ TEST_F(Packaging, AJobOrdersOpenPackagesAreDeliveredAtOnce) {
     EXPECT_EQ(Deliveries::asked.size(), 1) << "a job order without open packages makes no delivery";
 }
 
+/// A delivery slip whose save fails.
+struct FailingDeliveries : PackageDeliveries {
+    QString deliverPackages(Component&, const PackagesToDeliver&) override { throw Error("Depo kilitli"); }
+};
+
+TEST_F(Packaging, ADeliveryThatFailsWhileSavingTheNextPackageLeavesThatPackageSaved) {
+    const auto delivering = packageDeliveries.connectFor<FailingDeliveries>();
+    insert("PJOBORDERPROT", {{"RECEIPTID", 702}, {"RECEIPTNO", "IE-2"}, {"STOCKID", firm::Notebook}});
+    insert("PRECEIPTOT", {{"RECEIPTID", 712},
+                          {"RECEIPTNO", "UF-2"},
+                          {"PJOBORDERID", 702},
+                          {"STOCKID", firm::Notebook},
+                          {"STOCKLOTSID", OtherLot},
+                          {"QUANTITY", 10}});
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
+    packages.add().addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}});
+    answer(Yes).to("Önceki paketlemenin Sevk İşlemi yapılsınmı?");
+    expectMessage("Sevkiyat Oluşturmada Hata Oluştu.Depo kilitli");
+    packages.save();
+    EXPECT_FALSE(packages.editing());
+    EXPECT_THAT(rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY 1"), ElementsAre("00000001|2", "00000002|2"));
+}
+
 /// The packing station: its scale is a pseudo-terminal, its printers are doubles.
 class PackingStation : public Packaging {
 protected:
