@@ -347,8 +347,9 @@ class TfrmPDeliveryPlan final : public Form {
         const double quantity = tmpOrders["SEVKEDILECEKMIKTAR"].AsFloat();
         if (quantity <= 0)
             return;
+        // Planning all goes on with the next line.
         if (quantity > unplanned() + 1e-9)
-            MessageAbort(tooMuch, mtWarning);
+            return (void)MsgUyar(tooMuch, mtWarning);
         const QTime sendTime = tmpOrders["SEVKSAAT"].AsDateTime().time().addSecs(3600);
         const QDateTime planned(day, sendTime);
         db().execute(R"(

@@ -199,6 +199,18 @@ TEST_F(Shipping, AnInvoiceTakingDeliveriesOverShowsTheLineThatEachOneChangedLast
     invoice.cancel();
 }
 
+TEST_F(Shipping, PlanningAllPassesOverALineThatAsksForMoreThanIsUnplanned) {
+    order({{"KALEM", 30}, {"DEFTER", 10}});
+    Screen plan = openPlan();
+    expectMessage("Planlanmamış Sevk Miktarından Fazla Miktar Sevk Edemezsiniz."); // typed, and planned
+    expectMessage("Planlanmamış Sevk Miktarından Fazla Miktar Sevk Edemezsiniz.");
+    plan.clickCell("grdOrders", 0, "SEVKEDILECEKMIKTAR").type("40\t");
+    plan.clickCell("grdOrders", 1, "SEVKEDILECEKMIKTAR").type("4\t");
+    plan.click("btnTumunuPlanla");
+    EXPECT_THAT(planRows(), ElementsAre("2|4|9")) << "the second line is planned all the same";
+    EXPECT_THAT(plan.rows("grdOrders", {"STOCKNO", "SEVKPLANLANAN"}), ElementsAre("KALEM|0", "DEFTER|4"));
+}
+
 TEST_F(Shipping, AnExitConfirmedPlanRowStaysWhenTheDayIsCleared) {
     order({{"KALEM", 30}});
     Screen plan = openPlan();
