@@ -32,8 +32,15 @@ void addLine(DataSet& header, DataSet& lines, const ReflectionLine& template_, i
     try {
         lines["ACCID"] = accountId;
         lines["DESCRIPTION"] = header["DESCRIPTION"].AsString().left(50);
-        lines[column(side)] = template_.percent * base / 100;
-        lines[column(side == Side::Debit ? Side::Credit : Side::Debit)] = 0;
+        const double amount = template_.percent * base / 100;
+        const Side other = side == Side::Debit ? Side::Credit : Side::Debit;
+        lines[column(side)] = amount;
+        lines[column(other)] = 0;
+        // The line takes the rate of a new line, and its currency amounts follow from it as a typed amount's do.
+        if (const double rate = lines.has("CURREXC") ? lines["CURREXC"].AsFloat() : 0; rate > 0) {
+            lines[QString("CURR") + column(side)] = amount / rate;
+            lines[QString("CURR") + column(other)] = 0;
+        }
         if (template_.costCentreId != 0 && lines.has("ACCCOSTCENTERID"))
             lines["ACCCOSTCENTERID"] = template_.costCentreId;
         lines.Post();

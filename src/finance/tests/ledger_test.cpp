@@ -132,8 +132,8 @@ TEST_F(Ledger, AReflectionTemplateMovesABalanceToItsCounterAccount) {
     reflecting();
     EXPECT_EQ(voucher["DESCRIPTION"].AsString(), "Giderlerin yansıtılması");
     // Half of the debit balance moves; the line that asks for a credit balance makes nothing.
-    EXPECT_THAT(voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"}),
-                ElementsAre("770.001|0,00|65,00", "320.001|65,00|0,00"));
+    EXPECT_THAT(voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT", "CURREXC", "CURRDEBIT", "CURRCREDIT"}),
+                ElementsAre("770.001|0,00|65,00|1,0000|0,00|65,00", "320.001|65,00|0,00|1,0000|65,00|0,00"));
     voucher.save();
     voucher.change();
     reflecting();
