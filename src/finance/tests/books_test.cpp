@@ -708,14 +708,16 @@ TEST_F(Books, TheIncomeTableTakesItsSharesOfTheBalances) {
 TEST_F(Books, TheFinalTrialBalanceFileWantsTheResultClosed) {
     const QTemporaryDir folder;
     setParameter("EBEYANDIZIN", folder.path());
-    db().execute("DELETE FROM ACC WHERE ACCNO = '193'");
+    // The main accounts that the chart lacks come back under the names of the uniform chart.
+    db().execute("DELETE FROM ACC WHERE ACCNO IN ('193', '600', '690')");
     Screen books = openBooks();
     EXPECT_FALSE(books.control("btnKesinMizanXML").Enabled());
     books.edit("rgMizanTipi").setEditValue(5);
     expectMessage(
         "Borç Alacak bakiyelerinde sorunlu hesaplar var Kesin Mizan Hazırlanmadı.: \r"
-        "600 YURTİÇİ SATIŞLAR Borç  0.00 Alacak  100.00\r770 GENEL YÖNETİM GİDERLERİ Borç  130.00 Alacak  0.00");
+        "600 YURT İÇİ SATIŞLAR Borç  0.00 Alacak  100.00\r770 GENEL YÖNETİM GİDERLERİ Borç  130.00 Alacak  0.00");
     books.click("btnKesinMizanXML");
+    EXPECT_EQ(db().scalar("SELECT ACCNAME FROM ACC WHERE ACCNO = '690'").toString(), "DÖNEM KARI VEYA ZARARI");
     EXPECT_THAT(rows("SELECT ACCNO + ' ' + CAST(ACCTYPE AS VARCHAR) + ' ' + CAST(PRECISEBALANCE AS VARCHAR) FROM ACC "
                      "WHERE ACCNO IN ('100', '193', '320', '600') ORDER BY ACCNO"),
                 ElementsAre("100 1000 1", "193 1000 1", "320 1001 1", "600 1002 1"));
