@@ -15,6 +15,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/ui/controls/displays.h"
+#include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "pos/enpos/enpos_exchange.h"
@@ -375,7 +376,7 @@ Page DayStatusPages::analysisPage() {
     grouped.insert(grouped.end(), sums.begin(), sums.end());
     department.insert(department.end(), sums.begin(), sums.end());
     const auto box = [](TupTextEdit& edit, const char* caption) { return Edit{edit, caption}.readOnly().width(12); };
-    return Page{
+    Page analyses{
         "Kasa Kasiyer Analizleri",
         Rows{Toolbar{
                  Button{"btnHazirla", "&Hazırla", [&s] { s.prepare(); }}.icon("refresh"),
@@ -404,6 +405,8 @@ Page DayStatusPages::analysisPage() {
                       Grid{s.qryDepartman, department}.readOnly().onDrawCell(redLoss).named("grdDepartman")},
                  Page{"İadeler", Grid{s.qryIade, product}.readOnly().named("grdIade")}}
                  .named("pcAnaliz")}};
+    analyses.named("tsAnaliz");
+    return analyses;
 }
 
 void DayStatusPages::create() {
@@ -417,6 +420,13 @@ void DayStatusPages::create() {
     s.tmpDurum.AfterScroll += [&s] { s.showZReport(); };
     s.qrySaat.AfterScroll += [&s] { s.drawHours(); };
     s.tmrOnLine.OnTimer += [&s] { s.prepare(); };
+    // Reading the registers on line is for the analyses in view; leaving their page stops it.
+    auto& analyses = s.owner.get<TabSheet>("tsAnaliz");
+    if (TupPageControl* pages = analyses.pageControl())
+        pages->OnChange += [&s, &analyses](TupPageControl& control) {
+            if (control.ActivePage() != &analyses && s.cbOnLine.Checked())
+                s.cbOnLine.setChecked(false);
+        };
 }
 
 } // namespace kavrel::pos

@@ -181,6 +181,10 @@ TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
                             "Kurşun Kalem|2,00|24,00|20,00"))
         << "one row a kind of receipt and stock, the invoice's apart";
     screen.screenshot("register_day_analyses");
+    screen.edit("cbOnLine").setChecked(true);
+    EXPECT_FALSE(screen.edit("edtBITTARIH").Enabled()) << "on line, the analyses cover the first day only";
+    pages.setActivePageIndex(0);
+    EXPECT_FALSE(screen.edit("cbOnLine").Checked()) << "leaving the analyses stops reading on line";
     whenShown("TfrmYazarKasaSatisDetay", [](Screen window) {
         EXPECT_EQ(window.rows("grdFis").size(), 5);
         window.screenshot("register_day_sales");
