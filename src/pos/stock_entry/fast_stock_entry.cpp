@@ -657,16 +657,17 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
         }
         if (!MsgSor("Yazdırma İşlemini onaylayınız."))
             return;
-        ShowBusyStatus("Stoklar Yazdırılıyor");
-        QString port;
+        QString workstationPort;
         try {
-            port = serialSettings(SerialDevice::LabelPrinter).portName; // the workstation's label printer
+            workstationPort = serialSettings(SerialDevice::LabelPrinter).portName;
         } catch (const std::exception&) {
-            // Without a port the labels go to the branch's printer path.
+            // Without a port of its own the workstation prints through the branch's.
         }
+        const auto [branchId, port] = GetSubeSec(workstationPort);
+        ShowBusyStatus("Stoklar Yazdırılıyor");
         const sql::Result branch = db().select("SELECT EAN8LABELNO, EAN13LABELNO, DIGERLABELNO, BARKODYAZICIYOLU, "
                                                "STOCKPRICETYPEID FROM SUBE WHERE COMPANYID = :CI AND SUBEID = :ID",
-                                               session().CompanyId, session().SUBEID);
+                                               session().CompanyId, branchId);
         const Values labels = branch.rows.empty() ? Values(5) : branch.rows.front();
         if (!labels[4].isNull() && labels[4].toInt() != priceType()) {
             tmpFiyat.Edit();

@@ -3,9 +3,12 @@
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QFile>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -83,6 +86,21 @@ TEST_F(FastStockEntry, ARowWithoutBarcodeTakesTheNextInStoreNumberOrIsDropped) {
                                       "AND S.COMPANYID = B.COMPANYID WHERE S.STOCKNAME = 'Kalemtıraş'");
     ASSERT_EQ(barcodes.size(), 1);
     EXPECT_EQ(barcodes[0], "8690000000029") << "the next number with its check digit";
+}
+
+TEST_F(FastStockEntry, LabelsGoToThePortOfTheBranchWithItsLabelOfTheBarcodesType) {
+    const QString printed = nativePath("etiket.prn"); // a port name without a folder is a file of the data folder
+    QFile::remove(printed);
+    session().SUBEID = 3;
+    insert("SUBE", {{"SUBEID", 3}, {"EAN8LABELNO", 4}, {"EAN13LABELNO", 5}});
+    insert("COMPORTLIST", {{"SUBEID", 3}, {"COMPORT", "etiket.prn"}});
+    insert("LABELPRINT", {{"LABELNO", 4}, {"DIZANY", "EAN8 BARCODE;"}});
+    insert("LABELPRINT", {{"LABELNO", 5}, {"DIZANY", "EAN13 BARCODE;"}});
+    enter({{"BARCODE", "8690000000017"}, {"STOCKNAME", "Silgi"}, {"UNITID", 1}, {"LBLQTY", 2}});
+    enter({{"BARCODE", "96385074"}, {"STOCKNAME", "Cetvel"}, {"UNITID", 1}});
+    answer(Yes).to("Yazdırma İşlemini onaylayınız.");
+    screen.click("btnBarkodYazdir");
+    EXPECT_EQ(readFile(printed), "EAN13 8690000000017;EAN13 8690000000017;EAN8 96385074;");
 }
 
 } // namespace

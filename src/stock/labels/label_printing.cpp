@@ -1,7 +1,10 @@
 #include "stock/labels/label_printing.h"
 
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/devices/serial_devices.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/abort.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "core/text/text.h"
@@ -11,6 +14,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/os/programs.h"
+#include "platform/ui/screen.h"
 #include "stock/stock_card/stock_card_ports.h"
 
 #include <QDateTime>
@@ -306,6 +310,25 @@ void BilgiFisiYazNew(DataSet& tmpMaster, DataSet* tmpDetail) {
     QFile device(nativePath(portName));
     if (!device.open(QIODevice::WriteOnly | QIODevice::Append) || device.write(bytes) != bytes.size())
         throw Error(portName + ": " + device.errorString());
+}
+
+BranchPort GetSubeSec(const QString& VPort) {
+    BranchPort result{.branch = session().SUBEID, .port = VPort};
+    if (result.branch == 0) {
+        if (!TableHasRecord("SUBE", CompanyCond()))
+            return result;
+        const Owned<> choice = makeForm("TfrmSubeSec");
+        if (choice->ShowModal() != mrOk)
+            RollbackAndAbort();
+        result.branch = choice->get<CustomEdit>("cb").EditValue().toInt();
+    }
+    const Value own = db().scalar("SELECT TOP 1 COMPORT FROM COMPORTLIST WHERE SUBEID = :ID AND ISNULL(COMPORT, '') <> "
+                                  "'' ORDER BY COMPORT",
+                                  result.branch);
+    if (!own.isNull())
+        result.port = own.toString().trimmed();
+    session().tmpPort = result.port;
+    return result;
 }
 
 namespace {

@@ -15,6 +15,16 @@ class DataSet;
 void BarkodPrint(DataSet& Dosya, int EtiketNo, const QString& BarkodFieldName, const QString& VPort, bool RaporDesign,
                  const QString& BarkodYaziciYolu);
 
+/// The branch that labels are printed for and its label printer's port.
+struct BranchPort {
+    int branch = 0; ///< 0 in a company without branches
+    QString port;
+};
+/// The user's branch, or the one the user chooses when the log-on has none (a cancelled choice rolls back and
+/// stops silently), with the port that the branch's port list gives, else `VPort`. The session's label port
+/// takes the result.
+BranchPort GetSubeSec(const QString& VPort);
+
 /// The template with the row's values in place of its fields' names; what BarkodPrint sends, before the letters are
 /// folded. `now` stands for TRH and XTARIH.
 QString fillLabel(const QString& labelTemplate, DataSet& row, const QString& barcodeField, const QString& machineType,
