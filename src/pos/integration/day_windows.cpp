@@ -184,6 +184,7 @@ class TfrmYazarKasaSatisDetay final : public TfrmupDBForm {
                                  sum("KARTCEKILEN", "Kart Çekilen"),
                                  sum("NAKITALINAN", "Nakit Alınan"),
                                  Column{"TAKSITNO", "Taksit"}.width(5),
+                                 Column{"TAKSITTUTAR", "Taksit Tutarı"},
                                  Column{"PAYMENTTYPE", "Açık/Kapalı"}.choice({{5000, "Açık"}, {5001, "Kapalı"}}),
                                  Column{"ACTNO", "Cari No"},
                                  Column{"CARI", "Müşteri"},

@@ -41,7 +41,7 @@ private:
                       Column{"STATUS"}, Column{"SPECCODE4"}.width(10)}}
                     .named("grdDegisenUrunler")
                     .readOnly(),
-                Buttons{closeButton(CancelButton{"Kapat"}.named("btnKapat"))}});
+                Buttons{closeButton(CancelButton{"Çıkış"}.named("btnCikis"))}});
     }
 };
 

@@ -341,7 +341,7 @@ TEST_F(PosStores, ChangedProductsAreTheOnesEditedTodayAndAreShownAfterTheSend) {
     whenShown("TfrmShowDegisenUrun", [&](Screen window) {
         shown = window.rows("grdDegisenUrunler", {"STOCKNO", "BARCODE", "PRICE"});
         window.screenshot("changed_products");
-        window.close();
+        window.click("btnCikis");
     });
     send.click("btnDorvGonder");
     EXPECT_THAT(shown, ElementsAre("S900|96385074|15,50"));

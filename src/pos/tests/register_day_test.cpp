@@ -186,7 +186,7 @@ TEST_F(RegisterDay, ASalesDayBecomesDocumentsAndMovementsAndIsUndoneWhole) {
     pages.setActivePageIndex(0);
     EXPECT_FALSE(screen.edit("cbOnLine").Checked()) << "leaving the analyses stops reading on line";
     whenShown("TfrmYazarKasaSatisDetay", [](Screen window) {
-        EXPECT_EQ(window.rows("grdFis").size(), 5);
+        EXPECT_EQ(window.rows("grdFis", {"FISNO", "TAKSITNO", "TAKSITTUTAR"}).size(), 5);
         window.screenshot("register_day_sales");
         window.click("btnCikis");
     });
