@@ -138,7 +138,8 @@ QString sharpEanRecord(const ProductRow& row) {
 }
 
 QString sharpPluRecord(const ProductRow& row) {
-    const qint64 plu = barcodeNumber(row.barcodeType == 4 ? row.barcode.mid(2) : row.barcode);
+    // A scale barcode's PLU is the six characters after its prefix.
+    const qint64 plu = barcodeNumber(row.barcodeType == 4 ? row.barcode.mid(2, 6) : row.barcode);
     return Z(QString::number(plu), 6) + " " + Z(row.department, 2) + "00000102000000 " + FormatPosPrice(row.price) +
            sharpName(row.stockName) + " " + zeros(20) + " ";
 }

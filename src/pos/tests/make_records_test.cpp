@@ -147,7 +147,7 @@ TEST(MakeRecords, OfTheWorkstationsRegistersKeepTheirPlacesForShortAndOddValues)
         << "no digit before the comma, as the register software writes it";
     EXPECT_EQ(sharpEanRecord(cheap).mid(0, 15), "02700012345678 ") << "a type-4 barcode keeps its own digits";
     EXPECT_EQ(sharpEanRecord(cheap).size(), 81);
-    EXPECT_EQ(sharpPluRecord(cheap).left(7), "123456 ") << "the PLU is the number after the prefix, cut to six";
+    EXPECT_EQ(sharpPluRecord(cheap).left(7), "000123 ") << "the PLU is the third to eighth characters";
     EXPECT_EQ(sharpPluRecord(cheap).size(), 71);
     ProductRow named = tea();
     named.barcode = "ÇAY-1";
