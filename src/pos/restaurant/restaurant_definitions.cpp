@@ -30,7 +30,7 @@ class TfrmRestTanimlari final : public TfrmUpEvrakTanim {
         rows.BeforePost += [&rows, field] {
             rows["ROOT"] = RestaurantRoot;
             rows["ROOTFIELD"] = field;
-            TableMaxValueForEdit(rows, "GLBSPECDEF", "ITEMNO;ROOT;ROOTFIELD");
+            TableMaxValue(rows, "GLBSPECDEF", "ITEMNO;ROOT;ROOTFIELD"); // a new row only
         };
         return rows;
     }

@@ -1,6 +1,7 @@
 // The restaurant's tables, made in runs by the wizard, and its definition lists.
 #include "core/screens/dispatcher.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "tests/support/cards/card_driver.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +96,14 @@ TEST_F(RestaurantTables, DefinitionRowsAreNumberedWithinTheirList) {
         rows(
             "SELECT ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION FROM GLBSPECDEF WHERE ROOT = '4156' ORDER BY ROOTFIELD"),
         ElementsAre("4156|IPTALSEBEP|1|1|Azaltılmış şeker", "4156|OZELLIK|1|1|Azaltılmış şeker"));
+
+    auto& reasons = screen.form().get<TupQuery>("qryIptalSebep");
+    reasons.Edit();
+    reasons["DESCRIPTION"] = "Yanlış sipariş";
+    CardDriver(screen).save();
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION FROM GLBSPECDEF WHERE ROOTFIELD = 'IPTALSEBEP'"),
+                ElementsAre("1|Yanlış sipariş"))
+        << "an edited row keeps its number";
 }
 
 } // namespace
