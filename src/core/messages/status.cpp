@@ -49,4 +49,9 @@ void ProgressClose() {
 
 bool ProgressStopRequested() { return progressDisplay && progressDisplay->stopRequested(); }
 
+void ProgressChild(const QString& text, int position, int max) {
+    if (progressDisplay)
+        progressDisplay->child(text, position, max);
+}
+
 } // namespace kavrel

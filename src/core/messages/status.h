@@ -34,6 +34,9 @@ void ProgressShow(const QString& caption, int max = -1);
 void ProgressStep(const QString& caption, int position, DataSet* data = nullptr, Form* owner = nullptr);
 void ProgressClose();
 bool ProgressStopRequested();
+/// The child line of the progress window, for the records of one step; nothing when the window is not open.
+/// Max below 0 shows no bar.
+void ProgressChild(const QString& text, int position, int max = -1);
 
 /// The status bar of the main window.
 class StatusDisplay {
@@ -52,6 +55,7 @@ public:
     virtual void step(const QString& caption, int position, DataSet* data, Form* owner) = 0;
     virtual void close() = 0;
     virtual bool stopRequested() const = 0;
+    virtual void child(const QString& text, int position, int max) = 0;
 };
 inline Port<ProgressDisplay> progressDisplay{"İlerleme penceresi"};
 

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kavrel {
 namespace {
@@ -32,12 +33,18 @@ public:
         lblAna.setAlignment(Qt::AlignCenter);
         lblAna.setWordWrap(true);
         pbMain.setTextVisible(false);
+        lblChild.setObjectName("lblChild");
+        lblChild.setTextFormat(Qt::PlainText);
+        lblChild.setAlignment(Qt::AlignCenter);
+        pbChild.setTextVisible(false);
         btnDurdur.setFocusPolicy(Qt::NoFocus);
         connect(&btnDurdur, &QPushButton::clicked, this, [this] { stopRequested = true; });
         auto* rows = new QVBoxLayout(this);
         rows->setContentsMargins(18, 16, 18, 16);
         rows->addWidget(&lblAna);
         rows->addWidget(&pbMain);
+        rows->addWidget(&lblChild);
+        rows->addWidget(&pbChild);
         rows->addWidget(&btnDurdur, 0, Qt::AlignHCenter);
     }
 
@@ -48,6 +55,8 @@ public:
         pbMain.setValue(0);
         pbMain.setVisible(!progress.banner || max > 0);
         btnDurdur.setVisible(progress.data != nullptr);
+        lblChild.hide();
+        pbChild.hide();
         colour(progress);
         adjustSize();
         if (parentWidget())
@@ -67,6 +76,22 @@ public:
             repaintNow();
         }
         return complete;
+    }
+
+    /// The records of the step under way, as a line of their own under the main one.
+    void child(const QString& text, int position, int max) {
+        if (!lblChild.isHidden() && sincePaint.elapsed() < repaintMilliseconds)
+            return;
+        const int end = std::max(max, 0);
+        lblChild.setText(text);
+        pbChild.setRange(0, end);
+        pbChild.setValue(std::clamp(position, 0, end));
+        if (lblChild.isHidden() || pbChild.isHidden() == (max > 0)) {
+            lblChild.show();
+            pbChild.setVisible(max > 0);
+            adjustSize();
+        }
+        repaintNow();
     }
 
     bool stopRequested = false;
@@ -112,6 +137,8 @@ private:
 
     QLabel lblAna{this};
     QProgressBar pbMain{this};
+    QLabel lblChild{this};
+    QProgressBar pbChild{this};
     QPushButton btnDurdur{"Durdur", this};
     QElapsedTimer sincePaint;
 };
@@ -142,6 +169,11 @@ class ProgressWindow final : public ProgressDisplay {
     }
 
     bool stopRequested() const override { return window && window->stopRequested; }
+
+    void child(const QString& text, int position, int max) override {
+        if (window && !window->isHidden())
+            window->child(text, position, max);
+    }
 
     QPointer<TfrmProgressForm> window;
 };

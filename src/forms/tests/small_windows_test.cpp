@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QPushButton>
 
 namespace kavrel {
@@ -43,6 +44,26 @@ TEST_F(SmallWindows, ProgressCanBeStoppedUntilItCloses) {
     EXPECT_TRUE(ProgressStopRequested());
     ProgressStep("Çalışıyor", 3, &units);
     EXPECT_FALSE(ProgressStopRequested());
+}
+
+TEST_F(SmallWindows, TheChildLineShowsTheRecordsOfAStepOnlyInAnOpenWindow) {
+    const auto shownWindow = []() -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "frmProgressForm" && window->isVisible())
+                return window;
+        return nullptr;
+    };
+    ProgressChild("1 - 120.01 Aktarılıyor", 1, 2);
+    EXPECT_EQ(shownWindow(), nullptr);
+    ProgressShow("Yazar Kasaya Veri Gönderiliyor", 2);
+    ProgressChild("1 - 120.01 Aktarılıyor", 1, 2);
+    ASSERT_NE(shownWindow(), nullptr);
+    const auto* line = shownWindow()->findChild<QLabel*>("lblChild");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), "1 - 120.01 Aktarılıyor");
+    ProgressShow("Sonraki adım", 2);
+    EXPECT_FALSE(line->isVisible()) << "a new step starts without the records of the one before";
+    ProgressClose();
 }
 
 TEST_F(SmallWindows, TheCharacterMapTypesIntoTheFocusedEdit) {

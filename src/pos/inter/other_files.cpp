@@ -92,6 +92,8 @@ void InterFiles::SendCariList(const QString& registerNo) {
     const auto at = [&](const char* column) { return byId.indexOf(column); };
     for (const Values& row : byId.rows) {
         ++sequence;
+        ShowChildProgress(sequence, recordProgressText(sequence, row[at("ACTNO")].toString()),
+                          static_cast<int>(byId.rows.size()));
         const CustomerRow customer{.status = row[at("STATUS")].toInt(),
                                    .actId = row[at("ACTID")].toInt(),
                                    .actNo = row[at("ACTNO")].toString(),
@@ -110,9 +112,14 @@ void InterFiles::SendCariList(const QString& registerNo) {
     ShowBusyStatus("PLU İndex Aktarılıyor.");
     const sql::Result byNumber = db().select(customersSql("ORDER BY ACTNO"), session().CompanyId);
     const int number = byNumber.indexOf("ACTNO");
-    for (const Values& row : byNumber.rows)
+    int position = 0;
+    for (const Values& row : byNumber.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[number].toString()),
+                          static_cast<int>(byNumber.rows.size()));
         if (const auto found = firstOfNumber.constFind(row[number].toString()); found != firstOfNumber.cend())
             codes.line(A(found.key(), 20) + Z(found.value(), 6));
+    }
     customers.close();
     numbers.close();
     codes.close();
@@ -126,8 +133,13 @@ void InterFiles::SendCariList(const QString& registerNo) {
         "ACTTRANS T WHERE T.COMPANYID = A.COMPANYID AND T.CPERIODID = :PI AND T.ACTID = A.ACTID) AS BALANCE FROM ACT A "
         "WHERE A.COMPANYID = :CI AND A.CREDITLIMIT > 0 ORDER BY A.ACTNO",
         session().CPeriodId, session().CompanyId);
-    for (const Values& row : limits.rows)
+    position = 0;
+    for (const Values& row : limits.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[0].toString()),
+                          static_cast<int>(limits.rows.size()));
         provisions.line(provisionRecord(row[0].toString(), row[1].toDouble(), row[3].toDouble(), row[2].toDouble()));
+    }
     provisions.close();
     DosyaAdiDegistir(kasa, "PROVIZYO.DAT");
     HideBusyStatus();
@@ -141,9 +153,14 @@ void InterFiles::SendKasiyer(const QString& registerNo) {
     const sql::Result rows = db().select(
         "SELECT SATICI, KASIYERKODU, KASIYERADI, SIFRE, YETKI FROM KASIYER WHERE COMPANYID = :CI ORDER BY KASIYERID",
         session().CompanyId);
-    for (const Values& row : rows.rows)
+    int position = 0;
+    for (const Values& row : rows.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[1].toString()),
+                          static_cast<int>(rows.rows.size()));
         cashiers.line(cashierRecord(row[0].toBool(), row[1].toString(), row[2].toString(),
                                     decipheredSecret(row[3].toString()), row[4].toString()));
+    }
     cashiers.close();
     DosyaAdiDegistir(kasa, "KASIYER.DAT");
 
@@ -153,7 +170,11 @@ void InterFiles::SendKasiyer(const QString& registerNo) {
         db().select("SELECT YETKIKODU, YETKI1, YETKI2, YETKI3, YETKI4, YETKI5 FROM KASIYERYETKI WHERE COMPANYID = :CI "
                     "ORDER BY KASIYERYETKIID",
                     session().CompanyId);
+    position = 0;
     for (const Values& row : profiles.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[0].toString()),
+                          static_cast<int>(profiles.rows.size()));
         QString line;
         for (const Value& value : row)
             line += value.toString();
@@ -173,8 +194,13 @@ void InterFiles::SendDoviz(const QString& registerNo) {
     ShowBusyStatus("Döviz Tanımları Aktarılıyor.");
     RecordFile file(folder + "DOVIZKUR.DAT");
     const QDate today = ServerDate();
-    for (const Values& row : currencies.rows)
+    int position = 0;
+    for (const Values& row : currencies.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[0].toString()),
+                          static_cast<int>(currencies.rows.size()));
         file.line(currencyRecord(row[0].toString(), DovizKur(today, row[0].toString(), "CURRBUY"), today));
+    }
     file.close();
     DosyaAdiDegistir(kasa, "DOVIZKUR.DAT");
     HideBusyStatus();
@@ -183,16 +209,21 @@ void InterFiles::SendDoviz(const QString& registerNo) {
 void InterFiles::SendTaksitDat(const QString& registerNo) {
     const Register kasa = readRegister(registerNo);
     const QString folder = GetPosGenelYol(kasa);
-    const sql::Result keys =
-        db().select("SELECT PESINORAN, TAKSITADET, ACIKLAMA FROM VE_POSTAKSITTUS WHERE COMPANYID = :CI AND SUBEID = "
-                    ":SUBEID ORDER BY TAKSITNO",
-                    session().CompanyId, kasa.branchId);
+    const sql::Result keys = db().select(
+        "SELECT PESINORAN, TAKSITADET, ACIKLAMA, TAKSITNO FROM VE_POSTAKSITTUS WHERE COMPANYID = :CI AND SUBEID = "
+        ":SUBEID ORDER BY TAKSITNO",
+        session().CompanyId, kasa.branchId);
     if (keys.rows.empty())
         return;
     ShowBusyStatus("Taksit Tanımları Aktarılıyor.");
     RecordFile file(folder + "TAKSIT.DAT");
-    for (const Values& row : keys.rows)
+    int position = 0;
+    for (const Values& row : keys.rows) {
+        ++position;
+        ShowChildProgress(position, recordProgressText(position, row[3].toString()),
+                          static_cast<int>(keys.rows.size()));
         file.line(instalmentKeyRecord(row[0].toDouble(), row[1].toInt(), row[2].toString()));
+    }
     file.close();
     DosyaAdiDegistir(kasa, "TAKSIT.DAT");
     HideBusyStatus();
@@ -225,8 +256,13 @@ void InterFiles::SendPuan(const QString& registerNo) {
         const sql::Result stocks =
             db().select("SELECT STOCKID, STOCKNO, STOCKPOINT FROM STOCK WHERE COMPANYID = :CI ORDER BY STOCKID",
                         session().CompanyId);
-        for (const Values& row : stocks.rows)
+        int position = 0;
+        for (const Values& row : stocks.rows) {
+            ++position;
+            ShowChildProgress(position, recordProgressText(position, row[1].toString()),
+                              static_cast<int>(stocks.rows.size()));
             products.line(productPointLine(row[0].toInt(), row[2].toDouble(), from, to));
+        }
     }
     products.close();
     DosyaAdiDegistir(kasa, "URUNPUAN.DAT");
@@ -242,9 +278,12 @@ void InterFiles::SendRamazanPaketi(const QString& registerNo) {
         return;
     ShowBusyStatus("Karma Koli Tanımları Aktarılıyor.");
     RecordFile file(folder + "KARMA.DAT");
-    for (boxes.First(); !boxes.Eof(); boxes.Next())
+    for (boxes.First(); !boxes.Eof(); boxes.Next()) {
+        ShowChildProgress(boxes.RecNo(), recordProgressText(boxes.RecNo(), boxes["POSPLU"].AsString()),
+                          boxes.RecordCount());
         file.line(mixedBoxRecord(boxes["BARCODE"].AsString(), boxes["QUANTITY"].AsFloat(), boxes["POSPLU"].AsInteger(),
                                  boxes["PRICE"].AsFloat()));
+    }
     file.close();
     DosyaAdiDegistir(kasa, "KARMA.DAT");
     HideBusyStatus();

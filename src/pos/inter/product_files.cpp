@@ -104,7 +104,10 @@ bool InterFiles::SendUrunList(const QString& kind, const QString& registerNo, co
         ShowBusyStatus("PLU İndex Aktarılıyor");
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const Indexed& a, const Indexed& b) { return a.stockId < b.stockId; });
+        int position = 0;
         for (const Indexed& entry : sorted) {
+            ++position;
+            ShowChildProgress(position, recordProgressText(position, {}), static_cast<int>(sorted.size()));
             if (normal)
                 pluIndex->line(Z(entry.stockId, 6) + Z(entry.recordNo, 6));
             if (!entry.specCode4.isEmpty())

@@ -6,6 +6,7 @@
 #include "pos/files/record_fields.h"
 #include "pos/files/register_files.h"
 #include "pos/inter/inter_files.h"
+#include "pos/library/pos_library.h"
 
 namespace kavrel::pos {
 
@@ -153,7 +154,8 @@ void InterFiles::SendPromosyon(const QString& registerNo) {
         int recordNo = 0;
         for (const Values& row : instalments.rows) {
             ++recordNo;
-            SetStatusBarText(QString::number(recordNo) + ". Promosyon Aktarılıyor");
+            ShowChildProgress(recordNo, QString::number(recordNo) + ". Promosyon Aktarılıyor",
+                              static_cast<int>(instalments.rows.size()));
             file.line(instalmentPriceLine(row[2].toInt(), row[3].toString(), row[4].toDouble(), row[1].toDateTime(),
                                           row[5].toInt()));
         }
@@ -184,10 +186,15 @@ void InterFiles::SendPromosyon(const QString& registerNo) {
     }
     ShowBusyStatus("Promosyonlar Ürünleri Aktarılıyor.");
     RecordFile file(folder + "PROMO.DAT");
+    const int count = static_cast<int>(others.size() + totals.size());
+    int position = 0;
     for (const std::vector<Campaign>* rows : {&others, &totals})
-        for (const Campaign& campaign : *rows)
+        for (const Campaign& campaign : *rows) {
+            ++position;
+            ShowChildProgress(position, recordProgressText(position, QString::number(campaign.plu)), count);
             if (const QString record = campaign.type > 0 ? promotionRecord(campaign) : QString(); !record.isEmpty())
                 file.line(record);
+        }
     file.close();
     DosyaAdiDegistir(kasa, "PROMO.DAT");
     HideBusyStatus();

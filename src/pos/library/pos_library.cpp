@@ -43,6 +43,12 @@ QString CenterText(const QString& text, int width) {
     return n >= 4 ? QString(n - 3, u' ') + text : text;
 }
 
+void ShowChildProgress(int position, const QString& text, int max) { ProgressChild(text, position, max); }
+
+QString recordProgressText(int position, const QString& key) {
+    return QString::number(position) + " - " + key + " Aktarılıyor";
+}
+
 void FindPath(Field& field) {
     const QString folder =
         dialogs().chooseFile({.kind = FileRequest::Folder, .title = "POS Yolunu Seçiniz", .path = desktopFolder()});

@@ -22,6 +22,11 @@ QString FormatPriceDot(double number);
 /// The text with leading blanks that set it about the middle of the width.
 QString CenterText(const QString& text, int width);
 
+/// The child line of the progress window while a register file is written: the record's number and the text.
+void ShowChildProgress(int position, const QString& text, int max = -1);
+/// The child line's text for a record: its number and key, "12 - 120.01 Aktarılıyor".
+QString recordProgressText(int position, const QString& key);
+
 /// Lets the user pick a folder, starting at the desktop, and stores it with its closing "\\" in the field.
 void FindPath(Field& field);
 

@@ -1,4 +1,5 @@
 // A store's registers, cashiers and rights are defined, and INTER registers get their files from the sending screen.
+#include "core/messages/status.h"
 #include "core/session/clock.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
@@ -184,6 +185,34 @@ TEST_F(PosStores, InterRegistersOfABranchGetTheFilesOnceAndEachItsOwnMessage) {
     send.click("btnDorvGonder");
     EXPECT_EQ(file("kon/mesaj.7"), message);
     EXPECT_EQ(file("genel/DIPNOTH.8"), "Pazar g\x81n\x81 a\x87\x8D\xA7\x8Dz\r\n");
+}
+
+/// What the progress window was asked to show on its child line.
+struct ChildLines final : ProgressDisplay {
+    QStringList& shown;
+    explicit ChildLines(QStringList& shown) : shown(shown) {}
+    void show(const Progress&) override {}
+    void step(const QString&, int, DataSet*, Form*) override {}
+    void close() override {}
+    bool stopRequested() const override { return false; }
+    void child(const QString& text, int, int) override { shown << text; }
+};
+
+TEST_F(PosStores, TheWritersShowEachRecordOnTheProgressChildLine) {
+    addRegister(1, "7", "INTER", false);
+    insert("ACT", {{"ACTID", 5}, {"ACTNO", "120.01"}, {"ACTNAME", "Öz Gıda"}, {"STATUS", 2}, {"MYACT", true}});
+    insert("KASIYER", {{"KASIYERID", 1}, {"KASIYERKODU", "7"}, {"KASIYERADI", "Ayşe"}, {"YETKI", "A"}});
+    QStringList shown;
+    const auto recording = progressDisplay.connectFor<ChildLines>(shown);
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("rgUrunler").setEditValue(1);
+    send.edit("cbCari").setChecked(true);
+    send.edit("cbKasiyer").setChecked(true);
+    send.click("btnDorvGonder");
+    EXPECT_THAT(shown, ElementsAre("1 -  Aktarılıyor", "2 -  Aktarılıyor", "1 - 120.01 Aktarılıyor",
+                                   "1 - 120.01 Aktarılıyor", "1 - 7 Aktarılıyor"))
+        << "the product index, the customers and their index, the cashiers";
 }
 
 TEST_F(PosStores, PromotionsGoOutAStockOfTheGroupARecordAndLargestTotalsLast) {
