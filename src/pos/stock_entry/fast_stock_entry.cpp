@@ -16,6 +16,7 @@
 #include "core/session/session.h"
 #include "core/text/text.h"
 #include "documents/items/item_requests.h"
+#include "documents/totals/document_totals.h"
 #include "forms/base/data_form.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
@@ -502,11 +503,10 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
         lines["VATINOUT"] = true;
         DNTableBeforePostEvent(lines);
         lines.Post();
-        db().execute("UPDATE STOCKRECEIPT SET TOTAL = (SELECT SUM(TOTAL) FROM STOCKRECEIPTITEM I WHERE I.COMPANYID = "
-                     "STOCKRECEIPT.COMPANYID AND I.CPERIODID = STOCKRECEIPT.CPERIODID AND I.RECEIPTID = "
-                     "STOCKRECEIPT.RECEIPTID) WHERE" +
-                         CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                     receiptId);
+        receipt.Edit();
+        ToplamlariHesapla(receipt, lines);
+        DNTableBeforePostEvent(receipt);
+        receipt.Post();
         writeCarryOverMovement(receipt, lines, stockId);
         row()["QTYDEVIRAPPLIED"] = quantity;
     }

@@ -74,6 +74,8 @@ TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAga
     rows_.Post();
     EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM WHERE RECEIPTID = 5"), ElementsAre("8"));
     EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 302 AND ROOTID = 5"), ElementsAre("8"));
+    EXPECT_THAT(rows("SELECT TOTAL, VATSUM FROM STOCKRECEIPT WHERE RECEIPTID = 5"), ElementsAre("80.00|13.33"))
+        << "the receipt's totals as any document's";
     EXPECT_EQ(onHand("KALEM"), 108);
 }
 
