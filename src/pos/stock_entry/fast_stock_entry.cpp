@@ -19,6 +19,7 @@
 #include "documents/totals/document_totals.h"
 #include "forms/base/data_form.h"
 #include "forms/base/form_ports.h"
+#include "platform/data/data_source.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -111,6 +112,7 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
                                          {"STOCKPRICETYPEID", ftInteger, 0, "Stok Fiyat Tipi"},
                                          {"STOCKRECEIPTID", ftInteger, 0, "Devir Fiş Ref."}});
     TupMemoryData& tmpzuqYazz = add<TupMemoryData>("tmpzuqYazz");
+    TupDataSource& dsStokList = add<TupDataSource>("dsStokList");
     TupTextEdit& edtBaslayan = add<TupTextEdit>("edtBaslayan");
     TupCheckBox& cbTumunuSec = add<TupCheckBox>("cbTumunuSec");
     PopupMenu& pmIslemler = add<PopupMenu>("pmIslemler");
@@ -222,6 +224,8 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
     }
 
     void wire() {
+        dsStokList.setDataSet(&tmpStokHizliGiris);
+        dsStokList.OnStateChange += [this] { setButtons(); };
         tmpStokHizliGiris.OnNewRecord += [this] {
             tmpStokHizliGiris["SEC"] = true;
             tmpStokHizliGiris["LBLQTY"] = 1;
@@ -264,6 +268,16 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
         tmpFiyat["DEPOTID"] = second("DEPOTID");
         tmpFiyat.Post();
         tmpFiyat.Edit();
+        setButtons();
+    }
+
+    /// New, change and delete while the grid browses; save and cancel while a row is edited.
+    void setButtons() {
+        const bool editing = tmpStokHizliGiris.editing();
+        for (const char* name : {"btnYeni", "btnDuzelt", "btnSil"})
+            get<Control>(name).Enabled = !editing;
+        for (const char* name : {"btnKaydet", "btnVazgec"})
+            get<Control>(name).Enabled = editing;
     }
 
     DataSet& row() { return tmpStokHizliGiris; }

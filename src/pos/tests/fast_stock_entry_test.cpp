@@ -45,11 +45,15 @@ TEST_F(FastStockEntry, ANewBarcodeBecomesACardWithItsPricesAndAKnownOneFillsTheR
                 ElementsAre("51|7.5", "52|0"));
 
     rows_.Append();
+    EXPECT_FALSE(screen.control("btnYeni").Enabled());
+    EXPECT_TRUE(screen.control("btnKaydet").Enabled());
     rows_["BARCODE"] = "KALEM";
     EXPECT_EQ(rows_["STOCKNAME"].AsString(), "Kurşun Kalem");
     EXPECT_EQ(rows_["PRICE_51"].AsFloat(), 10);
     rows_["PRICE_51"] = 11;
     rows_.Post();
+    EXPECT_TRUE(screen.control("btnYeni").Enabled()) << "new, change and delete while the grid browses";
+    EXPECT_FALSE(screen.control("btnVazgec").Enabled()) << "save and cancel while a row is edited";
     EXPECT_THAT(rows("SELECT PRICE FROM STOCKPRICE WHERE STOCKID = :ID AND STOCKPRICETYPEID = 51", {Pen}),
                 ElementsAre("11"));
     screen.screenshot("fast_stock_entry");
