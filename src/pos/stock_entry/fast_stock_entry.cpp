@@ -618,13 +618,13 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
     // The other commands
 
     void deleteRow() {
-        if (tmpStokHizliGiris.IsEmpty() || !MsgSor("Kayıt Silinecek. Eminmisiniz?"))
+        if (tmpStokHizliGiris.IsEmpty() || !SilmeOnay())
             return;
         tmpStokHizliGiris.Delete(); // the stock card stays
     }
 
     void cancelRow() {
-        if (tmpStokHizliGiris.editing() && MsgSor("Yapılan değişiklikler iptal edilecek. Eminmisiniz?"))
+        if (tmpStokHizliGiris.editing() && VazgecOnay())
             tmpStokHizliGiris.Cancel();
     }
 

@@ -83,6 +83,19 @@ TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAga
     EXPECT_EQ(onHand("KALEM"), 108);
 }
 
+TEST_F(FastStockEntry, ARowIsDeletedOrGivenUpAfterTheFormsQuestionAndTheCardStays) {
+    enter({{"BARCODE", "KALEM"}});
+    answer(Yes).to("Kaydı Silmek İstediğinize Eminmisiniz?");
+    screen.click("btnSil");
+    EXPECT_EQ(rows_.rowCount(), 0);
+    EXPECT_EQ(count("STOCK", "STOCKNO = 'KALEM'"), 1);
+    rows_.Append();
+    rows_["BARCODE"] = "DEFTER";
+    answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+    screen.click("btnVazgec");
+    EXPECT_EQ(rows_.rowCount(), 0);
+}
+
 TEST_F(FastStockEntry, ARowWithoutBarcodeTakesTheNextInStoreNumberOrIsDropped) {
     enter({{"STOCKNAME", "Kalemtıraş"}, {"UNITID", 1}});
     EXPECT_EQ(count("STOCK", "STOCKNAME = 'Kalemtıraş'"), 0) << "without a numbering parameter the row is dropped";
