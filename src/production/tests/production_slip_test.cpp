@@ -1,5 +1,6 @@
 #include "production/slips/production_rules.h"
 
+#include "core/session/system_parameters.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
@@ -76,6 +77,8 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 306"), 0);
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
+
+TEST_F(Production, ANewCompanyCostsTheComponentsFirstIn) { EXPECT_EQ(GetSysParamInt("MALIYETTIPI_306"), 3601); }
 
 TEST_F(Production, ALossEntersTheLossWarehouseAtNoCostAndRaisesTheUnitCost) {
     setParameter("MALIYETTIPI_306", "3601");
