@@ -187,6 +187,8 @@ public:
 
     void addStatus(QDate day, const QString& registerNo, const QString& type, const QString& serialNo) {
         tmpDurum.Append();
+        // A register that stops the build leaves no half row behind.
+        const auto unfinished = qScopeGuard([this] { tmpDurum.Cancel(); });
         tmpDurum["TARIH"] = QDateTime(day, QTime(0, 0));
         tmpDurum["YAZARKASANO"] = registerNo;
         const sql::Result summary = db().select(

@@ -254,6 +254,15 @@ TEST_F(RegisterDay, ReadingTakesBoxBarcodesInTheBaseUnitAndCountsTheCustomersPoi
     EXPECT_THAT(screen.rows("grdPuan", {"ACTNO", "TOPLAM", "ACTPOINT"}), ElementsAre("120.001|150,50|25"));
 }
 
+TEST_F(RegisterDay, TheStatusStopsAtARegisterWithoutFolderAndKeepsOnlyTheRowsMadeBefore) {
+    insert("YAZARKASA", {{"YAZARKASAID", 2}, {"YAZARKASANO", "0"}, {"YAZARKASATIPI", "INTER"}, {"SUBEID", Branch}});
+    Screen screen = open("TfrmYazarKasaVeriAlma");
+    screen.form().get<TupPageControl>("pcSonuclar").setActivePageIndex(1);
+    expectMessage("YazarKasa Tanımlarında Dosya Yolu Belirtilmemiş.");
+    screen.click("btnEntDurum");
+    EXPECT_THAT(screen.rows("grdDurum", {"YAZARKASANO"}), ElementsAre("1")) << "the last register comes first";
+}
+
 /// Receipts staged as a reader leaves them, for the cases that a file would only hide.
 class StagedRegisterDay : public RegisterDay {
 protected:
