@@ -154,6 +154,7 @@ private:
                   Column{"QUANTITY3", "Miktar 3"}.readOnly(), Column{"ACTNAME", "Müşteri"}.readOnly().width(24),
                   Column{"DEPOTIDENTRY", "Paket Giriş Depo"}.choice().readOnly().hidden()}}
                 .navigator()
+                .newItemRow("Satır Eklemek İçin Buraya Tıklayınız. Veya Insert Tuşuna Basınız")
                 .named("grdPackages"),
             Inline{Edit{edtTransferRef, "Transfer Ref."}.width(10).onChange([this] { transferRefEntered(); }),
                    Edit{edtPaketNo, "Paket No"}.width(16),

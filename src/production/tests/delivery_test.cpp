@@ -81,6 +81,9 @@ TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDele
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO", "STOCKNO", "QUANTITY"}),
                 ElementsAre("P001|KALEM|10", "P002|KALEM|6"))
         << "a package scanned twice stays once; a number of no package is dropped";
+    const GridView& packages = delivery.grid("grdPackages");
+    EXPECT_TRUE(packages.NewItemRow());
+    EXPECT_EQ(packages.NewItemRowText(), "Satır Eklemek İçin Buraya Tıklayınız. Veya Insert Tuşuna Basınız");
     delivery.save();
     delivery.screenshot("production_delivery");
     EXPECT_THAT(delivery.lines({"ITEMNO", "STOCKNO", "QUANTITY"}), ElementsAre("1|KALEM|16", "2|DEFTER|4"));
