@@ -126,7 +126,8 @@ private:
         const double count = tmpRow["PACKCOUNT"].AsFloat(), each = tmpRow["QUANTITYPACK"].AsFloat();
         if (count < 0 || each < 0)
             MessageAbort("Paket Sayısı ve Paket İçi Miktar Sıfırdan Küçük Olamaz");
-        if (count * each > tmpRow["QUANTITY"].AsFloat())
+        // Three packages of 0,1 make up 0,3, though their product in binary is a little more.
+        if (count * each > tmpRow["QUANTITY"].AsFloat() + 1e-9)
             MessageAbort("Yazdığınız Paket içi Miktar ve Paket Sayısı Miktardan Fazla");
     }
 };

@@ -325,6 +325,16 @@ TEST_F(Packaging, AQuickSplitPacksALotIntoEqualPackagesEachWithItsOwnTransfer) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Packaging, AQuickSplitOfTheWholeQuantityIntoFractionsIsAccepted) {
+    CardDriver packages = openPackages();
+    whenShown("TfrmPPackageFast", [](Screen split) {
+        split.fill("edtLOTNO", "L1").fill("QUANTITY", "0,3").fill("QUANTITYPACK", "0,1").fill("PACKCOUNT", "3");
+        split.click("btnOk");
+    });
+    packages.click("btnFastPackage");
+    EXPECT_THAT(rows("SELECT QUANTITY FROM PPACKAGEITEM ORDER BY PPACKAGEID"), ElementsAre("0.1", "0.1", "0.1"));
+}
+
 TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
     const int next = db().scalar("DECLARE @ID INT EXEC DBO.GETTABLEMAXVALUE 'PPACKAGE', 'PPACKAGEID', @ID OUTPUT "
                                  "SELECT @ID")
