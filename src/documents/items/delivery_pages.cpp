@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "forms/addresses/address_frame.h"
@@ -64,18 +65,10 @@ void DeliveryPages::addManualReceiver() {
 }
 
 void DeliveryPages::takeDefaultAddresses() {
-    const auto flagged = [this](const QString& flag) {
-        return db()
-            .scalar("SELECT GLBADDRESSID FROM GLBADDRESS WHERE " + CompanyCond() +
-                        " AND CARDTYPE = :TYPE AND CARDID = :ID AND " + flag + " = 1",
-                    frmADDRESSID.CARDTYPE, document.accountId())
-            .toInt();
-    };
     document.GetACTBilgi(document.accountId());
-    const int invoice = flagged("INVOICE"), delivery = flagged("DELIVERY");
     DataSet& header = document.qryMaster;
-    header["ADDRESSID"] = invoice > 0 ? invoice : document.qryACT["ADDRESSID"].AsInteger();
-    header["DELIVERYADDRESSID"] = delivery > 0 ? delivery : header["ADDRESSID"].AsInteger();
+    for (const auto& [column, address] : addressesOf(document.accountId(), frmADDRESSID.CARDTYPE).columns())
+        header[column] = address;
     refresh();
 }
 

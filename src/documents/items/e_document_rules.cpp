@@ -7,6 +7,7 @@
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
@@ -226,7 +227,7 @@ void takeTaxDetails(Document& document) {
         FROM VE_ACT WHERE COMPANYID = :CI AND ACTID = :ID)",
                      session().CompanyId, document.accountId());
     DataSet& header = document.qryMaster;
-    header["TAXNO"] = account[account["TAXNO"].AsString().isEmpty() ? "TCNO" : "TAXNO"];
+    header["TAXNO"] = taxNumberOf(account);
     header["TAXOFFICE"] = account["TAXOFFICE"];
     if (!handlesEDocuments(document))
         return;

@@ -10,6 +10,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "platform/ui/timer.h"
@@ -18,13 +19,6 @@ namespace kavrel {
 namespace {
 
 using namespace kind;
-
-/// Leaves `included` as it is when the kind has no such parameter.
-void readVatIncluded(int root, bool& included) {
-    const QString setting = GetSysParam(QString("VATINOUT_%1").arg(root));
-    if (setting == "100" || setting == "101")
-        included = setting == "100";
-}
 
 /// Waits, so that it does not stand between the user and the screen.
 void warnAboutEDocumentSetup(Form& form) {
@@ -105,7 +99,7 @@ void TfrmFISPARAMIKTARCLASS::FormCreate() {
 
 void TfrmFISPARAMIKTARCLASS::readSettings() {
     const QString ofKind = QString::number(Root.Root);
-    readVatIncluded(Root.Root, DefVATINOUT);
+    DefVATINOUT = includesVatOf(Root.Root, DocumentType{}, DefVATINOUT);
     DefStockDueDate = isSwitchOn("YESNO_STOCKDUEDATE_" + ofKind);
     DefMergeSameStockOrd = isSwitchOn("YESNO_MERGESAMESTOCKORD_" + ofKind);
 
@@ -118,12 +112,12 @@ void TfrmFISPARAMIKTARCLASS::readSettings() {
 void TfrmFISPARAMIKTARCLASS::SetDefaultSetting() {
     TfrmFISPARACLASS::SetDefaultSetting();
     if (qryMaster["RECEIPTTYPE"].AsInteger() == 0) {
-        readVatIncluded(Root.Root, DefVATINOUT);
+        DefVATINOUT = includesVatOf(Root.Root, DocumentType{}, DefVATINOUT);
         DefMergeSameStockOrd = isSwitchOn(QString("YESNO_MERGESAMESTOCKORD_%1").arg(Root.Root));
         return;
     }
-    DefPAYMENTTYPE = documentType().paymentType == PaymentAtOnce ? PaymentAtOnce : PaymentOnAccount;
-    DefVATINOUT = documentType().vatIncluded;
+    DefPAYMENTTYPE = paymentTypeOf(Root.Root, documentType());
+    DefVATINOUT = includesVatOf(Root.Root, documentType());
     DefVat = documentType().vat;
     DefMergeSameStockOrd = documentType().mergesOrderLines;
 }

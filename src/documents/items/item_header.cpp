@@ -8,6 +8,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/carriage.h"
 #include "documents/items/delivery_pages.h"
 #include "documents/items/e_document_port.h"
@@ -133,12 +134,8 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
         return;
 
     if (qryMaster["RECEIPTTYPE"].AsInteger() != 0) {
-        const DocumentType& type = documentType();
         qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
-        for (const auto& [name, setting] : {std::pair{"EXPORTENTRY", type.exportEntry},
-                                            {"TAKEUPDIV", type.takeUpDiv},
-                                            {"TAKEUPMULT", type.takeUpMult},
-                                            {"BUDGETID", type.budgetId}}) {
+        for (const auto& [name, setting] : termsOfType(documentType()).columns()) {
             if (qryMaster.has(name) && setting.toDouble() != qryMaster[name].AsFloat())
                 qryMaster[name] = setting;
         }
@@ -220,8 +217,8 @@ void TfrmFISPARAMIKTARCLASS::OdemeTipiDoldur() {
 // Dates
 
 QDate TfrmFISPARAMIKTARCLASS::dueBase() {
-    const QDate delivery = kindHas(KindTrait::FallsDueFromDelivery) ? qryMaster["DELIVERYDATE"].AsDate() : QDate();
-    return delivery.isValid() ? delivery : qryMaster["TRANSDATE"].AsDate();
+    const Field* delivery = qryMaster.FindField("DELIVERYDATE");
+    return dueBaseOf(Root.Root, qryMaster["TRANSDATE"].AsDate(), delivery ? delivery->AsDate() : QDate());
 }
 
 void TfrmFISPARAMIKTARCLASS::dueDaysChanged() {
@@ -245,8 +242,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange() {
     TfrmFISPARACLASS::qryMasterTRANSDATEChange();
     if (!qryMaster.editing() || OnLoadTmp || qryMaster["TRANSDATE"].IsNull())
         return;
-    const bool givesDays = accountId() > 0 && !kindHas(KindTrait::NoPaymentDays);
-    qryMaster["DUEDAY"] = givesDays ? GetActPaymentDays(accountId(), qryMaster["TRANSDATE"].AsDate()) : 0;
+    qryMaster["DUEDAY"] = dueDaysOf(Root.Root, accountId(), qryMaster["TRANSDATE"].AsDate());
 
     if (accountId() > 0 && tmpDetail.has("STOCKID")) {
         TModalResult answerForAllLines = mrNone;

@@ -8,6 +8,7 @@
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
@@ -141,7 +142,7 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert() {
         return;
     if (!OnIslemSecim && qryMaster.editing()) {
         tmpDetail["VATINOUT"] = DefVATINOUT;
-        for (const char* name : {"DEPOTID", "BUDGETID", "DUEDATE"}) {
+        for (const QString& name : lineColumnsOfHeader()) {
             if (qryMaster.has(name) && tmpDetail.has(name) && qryMaster[name].AsFloat() != 0)
                 tmpDetail[name] = qryMaster[name];
         }
@@ -159,10 +160,8 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields() { *linePurchasePrice = *lineN
 void TfrmFISPARAMIKTARCLASS::tmpDetailCARDIDChange(Field& Sender) {
     if (!InKayitYapistir && CanChange && stockOf(tmpDetail) > 0) {
         GetStockBilgi(stockOf(tmpDetail));
-        const bool atPurchaseRate =
-            (Root.Girismi && !kindHas(KindTrait::TakesVatOfSale)) || kindHas(KindTrait::TakesVatOfPurchase);
         const bool isExport = Exportentry && screenHas(FormRule::ExportSaleWithoutVat);
-        tmpDetail["VAT"] = isExport ? 0 : qryStock[atPurchaseRate ? "VATPURCHASE" : "VATSALES"].AsFloat();
+        tmpDetail["VAT"] = vatOfStock(Root.Root, qryStock, isExport);
         tmpDetail["TAXPRIVATE"] = qryStock["TAXPRIVATE"];
     }
     TfrmFISPARACLASS::tmpDetailCARDIDChange(Sender);

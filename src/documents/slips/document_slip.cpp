@@ -10,6 +10,7 @@
 #include "core/screens/shortcuts.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/links/line_links.h"
 #include "documents/slips/approvals.h"
 #include "documents/slips/last_line_panel.h"
@@ -298,14 +299,8 @@ void TfrmFISCLASS::qryMasterRECEIPTTYPEChange() {
     SetDefaultSetting();
     if (integerIn(qryMaster, "RECEIPTTYPE") == 0)
         return;
-    const DocumentType& type = documentType();
-    for (const auto& [field, id] : {std::pair{"SID", type.branchId},
-                                    {"DEPOTID", type.depotId},
-                                    {"DEPOTIDEXIT", type.depotId},
-                                    {"DEPOTIDENTRY", type.entryDepotId}}) {
-        if (id > 0)
-            assignIfPresent(qryMaster, field, id);
-    }
+    for (const auto& [field, id] : placesOfType(documentType()).columns())
+        assignIfPresent(qryMaster, field, id);
     if (!InKayitYapistir)
         takeNoteOfDocumentType();
 }

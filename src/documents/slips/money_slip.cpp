@@ -9,6 +9,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/slips/bank_instructions.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -17,8 +18,6 @@ namespace kavrel {
 namespace {
 
 using namespace kind;
-
-constexpr int OpenAccountPayment = 5000;
 
 /// `EtiketNo`, and a word for the cards that it leaves unnamed.
 QString nounOf(const QString& cardKind) {
@@ -121,8 +120,7 @@ void TfrmFISPARACLASS::IslemKartiniDuzenle() {
 void TfrmFISPARACLASS::upFormBeforeCreate() {
     const QString ofKind = QString::number(Root.Root);
     DefaultAciklama = GetSysParam("DEFAULTACIKLAMA_" + ofKind);
-    const int paymentType = GetSysParamInt("PAYMENTTYPE_" + ofKind);
-    DefPAYMENTTYPE = paymentType != 0 ? paymentType : OpenAccountPayment;
+    DefPAYMENTTYPE = paymentTypeOf(Root.Root, DocumentType{});
     DefOtoAcc = isSwitchOn("YESNO_AUTOACC_" + ofKind);
     DefActCheck = kindHas(KindTrait::PostsToAccount);
     TfrmFISCLASS::upFormBeforeCreate();

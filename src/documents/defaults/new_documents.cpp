@@ -1,0 +1,262 @@
+#include "documents/defaults/new_documents.h"
+
+#include "core/accounts/payment_days.h"
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/receipt_types.h"
+#include "core/documents/root_record.h"
+#include "core/edocuments/checks.h"
+#include "core/numbers/currency.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/slips/document_type.h"
+#include "forms/base/form_rules.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "stock/prices/price_list.h"
+
+namespace kavrel {
+namespace {
+
+enum Payment { OnAccount = 5000, AtOnce = 5001 };
+
+bool lacks(const Record& record, const QString& column) { return record[column].isNull(); }
+
+void giveWhereLacking(Record& record, const QString& column, const Value& value) {
+    if (lacks(record, column))
+        record.set(column, value);
+}
+
+/// The columns of `values` that the record lacks.
+void giveWhereLacking(Record& record, const Record& values) {
+    for (const auto& [column, value] : values.columns())
+        giveWhereLacking(record, column, value);
+}
+
+DocumentType documentTypeOf(int id) {
+    if (id == 0)
+        return {};
+    const TupQuery row("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", id);
+    return row.IsEmpty() ? DocumentType{} : DocumentType::of(row);
+}
+
+bool entersGoods(int kind) {
+    const DataSet& definition = IslemlerQuery(kind);
+    return !definition.IsEmpty() && definition["GIRISMI"].AsBoolean();
+}
+
+bool carriesCurrency(int kind) {
+    const DataSet& definition = IslemlerQuery(kind);
+    return !definition.IsEmpty() && definition["ISLEMDOVIZ"].AsBoolean();
+}
+
+/// The rate of the currency on the day; 1 for local money.
+double rateOf(const QString& currency, const Value& day) {
+    return currency.isEmpty() || currency == session().SystemDoviz ? 1 : DovizKur(day, currency);
+}
+
+void takeDocumentType(int kind, Record& header) {
+    giveWhereLacking(header, "RECEIPTTYPE", GetDefaultReceiptType(kind));
+    const DocumentType type = documentTypeOf(header["RECEIPTTYPE"].toInt());
+    giveWhereLacking(header, placesOfType(type));
+    if (type.id != 0) {
+        giveWhereLacking(header, termsOfType(type));
+        giveWhereLacking(header, "MANUELVAT", type.manualVat);
+        if (!type.defaultDescription.isEmpty())
+            giveWhereLacking(header, "DESCRIPTION", type.defaultDescription);
+    }
+    giveWhereLacking(header, "DEPOTID", depotOfKind(kind));
+    giveWhereLacking(header, "PAYMENTTYPE", paymentTypeOf(kind, type));
+    if (header["PAYMENTTYPE"].toInt() == AtOnce && type.cashId > 0)
+        giveWhereLacking(header, "CASHID", type.cashId);
+}
+
+void takeAccount(int kind, Record& header) {
+    const int account = header["ACTID"].toInt();
+    if (account <= 0)
+        return;
+    const TupQuery row(R"(
+        SELECT EMPLOYEEID, CURRCODE, TAXNO, TCNO, TAXOFFICE, EFATURATYPE, EIRSALIYETYPE
+        FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID)",
+                       session().CompanyId, account);
+    if (row.IsEmpty())
+        return;
+    if (const int employee = row["EMPLOYEEID"].AsInteger(); employee > 0)
+        giveWhereLacking(header, "EMPLOYEEID", employee);
+    if (const QString currency = row["CURRCODE"].AsString(); carriesCurrency(kind) && !currency.isEmpty())
+        giveWhereLacking(header, "CURRCODE", currency);
+    giveWhereLacking(header, "TAXNO", taxNumberOf(row));
+    giveWhereLacking(header, "TAXOFFICE", row["TAXOFFICE"].value());
+    giveWhereLacking(header, addressesOf(account));
+    if (session().iseDocCompany) {
+        if (hasTrait(kind, KindTrait::IssuesEDispatch))
+            giveWhereLacking(header, "EDESTYPE", row["EIRSALIYETYPE"].value());
+        else if (hasTrait(kind, KindTrait::IssuesEInvoice))
+            giveWhereLacking(header, "EINVTYPE", row["EFATURATYPE"].value());
+    }
+}
+
+void takeDueDate(int kind, Record& header) {
+    const QDate date = header["TRANSDATE"].toDate();
+    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, header["ACTID"].toInt(), date));
+    const QDate base = dueBaseOf(kind, date, header["DELIVERYDATE"].toDate());
+    giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(header["DUEDAY"].toInt()), {}));
+    giveWhereLacking(header, "DUEOPSDATE", header["DUEDATE"]);
+}
+
+void takeCurrency(Record& header) {
+    giveWhereLacking(header, "CURRCODE", session().SystemDoviz);
+    giveWhereLacking(header, "CURRDATE", header["TRANSDATE"]);
+    giveWhereLacking(header, "CURREXC", rateOf(header["CURRCODE"].toString(), header["CURRDATE"]));
+}
+
+/// The price type of the kind's new lines: the document type's, else the company's STOCKPRICETYPE_<kind>.
+int priceTypeOf(int kind, const Record& header) {
+    const int ofType = documentTypeOf(header["RECEIPTTYPE"].toInt()).stockPriceType;
+    return ofType != 0 ? ofType : static_cast<int>(GetSysParamInt(QString("STOCKPRICETYPE_%1").arg(kind)));
+}
+
+void takeListPrice(int kind, const Record& header, Record& line, int stock) {
+    const int type = priceTypeOf(kind, header);
+    const std::optional<ListPrice> price = type > 0 ? listPrice(stock, line["GRADEID"].toInt(), type) : std::nullopt;
+    if (!price)
+        return;
+    if (!price->CURRCODE.isEmpty() && price->CURRCODE != line["CURRCODE"].toString()) {
+        line.set("CURRCODE", price->CURRCODE);
+        line.set("CURREXC", rateOf(price->CURRCODE, line["CURRDATE"]));
+    }
+    line.set("CURRPRICE", price->PRICE);
+    giveWhereLacking(line, "PRICETYPEID", type);
+}
+
+void takeStock(int kind, const Record& header, Record& line) {
+    const int stock = line["STOCKID"].toInt();
+    const TupQuery row("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", session().CompanyId, stock);
+    if (row.IsEmpty())
+        return;
+    giveWhereLacking(line, "UNITID", row["UNITID"].value());
+    giveWhereLacking(line, "QTYSELECT", row["QTYSELECT"].value());
+    giveWhereLacking(line, "VAT", vatOfStock(kind, row, header["EXPORTENTRY"].toBool()));
+    giveWhereLacking(line, "TAXPRIVATE", row["TAXPRIVATE"].value());
+    if (row["DEPOTID"].AsInteger() > 0)
+        giveWhereLacking(line, "DEPOTID", row["DEPOTID"].value());
+    if (line["QUANTITY"].toDouble() == 0)
+        line.set("QUANTITY", 1);
+    if (lacks(line, "PRICE") && lacks(line, "CURRPRICE"))
+        takeListPrice(kind, header, line, stock);
+}
+
+/// A price in one money gives the other at the line's rate.
+void takePrices(Record& line) {
+    const double rate = line["CURREXC"].toDouble() > 0 ? line["CURREXC"].toDouble() : 1;
+    if (lacks(line, "PRICE") && !lacks(line, "CURRPRICE"))
+        line.set("PRICE", line["CURRPRICE"].toDouble() * rate);
+    else if (lacks(line, "CURRPRICE") && !lacks(line, "PRICE"))
+        line.set("CURRPRICE", line["PRICE"].toDouble() / rate);
+}
+
+} // namespace
+
+int paymentTypeOf(int kind, const DocumentType& type) {
+    if (type.id != 0)
+        return type.paymentType == AtOnce ? AtOnce : OnAccount;
+    const int ofKind = static_cast<int>(GetSysParamInt(QString("PAYMENTTYPE_%1").arg(kind)));
+    return ofKind != 0 ? ofKind : OnAccount;
+}
+
+bool includesVatOf(int kind, const DocumentType& type, bool otherwise) {
+    if (type.id != 0)
+        return type.vatIncluded;
+    const QString setting = GetSysParam(QString("VATINOUT_%1").arg(kind));
+    return setting == "100" || setting == "101" ? setting == "100" : otherwise;
+}
+
+int depotOfKind(int kind) { return static_cast<int>(GetSysParamInt(QString("DEPOTID_%1").arg(kind))); }
+
+Record placesOfType(const DocumentType& type) {
+    Record places;
+    for (const auto& [column, id] : {std::pair{"SID", type.branchId},
+                                     {"DEPOTID", type.depotId},
+                                     {"DEPOTIDEXIT", type.depotId},
+                                     {"DEPOTIDENTRY", type.entryDepotId}})
+        if (id > 0)
+            places.set(column, id);
+    return places;
+}
+
+Record termsOfType(const DocumentType& type) {
+    return {{"EXPORTENTRY", type.exportEntry},
+            {"TAKEUPDIV", type.takeUpDiv},
+            {"TAKEUPMULT", type.takeUpMult},
+            {"BUDGETID", type.budgetId}};
+}
+
+int dueDaysOf(int kind, int accountId, QDate date) {
+    return accountId > 0 && date.isValid() && !hasTrait(kind, KindTrait::NoPaymentDays)
+               ? GetActPaymentDays(accountId, date)
+               : 0;
+}
+
+QDate dueBaseOf(int kind, QDate date, QDate delivery) {
+    return hasTrait(kind, KindTrait::FallsDueFromDelivery) && delivery.isValid() ? delivery : date;
+}
+
+Record addressesOf(int accountId, int cardType) {
+    const auto flagged = [&](const QString& flag) {
+        return db()
+            .scalar("SELECT GLBADDRESSID FROM GLBADDRESS WHERE " + CompanyCond() +
+                        " AND CARDTYPE = :TYPE AND CARDID = :ID AND " + flag + " = 1",
+                    cardType, accountId)
+            .toInt();
+    };
+    const int invoice = flagged("INVOICE"), delivery = flagged("DELIVERY");
+    const int address =
+        invoice > 0 ? invoice : SqlLookupInt("ACT", "ADDRESSID", "COMPANYID;ACTID", {session().CompanyId, accountId});
+    return {{"ADDRESSID", address}, {"DELIVERYADDRESSID", delivery > 0 ? delivery : address}};
+}
+
+Value taxNumberOf(const DataSet& account) {
+    return account[account["TAXNO"].AsString().isEmpty() ? "TCNO" : "TAXNO"].value();
+}
+
+const QStringList& lineColumnsOfHeader() {
+    static const QStringList columns{"DEPOTID", "BUDGETID", "DUEDATE"};
+    return columns;
+}
+
+double vatOfStock(int kind, const DataSet& stock, bool withoutVat) {
+    if (withoutVat)
+        return 0;
+    const bool atPurchaseRate = (entersGoods(kind) && !hasTrait(kind, KindTrait::TakesVatOfSale)) ||
+                                hasTrait(kind, KindTrait::TakesVatOfPurchase);
+    return stock[atPurchaseRate ? "VATPURCHASE" : "VATSALES"].AsFloat();
+}
+
+bool numberedAsEDocument(int kind) {
+    return IsEDocCompany() &&
+           (hasTrait(kind, KindTrait::NumberedAsEInvoice) || hasTrait(kind, KindTrait::IssuesEDispatch));
+}
+
+void completeNewHeader(int kind, Record& header) {
+    giveWhereLacking(header, "TRANSTYPE", kind);
+    giveWhereLacking(header, "TRANSDATE", QDateTime(ServerDate(), {}));
+    takeDocumentType(kind, header);
+    takeAccount(kind, header);
+    takeDueDate(kind, header);
+    takeCurrency(header);
+}
+
+void completeNewLine(int kind, const Record& header, Record& line) {
+    for (const QString& column : lineColumnsOfHeader())
+        if (header[column].toDouble() != 0)
+            giveWhereLacking(line, column, header[column]);
+    for (const char* column : {"CURRCODE", "CURRDATE", "CURREXC"})
+        giveWhereLacking(line, column, header[column]);
+    giveWhereLacking(line, "VATINOUT", includesVatOf(kind, documentTypeOf(header["RECEIPTTYPE"].toInt())));
+    if (line["STOCKID"].toInt() > 0)
+        takeStock(kind, header, line);
+    takePrices(line);
+}
+
+} // namespace kavrel
