@@ -1,6 +1,6 @@
 // "Toplu İşlemler": many open orders become dispatches or invoices, or many open dispatches invoices, in one
-// transaction. Each new document is made and saved by its own screen, so that it is numbered, checked and posted as
-// one typed by hand.
+// transaction. Each new document is a draft of its sources, completed as a new document of its kind, which the
+// document save numbers, checks and posts as one typed by hand.
 
 #include "core/data/conditions.h"
 #include "core/data/transactions.h"
@@ -8,12 +8,12 @@
 #include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
-#include "core/screens/dispatcher.h"
-#include "core/screens/form_making.h"
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/items/item_document.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/pickers/source_documents.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 
@@ -229,7 +229,10 @@ private:
         }
         if (groups.empty())
             return;
-        std::vector<Owned<>> made;
+        // As on the screen of the new documents, which the user may be denied.
+        requireRight(target(), RightRun);
+        requireRight(target(), RightAdd);
+        std::vector<SavedDocument> made;
         try {
             inTransaction([&] {
                 for (const QList<int>& group : groups)
@@ -241,44 +244,45 @@ private:
             MsgUyar("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n" + error.message());
             return;
         }
-        made.clear();
+        QStringList notices;
+        for (SavedDocument& saved : made) {
+            afterDocumentCommit(saved);
+            notices << saved.notices;
+        }
         SorguOlustur();
+        if (!notices.isEmpty())
+            MsgUyar(notices.join('\n'));
         MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
     }
 
-    Owned<> makeDocument(const QList<int>& sources) {
-        const QString screen = target() % 100 == 1 ? "frmFaturalar" : "frmFISPARAMIKTARCLASS";
-        Owned<> made = Dispatch(screen + '_' + QString::number(target()), target()).make(this);
-        auto& document = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
-        document.BTNYeniClick();
-        DataSet& header = document.qryMaster;
-        header["TRANSDATE"] = tmpSecim["TRANSDATE"].AsDateTime();
+    /// Inside the run's transaction: what follows the commit is the run's.
+    SavedDocument makeDocument(const QList<int>& sources) {
+        Record header{{"TRANSDATE", tmpSecim["TRANSDATE"].AsDateTime()}};
         if (const int type = tmpSecim["NEWRECEIPTTYPE"].AsInteger(); type != 0)
-            header["RECEIPTTYPE"] = type;
-        fillFromSources(document, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean());
+            header.set("RECEIPTTYPE", type);
         fallDueAfterFirstSource(header, sources.front());
         if (needsDriver())
             for (const char* name : {"DEFDRVNAME", "DEFDRVSURNAME", "DEFDRVTCNO"})
-                if (header.has(name))
-                    header[name] = tmpSecim[name];
-        document.saveRecord();
-        if (header.editing())
+                header.set(name, tmpSecim[name].value());
+        QList<int> taken;
+        DocumentDraft draft =
+            draftFromSources(target(), header, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean(), taken);
+        if (taken.isEmpty() || draft.lines.empty())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
-        return made;
+        draft.eDocumentNumber = numberedAsEDocument(target());
+        return saveDocument(draft);
     }
 
     /// The new document falls due the days of its first source after the chosen date.
-    void fallDueAfterFirstSource(DataSet& header, int firstSource) {
+    void fallDueAfterFirstSource(Record& header, int firstSource) {
         const int days = db().scalar("SELECT ISNULL(DUEDAY, 0) FROM " + sourceTable() + " WHERE " +
                                          CompanyPeriodCond() + " AND RECEIPTID = :ID",
                                      firstSource)
                              .toInt();
         const QDateTime due = tmpSecim["TRANSDATE"].AsDateTime().addDays(days);
-        if (header.has("DUEDAY"))
-            header["DUEDAY"] = days;
+        header.set("DUEDAY", days);
         for (const char* name : {"DUEDATE", "DUEOPSDATE"})
-            if (header.has(name))
-                header[name] = due;
+            header.set(name, due);
     }
 
     const int side;

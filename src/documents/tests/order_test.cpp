@@ -1,3 +1,4 @@
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
@@ -531,6 +532,19 @@ TEST_F(Orders, TheOpenRestOfPurchaseOrdersIsInvoicedInBulk) {
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"), ElementsAre("10|3"));
     EXPECT_EQ(onHand("KAGIT"), 210);
     EXPECT_EQ(balanceOf("320.001"), -216) << "6 at 30 with 20 % VAT";
+}
+
+/// The bulk conversion makes only the documents that the user may add on their own screen.
+TEST_F(Orders, BulkInvoicingNeedsTheRightToAddInvoices) {
+    order(103, "120.001", {{"KALEM", 10}});
+    deny(101, RightAdd);
+    Screen bulk = open("TfrmSatisTopluIslem");
+    bulk.click("btnIleri").click("btnIleri").click("btnIleri");
+    expectMessage("Erişim Yetkiniz Yok");
+    bulk.click("btnIleri");
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_THAT(rows("SELECT STATUS FROM ORDERSITEM"), ElementsAre("2"));
+    EXPECT_EQ(onHand("KALEM"), 100);
 }
 
 /// A line reserves by hand what the warehouse has; an order that blocks its stock is not edited any more.
