@@ -1,16 +1,21 @@
-// Documents that an outside import left in the staging tables become real documents through their own screens, so
-// that each is checked, numbered and posted as one typed by hand.
+// Documents that an outside import left in the staging tables become real documents, each checked, numbered and
+// posted as one typed by hand: a document of stock lines as a draft that the document save writes, completed as a new
+// document of its kind; a money slip, which that save does not write, through its own screen.
 
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/screens/form_registry.h"
+#include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
+#include "documents/defaults/new_documents.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
+#include "posting/vouchers/document_tables.h"
 
 namespace kavrel {
 namespace {
@@ -18,6 +23,16 @@ namespace {
 /// What a staged row says of itself, and must not become a field of the new document: the document draws its own key
 /// and number of lines.
 constexpr auto stagingColumns = "ID;COMPANYID;RECEIPTID;ITEMNO;SEC;USERID;ROOT;AKTARIM";
+
+/// What a staged line gives its line alone: the header of a document with lines is not discounted by it once more.
+constexpr auto lineColumns = "DISCOUNT1;DISCOUNT2;DISCOUNT3;DISCOUNTTOTAL1;DISCOUNTTOTAL2";
+
+/// The kinds whose documents the document save writes: those whose lines are of stocks.
+bool savesAsDraft(int kind) {
+    static const QStringList tables{"INVOICE",    "DELIVERY", "ORDERS",   "SALESOFFER",
+                                    "PURCHOFFER", "REQUEST",  "STOCKREQ", "STOCKRECEIPT"};
+    return tables.contains(documentTableOf(kind).table.trimmed().toUpper());
+}
 
 class TfrmEvrakAl final : public TfrmupDBForm {
     TupQuery& qryHareketler = ownQuery("qryHareketler", "SELECT * FROM VE_IMPORTDATA");
@@ -103,7 +118,8 @@ class TfrmEvrakAl final : public TfrmupDBForm {
 
     Value at(int row, const char* field) const { return tmpHareketler.valueAt(row, tmpHareketler[field]); }
 
-    /// One document of each run of ticked rows with the same RECEIPTID, through one screen for each kind in turn.
+    /// One document of each run of ticked rows with the same RECEIPTID; money slips through one screen for each kind
+    /// in turn.
     void btnHareketAktarClick() {
         tmpHareketler.CheckBrowseMode();
         Owned<> form;
@@ -115,36 +131,82 @@ class TfrmEvrakAl final : public TfrmupDBForm {
                 continue;
             }
             const int kind = at(row, "ROOT").toInt();
-            if (!form) {
-                const QString name = GetFormName(kind);
-                if (name.isEmpty() || !TableHasRecord("TRANSROOT", "ROOT = :R0OT", {kind}))
-                    MessageAbort(QString("%1 türündeki evrakı alacak ekran yok.").arg(kind));
-                form = Dispatch(name, kind).makePicker(this);
-                formKind = kind;
+            const QString name = GetFormName(kind);
+            if (name.isEmpty() || !TableHasRecord("TRANSROOT", "ROOT = :R0OT", {kind}))
+                MessageAbort(QString("%1 türündeki evrakı alacak ekran yok.").arg(kind));
+            int end = 0;
+            if (savesAsDraft(kind)) {
+                end = saveDocumentAt(kind, row);
+            } else {
+                if (!form || formKind != kind) {
+                    form = Dispatch(name, kind).makePicker(this);
+                    formKind = kind;
+                }
+                end = enterDocument(roleOf<TfrmupFisForm>(*form), row);
             }
-            const int end = enterDocument(roleOf<TfrmupFisForm>(*form), row);
             untick(row, end);
             row = end;
-            if (row < count && at(row, "ROOT").toInt() != formKind)
-                form = {};
         }
     }
 
-    /// Enters and saves the document that begins at `first`; answers the row after its own.
+    /// The rows from `first` that belong to its document: those of its RECEIPTID, or itself alone without lines.
+    int endOfDocument(int first) const {
+        if (at(first, "ITEMNO").toInt() <= 0)
+            return first + 1;
+        int row = first;
+        while (row < tmpHareketler.rowCount() && at(row, "RECEIPTID") == at(first, "RECEIPTID"))
+            ++row;
+        return row;
+    }
+
+    /// Saves the document of stock lines that begins at `first`, as the user may on the screen of its kind; answers
+    /// the row after its own.
+    int saveDocumentAt(int kind, int first) {
+        requireRight(kind, RightRun);
+        requireRight(kind, RightAdd);
+        const bool hasLines = at(first, "ITEMNO").toInt() > 0;
+        DocumentDraft draft{.kind = kind,
+                            .header = staged(first, hasLines ? QString(lineColumns).split(';') : QStringList())};
+        completeNewHeader(kind, draft.header);
+        const int end = endOfDocument(first);
+        if (hasLines)
+            for (int row = first; row < end; ++row) {
+                Record& line = draft.lines.emplace_back(staged(row));
+                completeNewLine(kind, draft.header, line);
+            }
+        draft.eDocumentNumber = numberedAsEDocument(kind);
+        const SavedDocument saved = saveDocument(draft);
+        if (!saved.notices.isEmpty())
+            MsgUyar(saved.notices.join('\n'));
+        return end;
+    }
+
+    /// The staged row's values, but for what the row says of itself and the columns `left`.
+    Record staged(int row, const QStringList& left = {}) const {
+        const QStringList staging = QString(stagingColumns).split(';');
+        Record values;
+        for (Field* field : tmpHareketler.Fields()) {
+            const Value value = tmpHareketler.valueAt(row, *field);
+            const QString& name = field->FieldName();
+            if (!value.isNull() && !staging.contains(name) && !left.contains(name) && field->FieldKind != fkCalculated)
+                values.set(name, value);
+        }
+        return values;
+    }
+
+    /// Enters and saves the money slip that begins at `first` on its screen; answers the row after its own.
     int enterDocument(TfrmupFisForm& document, int first) {
-        const Value receipt = at(first, "RECEIPTID");
         document.BTNYeniClick();
         copyStaged(first, document.qryMaster, nullptr);
-        int row = first + 1;
-        if (at(first, "ITEMNO").toInt() > 0) {
-            for (row = first; row < tmpHareketler.rowCount() && at(row, "RECEIPTID") == receipt; ++row) {
+        const int end = endOfDocument(first);
+        if (at(first, "ITEMNO").toInt() > 0)
+            for (int row = first; row < end; ++row) {
                 document.tmpDetail.Append();
                 copyStaged(row, document.tmpDetail, &document);
                 document.tmpDetail.Post();
             }
-        }
         document.saveRecord();
-        return row;
+        return end;
     }
 
     /// The staged row's values, field by name, as if typed: what the import left empty keeps the screen's default,

@@ -67,5 +67,25 @@ TEST_F(StagedDocuments, EachTickedDocumentIsSavedThroughTheScreenOfItsKind) {
     staged.close();
 }
 
+/// The discount of a staged line is that line's: the document is not discounted by it once more.
+TEST_F(StagedDocuments, ALinesDiscountStaysOnItsLine) {
+    stage(201, 1, 1, firm::Supplier, firm::Pen, 2, 6);
+    stage(201, 1, 2, firm::Supplier, firm::Notebook, 1, 15);
+    db().execute("UPDATE IMPORTDATA SET DISCOUNT1 = 10 WHERE ITEMNO = 1");
+    mnuMenu().item("actfrmFaturalar_201", "Satınalma Faturaları").tag(201);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    staged.clickCell("grdHareketler", 0, "SEC");
+    staged.click("btnHareketAktar");
+
+    EXPECT_THAT(
+        rows("SELECT STOCKID, DISCOUNT1, VAT FROM INVOICEITEM ORDER BY ITEMNO"),
+        ElementsAre(QString("%1|10.00000|20.00").arg(firm::Pen), QString("%1|0.00000|10.00").arg(firm::Notebook)));
+    EXPECT_THAT(rows("SELECT ISNULL(DISCOUNT1, 0), TOTAL FROM INVOICE"), ElementsAre("0.00000|29.46"))
+        << "10.80 and 15 with their VAT";
+    staged.close();
+}
+
 } // namespace
 } // namespace kavrel
