@@ -1,13 +1,18 @@
-// The reviewed staging rows written through the entry forms of their kinds, as a user would type them, so that each
-// is checked, numbered and posted by its own form; then the staging rows of what was saved are removed.
+// The reviewed staging rows written as a user would enter them, so that each is checked, numbered and posted as one
+// typed by hand: the documents of stock lines as drafts that the document save writes, completed as new documents of
+// their kinds; the cards, counts and money slips, which that save does not write, through the entry forms of their
+// kinds. Then the staging rows of what was saved are removed.
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/screens/form_registry.h"
+#include "core/screens/rights.h"
 #include "core/screens/unattended.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/defaults/new_documents.h"
+#include "documents/saving/document_save.h"
 #include "edocuments/staging/staged_tables.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -33,6 +38,12 @@ void setWhereGiven(DataSet& table, const QString& field, const Value& value) {
         setWhereHas(table, field, value);
 }
 
+/// ... or the default of a new document.
+void setWhereGiven(Record& record, const QString& field, const Value& value) {
+    if (!value.isNull())
+        record.set(field, value);
+}
+
 /// Fills and saves one record through its form. It counts as saved once the form, which took a new record, has left
 /// its edit state after its save; a form that refused a value or the save has told the user why, and the record is
 /// dropped so that the next one starts on a new record.
@@ -49,6 +60,27 @@ bool saved(TfrmUpKartForm& form, const std::function<void()>& fill) {
         return filled;
     form.btnVazgecClick();
     return false;
+}
+
+/// Saves the draft that `fill` makes of a document of stock lines, as its entry form would: answers what was stored,
+/// or nothing where the user may not add such documents or the save refused it, which the user has been told.
+std::optional<SavedDocument> savedDraft(int kind, const std::function<bool(DocumentDraft&)>& fill) {
+    try {
+        requireRight(kind, RightRun);
+        requireRight(kind, RightAdd);
+        DocumentDraft draft{.kind = kind};
+        if (!fill(draft))
+            return std::nullopt;
+        draft.eDocumentNumber = numberedAsEDocument(kind);
+        SavedDocument saved = saveDocument(draft);
+        if (!saved.notices.isEmpty())
+            MsgUyar(saved.notices.join('\n'));
+        return saved;
+    } catch (const Abort&) {
+    } catch (const SaveRefused& refusal) {
+        MsgUyar(refusal.message());
+    }
+    return std::nullopt;
 }
 
 class StagedPosting {
@@ -172,15 +204,14 @@ private:
         if (root == CountSlip) {
             auto& count = formOf<TfrmupFisForm>("frmStokSayim", "STOCKCOUNTID", 0);
             if (saved(count, [&] { writeCount(count, row); }))
-                documentSaved(row, count, false);
+                documentSaved(row, {}, false);
         } else if (root == MaterialRequest) {
-            auto& request = formOf<TfrmupFisForm>("frmStokTalep", "RECEIPTID", 0);
-            if (saved(request, [&] { writeRequest(request, row); }))
-                documentSaved(row, request, false);
+            if (const auto stored = savedDraft(root, [&](DocumentDraft& draft) { return writeRequest(draft, row); }))
+                documentSaved(row, *stored, false);
         } else {
-            auto& document = formOf<TfrmupFisForm>(entryFormOf(root), "TRANSDATE", ServerDate());
-            if (saved(document, [&] { writeItems(document, row); }))
-                documentSaved(row, document, true);
+            entryFormOf(root); // a kind that the menu does not offer is not written
+            if (const auto stored = savedDraft(root, [&](DocumentDraft& draft) { return writeItems(draft, row); }))
+                documentSaved(row, *stored, true);
         }
     }
 
@@ -213,6 +244,21 @@ private:
         return 0;
     }
 
+    /// A line whose number matched no card cannot be saved, as on the entry form, which drops the whole document.
+    bool namesStocks(const DataSet& document) const {
+        return std::ranges::all_of(linesOf(document), [&](int line) { return lineValue(line, "STOCKID").toInt() > 0; });
+    }
+
+    Record& newLine(DocumentDraft& draft, int line) const {
+        return draft.lines.emplace_back(Record{{"STOCKID", lineValue(line, "STOCKID")}});
+    }
+
+    /// Each line takes what the entry form gives a line whose stock is chosen, where the sender gave nothing.
+    static void completeLines(DocumentDraft& draft) {
+        for (Record& line : draft.lines)
+            completeNewLine(draft.kind, draft.header, line);
+    }
+
     void setLineStock(TfrmupFisForm& form, int line) {
         const int stock = lineValue(line, "STOCKID").toInt();
         form.tmpDetail["STOCKID"] = stock;
@@ -221,21 +267,21 @@ private:
             form.TmpDetailSatirAlanDegisti(form.tmpDetail["STOCKID"]);
     }
 
-    void writeItems(TfrmupFisForm& form, const DataSet& row) {
-        form.BTNYeniClick();
-        DataSet& header = form.qryMaster;
-        setWhereHas(header, "ACTID", row["ACTID"].value());
+    bool writeItems(DocumentDraft& draft, const DataSet& row) {
+        if (!namesStocks(row))
+            return false;
+        Record& header = draft.header;
+        header.set("ACTID", row["ACTID"].value());
         if (row["RECEIPTTYPE"].AsInteger() > 0)
-            setWhereHas(header, "RECEIPTTYPE", row["RECEIPTTYPE"].value());
+            header.set("RECEIPTTYPE", row["RECEIPTTYPE"].value());
         for (const char* field : {"DISCOUNTTOTAL1", "DISCOUNTTOTAL2", "DISCOUNT1", "DISCOUNT2"})
             setWhereGiven(header, field, row[field].value());
-        setWhereHas(header, "PAYMENTTYPE",
-                    row["PAYMENTTYPE"].AsInteger() == 0 ? PaymentOpen : row["PAYMENTTYPE"].AsInteger());
+        header.set("PAYMENTTYPE", row["PAYMENTTYPE"].AsInteger() == 0 ? PaymentOpen : row["PAYMENTTYPE"].AsInteger());
         setWhereGiven(header, "CASHID", row["CASHID"].value());
-        setWhereHas(header, "SPECCODE1", choices.documentCode1);
-        setWhereHas(header, "SPECCODE2", choices.documentCode2);
+        header.set("SPECCODE1", choices.documentCode1);
+        header.set("SPECCODE2", choices.documentCode2);
         const int employee = row["EMPLOYEEID"].AsInteger();
-        setWhereHas(header, "EMPLOYEEID", employee >= 1 ? employee : choices.documentEmployee);
+        header.set("EMPLOYEEID", employee >= 1 ? employee : choices.documentEmployee);
         setWhereGiven(header, "TRANSDATE", row["TRANSDATE"].value());
         setWhereGiven(header, "DESCRIPTION", row["DESCRIPTION"].value());
         setWhereGiven(header, "DESCRIPTION1", row["DOCUMENTNO"].value());
@@ -243,28 +289,26 @@ private:
         setWhereGiven(header, "RECEIPTNO", row["RECEIPTNO"].value());
         setWhereGiven(header, "DUEDATE", row["DUEDATE"].value());
         if (row["DESCRIPTION"].AsString().trimmed() == "IPTAL")
-            setWhereHas(header, "STATUS", Cancelled);
-        if (row["ROOT"].AsInteger() == SalesOrder)
-            if (Field* delivery = header.FindField("DELIVERYDATE"); delivery && delivery->AsDate() < ServerDate())
-                *delivery = QDateTime(ServerDate(), {});
-        DataSet& detail = form.tmpDetail;
+            header.set("STATUS", Cancelled);
+        // An order is not to be delivered before today.
+        if (draft.kind == SalesOrder)
+            header.set("DELIVERYDATE", QDateTime(std::max(header["DELIVERYDATE"].toDate(), ServerDate()), {}));
+        completeNewHeader(draft.kind, header);
         for (const int line : linesOf(row)) {
-            detail.Append();
-            setLineStock(form, line);
-            setWhereHas(detail, "QUANTITY", lineValue(line, "QUANTITY"));
-            setWhereHas(detail, "CURRPRICE", lineValue(line, "CURRPRICE"));
+            Record& added = newLine(draft, line);
+            added.set("QUANTITY", lineValue(line, "QUANTITY"));
+            added.set("CURRPRICE", lineValue(line, "CURRPRICE").isNull() ? Value(0) : lineValue(line, "CURRPRICE"));
             for (const char* field : {"DISCOUNT1", "DISCOUNT2", "DISCOUNT3", "VAT", "VATINOUT"})
-                setWhereGiven(detail, field, lineValue(line, field));
-            // A warehouse the sender did not name keeps the one that the form chose for the line.
+                setWhereGiven(added, field, lineValue(line, field));
+            // A warehouse the sender did not name keeps the one that the new line takes.
             for (const auto& [into, from] : {std::pair{"DEPOTID", "DEPOTIDEXIT"},
                                              {"DEPOTIDEXIT", "DEPOTIDEXIT"},
                                              {"DEPOTIDENTRY", "DEPOTIDENTRY"}})
                 if (lineValue(line, from).toInt() > 0)
-                    setWhereHas(detail, into, lineValue(line, from));
-            if (Field* price = detail.FindField("CURRPRICE"))
-                form.TmpDetailSatirAlanDegisti(*price);
-            detail.Post();
+                    added.set(into, lineValue(line, from));
         }
+        completeLines(draft);
+        return true;
     }
 
     void writeCount(TfrmupFisForm& form, const DataSet& row) {
@@ -286,34 +330,35 @@ private:
         }
     }
 
-    void writeRequest(TfrmupFisForm& form, const DataSet& row) {
-        form.BTNYeniClick();
-        DataSet& header = form.qryMaster;
-        setWhereHas(header, "SPECCODE1", choices.documentCode1);
+    bool writeRequest(DocumentDraft& draft, const DataSet& row) {
+        if (!namesStocks(row))
+            return false;
+        Record& header = draft.header;
+        header.set("SPECCODE1", choices.documentCode1);
         setWhereGiven(header, "DESCRIPTION", row["DESCRIPTION"].value());
-        setWhereHas(header, "DEPOTIDREQ", 0);
+        header.set("DEPOTIDREQ", 0);
         if (row["RECEIPTTYPE"].AsInteger() > 0)
-            setWhereHas(header, "RECEIPTTYPE", row["RECEIPTTYPE"].value());
+            header.set("RECEIPTTYPE", row["RECEIPTTYPE"].value());
         if (const int depot = entryDepotOf(row); depot > 0)
-            setWhereHas(header, "DEPOTIDREQ", depot);
+            header.set("DEPOTIDREQ", depot);
         setWhereGiven(header, "DOCUMENTNO", row["RECEIPTNO"].value());
         setWhereGiven(header, "RECEIPTNO", row["RECEIPTNO"].value());
-        DataSet& detail = form.tmpDetail;
+        completeNewHeader(draft.kind, header);
         for (const int line : linesOf(row)) {
-            detail.Append();
-            setLineStock(form, line);
-            setWhereHas(detail, "QUANTITY", lineValue(line, "QUANTITY"));
+            Record& added = newLine(draft, line);
+            added.set("QUANTITY", lineValue(line, "QUANTITY"));
             if (lineValue(line, "DEPOTIDENTRY").toInt() > 0)
-                setWhereHas(detail, "DEPOTIDREQ", lineValue(line, "DEPOTIDENTRY"));
+                added.set("DEPOTIDREQ", lineValue(line, "DEPOTIDENTRY"));
             if (lineValue(line, "DEPOTIDEXIT").toInt() > 0)
-                setWhereHas(detail, "DEPOTID", lineValue(line, "DEPOTIDEXIT"));
-            detail.Post();
+                added.set("DEPOTID", lineValue(line, "DEPOTIDEXIT"));
         }
+        completeLines(draft);
+        return true;
     }
 
     /// A saved document is flagged in the staging table at once, so that a run that stops later does not write it
     /// again; its rows are removed at the end of the run.
-    void documentSaved(DataSet& row, TfrmupFisForm& form, bool withPayment) {
+    void documentSaved(DataSet& row, const std::optional<SavedDocument>& stored, bool withPayment) {
         const int root = row["ROOT"].AsInteger(), receipt = row["GELENBASLIKID"].AsInteger();
         db().execute("UPDATE IMPORTDATA SET AKTARIM = 1 WHERE COMPANYID = :COMPANYID AND ROOT = :ROOT"
                      " AND RECEIPTID = :RECEIPTID",
@@ -321,10 +366,10 @@ private:
         savedDocuments.emplace_back(root, receipt);
         row.Edit();
         row["AKTARIM_"] = true;
-        if (withPayment) {
-            row["ROOTID"] = form.qryMaster["RECEIPTID"].value();
-            if (Field* total = form.qryMaster.FindField("CURRTOTAL"))
-                row["KAYNAKGENELTOPLAM"] = total->value();
+        if (withPayment && stored) {
+            row["ROOTID"] = stored->id;
+            if (stored->header.has("CURRTOTAL"))
+                row["KAYNAKGENELTOPLAM"] = stored->header["CURRTOTAL"];
         }
         row.Post();
         if (withPayment)
