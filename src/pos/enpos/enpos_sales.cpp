@@ -113,12 +113,14 @@ StagedDay readEnposSales(const Register& kasa, const SalesContext& context) {
                             .quantity = row[4].toDouble(),
                             .amount = row[5].toDouble(),
                             .barcode = row[1].toString()};
+            // The cancelled total is what the register took back, before a document price restates the line.
+            if (lineType == "IPT")
+                receipt.cancelled += std::abs(line.amount);
             line.price = line.quantity != 0 ? line.amount / line.quantity : 0;
             if (row[6].toDouble() > 0)
                 line.price = row[6].toDouble();
             line.amount = line.price * line.quantity;
             if (lineType == "IPT") {
-                receipt.cancelled += std::abs(line.amount);
                 // A cancelled line takes back what its sale gave out.
                 line.price = -std::abs(line.price);
                 line.amount = -std::abs(line.amount);

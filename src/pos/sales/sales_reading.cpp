@@ -30,6 +30,15 @@ void deleteStaged(const Register& kasa, QDate day) {
     db().run("DELETE FROM YAZARKASASATIS WHERE " + dayOfRegister, keys);
 }
 
+/// Card and line rows above the company's highest receipt belong to no receipt; a new receipt would take them over.
+void deleteOrphans() {
+    for (const char* table : {"YAZARKASASATISKART", "YAZARKASASATISITEM"})
+        db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND YAZARKASASATISID > (SELECT "
+                             "COALESCE(MAX(YAZARKASASATISID), 0) FROM YAZARKASASATIS WHERE COMPANYID = :CI)")
+                         .arg(table),
+                     session().CompanyId);
+}
+
 Value when(const QDateTime& moment) { return moment.isValid() ? Value(moment) : Value(); }
 
 void store(const Register& kasa, const StagedDay& staged) {
@@ -144,6 +153,7 @@ void SatislariOku(const QString& registerNo, QDate day) {
         if (!enposExchange().Baglan(kasa.number))
             throw Error(kasa.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
         deleteStaged(kasa, day);
+        deleteOrphans();
         ShowBusyStatus(kasa.number + " Nolu Yazar Kasanın Satışları Okunuyor");
         store(kasa, readEnposSales(kasa, contextOf(kasa, day)));
         HideBusyStatus();
@@ -180,19 +190,34 @@ void SatislariOku(const QString& registerNo, QDate day) {
 void SatisOzetiYenile(const QString& registerNo, QDate day) {
     const Register kasa = readRegister(registerNo);
     const Values keys{session().CompanyId, kasa.branchId, kasa.number, QDateTime(day, QTime(0, 0))};
-    const sql::Result sums =
-        db().run("SELECT COMPANYID, SUBEID, TARIH, YAZARKASANO, "
-                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN TOPLAM ELSE 0 END) TOPLAM, "
-                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN ISKONTO ELSE 0 END) ISKONTO, "
-                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN KARTCEKILEN ELSE 0 END) KREDI, "
-                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') THEN NAKITALINAN ELSE 0 END) NAKIT, "
-                 "SUM(CASE WHEN FISTIPI NOT IN ('GPS', 'IRS') THEN IPTAL ELSE 0 END) IPTAL, "
-                 "SUM(CASE WHEN FISTIPI = 'GPS' THEN TOPLAM ELSE 0 END) IADE, "
-                 "SUM(CASE WHEN FISTIPI = 'IRS' AND TICKET > 0 THEN TICKET ELSE 0 END) TICKET "
-                 "FROM YAZARKASASATIS WHERE " +
-                     dayOfRegister + " GROUP BY COMPANYID, SUBEID, TARIH, YAZARKASANO",
-                 keys)
-            .results.front();
+    // An ENPOS dispatch paid otherwise than by meal card is a sale of the day.
+    const QString sale = kasa.type == "ENPOS"
+                             ? "(FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL') OR FISTIPI = 'IRS' AND COALESCE(TICKET, 0) = 0)"
+                             : "FISTIPI NOT IN ('GPS', 'IRS', 'IPTAL')";
+    const QString notReturn = kasa.type == "ENPOS" ? "(FISTIPI NOT IN ('GPS', 'IRS') OR COALESCE(TICKET, 0) = 0)"
+                                                   : "FISTIPI NOT IN ('GPS', 'IRS')";
+    const sql::Result sums = db().run("SELECT COMPANYID, SUBEID, TARIH, YAZARKASANO, "
+                                      "SUM(CASE WHEN " +
+                                          sale +
+                                          " THEN TOPLAM ELSE 0 END) TOPLAM, "
+                                          "SUM(CASE WHEN " +
+                                          sale +
+                                          " THEN ISKONTO ELSE 0 END) ISKONTO, "
+                                          "SUM(CASE WHEN " +
+                                          sale +
+                                          " THEN KARTCEKILEN ELSE 0 END) KREDI, "
+                                          "SUM(CASE WHEN " +
+                                          sale +
+                                          " THEN NAKITALINAN ELSE 0 END) NAKIT, "
+                                          "SUM(CASE WHEN " +
+                                          notReturn +
+                                          " THEN IPTAL ELSE 0 END) IPTAL, "
+                                          "SUM(CASE WHEN FISTIPI = 'GPS' THEN TOPLAM ELSE 0 END) IADE, "
+                                          "SUM(CASE WHEN FISTIPI = 'IRS' AND TICKET > 0 THEN TICKET ELSE 0 END) TICKET "
+                                          "FROM YAZARKASASATIS WHERE " +
+                                          dayOfRegister + " GROUP BY COMPANYID, SUBEID, TARIH, YAZARKASANO",
+                                      keys)
+                                 .results.front();
     if (sums.rows.empty())
         return;
     const QString summary = "COMPANYID = :CI AND YAZARKASANO = :NO AND TARIH = :DAY";

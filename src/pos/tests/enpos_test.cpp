@@ -270,7 +270,7 @@ TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAn
     posServer->run(R"(
         INSERT INTO BELGE VALUES ('A1', 12, 7, '2026-12-29 10:00', 'FIS', 41, 1.8, 18, 0, 3, 18, 2, 0, 0, '')
         INSERT INTO HAREKET VALUES ('A1', 1, 'SAT', '96385074', 3, 10, 2, 20, 0)
-        INSERT INTO HAREKET VALUES ('A1', 2, 'IPT', '96385074', 3, 10, 1, -10, 0)
+        INSERT INTO HAREKET VALUES ('A1', 2, 'IPT', '96385074', 3, 10, 1, -10, 9)
         INSERT INTO HAREKET VALUES ('A1', 3, 'IND', '', 0, 0, 0, -2, 0)
         INSERT INTO BELGE VALUES ('A2', 12, 7, '2026-12-29 11:00', 'EFA', 42, 2, 30, 0, 3, 0, 0, 30, 1, '1234567890')
         INSERT INTO HAREKET VALUES ('A2', 1, 'SAT', '2800001', 3, 10, 1.5, 31, 20)
@@ -282,13 +282,20 @@ TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAn
         INSERT INTO BELGE VALUES ('A5', 12, 7, '2026-12-29 23:00', 'ZRP', 45, 0, 0, 0, 3, 0, 0, 0, 0, '')
         INSERT INTO BELGE VALUES ('A6', 12, 7, '2026-12-29 14:00', 'FIS', 46, 0, 9, 1, 3, 9, 0, 0, 0, '')
         INSERT INTO BELGE VALUES ('A7', 13, 7, '2026-12-29 14:00', 'FIS', 47, 0, 9, 0, 3, 9, 0, 0, 0, '')
+        INSERT INTO BELGE VALUES ('A8', 12, 7, '2026-12-29 15:00', 'IRS', 48, 0, 4, 0, 3, 4, 0, 0, 0, '')
         INSERT INTO SERVER_CUSTOMER (CUSTOMERNO, NAME, ISFIRM, PHONE, TAXNO, TCNO, EINVOICE)
             VALUES ('M-9', 'Ali Veli', 0, '5551112233', '999', '11111111111', 0))");
     pos::setSalesCounter(100);
+    // Rows left over from a receipt that is no longer there would be taken over by the receipts read now.
+    insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", 101}, {"ITEMNO", 9}, {"BARCODE", "ESKI"}});
+    insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 102}, {"ITEMNO", 9}, {"KARTTUS", 9}});
     for (int reading = 0; reading < 2; ++reading) {
         Transaction day(db());
         pos::SatislariOku("12", QDate(2026, 12, 29));
         day.commit();
+        EXPECT_THAT(rows("SELECT YAZARKASASATISID FROM YAZARKASASATISITEM WHERE BARCODE = 'ESKI' UNION ALL "
+                         "SELECT YAZARKASASATISID FROM YAZARKASASATISKART WHERE KARTTUS = 9"),
+                    testing::IsEmpty());
     }
     EXPECT_THAT(rows("SELECT FISTIPI, SALESTYPE, FISNO, EVRAKNO, CARI, ACTID, TOPLAM, GENELTOPLAM, ISKONTO, IPTAL, "
                      "NAKITALINAN, KARTCEKILEN, TICKET, ODEMETURU, PAYMENTTYPE, KASIYERKODU FROM YAZARKASASATIS "
@@ -296,17 +303,19 @@ TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAn
                 ElementsAre("FIS||3|41|41|||20|18|2|10|18|0|0|Nakit|5001|7",
                             "FAT|4|3|42|42|120.01|5|30|30|0|0|0|30|0|Kredi Kartı|5000|7",
                             "IRS||3|43|43|120.01||25|25|0|0|0|0|25|Ticket|5001|7",
-                            "FIS||3|44|44|M-9||5|5|0|0|5|0|0|Nakit|5001|7"))
+                            "FIS||3|44|44|M-9||5|5|0|0|5|0|0|Nakit|5001|7",
+                            "IRS||3|48|48|||4|4|0|0|4|0|0|Nakit|5001|7"))
         << "a tax number names its account; a meal card names the key's account; an unknown code is made from "
            "the server's customer";
     EXPECT_THAT(rows("SELECT ITEMNO, BARCODE, MIKTAR, FIYAT, TUTAR FROM YAZARKASASATISITEM ORDER BY ITEMNO"),
-                ElementsAre("1|96385074|2|10|20", "2|96385074|1|-10|-10", "3|2800001|1.5|20|30"))
+                ElementsAre("1|96385074|2|10|20", "2|96385074|1|-9|-9", "3|2800001|1.5|20|30"))
         << "a cancelled line takes back its amount; a document price sets the amount";
     EXPECT_THAT(rows("SELECT ITEMNO, KARTTUS, KARTCEKILEN, TAKSITNO FROM YAZARKASASATISKART"), ElementsAre("2|4|30|3"));
     EXPECT_THAT(rows("SELECT ACTTYPE, ACTNAME, PHONE1, TAXNO, TCNO, MYACT FROM ACT WHERE ACTNO = 'M-9'"),
                 ElementsAre("500|Ali Veli|5551112233||11111111111|1"));
     EXPECT_THAT(rows("SELECT TOPLAM, ISKONTO, KREDI, NAKIT, IPTAL, IADE, TICKET FROM YAZARKASASATISOZET"),
-                ElementsAre("55|2|30|23|10|0|25"));
+                ElementsAre("59|2|30|27|10|0|25"))
+        << "the cancelled total is the register's own amount; a dispatch without meal card is a sale";
 
     // Once the day's stock movements are posted, a new reading stops and keeps what was staged.
     insert(
@@ -319,7 +328,7 @@ TEST_F(EnposRegisters, ADaysDocumentsOnTheServerAreStagedOnceWithTheirAccountsAn
             [] { pos::SatislariOku("12", QDate(2026, 12, 29)); },
             testing::ThrowsMessage<std::exception>(testing::HasSubstr("12 Ait Entegrasyon Var! Ekranı Kapatıp Açın")));
     }
-    EXPECT_EQ(count("YAZARKASASATIS"), 4);
+    EXPECT_EQ(count("YAZARKASASATIS"), 5);
 
     // The Z reports of the register's serial number on that day.
     posServer->run("INSERT INTO POS_ZRAPORU VALUES (3, 'Z 3', 'AB01234567', '2026-12-29 23:00') "
