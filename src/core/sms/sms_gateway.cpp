@@ -103,10 +103,15 @@ QString smsCommandReportRequest(const SmsSettings& settings, const QString& mess
            "</MsgID></MainReportRoot>";
 }
 
-std::optional<QString> smsExchange(const QString& url, const QByteArray& method, const QString& document) {
+namespace {
+
+/// The reply, or nothing with the reason in `failure`.
+std::optional<QString> exchange(const QString& url, const QByteArray& method, const QString& document,
+                                QString& failure) {
     const QUrl address(url);
     if (address.scheme() != "http" && address.scheme() != "https") {
-        WriteLog("SMS : ağ geçidinin adresi http ya da https ile başlamalı.");
+        failure = "ağ geçidinin adresi http ya da https ile başlamalı.";
+        WriteLog("SMS : " + failure);
         return {};
     }
     QNetworkRequest request(address);
@@ -119,8 +124,16 @@ std::optional<QString> smsExchange(const QString& url, const QByteArray& method,
     waiting.exec(QEventLoop::ExcludeUserInputEvents);
     if (reply->error() == QNetworkReply::NoError)
         return QString::fromUtf8(reply->readAll());
-    WriteLog("SMS : " + address.host() + ", " + reply->errorString());
+    failure = reply->errorString();
+    WriteLog("SMS : " + address.host() + ", " + failure);
     return {};
+}
+
+} // namespace
+
+std::optional<QString> smsExchange(const QString& url, const QByteArray& method, const QString& document) {
+    QString failure;
+    return exchange(url, method, document, failure);
 }
 
 QString GetSmsCredit() {
@@ -136,6 +149,17 @@ QString SendSms(const QString& number, const QString& text) {
         return {};
     const SmsSettings settings = SmsSettings::read();
     return smsExchange(settings.url, "POST", smsSendRequest(settings, number, text)).value_or("");
+}
+
+QString SendServiceSms(const QString& number, const QString& text) {
+    if (text.trimmed().isEmpty())
+        return "Fail Msg is empty";
+    if (number.trimmed().isEmpty())
+        return "Fail GSM no";
+    const SmsSettings settings = SmsSettings::read();
+    QString failure;
+    return exchange(settings.url, "POST", smsSendRequest(settings, number, text), failure)
+        .value_or("Send Sms Fail : " + failure);
 }
 
 QString SendSmsBulk(const QStringList& numbers, const QStringList& texts) {

@@ -42,6 +42,9 @@ QString GetSmsCredit();
 /// "ID:" and the message id when the gateway took it, else its result code; empty when nothing was sent (a blank
 /// message or number, or a failed exchange).
 QString SendSms(const QString& number, const QString& text);
+/// The send of the service programs, whose replies are logged: "Fail Msg is empty" for a blank message, "Fail GSM no"
+/// for a blank number, "Send Sms Fail : " and the error after a failed exchange, else the gateway's reply.
+QString SendServiceSms(const QString& number, const QString& text);
 /// The same for a list: the i-th number gets the i-th text. Empty when the exchange failed.
 QString SendSmsBulk(const QStringList& numbers, const QStringList& texts);
 /// The classic delivery report of a send, or empty after a failed exchange.

@@ -3,6 +3,8 @@
 #include "core/sms/sms_messages.h"
 
 #include "core/log/log.h"
+#include "core/log/sms_log.h"
+#include "core/session/session.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
 #include "platform/data/memory_data.h"
@@ -90,6 +92,21 @@ TEST_F(SmsGatewayClient, AFailedExchangeSendsNothingAndIsLoggedWithoutThePasswor
     const QString log = readTextFile(LogFileName());
     EXPECT_TRUE(log.contains("SMS : 127.0.0.1"));
     EXPECT_FALSE(log.contains("gizli"));
+}
+
+TEST_F(SmsGatewayClient, TheServiceProgramsSendGiveAReasonForWhatWasNotSent) {
+    expectLogged("SMS : 127.0.0.1");
+    gateway.answer("ID:5");
+    gateway.answer(SmsGateway::Answer{500, {}});
+    EXPECT_EQ(SendServiceSms("0532", "Merhaba"), "ID:5");
+    EXPECT_EQ(SendServiceSms(" ", " "), "Fail Msg is empty");
+    EXPECT_EQ(SendServiceSms(" ", "Merhaba"), "Fail GSM no");
+    const QString failed = SendServiceSms("0532", "Merhaba");
+    EXPECT_TRUE(failed.startsWith("Send Sms Fail : ")) << failed.toStdString();
+    EXPECT_EQ(gateway.requests().size(), 2u);
+    // The service programs log what they were answered, in the log's own width.
+    WriteSmsLog("Merhaba", failed, "0532", session().CompanyId, 0, 0);
+    EXPECT_THAT(rows("SELECT ID FROM SMSLOG"), testing::ElementsAre(failed.left(20)));
 }
 
 TEST_F(SmsGatewayClient, BothReportFormsAskForTheIdWithoutItsPrefix) {

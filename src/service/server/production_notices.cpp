@@ -116,11 +116,8 @@ QString fillNotice(QString text, const std::map<QString, QString>& values) {
 void ProductionNotices::send(const Row& row, const QString& text, const QString& subject, const QString& logLine) {
     logKind("SMS", logLine);
     const QString number = row["GSM"].toString().trimmed();
-    const QString answer = text.isEmpty()     ? "Fail Msg is empty"
-                           : number.isEmpty() ? "Fail GSM no"
-                                              : SendSms(number, text);
-    if (!answer.isEmpty())
-        WriteLog("SendSMS > qrySMSKvamGSM =" + number + " > Msg=[" + text + "] Sonuc=[" + answer + "]");
+    const QString answer = SendServiceSms(number, text);
+    WriteLog("SendSMS > qrySMSKvamGSM =" + number + " > Msg=[" + text + "] Sonuc=[" + answer + "]");
     if (row["SENDEMAIL"].toBool() && !text.isEmpty() && mail)
         mail(text, row["EMAIL"].toString(), "ruvaziva | Bilgilendirme [" + subject + "]");
 }

@@ -323,7 +323,7 @@ bool SendToRuleRecipients(const MessageContext& context, int alertId, const QStr
             WHERE I.COMPANYID = :CI AND I.KVAMSMSID = :ID ORDER BY I.ITEMNO)",
                                        {rule["COMPANYID"], rule["KVAMSMSID"]})) {
         if (rule["SENDSMS"].toBool() && !recipient.text("GSM").isEmpty()) {
-            const QString answer = SendSms(recipient.text("GSM"), message);
+            const QString answer = SendServiceSms(recipient.text("GSM"), message);
             WriteSmsLog(message, answer, recipient.text("GSM"), context.event.number("COMPANYID"),
                         recipient.number("EMPLOYEEID"), context.event.number("PSTOPCAUSEID"));
             AddTo_NOTIFYEVENTSLOG(alertId, "SMS", recipient.text("GSM"), message, answer);
@@ -452,7 +452,7 @@ bool eventAlerts() {
             const Row called = firstRow("SELECT GSM, EMAIL FROM EMPLOYEE WHERE COMPANYID = :CI AND EMPLOYEEID = :ID",
                                         {company, event.number("EMPLOYEEIDSEND")});
             if (event["SMS"].toBool()) {
-                const QString answer = SendSms(called.text("GSM"), message);
+                const QString answer = SendServiceSms(called.text("GSM"), message);
                 WriteSmsLog(message, answer, called.text("GSM"), company, event.number("EMPLOYEEIDSEND"),
                             event.number("PSTOPCAUSEID"));
                 allSent = allSent && smsAccepted(answer);
