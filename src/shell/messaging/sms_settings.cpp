@@ -20,12 +20,14 @@ class TfrmSMSAyar final : public TfrmupDBForm {
         Icon = "settings";
         MasterTblName = "SMSSETTING";
         qrySMS["PASS"].Secret = true;
+        // The sender names that the gateway registered for the account are kept as special codes.
+        qrySMS["ORIGINATOR"].LookupKeyFields = "SPECCODE";
         qrySMS.BeforePost += [this] { beforePost(); };
         WindowSize = {560, 440};
         layout({
             Toolbar{Button{"btnKaydet", "Kaydet", [this] { save(); }}.icon("save").shortcut("F2"),
                     Button{"btnCikis", "Çıkış", [this] { Close(); }}.icon("exit")},
-            Fields{Edit{"ORIGINATOR", "Originator"}.width(20), Edit{"USERCODE", "Kullanıcı Adı"}.width(30),
+            Fields{Choice{"ORIGINATOR", "Originator"}.width(20), Edit{"USERCODE", "Kullanıcı Adı"}.width(30),
                    Edit{"CANALCODE", "Kanal Kodu"}.width(20),
                    Edit{edtPass, "Şifre"}.password().maxLength(20).width(20).onChange([this] { qrySMS.Edit(); })}
                 .on(qrySMS),

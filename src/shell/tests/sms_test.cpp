@@ -24,7 +24,13 @@ protected:
 };
 
 TEST_F(Sms, TheSettingsAreStoredWithTheEndpointAndAnEncipheredPassword) {
+    insert("GLBSPECDEF", {{"ROOT", " SMSSETTING"}, {"ROOTFIELD", "ORIGINATOR"}, {"ITEMNO", 1}, {"CODE", "FIRMA"}});
     Screen settings = openEntry("frmSMSAyar", 61);
+    // The sender is one of the names that the special codes of the field list.
+    QStringList senders;
+    for (const ChoiceItem& sender : settings.edit("edtORIGINATOR").choices())
+        senders << sender.description;
+    EXPECT_THAT(senders, testing::Contains("FIRMA"));
     settings.fill("ORIGINATOR", "FIRMA").fill("USERCODE", "kavrel").fill("CANALCODE", "77").fill("edtPASS", "gizli");
     settings.click("btnKaydet");
     EXPECT_THAT(rows("SELECT XMLPOSTURL, USERCODE, CANALCODE, ORIGINATOR FROM SMSSETTING"),
