@@ -399,6 +399,22 @@ public:
         db().insertRows(lineTable_, names, {values});
     }
 
+    void saveLines(const Value& key) override {
+        DataSet* lines = form_.lineRecords();
+        if (lineColumns_.isEmpty() || !lines)
+            return;
+        const QStringList names = QStringList{form_.MasterAutoIncName, itemNumber} + lineColumns_;
+        std::vector<Values> rows;
+        for (const DataRow row : lines->rows()) {
+            Values values{key, row[itemNumber].value()};
+            for (const QString& name : lineColumns_)
+                values.push_back(row[lineFieldPrefix + name].value());
+            rows.push_back(std::move(values));
+        }
+        if (!rows.empty())
+            db().insertRows(lineTable_, names, rows);
+    }
+
     void removeLine() override {
         DataSet* stored = form_.storedLines();
         if (lineColumns_.isEmpty() || !stored)

@@ -156,8 +156,10 @@ protected:
     void aroundSave(const std::function<void()>& save) override;
     void beforeWriting() override;
     void writeWithRecord() override;
-    /// Inside the transaction of a save, once the document is written and posted.
+    /// Inside the transaction of a save, once the document is written, posted and its reservations made.
     virtual void writeWithDocument();
+    /// Its links to orders, offers, requests, transfers and invoices, and, inside the save, the screen's own writes.
+    DocumentDraft draft() override;
     void afterSaveCommitted() override;
     std::vector<sql::Connection::Batch> readingsAfterVoucher() override;
     void afterSave() override;
@@ -229,6 +231,9 @@ private:
     void checkOrderLinks();
     void checkPayment();
     void passPricesOn();
+    void writeFreeSerials();
+    /// The calendar's entry of the document, for the kinds that have one for the document rather than its lines.
+    void noteInCalendar();
     // item_commands.cpp
     bool hasReturns();
     void cancelDocument(const QString& reason);

@@ -20,6 +20,7 @@
 #include "documents/requests/request_budgets.h"
 #include "documents/requests/request_form.h"
 #include "documents/risk/credit_risk.h"
+#include "documents/saving/document_draft.h"
 #include "forms/base/form_ports.h"
 #include "posting/engine/card_payments.h"
 #include "posting/engine/cost_rows.h"
@@ -249,11 +250,38 @@ void TfrmFISPARAMIKTARCLASS::beforeWriting() {
 
 void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
     TfrmFISPARACLASS::writeWithRecord();
+    writeFreeSerials();
+    const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
+    if (reservations &&
+        (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))
+        reservations->SetQReserve(asRecord());
+    writeWithDocument();
+}
+
+DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
+    DocumentDraft document = TfrmFISPARACLASS::draft();
+    addLinks(document, tmpOrdersTrans, "ORDERSTRANS");
+    addLinks(document, tmpTeklifTrans, TeklifHareket);
+    addLinks(document, tmpTalepTrans, "REQUESTTRANS");
+    addLinks(document, tmpStockTransRecTrans, "STOCKTRANSRECTRANS");
+    addLinks(document, tmpInvoiceTrans, "INVOICETRANS");
+    for (const DataSet* rows : {&tmpPDeliveryTrans, &tmpBakimTrans})
+        requireEmptyForDraft(*rows);
+    // The save numbers, writes and posts the document, and makes its reservations; then the screen's own writes.
+    document.afterPosting = [this](const Record& stored) {
+        writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
+        noteInCalendar();
+        writeFreeSerials();
+        writeWithDocument();
+    };
+    return document;
+}
+
+void TfrmFISPARAMIKTARCLASS::writeFreeSerials() {
     if (const std::unique_ptr<TupMemoryData> freeSerials = std::move(freeSerials_)) {
         SerbestStokSeriKayit(qryMaster["TRANSDATE"].AsDateTime(), Root.Root, documentId(), accountId(),
                              qryMaster["RECEIPTNO"].AsString(), *freeSerials);
     }
-    writeWithDocument();
 }
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
@@ -264,10 +292,6 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
                          " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
                          " AND ROOT = :ROOT AND ROOTID = :ID)",
                      dispatchedDelivery, Root.Root, documentId());
-    const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
-    if (reservations &&
-        (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))
-        reservations->SetQReserve(asRecord());
     if (vehicleTracking && kindHas(KindTrait::TracksVehicles)) {
         if (anyLineHasVehicle(qryDetail))
             vehicleTracking->AracTakipKayit(qryMaster, qryDetail, Root.Root);
@@ -414,6 +438,10 @@ void TfrmFISPARAMIKTARCLASS::StokLotGir() {
 
 void TfrmFISPARAMIKTARCLASS::qryMasterBeforePost() {
     TfrmFISPARACLASS::qryMasterBeforePost();
+    noteInCalendar();
+}
+
+void TfrmFISPARAMIKTARCLASS::noteInCalendar() {
     if (documentCalendar && !kindHas(KindTrait::ScheduledByLine)) {
         documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
                                                             .rootId = documentId(),

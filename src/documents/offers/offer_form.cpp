@@ -149,6 +149,8 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
+    bool savedFromDraft() const override { return true; }
+
     /// The interview that the offer answers knows that it has been made.
     void writeWithDocument() override {
         TfrmFISPARAMIKTARCLASS::writeWithDocument();

@@ -113,12 +113,15 @@ struct DocumentDraft {
     /// After the number, the e-document number of the company's default provider (as a register's e-document sale);
     /// a header that gives DOCUMENTNO empty then takes the number into it.
     bool eDocumentNumber = false;
+    /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
+    /// by hand have it.
+    bool documentNoFromNumber = false;
     /// Inside the save, after the rows and totals and before the posting, with the document's key: a step of the
     /// writer's own, which refuses by raising (a fiscal register that prints the stored invoice).
     std::function<void(int id)> beforePosting;
-    /// The same after the posting: what a screen writes with its document (reservations of its own, vehicles, prices
-    /// passed on, ...), inside the save.
-    std::function<void(int id)> afterPosting;
+    /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
+    /// its document (vehicles, prices passed on, ...), inside the save.
+    std::function<void(const Record& header)> afterPosting;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.

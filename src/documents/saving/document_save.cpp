@@ -111,7 +111,7 @@ public:
             draft.beforePosting(id);
         post(written);
         if (draft.afterPosting)
-            draft.afterPosting(id);
+            draft.afterPosting(Record::of(*header));
     }
 
     /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
@@ -355,6 +355,9 @@ private:
         }
         if (number->AsString().isEmpty())
             *number = QString::number(id);
+        if (Field* document = header->FindField("DOCUMENTNO");
+            draft.documentNoFromNumber && document && document->AsString().isEmpty())
+            *document = number->value();
     }
 
     /// The next number of the series that no other document of it holds: a counter falls behind the numbers that

@@ -12,6 +12,7 @@
 
 namespace kavrel {
 
+struct DocumentDraft;
 class LastLinePanel;
 class LineMenus;
 class LinkedDocuments;
@@ -283,6 +284,20 @@ protected:
     void aroundSave(const std::function<void()>& save) override;
     /// Before anything is locked, so that no other workstation waits for this user's answers.
     void askBeforeLocking() override;
+    /// A document that is saved from its draft gives that to the save of documents, and reads back what was stored;
+    /// any other is written by the levels' hooks below.
+    void store() override;
+    /// Whether the screen's documents are saved from their draft (`draft()`, `saveDocument`) rather than by the hooks
+    /// of the levels (`lockAndNumber`, `beforeWriting`, `writeWithRecord`).
+    virtual bool savedFromDraft() const { return false; }
+    /// The document as it is being edited: its header, lines, note and links, with what the stored one was read as.
+    /// A level adds what it holds of the document, and what it writes with it (`afterPosting`).
+    virtual DocumentDraft draft();
+    /// The rows of a link table that the draft gives the save, with the table's name.
+    void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);
+    /// Refuses a draft of a document that holds rows which the save of documents does not write.
+    static void requireEmptyForDraft(const DataSet& rows);
+    void requireAllDrafted() const;
     /// A new document writes its lines, its payment plan and their change log before it takes the books, which it
     /// then holds only for the stock check, its number, its header and its postings: other workstations wait for less.
     /// A change keeps the books from the start, since it first takes its postings and its sources' quantities back;
@@ -339,6 +354,8 @@ protected:
     virtual bool lineLacksCard();
 
 private:
+    /// The memory tables whose rows the last draft carries as links.
+    std::vector<const DataSet*> drafted_;
     /// The readings of the lines' lots and serial numbers that loading the memory tables would run now.
     std::vector<sql::Connection::Batch> storedAttachments() const;
     friend class SlipLots;

@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/bank_instructions.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -178,6 +179,12 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
     TfrmFISCLASS::qryMasterAfterEdit();
     DovizChange = true;
     OldMasterCurr = qryMaster["CURRCODE"].AsString();
+}
+
+DocumentDraft TfrmFISPARACLASS::draft() {
+    DocumentDraft document = TfrmFISCLASS::draft();
+    document.documentNoFromNumber = !documentNumberIsTyped(Tag);
+    return document;
 }
 
 void TfrmFISPARACLASS::qryMasterBeforePost() {

@@ -84,6 +84,8 @@ protected:
 
     void upFormBeforeCreate() override;
     void prepareSave() override;
+    /// The header takes its number as its document number where that is not typed.
+    DocumentDraft draft() override;
     /// Posts the document. The automatic voucher and the shelves follow the commit.
     void writeWithRecord() override;
     void afterSaveCommitted() override;

@@ -4,6 +4,8 @@
 #include "forms/base/form_rules.h"
 #include "platform/os/owned_part.h"
 
+#include <optional>
+
 namespace kavrel {
 
 class KeptDetailRows;
@@ -264,6 +266,19 @@ protected:
     virtual void afterSaveCommitted() {}
     virtual void saveRolledBack() {}
     virtual void afterSave() {}
+    /// Stores the record with all that goes with it, once the questions are answered: by default in the form's own
+    /// transaction, in the order that `chooseSaveOrder` gives; a document of a kind that is saved from its draft gives
+    /// that draft to the save of documents instead, through `storeThrough`.
+    virtual void store();
+    /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores
+    /// it in a transaction and answers its key, and the form shows it as stored and runs what follows the commit.
+    /// Inside another form's transaction, the commit and what follows it are that form's. A failure leaves the
+    /// record on the screen as it was typed.
+    void storeThrough(const std::function<int()>& save);
+    /// Inside `storeThrough`'s save, once the record is written: it takes the key and the number that it is stored
+    /// under, so that what the screen writes with it reads them as it would from a record it wrote itself, and its
+    /// user-defined fields, and its lines', are written under that key.
+    void writeWithStoredKey(int key, const QString& number);
     /// The readings that showing a record read again runs after its details, which go to the server with the
     /// question about its empty details.
     virtual std::vector<sql::Connection::Batch> readingsAfterDetails() { return {}; }
@@ -352,6 +367,8 @@ private:
     void writeHeader();
     void takePostingsBack();
     void finishSave();
+    /// After `storeThrough`'s save: the edit ends, and the record is read as it was stored.
+    void showStored(int key);
     // card_deleting.cpp
     void DeleteSelectedRecords();
     void deleteEachSelected();
@@ -386,6 +403,8 @@ private:
     /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.
     bool saving_ = false;
     SaveOrder saveOrder_ = SaveOrder::RecordFirst;
+    /// The key and number that `writeWithStoredKey` replaced, given back when its save fails.
+    std::optional<std::pair<Value, Value>> keyBeforeStore_;
     quint64 seenMovements_ = 0; ///< the change mark of the tables that hold its balances, when last active
     /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
     struct DrawnKey {

@@ -102,14 +102,9 @@ void TfrmUpKartForm::btnKaydetClick() {
         // The screen's checks and questions, with nothing locked.
         prepareSave();
         aroundSave([this] {
-            // The bases' questions, still with nothing locked, and then the order of all that follows, once.
+            // The bases' questions, still with nothing locked; then the record stored, and what follows the commit.
             askBeforeLocking();
-            saveOrder_ = chooseSaveOrder();
-            // A card checks its record and its number before the transaction.
-            const bool numberSettled = saveOrder_ == SaveOrder::RecordFirst && checkRecord();
-            // The locks, the number, the rows, what goes with them and the posting, committed together; then what
-            // follows the commit.
-            saveInTransaction(numberSettled);
+            store();
         });
     } catch (const FieldError& refusal) {
         // The user reads why, and then corrects it where it is.
@@ -117,6 +112,75 @@ void TfrmUpKartForm::btnKaydetClick() {
         throw;
     }
     afterSave();
+}
+
+void TfrmUpKartForm::store() {
+    // The order of all that follows, once; a card checks its record and its number before the transaction.
+    saveOrder_ = chooseSaveOrder();
+    const bool numberSettled = saveOrder_ == SaveOrder::RecordFirst && checkRecord();
+    // The locks, the number, the rows, what goes with them and the posting, committed together; then what follows
+    // the commit.
+    saveInTransaction(numberSettled);
+}
+
+void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
+    checkRecord(false);
+    userFields_->applyFormulas();
+    dsMaster.holdControls();
+    const bool ownCommit = !InTransaction();
+    int key = 0;
+    try {
+        const BusyCursor busy;
+        inTransaction([&] {
+            key = save();
+            if (ownCommit)
+                handClaimToCommit();
+        });
+    } catch (...) {
+        claimGoesWithCommit_ = false;
+        if (const auto before = std::exchange(keyBeforeStore_, std::nullopt)) {
+            const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
+            masterKey() = before->first;
+            if (Field* number = qryMaster.FindField(numberFieldOf(*this)))
+                *number = before->second;
+        }
+        dsMaster.freeControls();
+        saveRolledBack();
+        throw;
+    }
+    keyBeforeStore_.reset();
+    showStored(key);
+    if (ownCommit)
+        afterCommit();
+    else
+        finishSave();
+}
+
+void TfrmUpKartForm::writeWithStoredKey(int key, const QString& number) {
+    Field* numberField = qryMaster.FindField(numberFieldOf(*this));
+    if (!keyBeforeStore_)
+        keyBeforeStore_.emplace(masterKey().value(), numberField ? numberField->value() : Value());
+    {
+        // Nothing is stored under the key of a new record but what this save writes, which its queries need not read.
+        const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
+        masterKey() = key;
+        if (numberField && !number.isEmpty())
+            *numberField = number;
+    }
+    userFields_->save(key);
+    userFields_->removeLines();
+    userFields_->saveLines(key);
+}
+
+void TfrmUpKartForm::showStored(int key) {
+    const bool added = qryMaster.State() == dsInsert;
+    {
+        const Override loading(OnLoadTmp, true);
+        TablesCancel();
+    }
+    MasterListRun = true;
+    readMaster(key);
+    EventToAlert(Tag, added ? RecordAdded : RecordEdited, key);
 }
 
 void TfrmUpKartForm::saveInTransaction(bool numberSettled) {

@@ -49,6 +49,9 @@ public:
     virtual QStringList applyLineFormulas() { return {}; }
     virtual void removeLines() {}
     virtual void saveLine() {}
+    /// Writes the values of every line under the document's key: for a save that writes the lines itself, after
+    /// `removeLines`.
+    virtual void saveLines(const Value& /*key*/) {}
     virtual void removeLine() {}
     virtual WizardResult showLineWizard() { return WizardResult::NotDefined; }
 };

@@ -307,6 +307,25 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
     EXPECT_EQ(count("INVOICEPAYMENTBANK"), 1);
 }
 
+TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
+    DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}});
+    offer.documentNoFromNumber = true;
+    Record seen;
+    offer.afterPosting = [&](const Record& header) { seen = header; };
+    const SavedDocument saved = saveDocument(offer);
+    EXPECT_EQ(seen["RECEIPTID"].toInt(), saved.id);
+    EXPECT_EQ(seen["RECEIPTNO"].toString(), saved.number);
+    EXPECT_DOUBLE_EQ(seen["TOTAL"].toDouble(), 36) << "written with its totals";
+    EXPECT_EQ(rows("SELECT DOCUMENTNO FROM SALESOFFER"), QStringList{saved.number});
+
+    DocumentDraft typed = draftOf(111, firm::Customer, {{firm::Pen, 1, 10}});
+    typed.documentNoFromNumber = true;
+    typed.header.set("DOCUMENTNO", "M-7");
+    saveDocument(typed);
+    EXPECT_EQ(rows("SELECT DOCUMENTNO FROM SALESOFFER WHERE RECEIPTID = " + QString::number(typed.id)),
+              QStringList{"M-7"});
+}
+
 TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack) {
     insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
     insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});

@@ -1,0 +1,92 @@
+// A document as a draft for the save of documents, and its save from there.
+#include "core/data/field_copy.h"
+#include "core/messages/dialogs.h"
+#include "documents/saving/document_save.h"
+#include "documents/slips/document_slip.h"
+#include "documents/slips/slip_kinds.h"
+
+namespace kavrel {
+namespace {
+
+/// What the save stamps itself when a record leaves it null: the record's own stamps, read with it, stay.
+const QStringList stampColumns{"SID", "COMPANYID", "CPERIODID", "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"};
+
+Record withoutNullStamps(Record record) {
+    for (const QString& column : stampColumns) {
+        if (record.has(column) && std::as_const(record)[column].isNull())
+            record.remove(column);
+    }
+    return record;
+}
+
+} // namespace
+
+void TfrmFISCLASS::store() {
+    if (!savedFromDraft())
+        return TfrmupFisForm::store();
+    QStringList notices;
+    storeThrough([&] {
+        checkRequiredFields();
+        DocumentDraft document = draft();
+        requireAllDrafted();
+        const SavedDocument saved = saveDocument(document);
+        notices = saved.notices;
+        return saved.id;
+    });
+    for (const QString& notice : notices)
+        MsgUyar(notice);
+}
+
+DocumentDraft TfrmFISCLASS::draft() {
+    const bool changing = qryMaster.State() == dsEdit && documentId() > 0;
+    DocumentDraft document{.kind = Root.Root, .id = changing ? documentId() : 0, .formCode = Tag};
+    drafted_.clear();
+    document.header = withoutNullStamps(Record::of(qryMaster));
+    if (changing && qryMaster.has("EDITDATE"))
+        document.readEditDate = qryMaster["EDITDATE"].OldValue();
+    const QString transCode = FieldValueOrDefault(qryMaster, "TRANSCODE", "").toString();
+    for (Record& line : Record::allOf(tmpDetail)) {
+        line = withoutNullStamps(std::move(line));
+        // A line without a code of its own takes the header's.
+        if (line.has("TRANSCODE") && std::as_const(line)["TRANSCODE"].toString().isEmpty())
+            line["TRANSCODE"] = transCode;
+        document.lines.push_back(std::move(line));
+    }
+    if (!tmpNotes.IsEmpty())
+        document.notes = FieldValueOrDefault(tmpNotes, "NOTES", "").toString();
+    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
+        addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
+    addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
+    for (const DataSet* rows : {&tmpPStrongBoxTrans, &tmpStockLots, &tmpStockSeries, &tmpFasonTrans})
+        requireEmptyForDraft(*rows);
+    return document;
+}
+
+/// Every memory table that the form keeps beside its header is in the draft: a kind whose screen holds rows that the
+/// save of documents does not write is not saved from its draft.
+void TfrmFISCLASS::requireAllDrafted() const {
+    for (DataSet* data : TableList()) {
+        const auto* rows = dynamic_cast<const TupMemoryData*>(data);
+        if (!rows || rows->Tag != 0 || rows == &tmpDetail || rows == &tmpNotes ||
+            std::ranges::find(drafted_, rows) != drafted_.end() || !find<DataSet>("qry" + rows->Name.mid(3)))
+            continue;
+        requireEmptyForDraft(*rows);
+    }
+}
+
+void TfrmFISCLASS::addLinks(DocumentDraft& document, const DataSet& links, const QString& table) {
+    drafted_.push_back(&links);
+    if (!links.Active() || links.IsEmpty())
+        return;
+    TableRows rows{table, {}};
+    for (Record& row : Record::allOf(links))
+        rows.rows.push_back(withoutNullStamps(std::move(row)));
+    document.links.push_back(std::move(rows));
+}
+
+void TfrmFISCLASS::requireEmptyForDraft(const DataSet& rows) {
+    if (rows.Active() && !rows.IsEmpty())
+        throw Error(rows.Name + ": bu evrakın bu satırları taslaktan kaydedilemez.");
+}
+
+} // namespace kavrel
