@@ -25,14 +25,19 @@ void TfrmFISCLASS::store() {
     if (!savedFromDraft())
         return TfrmupFisForm::store();
     QStringList notices;
-    storeThrough([&] {
-        checkRequiredFields();
-        DocumentDraft document = draft();
-        requireAllDrafted();
-        const SavedDocument saved = saveDocument(document);
-        notices = saved.notices;
-        return saved.id;
-    });
+    try {
+        storeThrough([&] {
+            checkRequiredFields();
+            DocumentDraft document = draft();
+            requireAllDrafted();
+            const SavedDocument saved = saveDocument(document);
+            notices = saved.notices;
+            return saved.id;
+        });
+    } catch (const SaveRefused& refusal) {
+        // Told as the screens tell a refusal, once nothing of the save is left.
+        MessageAbort(refusal.message());
+    }
     for (const QString& notice : notices)
         MsgUyar(notice);
 }

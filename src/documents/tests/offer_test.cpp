@@ -1,0 +1,46 @@
+// Offers saved from their screen: read back as they were stored, and left as typed when the save refuses them.
+#include "core/session/clock.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using testing::ElementsAre;
+
+class Offers : public TradingTest {};
+
+TEST_F(Offers, ARefusedSaveLeavesTheOfferAsTypedAndTheStoredOneIsShownAsStored) {
+    CardDriver offer = openCard("frmTeklifler", 111);
+    offer.add().enter({{"ACTNO", "120.001"}, {"TRANSDATE", "01.01.2020"}});
+    enterLine(offer, {"KALEM", 3, 10});
+    expectMessage("İşlem Tarihi Dönem Aralığında Değil!");
+    offer.save();
+    EXPECT_TRUE(offer.editing());
+    EXPECT_EQ(offer["RECEIPTID"].AsInteger(), 0) << "nothing of the refused save stays on the screen";
+    EXPECT_EQ(offer["RECEIPTNO"].AsString(), "");
+    EXPECT_EQ(count("SALESOFFER", "1 = 1"), 0);
+
+    answer(No).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
+    offer.enter({{"TRANSDATE", ServerDate().toString("dd.MM.yyyy")}});
+    EXPECT_FALSE(offer.save().editing());
+    const int id = offer["RECEIPTID"].AsInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(offer["RECEIPTNO"].AsString(), "111-00001");
+    EXPECT_EQ(offer["DOCUMENTNO"].AsString(), "111-00001") << "its document number is not typed";
+    EXPECT_DOUBLE_EQ(offer["TOTAL"].AsFloat(), 36);
+    EXPECT_THAT(offer.lines({"ITEMNO", "CARDNO", "QUANTITY"}), ElementsAre("1|KALEM|3"));
+    offer.screenshot("sales_offer");
+
+    offer.change();
+    enterLine(offer, {"KALEM", 2, 10});
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_EQ(offer["RECEIPTID"].AsInteger(), id);
+    EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM SALESOFFER"), ElementsAre("111-00001|60.00"));
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY FROM SALESOFFERITEM ORDER BY ITEMNO"), ElementsAre("1|3", "2|2"));
+}
+
+} // namespace
+} // namespace kavrel
