@@ -193,9 +193,10 @@ private:
         const QDateTime start = tmpService["STARTTIME"].AsDateTime(), finish = tmpService["FINISHTIME"].AsDateTime();
         if (!start.isValid() || !finish.isValid())
             return;
-        const qint64 minutes = start.secsTo(finish) / 60;
-        tmpService["HOUR"] = int(minutes / 60 % 24);
-        tmpService["MIN"] = int(minutes % 60);
+        // The time of day of the difference: a service that ends after midnight ends on the next day.
+        const QTime taken = QTime(0, 0).addSecs(start.secsTo(finish));
+        tmpService["HOUR"] = taken.hour();
+        tmpService["MIN"] = taken.minute();
     }
 
     /// A time typed without a day is a time of the document's day.

@@ -134,9 +134,12 @@ protected:
                                {"STOPDATE", QDate(2026, 12, 31)}});
     }
 
-    void pickFaults(CardDriver& slip, const QStringList& numbers, const QStringList& offered) {
+    void pickFaults(CardDriver& slip, const QStringList& numbers, const QStringList& offered,
+                    const QStringList& priced = {}) {
         whenShown("TfrmRootSelect", [=](Screen picker) {
             EXPECT_EQ(picker.rows("dbgSecilen", {"DORVSERVICENO"}), offered);
+            if (!priced.isEmpty())
+                EXPECT_EQ(picker.rows("dbgSecilen", {"DORVSERVICEID", "DEFECTPRICE"}), priced);
             for (int row = 0; row < offered.size(); ++row)
                 if (numbers.contains(offered[row]) != picked(picker, row))
                     picker.clickCell("dbgSecilen", row, "DORVSERVICENO").press("Space");
@@ -153,7 +156,7 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
     EXPECT_TRUE(slip.card().Caption().startsWith("Dorv Servis İşlemleri"));
     slip.add().enter({{"ACTNO", "120.071"}});
-    pickFaults(slip, {"A-8", "A-9"}, {"A-8", "A-9"});
+    pickFaults(slip, {"A-8", "A-9"}, {"A-8", "A-9"}, {"8|800,00", "9|900,00"});
     EXPECT_THAT(slip.lines({"DESCRIPTION", "TOTAL"}), ElementsAre("Servis Hizmeti|800,00", "Servis Hizmeti|900,00"));
     // Choosing again shows what the slip holds, and replaces it by the new choice.
     pickFaults(slip, {"A-9"}, {"A-8", "A-9"});
@@ -183,6 +186,12 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     slip.save();
     EXPECT_THAT(faults(), ElementsAre("8|2", "9|2", "10|3"));
     EXPECT_THAT(links(), ElementsAre());
+}
+
+TEST_F(ServiceDesk, AServicePastMidnightTakesTheTimeUpToItsEnd) {
+    CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
+    slip.add().enter({{"ACTNO", "120.071"}, {"STARTTIME", "23:30"}, {"FINISHTIME", "00:15"}});
+    EXPECT_EQ(slip.text("edtHOUR") + "|" + slip.text("edtMIN"), "0|45");
 }
 
 TEST_F(ServiceDesk, TheServicedSerialShowsItsSaleAndItsWarrantyCanBeCorrected) {

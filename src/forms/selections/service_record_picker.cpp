@@ -16,11 +16,13 @@ class TfrmRootSelect final : public TfrmUpSecimClass {
                  "SELECT T.* FROM VE_DORVSERVICE T WHERE T.COMPANYID = :COMPANYID AND T.DORVSERVICEID = :DORVSERVICEID",
              .key = "DORVSERVICEID",
              .number = "DORVSERVICENO"});
-        list({{"DORVSERVICENO", "Arıza No"},
+        list({{"DORVSERVICEID", "Ref. No"},
+              {"DORVSERVICENO", "Arıza No"},
               {"TRANSDATE", "Tarih"},
               {"ACTNAME", "Cari Adı"},
               {"CRMCONTACTSFULLNAME", "Müşteri Adı Soyadı"},
-              {"DESCRIPTION", "Açıklama"}});
+              {"DESCRIPTION", "Açıklama"},
+              {"DEFECTPRICE", "Arıza Bedeli"}});
         dbgSecilenBand.MultiSelect = true;
     }
 };
