@@ -46,7 +46,8 @@ const ChoiceItems requestStates{{1, "Bekliyor"},           {10, "İlgileniyor-Ya
                                 {9, "Tamam-Proje Destek"}, {8, "Tamam-Paydaş"},
                                 {2, "Tamamlandı"},         {3, "Red Edildi"},
                                 {4, "Ertelendi"},          {5, "Sonraki Versiyonda Değerlendirilecek"}};
-const ChoiceItems priorities{{1, "Acil"}, {2, "Termin Tarihinde"}, {3, "Acelesi Yok"}};
+const ChoiceItems priorities{{1, "1-Acil"}, {2, "2-Termine Kadar"}, {3, "3-Acelesi Yok"}};
+const ChoiceItems listedPriorities{{1, "Acil"}, {2, "Termin Tarihinde"}, {3, "Acelesi Yok"}};
 const ChoiceItems arrivals{{"1", "1-Tel"},      {"2", "2-Msn"},        {"3", "3-E-Mail"},
                            {"4", "4-Yüz yüze"}, {"5", "5-Dorv Takip"}, {"6", "6-Uzak Masa Üstü"}};
 const ChoiceItems origins{{0, ""}, {1, "1-Bizden"}, {2, "2-Müşteriden"}};
@@ -60,7 +61,7 @@ const RecordCardRow requests{
              {"DUEDATE", "Termin Tarihi"},
              Column{"REQACTNAME", "İsteyen Cari"}.width(24),
              Column{"REQTYPE", "İstek Tipi"}.width(14),
-             Column{"PRIORITY", "Önceliği"}.choice(priorities),
+             Column{"PRIORITY", "Önceliği"}.choice(listedPriorities),
              Column{"STATUS", "Durum"}.choice(requestStates).width(18),
              Column{"REQUESTNOTE", "İstek"}.width(30)},
     .header = {{"İstek",
@@ -104,6 +105,11 @@ private:
         chooseEmployees(qryMaster,
                         {"REQEMPLOYEE", "JOBEMPLOYEE", "INTERESTEMPLOYEE", "FINISHEMPLOYEE", "TESTEMPLOYEE"});
         chooseEmployees(tmpLines, {"EMPLOYEEID1", "EMPLOYEEID2", "EMPLOYEEID3", "EMPLOYEEID4"});
+        // The lines' codes are those kept for the service records, whichever screen wrote them.
+        for (const char* code : {"PROGRAMID", "SERVICEWHR", "CONTACTDEPART", "WHOISERROR"}) {
+            tmpLines[code].LookupKeyFields = "SPECCODE";
+            tmpLines[code].ConstraintErrorMessage = "VE_DORVSERVICE";
+        }
         tmpLines.calculated("BAKIMANLASMALI", ftString, 20);
         tmpLines.OnCalcFields += [](DataSet& line) {
             line["BAKIMANLASMALI"] = QString(
@@ -132,8 +138,10 @@ private:
                    Column{"EMPLOYEEID", "Personel"}.choice().width(16),
                    Column{"ACTNO", "Cari No"}.lookup(),
                    Column{"ACTNAME", "Cari Adı"}.lookup().width(18),
-                   Column{"WHOISERROR", "Servis Nedeni"}.width(16),
-                   Column{"SERVICEWHR", "Yapıldığı Yer"}.width(12),
+                   Column{"PROGRAMID", "Program"}.choice().width(12),
+                   Column{"WHOISERROR", "Servis Nedeni"}.choice().width(16),
+                   Column{"SERVICEWHR", "Yapıldığı Yer"}.choice().width(12),
+                   Column{"CONTACTDEPART", "Departman"}.choice().width(12).hidden(),
                    Column{"VERSIONNO", "Versiyon No"},
                    Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
                    Column{"ERRORWHR", "Hata Kimden"}
@@ -220,6 +228,12 @@ private:
         qryMaster["REQVENDORID"] = chargeableWork().dealerId;
     }
 
+    void BTNYeniClick() override {
+        RecordCard::BTNYeniClick();
+        if (qryMaster.State() == dsInsert && Showing())
+            get<Control>("edtREQEMPLOYEE").SetFocus();
+    }
+
     void prepareSave() override {
         firstSave_ = qryMaster.State() == dsInsert;
         if (firstSave_ && masterKey().AsInteger() == 0)
@@ -291,9 +305,19 @@ private:
         qryMasterReOpen(requestId());
     }
 
+    /// The account that the customer mails are sent for, kept in the settings file; asked once when it is not.
+    static void senderAccount() {
+        if (!IniReadString("AlertService", "SmtpServerUser").trimmed().isEmpty())
+            return;
+        const QString own = SqlLookupField("AUTUSERS", "EMAILADDR", "USERCODE", {session().UserCode}).toString();
+        if (const auto typed = ShowInputBox("Mail Giriniz", "Kullanılacak Outlook Mail Hesabınız : ", own.trimmed()))
+            IniWriteString("AlertService", "SmtpServerUser", typed->trimmed());
+    }
+
     void SendMusteri() {
         if (requestId() == 0)
             return;
+        senderAccount();
         if (send(qryMaster["MAILS"].AsString(), receivedMail(facts())))
             mark("SENDACTINFO");
     }
@@ -301,6 +325,7 @@ private:
     void SendTamamlayan() {
         if (requestId() == 0)
             return;
+        senderAccount();
         if (send(qryMaster["MAILS"].AsString(), concludedMail(facts())))
             mark("SENDACTCOMPLETE");
     }

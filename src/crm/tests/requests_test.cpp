@@ -1,6 +1,7 @@
 // Support requests: their mails, their work lines, and the sales order of chargeable work.
 #include "core/settings/settings.h"
 #include "crm/service/customer_requests.h"
+#include "forms/cards/card_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/mail/smtp_server.h"
 
@@ -51,11 +52,17 @@ protected:
 };
 
 TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_DORVSERVICE"}, {"ROOTFIELD", "WHOISERROR"}, {"CODE", "Exe Güncellemesi"}});
     CardDriver requests = openCard("frmDorvIstekler", 7523);
     requests.add();
     EXPECT_EQ(requests["STATUS"].AsInteger(), 1);
-    EXPECT_EQ(requests["PRIORITY"].AsInteger(), 2);
+    EXPECT_EQ(requests.text("edtPRIORITY"), "2-Termine Kadar");
     EXPECT_EQ(requests["REQVENDORID"].AsInteger(), 48);
+    EXPECT_TRUE(requests.card().get<Control>("edtREQEMPLOYEE").Focused());
+    QStringList reasons;
+    for (const ChoiceItem& reason : requests.grid("grdLines").column("WHOISERROR").Properties.Items())
+        reasons << reason.value.toString();
+    EXPECT_THAT(reasons, testing::Contains("Exe Güncellemesi"));
     requests
         .enter({{"REQACTNO", "120.070"},
                 {"REQTYPE", "Hata"},
@@ -63,7 +70,10 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
                 {"REQUESTNOTE", "Fatura yazdırılamıyor"}})
         .addRow("grdLines", {{"SERVICESUBJECT", "Yazıcı ayarı düzeltildi"}});
     answer(Yes).to("gönderilsin mi");
+    // The account is asked for once, and kept.
+    answerInput("Kullanılacak Outlook Mail Hesabınız", "destek@firma.test");
     requests.save();
+    EXPECT_EQ(IniReadString("AlertService", "SmtpServerUser"), "destek@firma.test");
     requests.screenshot("customer_request");
     ASSERT_EQ(server.deliveries().size(), 1);
     EXPECT_THAT(server.deliveries()[0].to, ElementsAre("murat@deniz.example"));
