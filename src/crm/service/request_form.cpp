@@ -5,6 +5,7 @@
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
+#include "core/lookups/value_lists.h"
 #include "core/mail/mail_form.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
@@ -226,6 +227,12 @@ private:
         qryMaster["FINISHEMPLOYEE"] = 0;
         qryMaster["STOPDATE"].Clear();
         qryMaster["REQVENDORID"] = chargeableWork().dealerId;
+    }
+
+    void SetMasterFieldCaption() override {
+        // Only those still at work take requests.
+        const Override onlyActive(ComboSQLFilter, {"EMPLOYEEID;STATUS=2"});
+        RecordCard::SetMasterFieldCaption();
     }
 
     void BTNYeniClick() override {

@@ -8,6 +8,7 @@
 namespace kavrel {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -42,7 +43,8 @@ protected:
     Requests() {
         insertPencilInItsWarehouse();
         insert("ACT", {{"ACTID", 70}, {"ACTNO", "120.070"}, {"ACTNAME", "Deniz Gıda"}, {"CONTACTNAME", "Murat Aydın"}});
-        insert("EMPLOYEE", {{"EMPLOYEEID", 1}, {"EMPLOYEENO", "P1"}, {"EMPLOYEENAME", "Ali Demir"}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", 1}, {"EMPLOYEENO", "P1"}, {"EMPLOYEENAME", "Ali Demir"}, {"STATUS", 2}});
+        insert("EMPLOYEE", {{"EMPLOYEEID", 2}, {"EMPLOYEENO", "P2"}, {"EMPLOYEENAME", "Eski Çalışan"}, {"STATUS", 1}});
         session().EmployeeId = 1;
         useMailServer(server.address());
         storeMailAccount("Destek", "destek@firma.test", SmtpServer::password);
@@ -59,6 +61,10 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     EXPECT_EQ(requests.text("edtPRIORITY"), "2-Termine Kadar");
     EXPECT_EQ(requests["REQVENDORID"].AsInteger(), 48);
     EXPECT_TRUE(requests.card().get<Control>("edtREQEMPLOYEE").Focused());
+    QStringList handlers;
+    for (const ChoiceItem& employee : requests.card().get<TupTextEdit>("edtINTERESTEMPLOYEE").Properties.Items())
+        handlers << employee.description;
+    EXPECT_THAT(handlers, AllOf(testing::Contains("Ali Demir"), testing::Not(testing::Contains("Eski Çalışan"))));
     QStringList reasons;
     for (const ChoiceItem& reason : requests.grid("grdLines").column("WHOISERROR").Properties.Items())
         reasons << reason.value.toString();
