@@ -73,7 +73,13 @@ public:
 
 private:
     bool followingCustomer_ = false;
-    QString agreementTypeRead_;
+    /// The agreement last read, for a customer and the type asked for.
+    struct Agreement {
+        int account = -1;
+        QString typeAsked;
+        bool found = false;
+        Value type, start, stop, code;
+    } agreementRead_;
     Value programBefore_;
     /// The addresses of the customer of the record shown.
     TupQuery& qryAddress = add<TupQuery>("qryAddress").sql(R"(
@@ -119,6 +125,9 @@ private:
         qryMaster.calculated("DORVACTSPECCODE1", ftString, 20);
         for (const char* code : {"PROGRAMID", "WHOISERROR", "DORVACTCONTTYPE"})
             qryMaster[code].LookupKeyFields = "SPECCODE";
+        // The types are those of the agreements' own cards.
+        qryMaster["DORVACTCONTTYPE"].ConstraintErrorMessage = "VE_DORVACTCONT";
+        qryMaster.OnCalcFields += [this](DataSet& row) { showAgreement(row); };
         qryMaster["ACTID"].OnChange += [this] { customerChanged(); };
         qryMaster["DORVACTCONTTYPE"].OnChange += [this] { customerChanged(); };
         qryMaster["STOCKSERIESNO"].OnChange += [this] { serialChanged(); };
@@ -160,23 +169,39 @@ private:
         lookUpAddress();
     }
 
-    /// The customer's agreement, of the chosen type when one is chosen.
-    void readAgreement() {
-        qryMaster["AGREEMENTSTART"].Clear();
-        qryMaster["AGREEMENTSTOP"].Clear();
-        const QString type = qryMaster["DORVACTCONTTYPE"].AsString().trimmed();
+    /// The customer's agreement, of the chosen type when one is chosen; read again only when either changes.
+    const Agreement& agreementOf(int account, const QString& type) {
+        if (account == agreementRead_.account && type == agreementRead_.typeAsked)
+            return agreementRead_;
         const TupQuery agreement("SELECT DORVACTCONTTYPE, STARTDATE, STOPDATE, SPECCODE1 FROM DORVACTCONT WHERE "
                                  "ACTID = :ID AND (:TYPE = '' OR DORVACTCONTTYPE = :TYPE) ORDER BY DORVACTCONTID",
-                                 qryMaster["ACTID"].AsInteger(), type);
-        agreementTypeRead_ = type;
-        if (agreement.IsEmpty()) {
-            qryMaster["DORVACTSPECCODE1"].Clear();
-            return;
-        }
-        qryMaster["DORVACTCONTTYPE"] = agreement["DORVACTCONTTYPE"].value();
-        qryMaster["AGREEMENTSTART"] = agreement["STARTDATE"].value();
-        qryMaster["AGREEMENTSTOP"] = agreement["STOPDATE"].value();
-        qryMaster["DORVACTSPECCODE1"] = agreement["SPECCODE1"].value();
+                                 account, type);
+        agreementRead_ = {.account = account, .typeAsked = type, .found = !agreement.IsEmpty()};
+        if (agreementRead_.found)
+            agreementRead_ = {account,
+                              type,
+                              true,
+                              agreement["DORVACTCONTTYPE"].value(),
+                              agreement["STARTDATE"].value(),
+                              agreement["STOPDATE"].value(),
+                              agreement["SPECCODE1"].value()};
+        return agreementRead_;
+    }
+
+    /// A new customer takes the type of the agreement found.
+    void readAgreement() {
+        const Agreement& agreement =
+            agreementOf(qryMaster["ACTID"].AsInteger(), qryMaster["DORVACTCONTTYPE"].AsString().trimmed());
+        if (agreement.found)
+            qryMaster["DORVACTCONTTYPE"] = agreement.type;
+    }
+
+    /// The boxes of the agreement show that of the record's customer and type.
+    void showAgreement(DataSet& row) {
+        const Agreement& agreement = agreementOf(row["ACTID"].AsInteger(), row["DORVACTCONTTYPE"].AsString().trimmed());
+        row["AGREEMENTSTART"] = agreement.start;
+        row["AGREEMENTSTOP"] = agreement.stop;
+        row["DORVACTSPECCODE1"] = agreement.code;
     }
 
     /// The serial gives the product, and its sale the customer and the warranty.

@@ -1,4 +1,5 @@
 // Fault records: the serial gives the customer and its warranty, the customer its agreement, the save its numbers.
+#include "forms/cards/card_form.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
@@ -32,6 +33,9 @@ protected:
 };
 
 TEST_F(FaultRecords, TakeTheCustomerAndWarrantyOfTheSerial) {
+    insert(
+        "GLBSPECDEF",
+        {{"ROOT", "VE_DORVACTCONT"}, {"ROOTFIELD", "DORVACTCONTTYPE"}, {"CODE", "Yıllık"}, {"DESCRIPTION", "Bakım"}});
     CardDriver faults = openCard("frmDorvServis", 7525);
     faults.add();
     EXPECT_EQ(faults["ROOT"].AsInteger(), 7525);
@@ -47,6 +51,10 @@ TEST_F(FaultRecords, TakeTheCustomerAndWarrantyOfTheSerial) {
     const QString id = faults["DORVSERVICEID"].AsString();
     EXPECT_THAT(rows("SELECT DORVSERVICENO, DORVREQID, ITEMNO, ROOT FROM DORVSERVICE"),
                 ElementsAre(id + "|13000|" + id + "|7525"));
+    // Read again, the record shows its customer's agreement, by the types of the agreements.
+    faults = openCard("frmDorvServis", 7525);
+    faults.click("btnDetayAc");
+    EXPECT_EQ(faults.text("edtDORVACTCONTTYPE") + "|" + faults.text("edtDORVACTSPECCODE1"), "Yıllık-Bakım|A-SINIFI");
 
     // A serial without a sale leaves the customer; another active fault of the customer is told.
     db().execute("UPDATE DORVSERVICE SET STATUS = 2");
