@@ -5,8 +5,16 @@
 namespace kavrel {
 namespace {
 
-constexpr const char* serviceMenus[] = {"Araçlar",      "Zododo", "CRM",        "HRM",   "Kantar",
-                                        "Kavrel Takip", "POS",    "Restourant", "ERP II"};
+/// The menus by the names that the service desk records them under, each with its entry in the main menu. One that
+/// the main menu lacks is found by its caption, if at all.
+struct ServiceMenu {
+    const char* name;
+    const char* entry;
+};
+constexpr ServiceMenu serviceMenus[] = {
+    {"Araçlar", "mnuAraclar"},        {"Zododo", "mnuZododoYonetimi"},      {"CRM", "mnuMusteriIliskileriYon"},
+    {"HRM", "mnuInsanKaynaklariYon"}, {"Kantar", "mnuKantarTakip"},         {"Kavrel Takip", "mnuKavrelTakip"},
+    {"POS", "mnuYazarkasaIslemleri"}, {"Restourant", "mnuRestaurantTakip"}, {"ERP II", ""}};
 
 void walk(const MenuItem& item, const QString& menu,
           const std::function<void(const QString&, const QString&, int)>& visit) {
@@ -20,9 +28,9 @@ void walk(const MenuItem& item, const QString& menu,
 } // namespace
 
 void forEachProgramFunction(const std::function<void(const QString& menu, const QString& caption, int code)>& visit) {
-    for (const char* name : serviceMenus)
+    for (const auto& [name, entry] : serviceMenus)
         for (const MenuItem* top : mnuMenu().Items())
-            if (top->Caption().trimmed() == name)
+            if ((*entry && top->Name.compare(entry, Qt::CaseInsensitive) == 0) || top->Caption().trimmed() == name)
                 for (const MenuItem* item : top->Items())
                     walk(*item, name, visit);
 }

@@ -1,10 +1,18 @@
 // A service visit completed with its trainings, reports and tasks, beside the customer's agreement.
+#include "core/screens/form_registry.h"
+#include "forms/cards/card_form.h"
+#include "platform/ui/controls/menu.h"
 #include "tests/support/cards/card_driver.h"
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 class ServiceEntries : public CompanyTest {};
 
@@ -35,6 +43,33 @@ TEST_F(ServiceEntries, PutTheTimesOnTheServiceDateAndKeepWhatWasDone) {
                 ElementsAre("8|1|mizan.fr3", "8|2|mizan2.fr3"));
     EXPECT_EQ(count("DORVSERTRAING", "DORVSERVICEID = 8 AND DURATION = 45"), 1);
     EXPECT_EQ(count("DORVSERCUSTTASK", "DORVSERVICEID = 8 AND TASKSTATUS = 1"), 1);
+}
+
+TEST_F(ServiceEntries, OfferTheFunctionsOfTheServiceMenusAsModules) {
+    // The main menu's entries as the program names them; their captions are the program's own.
+    const auto entry = [](MenuItem& menu, const QString& name, const QString& caption, int code) {
+        menu.item(name, caption).Tag = code;
+    };
+    MenuItem& crm = mnuMenu().item("mnuMusteriIliskileriYon", "Müşteri İlişkileri Yön.");
+    entry(crm, "actModules7525", "Arıza Kaydı", 7525);
+    entry(crm, "actModulesSeparator", "-", 7530);
+    entry(crm, "actModulesNone", "Rapor Tanımları", 0);
+    entry(crm, "actModulesHigh", "Dış Ekran", 10001);
+    MenuItem& restaurant = mnuMenu().item("mnuRestaurantTakip", "Restaurant Takip");
+    entry(restaurant, "actModules4151", "Masalar", 4151);
+    MenuItem& general = mnuMenu().item("mnuGenel", "Genel");
+    entry(general, "actModules50", "Cari Kartları", 50);
+    const auto leaveTheMenuAsItWas = qScopeGuard([&] {
+        for (MenuItem* menu : {&crm, &restaurant, &general})
+            menu->Clear();
+    });
+    CardDriver entries = openCard("frmDorvServisNew", 7514);
+    QStringList offered;
+    for (const ChoiceItem& module : entries.card().get<TupTextEdit>("edtTAGNO3").Properties.Items())
+        offered << module.description;
+    EXPECT_THAT(offered, AllOf(Contains("CRM - Arıza Kaydı"), Contains("Restourant - Masalar"),
+                               Not(Contains("CRM - -")), Not(Contains("CRM - Rapor Tanımları")),
+                               Not(Contains("CRM - Dış Ekran")), Not(Contains("Genel - Cari Kartları"))));
 }
 
 } // namespace
