@@ -49,14 +49,37 @@ class TfrmServisListeGiris final : public TfrmUpListForm {
               Column{"CONTACTDEPART", "Departman"}.hidden(),
               Column{"SERVICEWHR", "Yapıldığı Yer"}.width(12),
               Column{"WHOISERROR", "Servis Nedeni"}.hidden(),
+              Column{"STOCKSERIESNO", "Seri No"}.hidden(),
+              Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
+              Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
               Column{"UGY", "Ü/G/Y"}.width(10),
               Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00"),
+              Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
+              Column{"DESCRIPTION2", "Açıklama 2"}.hidden(),
+              Column{"DESCRIPTION3", "Açıklama 3"}.hidden(),
+              Column{"DESCRIPTION4", "Açıklama 4"}.hidden(),
               Column{"OTHERWORKTIME", "Diğer Süreler"}.hidden(),
               Column{"FORMNO", "Servis Form No"}.hidden(),
+              Column{"EMPLOYEEID1", "Personel 1"}.choice().hidden(),
+              Column{"EMPLOYEEID2", "Personel 2"}.choice().hidden(),
+              Column{"EMPLOYEEID3", "Personel 3"}.choice().hidden(),
+              Column{"EMPLOYEEID4", "Personel 4"}.choice().hidden(),
+              Column{"TAGNO", "Modül"}.hidden(),
+              Column{"TAGNOTIME", "Süre [dk]"}.hidden(),
+              Column{"TAGNO2", "Modül 2"}.hidden(),
+              Column{"TAGNOTIME2", "Süre2 [dk]"}.hidden(),
+              Column{"TAGNO3", "Modül 3"}.hidden(),
+              Column{"TAGNOTIME3", "Süre3 [dk]"}.hidden(),
+              Column{"TAGNO4", "Modül 4"}.hidden(),
+              Column{"TAGNOTIME4", "Süre4 [dk]"}.hidden(),
+              Column{"TAGNO5", "Modül 5"}.hidden(),
+              Column{"TAGNOTIME5", "Süre5 [dk]"}.hidden(),
               Column{"ACTGC", "Müşteri Tipi"}.readOnly().hidden(),
               Column{"ACTSC2", "Bayi Kodu"}.readOnly().hidden(),
               Column{"ACTSC3", "Ürün Kodu"}.readOnly().hidden()});
         declareLookup(qryMaster, "ACTIDSELLER", {{"ACTNOSELLER", "ACTNO"}, {"ACTNAMESELLER", "ACTNAME"}}, "ACTID");
+        for (const char* employee : {"EMPLOYEEID1", "EMPLOYEEID2", "EMPLOYEEID3", "EMPLOYEEID4"})
+            declareLookup(qryMaster, employee, {}, "EMPLOYEEID");
         qryMaster.OnCalcFields += [](DataSet& row) {
             const TupQuery account(
                 "SELECT GROUPCODE, SPECCODE2, SPECCODE3 FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",

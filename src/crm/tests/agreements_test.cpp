@@ -84,6 +84,9 @@ TEST_F(Agreements, TodaysVisitsAreListedWithTheirAgreementAndHours) {
     ExecuteForm(nullptr, "frmServisListeGiris", 7529);
     CardDriver visits = Screen(*AktifForm());
     EXPECT_TRUE(visits.rows("dbgSorgula", {"DORVSERVICEID"}).isEmpty());
+    // What the fault card and the service entry keep can be shown here too.
+    for (const char* kept : {"STOCKSERIESNO", "DEFECTDESC", "DESCRIPTION4", "EMPLOYEEID4", "TAGNO5", "TAGNOTIME5"})
+        EXPECT_NO_THROW(visits.grid("dbgSorgula").column(kept)) << kept;
     visits.add().type("\t");
     visits.clickCell("dbgSorgula", 0, "ACTNO").type("120.070\n");
     visits.clickCell("dbgSorgula", 0, "FINISHTIME").type("01:30\n");
