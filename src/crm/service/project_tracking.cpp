@@ -58,7 +58,7 @@ private:
     }
 };
 
-const ChoiceItems stageStates{{3, "Planlandı"}, {2, "Tamamlandı"}};
+constexpr int StageDone = 2;
 
 const RecordCardRow projects{
     .className = "TfrmDorvProjeTakip",
@@ -139,7 +139,10 @@ private:
                                       Column{"DESCRIPTION", "Açıklama"}.width(20),
                                       {"DOCUMENTNO", "Evrak No"},
                                       Column{"EMPLOYEEID", "Personel"}.choice().width(16),
-                                      Column{"STATUS", "Tamamlandı"}.choice(stageStates),
+                                      Column{"STATUS", "Tamamlandı"}.kind(EditKind::Check).with([](GridColumn& done) {
+                                          done.Properties.ValueChecked = StageDone;
+                                          done.Properties.ValueUnchecked = Planned;
+                                      }),
                                       {"TAGNO", "Tag No"},
                                       Column{"TOPLAMSERVIS", "Toplam Servis"}.readOnly(),
                                       Column{"TOPLAMSURE", "Toplam Süre"}.readOnly()}}

@@ -75,6 +75,7 @@ TEST_F(ProjectTracking, AnOrderGivesTheStagesOfItsModulesAndTheMeetingsOfItsProg
     answer(Yes).to("Yeniden Yapılandırılacak");
     projects.enter({{"RECEIPTID", "77"}});
     EXPECT_THAT(projects.rows("grdStages", {"ASAMA", "TAGNO"}), ElementsAre("Satış Faturaları|101"));
+    EXPECT_EQ(projects.grid("grdStages").column("STATUS").Properties.ValueChecked, Value(2));
     EXPECT_THAT(projects.rows("grdMeetings", {"TOPLANTI", "PLANDATE"}),
                 ElementsAre("İlk ay|" + saturday.addDays(30).toString("dd.MM.yyyy")));
     projects.save();
