@@ -81,6 +81,9 @@ public:
     TupTextEdit& edBarkod = add<TupTextEdit>("edBarkod");
 
     void DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) override {
+        // Every slip that takes material requests, a transfer as well as a goods document, asks for their approval.
+        if (const auto* slip = dynamic_cast<const TfrmFISCLASS*>(Owner()); slip && slip->DefMalzemeTalepOnay)
+            approvedOnly = true;
         offerLines();
         TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
     }

@@ -257,8 +257,16 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
                           {"QEXIT", 6},
                           {"ROOT", 1},
                           {"ROOTID", 1}});
+    // Where requests are approved, a transfer offers only those that are.
+    setSwitch("YESNO_APPROVE_315");
     auto slip = openTransfers();
     slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    whenShown("TfrmStokTalepSelect", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO"}), testing::IsEmpty());
+        picker.click("BtnVazgec");
+    });
+    slip.chooseFromMenu("DBGDetail", "miStokTalep");
+    db().execute("UPDATE STOCKREQ SET APPROVE = 1");
     whenShown("TfrmStokTalepSelect", [](Screen picker) {
         EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY", "PORDERSNO"}),
                     ElementsAre("00001|KALEM|6|ÜS-7"));
