@@ -178,6 +178,17 @@ int unnumberedVouchers(const BookRange& range) {
     return count["N"].AsInteger();
 }
 
+QString accountTotalsOfTemplate(const BookRange& range) {
+    QString dates;
+    if (range.from.isValid())
+        dates += " AND H.TRANSDATE >= " + DateToSqlConvert(range.from);
+    if (range.to.isValid())
+        dates += " AND H.TRANSDATE < " + DateToSqlConvert(range.to.addDays(1));
+    return "SELECT ISNULL(SUM(I.DEBIT), 0) AS BORCTOPLAM, ISNULL(SUM(I.CREDIT), 0) AS ALACAKTOPLAM FROM ACCRECEIPT H " +
+           linesOfVoucher + u' ' + accountOfLine + " WHERE" + AliasCompanyPeriodCond("H") + dates +
+           " AND C.ACCNO = :ACCNO";
+}
+
 BookStatement generalLedger(const BookRange& range, bool accountBeforeDescription) {
     const bool allNumbered = !TableHasRecord("ACCRECEIPT", CompanyCond() + " AND ACCBOOKNO = 0");
     BookStatement statement;

@@ -45,6 +45,10 @@ enum class JournalOrder { ByAccount, BySource, ByEntry, ByVoucherNumber };
 /// Each voucher line once for each level of its account, from that journal number on.
 BookStatement journal(const BookRange& range, int firstNumber = 0, JournalOrder order = JournalOrder::ByAccount);
 
+/// For a trial balance template's query of one account, whose number it gives as :ACCNO: the debit and credit totals
+/// of that account's lines between the dates, of vouchers of any status.
+QString accountTotalsOfTemplate(const BookRange& range);
+
 /// The lines by main account, then by date and by account or description.
 BookStatement generalLedger(const BookRange& range, bool accountBeforeDescription = false);
 

@@ -59,6 +59,7 @@ struct Book {
     std::vector<Column> columns; ///< on the screen
     std::vector<std::pair<QString, Value>> values = {};
     bool numbered = false; ///< a legal book, whose print says when vouchers have no journal number yet
+    std::vector<std::pair<QString, QString>> queries = {}; ///< statements for the template's queries of these names
 };
 
 Column amount(const char* field, const char* caption) { return Column{field, caption}.format("#,##0.00").width(15); }
@@ -600,6 +601,7 @@ class TfrmMuhRapor final : public TfrmupDBForm {
                                 {amount("GIRISMIKTAR", "Giren Miktar"), amount("CIKISMIKTAR", "Çıkan Miktar")});
         if (const QString title = tmpMizan["BASLIK"].AsString(); !title.isEmpty())
             book.values.emplace_back("CRaporBaslik", title);
+        book.queries.emplace_back("ADOQuery1", accountTotalsOfTemplate(range()));
         return book;
     }
 
@@ -782,6 +784,8 @@ class TfrmMuhRapor final : public TfrmupDBForm {
         RaporaTarihAta(*report);
         for (const auto& [name, value] : book.values)
             report->setValue(name, value);
+        for (const auto& [name, statement] : book.queries)
+            report->setQueryText(name, statement);
         if (book.numbered)
             report->setValue("edtNumarasizFis", unnumberedVouchers(range()));
         {

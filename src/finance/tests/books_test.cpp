@@ -815,6 +815,20 @@ TEST_F(Books, AUsersOwnTemplateReadsTheFilterAndTheCompany) {
                   .toStdString());
 }
 
+/// A trial balance template may total an account by a query of its own, which the program gives its statement.
+TEST_F(Books, ATrialBalanceTemplateTotalsEachAccountByItsOwnQuery) {
+    writeFile(session().ReportPath + "Mizan.fr3", R"(<Report>
+        <Query name="ADOQuery1">SELECT 0 AS BORCTOPLAM, 0 AS ALACAKTOPLAM WHERE :ACCNO = ''
+            <Parameter name="ACCNO">QRapor.HESAPNO</Parameter></Query>
+        <Page><Data dataset="QRapor" where="HESAPNO = '100.001'">
+            <Column>[HESAPNO] [ADOQuery1.BORCTOPLAM|#,##0.00] [ADOQuery1.ALACAKTOPLAM|#,##0.00]</Column>
+        </Data></Page></Report>)");
+    Screen books = openBooks();
+    books.click("Genel Mizan").click("btnYazdir");
+    // The lines of the cancelled voucher count too.
+    EXPECT_THAT(previewText(*findForm("TfrmReportPreview"), "trial_balance_own"), HasSubstr("100.001 1.599,00 30,00"));
+}
+
 TEST_F(Books, AnAccountsStatementRunsItsBalance) {
     const int cash = db().scalar("SELECT ACCID FROM ACC WHERE ACCNO = '100'").toInt();
     whenShown("TfrmMuhDurum", [&](Screen statement) {

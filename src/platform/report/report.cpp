@@ -50,6 +50,16 @@ bool Report::setValue(const QString& name, const Value& value) {
     return object != nullptr;
 }
 
+bool Report::setQueryText(const QString& name, const QString& statement) {
+    bool found = false;
+    for (Node& node : root.children)
+        if (node.tag == "Query" && sameName(node["name"], name)) {
+            node.text = statement;
+            found = true;
+        }
+    return found;
+}
+
 Value Report::value(const QString& name) const {
     const auto found = objects.find(name.toUpper());
     return found == objects.end() ? Null : found->second.value;

@@ -42,6 +42,9 @@ public:
     /// Offers a dataset under a name, in place of a query of that name in the template. A closed one is opened when
     /// read.
     void bind(const QString& name, DataSet& data);
+    /// Gives the template's query of this name another statement; its parameters still take what the template gives
+    /// them. Answers false when the template has no such query.
+    bool setQueryText(const QString& name, const QString& statement);
 
     using Function = std::function<Value(const Values&)>;
     /// How a designer lists a function of the program.
