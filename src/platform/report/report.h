@@ -73,9 +73,10 @@ public:
     /// Evaluates the `link` of a box.
     void follow(const QString& link);
 
-    Event<> OnAfterPrint;       ///< after each band is laid out
-    Event<int> OnProgress;      ///< with the number of each page begun; raising stops the work
-    Event<> OnAfterPrintReport; ///< after the pages went to a printer
+    Event<> OnAfterPrint;          ///< after each band is laid out
+    Event<int> OnProgress;         ///< with the number of each page begun; raising stops the work
+    Event<> OnAfterPrintReport;    ///< after the pages went to a printer
+    Event<QString> OnUserFunction; ///< with the name, in capitals, of each function of the program called
 
 private:
     friend class Scope;

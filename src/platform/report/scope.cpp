@@ -123,6 +123,7 @@ std::optional<Value> Scope::call(const QString& name, const Values& arguments) {
     const auto& [argumentCount, function] = found->second;
     if (arguments.size() < argumentCount)
         throw Error(QString("%1 için %2 değer gerekli.").arg(name).arg(argumentCount));
+    report.OnUserFunction(found->first);
     return function ? function(arguments) : Null;
 }
 

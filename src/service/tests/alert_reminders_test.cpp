@@ -127,12 +127,12 @@ TEST_F(ScheduledAlerts, OnlyAlertsThatMailAreScheduledAndThoseOfDocumentsOnlyWit
               rows("SELECT :A", {now.addDays(1)}));
 }
 
-TEST_F(ScheduledAlerts, TheQualityIsThatOfThePicturesOfAnImageExport) {
+TEST_F(ScheduledAlerts, AnImageExportKeepsItsOwnQualityWhateverTheAlertAsks) {
     const QString sql = "SELECT STOCKNO, STOCKNAME FROM STOCK ORDER BY STOCKNO";
     const QString low = workerModule().exportFolder() + "dusuk.jpeg", high = workerModule().exportFolder() + "iyi.jpeg";
     ASSERT_EQ(RaporExport("stok.fr3", sql, low, false, false, 10, 1, 7), 7);
     ASSERT_EQ(RaporExport("stok.fr3", sql, high, false, false, 100, 1, 7), 7);
-    EXPECT_LT(GetFileSize(low) * 2, GetFileSize(high));
+    EXPECT_EQ(GetFileSize(low), GetFileSize(high)) << "only a PDF takes the quality";
 }
 
 TEST(PdfOptions, ThePdfIsWrittenCompressedOrPlainAndLinearisedWhenOptimised) {

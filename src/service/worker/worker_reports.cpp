@@ -74,23 +74,29 @@ std::unique_ptr<Report> loaded(const ReportRun& run) {
     replaceScreenFunctions(*report);
     replaceWordFunctions(*report);
     report->setValue("edtzelvo", "1");
+    report->OnUserFunction += [](const QString& name) { WriteDebugLog(".. frxReport.frxRaporUserFunction : " + name); };
     return report;
 }
 
-/// Lays the pages out, counting them for the status thread.
-void prepare(Report& report, int waitSeconds) {
+/// An export waits this many whole minutes for its first page.
+constexpr int PageWaitMinutes = 22;
+
+/// Lays the pages out, counting them for the status thread. An export gives up when more than `PageWaitMinutes`
+/// whole minutes passed since `start` without a page; a print waits as long as the report takes.
+void prepare(Report& report, const QDateTime& start, bool limited) {
     WorkerModule& module = workerModule();
     module.preparedPages = 0;
-    const QDateTime start = QDateTime::currentDateTime();
     QDateTime progressed = start;
     const auto watch = report.OnProgress += [&](int page) {
         module.preparedPages = page;
-        if (const QDateTime now = QDateTime::currentDateTime(); progressed.secsTo(now) / 60 > 1) {
+        const QDateTime moment = exportClock()();
+        if (progressed.secsTo(moment) / 60 > 1) {
             WriteDebugLog("** TimePast Minute " + progressed.toString("yyyy-MM-dd HH:mm:ss") + " > " +
-                          now.toString("yyyy-MM-dd HH:mm:ss") + " PageCount = " + QString::number(page));
-            progressed = now;
+                          moment.toString("yyyy-MM-dd HH:mm:ss") + " PageCount = " + QString::number(page));
+            progressed = moment;
         }
-        if (page <= 1 && start.secsTo(QDateTime::currentDateTime()) > waitSeconds)
+        // The page begun is the first: none is finished yet.
+        if (limited && page <= 1 && start.secsTo(moment) / 60 > PageWaitMinutes)
             throw NoPageInTime();
     };
     const auto finish = qScopeGuard([&] { report.OnProgress -= watch; });
@@ -117,9 +123,9 @@ WorkerPrinters& workerPrinters() {
     return printers;
 }
 
-int& exportPageWaitSeconds() {
-    static int seconds = 22 * 60;
-    return seconds;
+std::function<QDateTime()>& exportClock() {
+    static std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    return clock;
 }
 
 bool PrintReportWithDataset(DataSet& data, const QString& templateName, const QString& printerName, bool design,
@@ -146,11 +152,16 @@ bool PrintReportWithDataset(DataSet& data, const QString& templateName, const QS
         WriteLog("  [DEBUG] frmReportLib.frxRapor.DesignReport...");
         return false;
     }
+    if (preview) {
+        // The worker has no screen: the preview lays the pages out unseen.
+        WriteLog("  [DEBUG] Preview >> " + GetReportsFolder() + templateName + "...");
+        prepare(*report, exportClock()(), false);
+        return true;
+    }
     bool prepared = true;
-    WriteLog(preview ? "  [DEBUG] Preview >> " + GetReportsFolder() + templateName + "..."
-                     : "  [DEBUG] Try to PrepareReport...");
+    WriteLog("  [DEBUG] Try to PrepareReport...");
     try {
-        prepare(*report, exportPageWaitSeconds());
+        prepare(*report, exportClock()(), false);
     } catch (const std::exception& error) {
         WriteLog("ExRapYazWtDtst001 : " + QString::fromUtf8(error.what()));
         prepared = false;
@@ -158,14 +169,14 @@ bool PrintReportWithDataset(DataSet& data, const QString& templateName, const QS
     if (!prepared)
         WriteLog("frxRapor.PrepareReport = FALSE.");
     WriteLog("  [DEBUG] PrepareReport passed...");
-    if (!prepared || preview)
-        return prepared;
-    bool printed = true;
-    try {
-        report->Print(printer);
-    } catch (const std::exception& error) {
-        WriteLog("ExRapYazWtDtst002 : " + QString::fromUtf8(error.what()));
-        printed = false;
+    bool printed = prepared;
+    if (prepared) {
+        try {
+            report->Print(printer);
+        } catch (const std::exception& error) {
+            WriteLog("ExRapYazWtDtst002 : " + QString::fromUtf8(error.what()));
+            printed = false;
+        }
     }
     if (!printed)
         WriteLog("frxRapor.Print = FALSE.");
@@ -178,23 +189,29 @@ int RaporExport(const QString& templateName, const QString& sql, const QString& 
     using enum report::ExportFormat;
     static constexpr std::array formats = {Html, Xlsx, SpreadsheetXml, Text, Pdf, Rtf, Rtf, Jpeg, Tiff, Bmp};
     WriteDebugLog("RaporExport Entry...");
+    // The statement of the last export stays for a template that neither is given one nor holds its own.
+    static QString lastStatement;
     std::unique_ptr<Report> report;
     try {
         report = loaded({.fileName = templateName, .sql = sql, .values = {{"edtLangId", langId}}});
+        if (sql.isEmpty() && !report->FindObject("frxRaporSql") && !lastStatement.isEmpty())
+            report = loaded({.fileName = templateName, .sql = lastStatement, .values = {{"edtLangId", langId}}});
+        else
+            lastStatement = sql.isEmpty() ? report->value("frxRaporSql").toString() : sql;
     } catch (const std::exception&) {
         WriteLog("** LoadFromFile(\"" + GetReportsFolder() + templateName + "\") yüklenemedi");
         return ExportNoTemplate;
     }
-    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime start = exportClock()();
     WriteDebugLog("Zaman = Now() 1. = " + start.toString("yyyy-MM-dd HH:mm:ss"));
     try {
-        prepare(*report, exportPageWaitSeconds());
+        prepare(*report, start, true);
     } catch (const NoPageInTime&) {
-        WriteLog("! ! frmReportLib.frxRapor.PreviewPages.Count = 0; *** Break " +
-                 QString::number(exportPageWaitSeconds() / 60) + " dakika beklendi");
+        WriteLog("! ! frmReportLib.frxRapor.PreviewPages.Count = 0; *** Break " + QString::number(PageWaitMinutes) +
+                 " dakika beklendi");
         return ExportTimedOut;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = exportClock()();
     WriteDebugLog("Zaman = Now() 2. = " + now.toString("yyyy-MM-dd HH:mm:ss"));
     WriteDebugLog("Zaman Diff = ((( " + QTime(0, 0).addSecs(int(start.secsTo(now))).toString("HH:mm:ss") + ")))");
     WriteDebugLog("RaporExport Try to Export..." + QString::number(type));
@@ -203,13 +220,18 @@ int RaporExport(const QString& templateName, const QString& sql, const QString& 
         WriteLog("** Bilinmeyen \"Export Type\" format " + QString::number(type));
         return ExportFailed;
     }
-    static const char* const filters[] = {"HTML", "Excel", "XML", "Text", "PDF", "RTF", "RTF", "JPEG", "TIFF", "BMP"};
-    WriteDebugLog(QString("ExportFilter Class ") + filters[type] + "(" + target + ")");
+    static const char* const filters[][2] = {{"HTML", "frxHTMLExport1"}, {"Excel", "frxXLS"},
+                                             {"XML", "frxXMLExport1"},   {"Text", "frxSimpleTextExport1"},
+                                             {"PDF", "frxPDFExport1"},   {"RTF", "frxRTFExport1"},
+                                             {"RTF", "frxRTFExport1"},   {"JPEG", "frxJPEGExport1"},
+                                             {"TIFF", "frxTIFFExport1"}, {"BMP", "frxBMPExport1"}};
+    WriteDebugLog(QString("ExportFilter Class ") + filters[type][0] + "(" + filters[type][1] + ")");
     try {
-        // The quality is that of the pictures of an image export (an alert without one leaves the format's own);
-        // a PDF takes the compression and optimisation.
-        report->Export(formats[type], target, quality > 0 ? std::min(quality, 100) : -1);
-        if (formats[type] == Pdf)
+        // Only the PDF takes the call's quality (that of the pictures it holds), its compression and its
+        // optimisation; the other formats keep their own settings.
+        const bool pdf = formats[type] == Pdf;
+        report->Export(formats[type], target, pdf && quality > 0 ? std::min(quality, 100) : -1);
+        if (pdf)
             applyPdfOptions(target, compressed, optimized);
     } catch (const std::exception& error) {
         WriteLog("RaporExport " + target + " : " + QString::fromUtf8(error.what()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,7 @@ enum ExportResult { ExportTimedOut = -2, ExportNoTemplate = -3, ExportFailed = -
 int RaporExport(const QString& templateName, const QString& sql, const QString& target, bool optimized, bool compressed,
                 int quality, int langId, int type);
 
-/// The time a report may take before its first page; tests shorten it.
-int& exportPageWaitSeconds();
+/// The clock by which an export waits for its first page; tests set it.
+std::function<QDateTime()>& exportClock();
 
 } // namespace kavrel::service
