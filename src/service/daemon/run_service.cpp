@@ -92,6 +92,7 @@ int runService(const QStringList& arguments) {
         return 1;
     }
     recordFirewallRule(serviceName, port, GetModulePath(), dataFolder() + "FireWall.rules");
+    logServiceAccount(arguments);
     logKind("COMPARE",
             startedBySystemd() ? serviceName + " systemd altında çalışıyor." : serviceName + " ön planda çalışıyor.");
     stopOnSignals();

@@ -7,6 +7,7 @@
 #include "service/server/service_log.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
@@ -38,6 +39,37 @@ bool hasSwitch(const QStringList& arguments, const QString& word) {
 }
 
 QString kilobytes(unsigned long long bytes) { return QLocale(QLocale::Turkish).toString(bytes / 1024) + " KB"; }
+
+/// The numbers by which the start-up log names this machine's processor.
+struct Processor {
+    int architecture, type;
+};
+
+Processor thisProcessor() {
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    if (cpu == "x86_64")
+        return {9, 8664};
+    if (cpu == "i386")
+        return {0, 586};
+    if (cpu == "ia64")
+        return {6, 2200};
+    if (cpu.startsWith("arm"))
+        return {5, 0};
+    return {-1, 0};
+}
+
+/// Size of the process's address space and how much of it is not yet taken, from the kernel's account of it.
+std::pair<unsigned long long, unsigned long long> virtualMemory() {
+    unsigned long long used = 0;
+    QFile file("/proc/self/status");
+    const QString status = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    static const QRegularExpression size("^VmSize:\\s+(\\d+) kB", QRegularExpression::MultilineOption);
+    if (const auto match = size.match(status); match.hasMatch())
+        used = match.captured(1).toULongLong() * 1024;
+    // The user half of a 64-bit address space is 128 TB, of a 32-bit one 2 GB.
+    const unsigned long long total = sizeof(void*) == 8 ? (1ULL << 47) : (1ULL << 31);
+    return {total, total > used ? total - used : 0};
+}
 
 } // namespace
 
@@ -123,6 +155,25 @@ void WriteSrvMgrLog(const QString& text) {
     }
 }
 
+QString processorArchitectureText(int architecture) {
+    const char* text = architecture == 0   ? "x86"
+                       : architecture == 5 ? "ARM"
+                       : architecture == 6 ? "Intel Itanium-based"
+                       : architecture == 9 ? "x64 (AMD or Intel)"
+                                           : "unknown";
+    return QString(text) + " (" + QString::number(architecture) + ")";
+}
+
+QString processorTypeText(int type) {
+    const char* text = type == 386    ? "PROCESSOR_INTEL_386"
+                       : type == 486  ? "PROCESSOR_INTEL_486"
+                       : type == 586  ? "PROCESSOR_INTEL_PENTIUM"
+                       : type == 2200 ? "PROCESSOR_INTEL_IA64"
+                       : type == 8664 ? "PROCESSOR_AMD_X8664"
+                                      : "unknown";
+    return QString(text) + " (" + QString::number(type) + ")";
+}
+
 void logStartUp(const QStringList& arguments, int port, const QString& alertServerName) {
     for (int i = 1; i < arguments.size(); ++i)
         logKind("", "Params " + QString::number(i) + " : " + arguments[i]);
@@ -135,25 +186,48 @@ void logStartUp(const QStringList& arguments, int port, const QString& alertServ
     logKind("EXE", "FileVersion       : " + FileVersionString());
     logKind("EXE", "OriginalFilename  : " + module);
     logKind("EXE", "ProductVersion    : " + FileVersionString());
+    // The build records no special build, build information or hash: their lines stay empty.
+    logKind("EXE", "SpecialBuild      : ");
+    logKind("EXE", "BuildInfo         : ");
+    logKind("EXE", "Hash              : ");
     WriteLog("");
     struct sysinfo memory {};
     ::sysinfo(&memory);
     const unsigned long long unit = memory.mem_unit ? memory.mem_unit : 1;
     const unsigned long long total = memory.totalram * unit, free = memory.freeram * unit;
-    logKind("SYS", "-İşlemci     : " + QSysInfo::currentCpuArchitecture());
+    const Processor processor = thisProcessor();
+    logKind("SYS", "-İşlemci     : " + processorArchitectureText(processor.architecture));
     logKind("SYS", "-PageSize    : " + QString::number(::sysconf(_SC_PAGESIZE)));
     logKind("SYS", "-İşlemciAdet : " + QString::number(QThread::idealThreadCount()));
+    logKind("SYS", "-İşlemciTürü : " + processorTypeText(processor.type));
     logKind("SYS", "-AppModuleName : " + module);
     logKind("SYS", "-ProgramPath   : " + dataFolder());
     logKind("SYS", "-WinUserName   : " + GetWindowsUserName());
+    logKind("SYS", "-DomainName    : " + QHostInfo::localDomainName());
     logKind("SYS", "-HostName      : " + QHostInfo::localHostName());
     logKind("SYS", "-MemoryLoad      : " + QString::number(total ? 100 - free * 100 / total : 0) + "%");
     logKind("SYS", "-TotalPhys       : " + kilobytes(total));
     logKind("SYS", "-AvailPhys       : " + kilobytes(free));
     logKind("SYS", "-TotalPageFile   : " + kilobytes(memory.totalswap * unit));
     logKind("SYS", "-AvailPageFile   : " + kilobytes(memory.freeswap * unit));
-    logKind("SYS", "-WinVer          : " + QSysInfo::kernelVersion() + "." + QSysInfo::productType());
+    const auto [totalVirtual, availVirtual] = virtualMemory();
+    logKind("SYS", "-TotalVirtual    : " + kilobytes(totalVirtual));
+    logKind("SYS", "-AvailVirtual    : " + kilobytes(availVirtual));
+    logKind("SYS", "-ExtendedVirtual : " + kilobytes(0));
+    if (QSysInfo::kernelVersion().isEmpty())
+        logKind("SYS", "-OS version : ?");
+    else
+        logKind("SYS", "-WinVer          : " + QSysInfo::kernelVersion() + "." + QSysInfo::productType());
     logKind("AlertSrvAppName", alertServerName);
+}
+
+void logServiceAccount(const QStringList& arguments) {
+    if (arguments.size() > 1 && arguments[1] == "RAVOV") {
+        logKind("", "RAVOV Parametresi İle Çalıştırıldı");
+        return;
+    }
+    // A user unit of systemd, like the foreground, runs under the account of the user who installed it.
+    logKind("COMPARE", "ServiceStartName, userName= [" + GetWindowsUserName() + "] [" + GetWindowsUserName() + "]");
 }
 
 } // namespace kavrel::service

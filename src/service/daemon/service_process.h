@@ -41,7 +41,15 @@ bool recordFirewallRule(const QString& serviceName, int port, const QString& pro
 /// Appends "dd.MM.yy hh:mm:ss->" and the text to "srvmgr.txt" of the data folder; failures are swallowed.
 void WriteSrvMgrLog(const QString& text);
 
+/// The processor's architecture and type by their numbers, as the start-up log names them: "x86 (0)", "unknown (7)".
+QString processorArchitectureText(int architecture);
+QString processorTypeText(int type);
+
 /// Writes the lines of the start-up that tell the program, the machine and the port.
 void logStartUp(const QStringList& arguments, int port, const QString& alertServerName);
+
+/// Writes the line that compares the account the service runs under with the user; a first argument "RAVOV"
+/// writes a line of its own instead.
+void logServiceAccount(const QStringList& arguments);
 
 } // namespace kavrel::service

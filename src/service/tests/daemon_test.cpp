@@ -1,3 +1,4 @@
+#include "core/log/log.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "service/daemon/service_process.h"
@@ -53,6 +54,37 @@ TEST(ServiceProcess, OneInstanceHoldsTheLockAndTheFirewallRuleIsOnlyRecorded) {
     const QString text = readTextFile(record);
     EXPECT_EQ(text.count("name=ZelvoReportingServiceKural\n"), 2) << "inbound and outbound";
     EXPECT_TRUE(text.contains("localport=8938\n"));
+}
+
+TEST(ServiceProcess, TheStartUpLogNamesTheProcessorByItsNumbers) {
+    const std::pair<int, const char*> architectures[] = {{0, "x86 (0)"},
+                                                         {5, "ARM (5)"},
+                                                         {6, "Intel Itanium-based (6)"},
+                                                         {9, "x64 (AMD or Intel) (9)"},
+                                                         {7, "unknown (7)"}};
+    for (const auto& [number, text] : architectures)
+        EXPECT_EQ(processorArchitectureText(number), text);
+    const std::pair<int, const char*> types[] = {{386, "PROCESSOR_INTEL_386"},     {486, "PROCESSOR_INTEL_486"},
+                                                 {586, "PROCESSOR_INTEL_PENTIUM"}, {2200, "PROCESSOR_INTEL_IA64"},
+                                                 {8664, "PROCESSOR_AMD_X8664"},    {0, "unknown"}};
+    for (const auto& [number, text] : types)
+        EXPECT_EQ(processorTypeText(number), QString(text) + " (" + QString::number(number) + ")");
+}
+
+class StartUpLog : public ServiceTest {};
+
+TEST_F(StartUpLog, TellsTheVersionTheMachineAndTheAccount) {
+    logStartUp({"prog"}, 8938, "");
+    logServiceAccount({"prog"});
+    const QString log = readTextFile(LogFileName());
+    for (const char* line :
+         {"[EXE] SpecialBuild      : ", "[EXE] BuildInfo         : ", "[EXE] Hash              : ",
+          "[SYS] -İşlemciTürü : ", "[SYS] -DomainName    : ", "[SYS] -TotalVirtual    : ", "[SYS] -AvailVirtual    : ",
+          "[SYS] -ExtendedVirtual : 0 KB", "[COMPARE] ServiceStartName, userName= ["})
+        EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_FALSE(log.contains("RAVOV"));
+    logServiceAccount({"prog", "RAVOV"});
+    EXPECT_TRUE(readTextFile(LogFileName()).contains("[] RAVOV Parametresi İle Çalıştırıldı"));
 }
 
 class Foreground : public ServiceTest {
