@@ -116,10 +116,11 @@ BackupTimer::Outcome BackupTimer::tick(const BackupSettings& settings, const sql
         WriteLog("[Backup] TRY to CreateDir(" + folder + ")");
         ensureFolder(folder);
         const QString daily = nativePath(folder) + dailyBackupName(database.database, today);
+        WriteLog("cmdBackup Timeout = 0");
         log("[BACKUP] " + daily);
         try {
             // The weekday's file of last week is replaced only once the new backup is whole.
-            sql::backupDatabase(database, daily);
+            sql::backupDatabase(database, daily, settings.compressed);
         } catch (const std::exception& error) {
             WriteLog("[Backup] ExCmd 99.02 :" + QString::fromUtf8(error.what()));
             failedOn = today;

@@ -18,6 +18,7 @@ struct BackupSettings {
     QString databaseServer;
     QString programFolder; ///< for the default backup folder and the reports
     QString reportFolder;  ///< copied on the first day of a month; empty: none
+    bool compressed = false;
 };
 
 class BackupTimer {

@@ -427,7 +427,8 @@ BackupSettings ReportingService::backupSettings() const {
             .mainMachine = values.backupMachine,
             .databaseServer = values.serverName,
             .programFolder = programFolder,
-            .reportFolder = programFolder + "Reports/"};
+            .reportFolder = programFolder + "Reports/",
+            .compressed = ini.ReadBool("Backup", "Backup_Zip")};
 }
 
 BackupTimer::Outcome ReportingService::backupTick(const QDateTime& now) {

@@ -1,3 +1,4 @@
+#include "core/log/log.h"
 #include "core/settings/ini_file.h"
 #include "platform/os/files.h"
 #include "platform/sql/server/databases.h"
@@ -34,6 +35,8 @@ TEST_F(Backups, TheDaysBackupIsTakenOnceAtItsMinuteAndRestores) {
     EXPECT_TRUE(fileExists(folder() + "202602_" + address().database + ".bak")) << "the month's file";
     EXPECT_TRUE(fileExists(GetAppDir() + "Kopya/CA_" + address().database + ".bak"));
     EXPECT_TRUE(QDir(folder()).entryList({"*.part"}).isEmpty());
+    EXPECT_TRUE(readFile(daily).contains("MEHMET")) << "uncompressed unless the settings ask for it";
+    EXPECT_TRUE(readTextFile(LogFileName()).contains("cmdBackup Timeout = 0"));
 
     const sql::Address restored = sql::withDatabase(address(), address().database + "_geri");
     sql::restoreDatabase(restored, daily);
@@ -41,6 +44,14 @@ TEST_F(Backups, TheDaysBackupIsTakenOnceAtItsMinuteAndRestores) {
     sql::Connection copy(restored);
     EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM AUTUSERS").toInt(), count("AUTUSERS"));
     EXPECT_EQ(copy.scalar("SELECT USERCODE FROM AUTUSERS WHERE USERID = 22").toString(), "MEHMET");
+}
+
+TEST_F(Backups, TheBackupIsCompressedWhenTheSettingsAskForIt) {
+    IniWriteString("Backup", "Backup_Zip", "1");
+    service.reset();
+    start();
+    ASSERT_EQ(service->backupTick(at("02:30:10")), BackupTimer::Outcome::BackedUp);
+    EXPECT_FALSE(readFile(folder() + "CA_" + address().database + ".bak").contains("MEHMET"));
 }
 
 TEST(BackupTimerRules, AFailedBackupLeavesTheOldFileAndIsTriedAgainThatDay) {

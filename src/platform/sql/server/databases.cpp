@@ -117,7 +117,7 @@ void vacuumDatabase(const Address& address, bool full) {
     Link(address).script(full ? "VACUUM (FULL, ANALYZE)" : "VACUUM (ANALYZE)");
 }
 
-void backupDatabase(const Address& address, const QString& file) {
+void backupDatabase(const Address& address, const QString& file, bool compressed) {
     const QString unfinished = QFileInfo(file).absoluteFilePath() + ".part";
     removeStaleParts(QFileInfo(unfinished).absolutePath());
     // Locked while the archive is written, so that no other backup takes it for a stale one.
@@ -130,7 +130,10 @@ void backupDatabase(const Address& address, const QString& file) {
     });
     if (::flock(writing, LOCK_EX | LOCK_NB) != 0)
         throw numberedError(backupFailed, "Cannot open backup device '" + file + "': another backup writes it.");
-    runClient("pg_dump", address, {"--format=custom", "--exclude-table=tempdb.*", "--file=" + unfinished});
+    QStringList arguments{"--format=custom", "--exclude-table=tempdb.*", "--file=" + unfinished};
+    if (!compressed)
+        arguments << "--compress=0";
+    runClient("pg_dump", address, arguments);
     if (std::rename(QFile::encodeName(unfinished), QFile::encodeName(file)) != 0)
         throw numberedError(backupFailed, "Cannot open backup device '" + file + "'. " + qt_error_string(errno));
 }

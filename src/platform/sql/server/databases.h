@@ -21,8 +21,8 @@ void dropDatabase(const Address& address);
 
 /// Writes a pg_dump archive on this machine. An older file of that name is replaced only by a complete backup. The
 /// client dies with this program; the `.part` archives that a killed program left in the folder go when the next
-/// backup into it starts.
-void backupDatabase(const Address& address, const QString& file);
+/// backup into it starts. An uncompressed archive is larger but quicker to write.
+void backupDatabase(const Address& address, const QString& file, bool compressed = true);
 
 /// Creates the database from a backup. One of that name is replaced only by a complete restore, and only while
 /// nobody is connected to it.
