@@ -76,6 +76,44 @@ void shiftFigures(std::map<QString, QString>& values, int company, int station, 
 
 struct ProductionNotices::Row : Record {};
 
+namespace {
+
+/// The figures of a finished job for its result notice: its own product and plan, what it made and how long it
+/// worked and stood, and its speed over the time that planned stops leave.
+std::map<QString, QString> jobResult(const Record& row, int job) {
+    const int company = row["COMPANYID"].toInt(), station = row["PWORKSTATIONID"].toInt();
+    const Record totals{db().select(R"(
+        SELECT SUM(V.PERIOD) WORKTIME, SUM(V.QTY) PQUANTITY, SUM(V.QTY2) PQUANTITY2, SUM(V.STOPDURATION) STOPDUR,
+               SUM(CASE WHEN C.PSTOPCAUSETYPE = 6201 THEN V.STOPDURATION ELSE 0 END) PLANNEDSTOP
+        FROM VE_VARDIYALI_PROCYCLE V
+        LEFT JOIN PSTOPCAUSE C ON C.COMPANYID = V.COMPANYID AND C.PSTOPCAUSEID = V.PSTOPCAUSEID
+        WHERE V.COMPANYID = :CI AND V.PWORKSTATIONID = :WS AND V.PID = :PID)",
+                                    company, station, job)};
+    const Record plan{db().select(
+        "SELECT TOP 1 DESCRIPTION, QUANTITY, QUANTITY2 FROM PPRODUCTPLANWS WHERE COMPANYID = :CI AND PID = :PID",
+        company, job)};
+    const double quantity = plan["QUANTITY"].toDouble(), quantity2 = plan["QUANTITY2"].toDouble();
+    const double hours = (totals["WORKTIME"].toDouble() - totals["PLANNEDSTOP"].toDouble()) / 3600;
+    const double speed = hours > 0 ? totals["PQUANTITY"].toDouble() / hours : 0;
+    std::map<QString, QString> figures{{"ISTASYON_ADI", row["PWORKSTATIONNO"].toString()},
+                                       {"IS_URUN", plan["DESCRIPTION"].toString().left(20)},
+                                       {"IS_URETILECEK_MIKTAR", whole(quantity)},
+                                       {"IS_URETILECEK_KOLI", whole(quantity2)},
+                                       {"IS_TOPLAM_CALISMA", duration(totals["WORKTIME"].toDouble())},
+                                       {"IS_TOPLAM_DURUS", duration(totals["STOPDUR"].toDouble())},
+                                       {"IS_URETIM_MIKTAR", whole(totals["PQUANTITY"].toDouble())},
+                                       {"IS_URETIM_KOLI", whole(totals["PQUANTITY2"].toDouble())},
+                                       {"ANLIK_ORTALAMA_URETIMI", whole(speed)},
+                                       {"ANLIK_DURUM_ADI", "Çalışıyor"},
+                                       {"_QUANTITY", QString::number(quantity)},
+                                       {"_QUANTITY2", QString::number(quantity2)}};
+    if (quantity2 > 0 && quantity > 0)
+        figures["ANLIK_ORTALAMA_URETIM_KOLI"] = whole(speed * quantity2 / quantity);
+    return figures;
+}
+
+} // namespace
+
 /// The production of a station between two moments, job by job, closed by the totals of work and stops.
 QString productionSummary(const QString& heading, int company, int station, const QDateTime& from, const QDateTime& to,
                           bool threeUnits) {
@@ -280,17 +318,8 @@ int ProductionNotices::check(const QDateTime& now) {
                 } else if (job != subscriber.lastJob) {
                     if (row["STOPJOB"].toBool() && !subscriber.resultSent && subscriber.lastJob > 0) {
                         subscriber.resultSent = true;
-                        const Record totals{db().select(R"(
-                            SELECT SUM(PERIOD) WORKTIME, SUM(QTY) PQUANTITY, SUM(QTY2) PQUANTITY2,
-                                   SUM(STOPDURATION) STOPDUR FROM VE_VARDIYALI_PROCYCLE
-                            WHERE COMPANYID = :CI AND PWORKSTATIONID = :WS AND PID = :PID)",
-                                                        company, station, subscriber.lastJob)};
-                        std::map<QString, QString> result = figures;
-                        result["IS_TOPLAM_CALISMA"] = duration(totals["WORKTIME"].toDouble());
-                        result["IS_TOPLAM_DURUS"] = duration(totals["STOPDUR"].toDouble());
-                        result["IS_URETIM_MIKTAR"] = whole(totals["PQUANTITY"].toDouble());
-                        result["IS_URETIM_KOLI"] = whole(totals["PQUANTITY2"].toDouble());
-                        send(row, built("ISBITIR", result), "Is Sonuc Bilgisi", "IsBaslamaMesaji İş Sonuç Bilgisi");
+                        send(row, built("ISBITIR", jobResult(row, subscriber.lastJob)), "Is Sonuc Bilgisi",
+                             "IsBaslamaMesaji İş Sonuç Bilgisi");
                     }
                     if (!setUp && job > 0) {
                         subscriber.resultSent = false;
@@ -299,6 +328,10 @@ int ProductionNotices::check(const QDateTime& now) {
                              "IsBaslamaMesaji İş Başlangıç Bilgisi");
                     }
                 }
+            }
+            if (row["PERIOD"].toBool() && !setUp) {
+                handling = "Periyodik";
+                send(row, built("PERIOD", figures), "Periyodik Bilgi", "PeriyodikBilgiGonder");
             }
             if (row["INFOSHIFT"].toBool() || row["INFODAY"].toBool()) {
                 // Half an hour after a shift ends, what it and the day so far produced.
@@ -326,10 +359,6 @@ int ProductionNotices::check(const QDateTime& now) {
                              "Günlük Üretim Bilgisi", "GunlukUretimBilgisiGonder");
                     }
                 }
-            }
-            if (row["PERIOD"].toBool() && !setUp) {
-                handling = "Periyodik";
-                send(row, built("PERIOD", figures), "Periyodik Bilgi", "PeriyodikBilgiGonder");
             }
         }
     } catch (const std::exception& error) {

@@ -83,25 +83,8 @@ ReportingService::ReportingService(const QString& settingsPath, std::function<vo
         tmrOEEAnalizVeriHazirla.start(next);
     });
     // The notices that employees subscribe to per station, by SMS and the service's mail.
-    notices =
-        std::make_unique<ProductionNotices>([this](const QString& body, const QString& to, const QString& subject) {
-            const QString sender = Module.GetFieldData("MAIL_sender").toString();
-            MailServer server{.host = Module.GetFieldData("MAIL_Server").toString(),
-                              .port = Module.GetFieldData("MAIL_port").toInt(),
-                              .user = Module.GetFieldData("MAIL_user").toString(),
-                              .password = Module.GetFieldData("MAIL_password").toString(),
-                              .trustedCertificates = IniReadString("Mail", "TrustedCertificates")};
-            if (!Module.GetFieldData("MAIL_use_ssl").toBool())
-                server.security = MailServer::Security::None;
-            else if (server.port == 465)
-                server.security = MailServer::Security::Tls;
-            try {
-                sendMail({.from = {sender, sender}, .to = parseMailAddresses(to), .subject = subject, .body = body},
-                         server);
-            } catch (const std::exception& error) {
-                logFailure("Üretim bildirimi e-postası gönderilemedi : ", error);
-            }
-        });
+    notices = std::make_unique<ProductionNotices>(
+        [this](const QString& body, const QString& to, const QString& subject) { SendMailAlert(body, to, subject); });
     connect(&tmrSmsGonder, &QTimer::timeout, this, [this] {
         tmrSmsGonder.stop();
         tmrSmsGonder.start(notices->check(QDateTime::currentDateTime()));
@@ -253,6 +236,44 @@ bool ReportingService::RunAlert(int schedulerId) {
                                 Module.GetFieldData("EkDosya_PDFCompressed").toBool(),
                                 Module.GetFieldData("EkDosya_PDFOptimized").toBool()));
     return true;
+}
+
+bool ReportingService::SendMailAlert(const QString& body, const QString& receivers, const QString&) {
+    WriteLog("103, TfrmServer.SendMailAlert STARTUP");
+    const auto end = qScopeGuard([] { WriteLog("103, TfrmServer.SendMailAlert ENDOF"); });
+    if (receivers.trimmed().isEmpty()) {
+        WriteLog("103, TfrmServer.SendMailAlert Alicilar=null EXIT");
+        return true;
+    }
+    Mail mail;
+    MailServer server;
+    try {
+        server = mailServerOf(Module);
+        server.trustedCertificates = IniReadString("Mail", "TrustedCertificates");
+        if (server.host.trimmed().isEmpty())
+            throw Error("E-posta sunucusu tanımlı değil.");
+        // The mail carries the configured subject whatever its caller names.
+        mail = {.from = {Module.GetFieldData("MAIL_sender").toString(), "RuvaZiva Uyarı Hizmeti"},
+                .to = parseMailAddresses(receivers),
+                .subject = Module.GetFieldData("MAIL_subject").toString(),
+                .body = body,
+                .isHtml = true,
+                .urgent = true,
+                .charset = "utf-8",
+                .quotedPrintable = true};
+    } catch (const std::exception& error) {
+        logKind("HATA", "SendMail E:" + receivers + " e-mail gonderilemedi. Konu : " + body +
+                            " Hata : " + QString::fromUtf8(error.what()));
+        return false;
+    }
+    try {
+        sendMail(mail, server);
+        return true;
+    } catch (const std::exception& error) {
+        logKind("HATA",
+                "SendMailAlert Ex1:" + receivers + " e-mail gonderilemedi. > " + QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 bool ReportingService::ConnectToSQL() {

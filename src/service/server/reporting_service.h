@@ -57,6 +57,9 @@ public:
     void alertsTick();
     /// Starts the print worker for the alert of a schedule entry; it mails the report on its own.
     bool RunAlert(int schedulerId);
+    /// Mails an HTML alert through the service's mail server with the configured subject and sender; the
+    /// production notices send theirs by it.
+    bool SendMailAlert(const QString& body, const QString& receivers, const QString& subject);
     /// The time that the alerts' reminders are measured by; tests set it.
     void setClock(std::function<QDateTime()> now) { clock = std::move(now); }
 

@@ -1,5 +1,9 @@
+#include "core/log/log.h"
+#include "core/settings/cipher.h"
+#include "platform/os/files.h"
 #include "service/server/production_notices.h"
 #include "service/tests/service_fixture.h"
+#include "tests/support/mail/smtp_server.h"
 #include "tests/support/sms/sms_gateway.h"
 
 namespace kavrel::service {
@@ -15,11 +19,13 @@ protected:
         insert("PWORKSTATION", {{"PWORKSTATIONID", 5}, {"PWORKSTATIONNO", "T1"}});
         insert("PSTOPCAUSE", {{"PSTOPCAUSEID", 3}, {"PSTOPCAUSENAME", "Arıza"}, {"PSTOPCAUSETYPE", 6202}});
         insert("EMPLOYEE", {{"EMPLOYEEID", 40}, {"EMPLOYEENAME", "Ali Usta"}, {"EMAIL", "ali@firma.com.tr"}});
-        for (const auto& [id, text] :
-             {std::pair{1, ":ISTASYON_ADI durdu, :ANLIK_DURUS_SURE"},
-              {2, ":ISTASYON_ADI :SON_DURUS_ADI bitti :SON_DURUS_SURESI_SN sn (:SON_DURUS_SURESI)"},
-              {3, ":ISTASYON_ADI yeni is :IS_URUN"},
-              {4, ":ISTASYON_ADI biten is :IS_URETIM_MIKTAR adet"}})
+        for (
+            const auto& [id, text] :
+            {std::pair{1, ":ISTASYON_ADI durdu, :ANLIK_DURUS_SURE"},
+             {2, ":ISTASYON_ADI :SON_DURUS_ADI bitti :SON_DURUS_SURESI_SN sn (:SON_DURUS_SURESI)"},
+             {3, ":ISTASYON_ADI yeni is :IS_URUN"},
+             {4,
+              ":ISTASYON_ADI biten is :IS_URUN :IS_URETIM_MIKTAR/:IS_URETILECEK_MIKTAR adet :ANLIK_ORTALAMA_URETIMI/sa"}})
             insert("SMSTEMPLATE", {{"SMSTEMPLATEID", id}, {"MSJ", text}});
         insert("SMSKVAM", {{"PWORKSTATIONID", 5},
                            {"EMPLOYEEID", 40},
@@ -35,7 +41,7 @@ protected:
                            {"DURATION", 300},
                            {"SMSDAYS", "1111111"},
                            {"SENDEMAIL", true}});
-        insert("PPRODUCTPLANWS", {{"PID", 70}, {"DESCRIPTION", "Kapak 20 cm"}});
+        insert("PPRODUCTPLANWS", {{"PID", 70}, {"DESCRIPTION", "Kapak 20 cm"}, {"QUANTITY", 1000}});
         insert("PPRODUCTPLANWS", {{"PID", 71}, {"DESCRIPTION", "Gövde"}});
         insert("PWSSTATUS", {{"PWORKSTATIONID", 5}, {"PJOBID", 70}, {"STOPPED", 0}});
     }
@@ -92,7 +98,8 @@ TEST_F(ProductionNoticesTest, ANewJobBringsTheResultOfTheLastAndItsOwnStart) {
     db().execute("UPDATE PWSSTATUS SET PJOBID = 71");
     notices.check(now.addSecs(10));
     EXPECT_EQ(texts().size(), 2);
-    EXPECT_TRUE(texts().value(0).contains("T1 biten is 480 adet")) << texts().value(0);
+    // Of the job that ended, not of the one that began: 480 made in an hour without planned stops.
+    EXPECT_TRUE(texts().value(0).contains("T1 biten is Kapak 20 cm 480/1000 adet 480/sa")) << texts().value(0);
     EXPECT_TRUE(texts().value(1).contains("T1 yeni is Gövde")) << texts().value(1);
 }
 
@@ -129,7 +136,9 @@ TEST_F(ProductionNoticesTest, APeriodicNoticeCarriesTheFiguresOfTheShiftAndNothi
 }
 
 TEST_F(ProductionNoticesTest, HalfAnHourAfterAShiftItsProductionAndTheDaysAreSummed) {
-    db().execute("UPDATE SMSKVAM SET STARTDURATION = 0, STARTJOB = 0, INFOSHIFT = 1, INFODAY = 1");
+    // The periodic notice goes before the summaries, as its flag comes first.
+    db().execute(
+        "UPDATE SMSKVAM SET STARTDURATION = 0, STARTJOB = 0, INFOSHIFT = 1, INFODAY = 1, PERIOD = 1, PERIODTID = 3, SMSPERIOD = 2");
     const QDateTime day(now.date(), QTime(0, 0));
     insert("PSHIFTSCHEDULER", {{"PWORKSTATIONID", 5},
                                {"SHIFT", 1},
@@ -150,15 +159,48 @@ TEST_F(ProductionNoticesTest, HalfAnHourAfterAShiftItsProductionAndTheDaysAreSum
                                {"SHIFTSTARTTIME", day.addSecs(3600)},
                                {"SHIFTENDTIME", day.addSecs(9 * 3600 + 1800)}});
     EXPECT_EQ(notices.check(now), ProductionNotices::AfterShiftChange);
-    ASSERT_EQ(texts().size(), 2);
-    EXPECT_TRUE(texts().value(0).contains("09.03.26-1 Vardiya Uretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Miktar 2 50 "
+    ASSERT_EQ(texts().size(), 3);
+    EXPECT_TRUE(texts().value(0).contains("T1 yeni is Kapak 20 cm"));
+    EXPECT_TRUE(texts().value(1).contains("09.03.26-1 Vardiya Uretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Miktar 2 50 "
                                           "Miktar 3 0\r Ürün Gövde Üretim 120 Miktar 2 12 Miktar 3 0\rTOPLAM "
                                           "ÇALIŞMA: 8 sa\rTOPLAM DURUŞ: 1 sa"))
-        << texts().value(0);
-    EXPECT_TRUE(texts().value(1).contains("09.03.26 Tarihli Üretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Koli:50"))
         << texts().value(1);
+    EXPECT_TRUE(texts().value(2).contains("09.03.26 Tarihli Üretim Bilgisi\r Ürün Kapak 20 cm Üretim 500 Koli:50"))
+        << texts().value(2);
     EXPECT_EQ(notices.check(now.addSecs(60)), ProductionNotices::Tick);
-    EXPECT_EQ(texts().size(), 2);
+    EXPECT_EQ(texts().size(), 3);
+}
+
+TEST_F(ProductionNoticesTest, TheServiceMailsANoticeByItsAlertMailSettings) {
+    const SmtpServer mail(MailServer::Security::StartTls);
+    const MailServer address = mail.address();
+    for (const auto& [key, value] : {std::pair{"SmtpServerName", address.host},
+                                     {"SmtpServerPort", QString::number(address.port)},
+                                     {"AuthenticationType", "ctExplicit"},
+                                     {"SmtpServerUser", "uyari"},
+                                     {"SmtpServerPassword", LibEncryptString(SmtpServer::password)},
+                                     {"AlertSenderAddr", "uyari@firma.com.tr"},
+                                     {"AlertMailSubject", "Üretim Uyarısı"},
+                                     {"DontUseEhlo", "1"}})
+        IniWriteString("AlertService", key, value);
+    IniWriteString("Mail", "TrustedCertificates", address.trustedCertificates);
+    start();
+    EXPECT_TRUE(service->SendMailAlert("T1 durdu", "", "Durus Baslangici")) << "nobody to tell";
+    ASSERT_TRUE(service->SendMailAlert("T1 durdu", "ali@firma.com.tr", "Durus Baslangici"));
+    ASSERT_EQ(mail.deliveries().size(), 1u);
+    const SmtpServer::Delivery sent = mail.deliveries().front();
+    EXPECT_EQ(sent.greeting, "HELO");
+    EXPECT_EQ(sent.to, QStringList{"ali@firma.com.tr"});
+    EXPECT_TRUE(sent.text.contains("Content-Type: text/html; charset=utf-8\r\n")) << sent.text.toStdString();
+    EXPECT_TRUE(sent.text.contains("Content-Transfer-Encoding: quoted-printable\r\n"));
+    EXPECT_TRUE(sent.text.contains("Importance: high"));
+    EXPECT_FALSE(sent.text.contains("Durus Baslangici")) << "the configured subject holds";
+
+    IniWriteString("AlertService", "SmtpServerName", "");
+    service.reset();
+    start();
+    EXPECT_FALSE(service->SendMailAlert("T1 durdu", "ali@firma.com.tr", ""));
+    EXPECT_TRUE(readTextFile(LogFileName()).contains("[HATA] SendMail E:ali@firma.com.tr e-mail gonderilemedi."));
 }
 
 TEST(ProductionNoticeTexts, ALongerNameIsFilledBeforeTheOneItBeginsWith) {
