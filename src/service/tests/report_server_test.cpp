@@ -56,6 +56,18 @@ TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
     EXPECT_THROW(ReportServer({.companyIds = "11; DROP TABLE COMPANY"}), Error);
 }
 
+TEST_F(ReportService, AmountsInWordsAreTheServicesOwn) {
+    insert("GLBCURR", {{"CURRCODE", "XTS"}, {"INTEGERDESC", "DOLAR"}});
+    writeFile(folder + "yazi.fr3", "<Report><Page><Band><Text>[Rakam2YaziParaBirim(12.5, 'XTS')]</Text>"
+                                   "<Text>[Rakam2Yazi(3)]</Text></Band></Page></Report>");
+    report::Report prepared;
+    server.ServGetReport("yazi.fr3", prepared);
+    QStringList texts;
+    for (const report::Box& box : prepared.PrepareReport()->pages.at(0).boxes)
+        texts << box.text();
+    EXPECT_EQ(texts, QStringList({"ONİKİDOLARELLİ YKR. ", "ÜÇ . "}));
+}
+
 TEST_F(ReportService, ReportsArePreparedOnThreadsWithConnectionsOfTheirOwn) {
     ReportServer listening({.port = 0, .reportFolder = folder, .companyIds = "11", .database = address()});
     listening.start();

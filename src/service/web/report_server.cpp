@@ -9,6 +9,7 @@
 #include "reports/screen/run_query.h"
 #include "service/server/durations.h"
 #include "service/server/service_log.h"
+#include "service/worker/worker_reports.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,6 +128,7 @@ void ReportServer::ServGetReport(const QString& reportName, report::Report& repo
     report.setValue("COMPANYID", settings.companyIds);
     report.setValue("CPERIODID", settings.periodIds);
     AddReportFunctions(report);
+    replaceWordFunctions(report);
     // No form opens in the service: the functions that open a document's form answer an empty text.
     const auto nothing = [](const Values&) { return Value(QString()); };
     report.addFunction("KaynakAc", 2, nothing);

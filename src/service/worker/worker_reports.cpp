@@ -43,7 +43,8 @@ void replaceScreenFunctions(Report& report) {
                  "İstiyorsanız Harekerin Sıra Numarasını veriniz. İstemiyorsanız -1 yollayınız."});
 }
 
-/// The worker's templates write amounts in words by the worker's own routines.
+} // namespace
+
 void replaceWordFunctions(Report& report) {
     const auto declared = [](const char* declaration, const QString& help) {
         return Report::FunctionDeclaration{
@@ -68,6 +69,8 @@ void replaceWordFunctions(Report& report) {
         [](const Values& a) -> Value { return RakamToYaziEng(a[1].toString(), a[0].toDouble()); },
         declared("function Rakam2YaziENGParaBirim(var Deger:Extended; Var ParaBirimi : String): string", inEnglish));
 }
+
+namespace {
 
 std::unique_ptr<Report> loaded(const ReportRun& run) {
     auto report = loadWithData(run);

@@ -13,6 +13,9 @@ class QPrinter;
 namespace kavrel {
 class DataSet;
 }
+namespace kavrel::report {
+class Report;
+}
 
 namespace kavrel::service {
 
@@ -23,6 +26,9 @@ struct WorkerPrinters {
     std::function<void(QPrinter& printer, const QString& name)> select;
 };
 WorkerPrinters& workerPrinters();
+
+/// Gives a template the amounts in words of the service's and the worker's build, in place of the desktop's.
+void replaceWordFunctions(report::Report& report);
 
 /// Prints the template (a name in the report folder) with `data` as "QRapor" on that printer; true when printed.
 /// With `preview` the pages are only laid out; `design` is refused, since the worker has no designer.
