@@ -24,6 +24,20 @@ TEST(WorkerOptions, ExportWordsGiveQualityAndFlags) {
     }
 }
 
+class WorkerSettings : public WorkerTest {};
+
+TEST_F(WorkerSettings, WhatTheServiceHasNotWrittenTakesTheWorkersDefaults) {
+    const TDMModule& store = workerModule().Module;
+    EXPECT_TRUE(store.GetFieldData("MAIL_DontUseEhlo").toBool());
+    EXPECT_EQ(store.GetFieldData("Server_IPV4").toString(), "127.0.0.1");
+    EXPECT_EQ(store.GetFieldData("Server_ComputerName").toString(), "?");
+    IniWriteString("AlertService", "DontUseEhlo", "0");
+    IniWriteString("AlertService", "Server_IPV4", "10.0.0.7");
+    readWorkerSettings();
+    EXPECT_FALSE(store.GetFieldData("MAIL_DontUseEhlo").toBool());
+    EXPECT_EQ(store.GetFieldData("Server_IPV4").toString(), "10.0.0.7");
+}
+
 TEST(WorkerWatch, EndsTheRunAtItsLimitAfterAMinuteLineEachMinute) {
     std::atomic<bool> killed = false;
     {

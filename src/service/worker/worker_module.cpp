@@ -44,6 +44,14 @@ void readWorkerSettings() {
         const IniFile ini = LoadIniFile(path);
         module.detailedPrintLog = ini.ReadString("ZELVOPRINT", "NoPrintLog", "0") != "1";
         ParametreAyarlari(path, module.values, module.Module);
+        // The worker takes the service's facts from the file the service wrote, with defaults of its own where the
+        // service has not written them yet.
+        for (const auto& [field, key, fallback] : {std::tuple{"Server_ComputerName", "Server_HostName", "?"},
+                                                   {"Server_MacAddress", "Server_MacAddress", "0:0:0:0"},
+                                                   {"Server_IPV4", "Server_IPV4", "127.0.0.1"},
+                                                   {"Server_BuildInfo", "Server_BuildInfo", "0.0.0.0"}})
+            module.Module.SetFieldData(field, ini.ReadString("AlertService", key, fallback));
+        module.Module.SetFieldData("MAIL_DontUseEhlo", ini.ReadBool("AlertService", "DontUseEhlo", true));
         // The worker's own default; the service names its folder in the same key.
         module.varReport_Output_Path = ini.ReadString("AlertService", "Report_Output_Path", "Export").trimmed();
         if (module.varReport_Output_Path.isEmpty())
