@@ -84,6 +84,15 @@ TEST_F(MonitoringAlerts, AStopEndReachesTheRuleRecipientsByEveryChannelOnce) {
     EXPECT_EQ(sms.requests().size(), 1u) << "a handled event is not sent again";
 }
 
+TEST_F(MonitoringAlerts, AnEventsFiguresAreWholeNumbersInTheirTemplate) {
+    insert("SMSTEMPLATE", {{"SMSTEMPLATEID", 7}, {"MSJ", "[IST_NO] P:[IST_ANLIK_P] OEE:[IST_ANLIK_OEE]"}});
+    db().execute("UPDATE KVAMSMS SET SMSTEMPLATEID = 7, SENDEMAIL = 0, PUSHNOTIFY = 0");
+    event(5, {{"P", 85.6}, {"OEE", 1234.4}});
+    EXPECT_TRUE(KvamEventSmsUyarilari(MonitoringKind::Event, {}));
+    ASSERT_EQ(sms.requests().size(), 1u);
+    EXPECT_TRUE(smsTexts().first().contains("[T1] P:[86] OEE:[1.234]")) << smsTexts().first();
+}
+
 TEST_F(MonitoringAlerts, ACallWithoutTemplateAndARuleOffItsDays) {
     db().execute("UPDATE KVAMSMS SET RUNDAYS = '0000000'");
     insert("STOCK", {{"STOCKID", 8}, {"STOCKNO", "S8"}, {"STOCKNAME", "Vida"}});

@@ -185,8 +185,9 @@ QString FillSmsTemplate(const MessageContext& context, int jobId, const Row& pre
     put(text, "IST_DURUS_ADI", context.event.text("PSTOPCAUSENAME"));
     put(text, "IST_DURUS_SURESI",
         context.event.exists() ? SecondsToDurationText(context.event["DURATION"].toDouble()) : QString());
-    put(text, "IST_ANLIK_P", context.event.text("P"));
-    put(text, "IST_ANLIK_OEE", context.event.text("OEE"));
+    for (const char* figure : {"P", "OEE"})
+        put(text, QString("IST_ANLIK_") + figure,
+            context.event[figure].isNull() ? QString() : whole(context.event[figure].toDouble()));
     put(text, "IST_DURUSBASLAMA_TARIHI", moment(context.event["STARTDATE"]));
     put(text, "IST_DURUSBITIS_TARIHI",
         context.event.exists() && !context.event["STARTDATE"].isNull()
