@@ -10,6 +10,8 @@
 #include "platform/data/query.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/mail.h"
+#include "platform/ui/controls/menu.h"
+#include "platform/ui/look/theme.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "service/console/console_client.h"
@@ -19,8 +21,10 @@
 
 #include <QApplication>
 #include <QHostInfo>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSystemTrayIcon>
 #include <zlib.h>
 
 namespace kavrel::service {
@@ -112,6 +116,10 @@ class TfrmConfig final : public TfrmUpForm {
     TupLabel& lblState = add<TupLabel>("lblState");
     Timer& tmrRequest = add<Timer>("tmrRequest");
     Timer& tmrRefresh = add<Timer>("tmrRefresh");
+    MenuItem& mainMenu = add<MenuItem>("MainMenu");
+    MenuBar& menuBar = add<MenuBar>("menuBar");
+    PopupMenu& pmTray = add<PopupMenu>("pmTray");
+    QSystemTrayIcon* tray = nullptr;
 
     TDMModule Module;
     ConsoleClient client;
@@ -132,18 +140,14 @@ class TfrmConfig final : public TfrmUpForm {
         edtHost.setText(own.ReadString("Ayarlar", "SunucuIP", "127.0.0.1"));
         edtPort.setText(own.ReadString("Ayarlar", "SunucuPort", "8938"));
 
-        std::vector<Item> commands;
+        defineMenus();
         layout({
+            Item(menuBar),
             Toolbar{Button{"btnBaglan", "Zelvo Hizmetine Bağlan", [this] { act_Zelvoactive(); }}.icon("link").hint(
                         "Zelvo Hizmet bağlantısını doğrular"),
                     Button{"btnKaydet", "Kaydet", [this] { act_Servis_Kaydet(); }}.icon("save").shortcut("F2"),
                     Button{"btnGuncelle", "Güncelle", [this] { act_Servis_Refresh(); }}.icon("refresh").shortcut("F5"),
-                    Stretch{}, Label(lblState, "Bağlı değil").width(28).named("lblState"),
-                    Button{"btnHakkinda", "Hakkında",
-                           [] {
-                               MsgUyar("Uygulama  : " + QCoreApplication::applicationName() +
-                                       "\nSürüm     : " + FileVersionString() + "\n");
-                           }}},
+                    Stretch{}, Label(lblState, "Bağlı değil").width(28).named("lblState")},
             Pages{
                 Page{
                     "Hizmet Bilgileri",
@@ -316,6 +320,61 @@ class TfrmConfig final : public TfrmUpForm {
         SetDisabled();
     }
 
+    static void about() {
+        MsgUyar("Uygulama  : " + QCoreApplication::applicationName() + "\nSürüm     : " + FileVersionString() + "\n");
+    }
+
+    /// The application menu holds the commands of the toolbar; the icon in the notification area brings the window
+    /// back once it is put away.
+    void defineMenus() {
+        MenuItem& application = mainMenu.item("miUygulama", "Uygulama");
+        application.item("miZelvoBagl", "Zelvo Hizmetine Bağlan", [this] { act_Zelvoactive(); });
+        application.item("miKaydet", "Kaydet", [this] { act_Servis_Kaydet(); });
+        application.item("miGuncelle", "Güncelle", [this] { act_Servis_Refresh(); });
+        application.separator();
+        application.item("miGizle", "Uyarı Servis Ekranını Kapat...", [this] { putAway(); });
+        mainMenu.item("miHakkinda", "Hakkında", [] { about(); });
+        menuBar.setMenu(mainMenu);
+
+        pmTray.item("miTrayGoster", "Uyarı Servis Ekranı", [this] { bringBack(); });
+        pmTray.item("miTrayIptal", "İptal");
+        pmTray.item("miTrayGizle", "Uyarı Servis Ekranını Kapat...", [this] { putAway(); });
+        tray = new QSystemTrayIcon(themeIcon("settings"), widget());
+        tray->setToolTip(QCoreApplication::applicationName());
+        auto* menu = new QMenu(widget());
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+            menu->clear();
+            pmTray.fill(*menu, [](MenuItem& item) {
+                later([watched = Watched(&item)] { watched ? watched->Click() : void(); });
+            });
+            if (!menu->actions().isEmpty())
+                menu->setDefaultAction(menu->actions().front());
+        });
+        tray->setContextMenu(menu);
+        QObject::connect(tray, &QSystemTrayIcon::activated, widget(), [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                bringBack();
+        });
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            tray->show();
+    }
+
+    /// Hides the window into the notification area; where the desktop has none, nothing could show it again, so
+    /// it is only minimised.
+    void putAway() {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            Hide();
+        else
+            widget()->showMinimized();
+    }
+
+    void bringBack() {
+        Show();
+        widget()->showNormal();
+        widget()->raise();
+        widget()->activateWindow();
+    }
+
     /// Two lines of buttons: for the selected client, and for all of them.
     Item buttonsForClients() {
         ContainerItem selected =
@@ -362,14 +421,22 @@ class TfrmConfig final : public TfrmUpForm {
             get<Control>(page).Enabled = enabled;
         for (const char* button : {"btnRestartService", "btnGetSysLog", "btnKaydet", "btnGuncelle"})
             get<Control>(button).Enabled = enabled;
+        for (const char* item : {"miKaydet", "miGuncelle"})
+            mainMenu.get(item).Enabled = enabled;
         edtHost.Enabled = !enabled;
         edtPort.Enabled = !enabled;
-        get<TupFlatButton>("btnBaglan").Caption = enabled ? "Bağlantıyı Kes" : "Zelvo Hizmetine Bağlan";
+        const QString connection = enabled ? "Bağlantıyı Kes" : "Zelvo Hizmetine Bağlan";
+        get<TupFlatButton>("btnBaglan").Caption = connection;
+        MenuItem& connect = mainMenu.get("miZelvoBagl");
+        connect.Caption = connection;
+        connect.Checked = enabled;
         lblState.Caption = enabled ? "Bağlı: " + edtHost.Text() + ":" + edtPort.Text() : "Bağlı değil";
     }
 
     void SetEnabled() {
         setPagesEnabled(true);
+        showPage("tsClients");
+        showPage("tsHizmet");
         tmrRequest.start(1500);
         tmrRefresh.start(5000);
         Panels_Lock(true);
@@ -377,8 +444,16 @@ class TfrmConfig final : public TfrmUpForm {
         ConnectRemoteDB();
     }
 
+    /// Shows a page and, above it, the pages that hold it.
+    void showPage(const char* name) {
+        for (Control* control = &get<TabSheet>(name); control; control = control->parent())
+            if (auto* page = dynamic_cast<TabSheet*>(control); page && page->pageControl())
+                page->pageControl()->setActivePage(*page);
+    }
+
     void SetDisabled() {
         settingsLoaded = false;
+        showPage("tsService");
         tmrRequest.stop();
         tmrRefresh.stop();
         setPagesEnabled(false);

@@ -6,6 +6,9 @@
 #include "service/tests/service_fixture.h"
 #include "tests/support/mail/smtp_server.h"
 #include "tests/support/mail/socks_proxy.h"
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
 
 namespace kavrel::service {
@@ -212,6 +215,55 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
     answer(Yes).to("yeniden başlatmak");
     screen.click("Hizmet Bilgileri").click("btnRestartService");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }));
+}
+
+TEST_F(ConsoleScreens, TheApplicationMenuAndTheTrayIconHoldTheWindowsCommands) {
+    Screen screen = connectedConsole();
+    Form& form = screen.form();
+    const MenuItem& menu = form.get<MenuItem>("MainMenu");
+    EXPECT_EQ(menu.get("miZelvoBagl").Caption(), "Bağlantıyı Kes");
+    EXPECT_TRUE(menu.get("miZelvoBagl").Checked());
+    EXPECT_TRUE(menu.get("miKaydet").Enabled());
+    screen.screenshot("console_menu");
+
+    // The icon's menu: its first item, which a click on the icon also runs, brings the window back.
+    auto* tray = form.widget()->findChild<QSystemTrayIcon*>();
+    ASSERT_TRUE(tray && tray->contextMenu());
+    QMenu& trayMenu = *tray->contextMenu();
+    Q_EMIT trayMenu.aboutToShow();
+    QStringList captions;
+    for (const QAction* action : trayMenu.actions())
+        captions << action->text().remove('&');
+    EXPECT_EQ(captions, QStringList({"Uyarı Servis Ekranı", "İptal", "Uyarı Servis Ekranını Kapat..."}));
+    EXPECT_EQ(trayMenu.defaultAction(), trayMenu.actions().front());
+    trayMenu.actions().back()->trigger();
+    settleEvents();
+    // Without a notification area the window could not come back from hiding: it is minimised instead.
+    EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable() ? !form.widget()->isVisible() : form.widget()->isMinimized());
+    Q_EMIT tray->activated(QSystemTrayIcon::DoubleClick);
+    settleEvents();
+    EXPECT_TRUE(form.widget()->isVisible());
+    EXPECT_FALSE(form.widget()->isMinimized());
+
+    // Disconnecting from the menu bar leaves the window on the service's page, whatever page was showing.
+    screen.click("Bağlantılar");
+    auto* bar = form.widget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar && !bar->actions().isEmpty() && bar->actions().front()->menu());
+    QMenu& application = *bar->actions().front()->menu();
+    Q_EMIT application.aboutToShow();
+    if (const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS"); !folder.isEmpty()) {
+        application.popup(form.widget()->mapToGlobal(QPoint(10, 30)));
+        settleEvents();
+        application.grab().save(folder + "/console_menu_open.png");
+        application.hide();
+    }
+    application.actions().front()->trigger();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return menu.get("miZelvoBagl").Caption() == QString("Zelvo Hizmetine Bağlan"); }));
+    EXPECT_FALSE(menu.get("miZelvoBagl").Checked());
+    EXPECT_FALSE(menu.get("miKaydet").Enabled());
+    EXPECT_EQ(form.get<TupPageControl>("pcMain").ActivePage()->Name, "tsHizmet");
+    EXPECT_TRUE(screen.control("edtHost").usable());
 }
 
 TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordHasArrived) {
