@@ -1,6 +1,7 @@
 // The service desk's definitions: job plans of the field staff, the training catalogue, meeting templates and the
 // list of report documents.
 #include "core/data/keys.h"
+#include "core/lookups/lookup_fields.h"
 #include "core/screens/window_services.h"
 #include "core/session/session.h"
 #include "crm/cards/record_card.h"
@@ -42,6 +43,8 @@ private:
                 tmpItems["ITEMNO"] = DetailMaxNoFromGrid(tmpItems, "ITEMNO");
         };
         stored(tmpItems).BeforePost += [this](DataSet& line) { line["DORVJOBPLANID"] = masterKey().value(); };
+        // A visit has the states of a job, not those of a card.
+        declareLookup(tmpItems, "STATUS", {}, "DORVISPLANIDURUM");
     }
 
     void definePages() override {

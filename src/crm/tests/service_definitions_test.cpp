@@ -21,12 +21,14 @@ TEST_F(ServiceDefinitions, JobPlansAndMeetingTemplatesKeepTheirLines) {
     CardDriver plans = openCard("frmDorvIsPlani", 7513);
     plans.add()
         .enter({{"TRANSDATE", shownThisYear(3, 2)}, {"EMPLOYEEID", "Ali Demir"}})
-        .addRow("grdItems", {{"ACTNO", "120.070"}, {"CONTACT", "Murat Bey"}, {"ACTREQUEST", "Yeni rapor"}})
+        .addRow(
+            "grdItems",
+            {{"ACTNO", "120.070"}, {"CONTACT", "Murat Bey"}, {"ACTREQUEST", "Yeni rapor"}, {"STATUS", "Devam Ediyor"}})
         .save();
     plans.screenshot("job_plan");
-    EXPECT_THAT(rows("SELECT P.EMPLOYEEID, I.ITEMNO, I.ACTID, I.CONTACT FROM DORVJOBPLAN P "
+    EXPECT_THAT(rows("SELECT P.EMPLOYEEID, I.ITEMNO, I.ACTID, I.CONTACT, I.STATUS FROM DORVJOBPLAN P "
                      "JOIN DORVJOBPLANITEM I ON I.DORVJOBPLANID = P.DORVJOBPLANID"),
-                ElementsAre("1|1|70|Murat Bey"));
+                ElementsAre("1|1|70|Murat Bey|5802"));
 
     CardDriver templates = openCard("frmDorvToplanti", 7520);
     templates.add()
