@@ -96,9 +96,10 @@ TEST_F(CrmWork, AnActivityIsNumberedAndKeepsItsOwnParticipantsAndPictures) {
         .addRow("grdActors", {{"EMPLOYEEID", "Ali Demir"}})
         .save();
     activities.screenshot("crm_activity");
-    EXPECT_THAT(rows("SELECT A.RECEIPTNO, A.CRMCONTACTSID, P.EMPLOYEEID FROM CRMACTIVITY A "
+    // The fair of the activities' own list, not that of the interviews.
+    EXPECT_THAT(rows("SELECT A.RECEIPTNO, A.CRMCONTACTSID, P.EMPLOYEEID, A.ACTIVITYTYPE FROM CRMACTIVITY A "
                      "JOIN CRMACTIVITYACTOR P ON P.CRMACTIVITYID = A.CRMACTIVITYID"),
-                ElementsAre("ET0008|5|1"));
+                ElementsAre("ET0008|5|1|2530190"));
 
     const int first = activities["CRMACTIVITYID"].AsInteger();
     for (int item = 1; item <= 3; ++item)

@@ -42,8 +42,9 @@ TEST_F(Interviews, AreNumberedAndOfferTheContactsPersons) {
     EXPECT_THAT(persons(interviews), ElementsAre("", "Selin Aydın"));
     interviews.enter({{"CRMCONTACTSFULLNAME", "Ece Ak"}});
     EXPECT_THAT(persons(interviews), ElementsAre("", "Kaan Er"));
-    interviews.enter({{"ACTCONTACTID", "Kaan Er"}, {"SUBJECT", "Fiyat listesi"}}).save();
-    EXPECT_THAT(rows("SELECT CRMINTERVIEWNO, CRMCONTACTSID, ACTCONTACTID FROM CRMINTERVIEW"), ElementsAre("00001|6|2"));
+    interviews.enter({{"ACTCONTACTID", "Kaan Er"}, {"SUBJECT", "Fiyat listesi"}, {"INTERVIEWTYPE", "Seminer"}}).save();
+    EXPECT_THAT(rows("SELECT CRMINTERVIEWNO, CRMCONTACTSID, ACTCONTACTID, INTERVIEWTYPE FROM CRMINTERVIEW"),
+                ElementsAre("00001|6|2|2530180"));
     interviews.add().enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}}).save();
     EXPECT_EQ(interviews["CRMINTERVIEWNO"].AsString(), "00002");
     interviews.change();
