@@ -114,13 +114,31 @@ class TfrmCRMContactsIslem final : public TfrmupDBForm {
 
     static std::vector<Column> headerColumns() {
         return {{"RECEIPTNO", "Fiş No"},
+                Column{"RECEIPTTYPENAME", "Evrak Tipi"}.width(16),
                 {"TRANSDATE", "Tarih"},
-                {"DOCUMENTNO", "Evrak No"},
+                Column{"GROUPCODE", "Grup Kodu"}.hidden(),
+                Column{"SPECCODE1", "Özel Kod 1"}.hidden(),
+                Column{"SPECCODE2", "Özel Kod 2"}.hidden(),
+                Column{"EMPLOYEEID", "Personel"}.choice().width(18),
+                Column{"STATUS", "Durum"}.hidden(),
                 Column{"DESCRIPTION", "Açıklama"}.width(24),
+                {"DOCUMENTNO", "Evrak No"},
                 Column{"TOTAL", "Toplam", Footer::Sum}.format("#,##0.00"),
                 {"CURRCODE", "Döviz"},
                 Column{"CURRTOTAL", "Döviz Toplam"}.format("#,##0.00"),
-                Column{"EMPLOYEEID", "Personel"}.choice().width(18)};
+                {"DUEDATE", "Vade Tarihi"},
+                Column{"PAYMENTTYPENAME", "Ödeme Tipi"}.hidden(),
+                Column{"DISCOUNT1", "İndirim 1 %"}.hidden(),
+                Column{"DISCOUNTTOTAL1", "İndirim 1"}.format("#,##0.00").hidden(),
+                Column{"DISCOUNT2", "İndirim 2 %"}.hidden(),
+                Column{"DISCOUNTTOTAL2", "İndirim 2"}.format("#,##0.00").hidden(),
+                Column{"PRODUCTSUM", "Mal Toplamı", Footer::Sum}.format("#,##0.00").hidden(),
+                Column{"DISCOUNTSUM", "İndirim Toplamı", Footer::Sum}.format("#,##0.00").hidden(),
+                Column{"VATSUM", "KDV Toplamı", Footer::Sum}.format("#,##0.00").hidden(),
+                Column{"CASHNAME", "Kasa"}.hidden(),
+                Column{"BANKNAME", "Banka"}.hidden(),
+                Column{"BANKTOTAL", "Banka Tutarı"}.format("#,##0.00").hidden(),
+                Column{"PARTCOUNT", "Taksit Sayısı"}.hidden()};
     }
 
     static std::vector<Column> lineColumns() {
@@ -128,10 +146,24 @@ class TfrmCRMContactsIslem final : public TfrmupDBForm {
                 {"ITEMNO", "Sıra No"},
                 {"STOCKNO", "Stok Kodu"},
                 Column{"STOCKNAME", "Stok Adı"}.width(26),
+                {"UNITNAME", "Birim"},
+                Column{"DESCRIPTION", "Açıklama"}.width(20).hidden(),
+                Column{"GROUPCODE", "Grup Kodu"}.hidden(),
+                Column{"SPECCODE1", "Özel Kod 1"}.hidden(),
+                Column{"SPECCODE2", "Özel Kod 2"}.hidden(),
                 Column{"QUANTITY", "Miktar", Footer::Sum}.format("#,##0.###"),
                 Column{"PRICE", "Fiyat"}.format("#,##0.00##"),
+                Column{"DISCOUNT1", "İndirim 1 %"}.hidden(),
+                Column{"DISCOUNT2", "İndirim 2 %"}.hidden(),
+                Column{"DISCOUNT3", "İndirim 3 %"}.hidden(),
+                Column{"NETPRICE", "Net Fiyat"}.format("#,##0.00##").hidden(),
                 {"VAT", "KDV"},
-                Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00")};
+                Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00"),
+                Column{"CURRCODE", "Döviz"}.hidden(),
+                Column{"CURRPRICE", "Döviz Fiyat"}.format("#,##0.00##").hidden(),
+                Column{"CURRTOTAL", "Döviz Tutar"}.format("#,##0.00").hidden(),
+                Column{"DEPOTNAME", "Depo"}.width(14),
+                Column{"EMPLOYEENAME", "Personel"}.width(16).hidden()};
     }
 
     Item pageOf(const DocumentKind& kind) {
@@ -167,7 +199,11 @@ class TfrmCRMContactsIslem final : public TfrmupDBForm {
     void FormCreate() override {
         TfrmupDBForm::FormCreate();
         auto& kinds = get<TupPageControl>("pcKinds");
-        kinds.OnChange += [this](TupPageControl&) { openShown(); };
+        // Each kind opens on its sales headers.
+        kinds.OnChange += [this](TupPageControl& shown) {
+            get<TupPageControl>("pc" + documentKinds[std::max(0, shown.ActivePageIndex())].name).setActivePageIndex(0);
+            openShown();
+        };
         for (const DocumentKind& kind : documentKinds)
             get<TupPageControl>("pc" + kind.name).OnChange += [this](TupPageControl&) { openShown(); };
         openShown();

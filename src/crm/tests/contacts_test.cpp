@@ -152,12 +152,15 @@ TEST_F(Contacts, ShowTheDocumentsOfTheirAccount) {
     whenShown("TfrmCRMContactsIslem", [](Screen overview) {
         EXPECT_EQ(overview.text("lblAccount"), "CRM-5 Deniz Gıda");
         EXPECT_THAT(overview.rows("grdFaturaSatis", {"RECEIPTNO", "TOTAL"}), ElementsAre("SF-1|118,00"));
-        EXPECT_THAT(overview.rows("grdFaturaSatisDetay", {"ITEMNO", "QUANTITY"}), ElementsAre("1|2"));
+        EXPECT_THAT(overview.rows("grdFaturaSatisDetay", {"ITEMNO", "QUANTITY", "UNITNAME", "DEPOTNAME"}),
+                    ElementsAre("1|2||"));
         overview.click("Satış Fatura Detaylar");
         EXPECT_THAT(overview.rows("grdFaturaSatisTum", {"RECEIPTID", "QUANTITY"}), ElementsAre("1|2", "2|5"));
         overview.screenshot("crm_operations");
         overview.click("Teklifler").click("Satınalma Teklifleri");
         EXPECT_THAT(overview.rows("grdTeklifAlis", {"RECEIPTNO"}), ElementsAre("AT-1"));
+        overview.click("Faturalar").click("Teklifler");
+        EXPECT_EQ(overview.form().get<TupPageControl>("pcTeklif").ActivePageIndex(), 0);
         overview.click("btnKapat");
     });
     contacts.chooseFromMenu("dbgSorgula", "Müşteri İşlemleri");
