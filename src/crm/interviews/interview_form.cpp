@@ -84,6 +84,12 @@ private:
              Grid{tmpProperties, {Column{"ITEMNO", "Sıra No"}.readOnly(), Column{"DESCRIPTION", "Açıklama"}.width(50)}}
                  .navigator()
                  .named("grdProperties"));
+        ContainerItem texts = Rows{}, choices = Rows{};
+        for (int n = 1; n <= 5; ++n) {
+            texts.add(Edit{QString("RESFIELDC%1").arg(n), QString("%1.Metin Alan").arg(n)});
+            choices.add(Check{QString("RESFIELDB%1").arg(n), QString("%1. Seçim Alanı").arg(n)});
+        }
+        page("Ayrılmış Alanlar", Columns{texts, choices});
     }
 
     void qryMasterAfterInsert() override {

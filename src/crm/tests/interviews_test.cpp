@@ -42,9 +42,15 @@ TEST_F(Interviews, AreNumberedAndOfferTheContactsPersons) {
     EXPECT_THAT(persons(interviews), ElementsAre("", "Selin Aydın"));
     interviews.enter({{"CRMCONTACTSFULLNAME", "Ece Ak"}});
     EXPECT_THAT(persons(interviews), ElementsAre("", "Kaan Er"));
-    interviews.enter({{"ACTCONTACTID", "Kaan Er"}, {"SUBJECT", "Fiyat listesi"}, {"INTERVIEWTYPE", "Seminer"}}).save();
-    EXPECT_THAT(rows("SELECT CRMINTERVIEWNO, CRMCONTACTSID, ACTCONTACTID, INTERVIEWTYPE FROM CRMINTERVIEW"),
-                ElementsAre("00001|6|2|2530180"));
+    interviews
+        .enter({{"ACTCONTACTID", "Kaan Er"},
+                {"SUBJECT", "Fiyat listesi"},
+                {"INTERVIEWTYPE", "Seminer"},
+                {"RESFIELDC5", "Bayi adayı"}})
+        .save();
+    interviews.click("Ayrılmış Alanlar").screenshot("crm_interview_reserved");
+    EXPECT_THAT(rows("SELECT CRMINTERVIEWNO, CRMCONTACTSID, ACTCONTACTID, INTERVIEWTYPE, RESFIELDC5 FROM CRMINTERVIEW"),
+                ElementsAre("00001|6|2|2530180|Bayi adayı"));
     interviews.add().enter({{"CRMCONTACTSFULLNAME", "Deniz Gıda"}}).save();
     EXPECT_EQ(interviews["CRMINTERVIEWNO"].AsString(), "00002");
     interviews.change();
