@@ -327,9 +327,14 @@ void ParametreAyarlari(const QString& iniPath, ConnectionValues& values, TDMModu
 
 void SettingToINI(const QString& iniPath, const TDMModule& record) {
     IniFile ini = LoadIniFile(iniPath);
-    for (const Setting& setting : Settings)
+    for (const Setting& setting : Settings) {
+        const Value value = record.GetFieldData(setting.field);
+        // A backup time that the console left empty keeps the one the file has.
+        if (QString(setting.field) == "Backup_time" && value.isNull())
+            continue;
         if (writtenBack(setting))
-            ini.WriteString(setting.section, setting.key, textOf(setting, record.GetFieldData(setting.field)));
+            ini.WriteString(setting.section, setting.key, textOf(setting, value));
+    }
     ini.WriteString("AlertService", "Server_HostName", record.GetFieldData("Server_ComputerName").toString());
     ini.WriteString("AlertService", "Server_MacAddress", record.GetFieldData("Server_MacAddress").toString());
     ini.WriteString("AlertService", "Server_IPV4", record.GetFieldData("Server_IPV4").toString());

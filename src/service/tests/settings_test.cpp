@@ -53,6 +53,9 @@ TEST_F(ServiceSettings, WritingKeepsSecretsEncipheredAndReadsThemBack) {
     ParametreAyarlari(ini, values, record);
     EXPECT_EQ(record.GetFieldData("MAIL_password").toString(), "çok gizli");
     EXPECT_EQ(record.GetFieldData("Backup_time").toDateTime().time(), QTime(2, 30));
+    record.SetFieldData("Backup_time", Value());
+    SettingToINI(ini, record);
+    EXPECT_EQ(LoadIniFile(ini).ReadString("Backup", "BackupTime"), "02:30:00") << "an empty time is not written";
 }
 
 TEST_F(ServiceSettings, TheRecordTravelsWithoutASecretInTheClear) {
