@@ -193,7 +193,8 @@ QString ProductionNotices::notice(const Row& row, const QString& kind, Subscribe
     }
     if (text.contains("VARDIYA_"))
         shiftFigures(values, company, station, now.addSecs(-60));
-    if (kind == "PERIOD" && figures.contains("_QUANTITY2") && figures.at("_QUANTITY2").toDouble() > 0) {
+    if (figures.contains("_QUANTITY2") && figures.at("_QUANTITY2").toDouble() > 0 &&
+        figures.at("_QUANTITY").toDouble() > 0) {
         // The hourly average since a period before the last periodic notice, in cartons.
         double average = 0;
         if (subscriber.lastPeriodic.isValid())

@@ -21,7 +21,7 @@ protected:
         insert("EMPLOYEE", {{"EMPLOYEEID", 40}, {"EMPLOYEENAME", "Ali Usta"}, {"EMAIL", "ali@firma.com.tr"}});
         for (
             const auto& [id, text] :
-            {std::pair{1, ":ISTASYON_ADI durdu, :ANLIK_DURUS_SURE"},
+            {std::pair{1, ":ISTASYON_ADI durdu, :ANLIK_DURUS_SURE [:PERIYODIK_ORTALAMA_URETIM_KOLI]"},
              {2, ":ISTASYON_ADI :SON_DURUS_ADI bitti :SON_DURUS_SURESI_SN sn (:SON_DURUS_SURESI)"},
              {3, ":ISTASYON_ADI yeni is :IS_URUN"},
              {4,
@@ -63,11 +63,13 @@ protected:
 TEST_F(ProductionNoticesTest, ALongStopIsToldOnceAndItsEndWithItsDuration) {
     notices.check(now);
     EXPECT_TRUE(sms.requests().empty()) << "the first check only notes the job";
-    db().execute("UPDATE PWSSTATUS SET STOPPED = 1, PSTOPCAUSEID = 3, STOPTIME = :T", now.addSecs(-600));
+    db().execute("UPDATE PWSSTATUS SET STOPPED = 1, PSTOPCAUSEID = 3, STOPTIME = :T, QUANTITY = 100, QUANTITY2 = 10",
+                 now.addSecs(-600));
     notices.check(now);
     notices.check(now.addSecs(10));
     ASSERT_EQ(sms.requests().size(), 1u);
-    EXPECT_TRUE(texts().first().contains("T1 durdu,  10 dk")) << texts().first();
+    // Every notice fills the periodic average, which is nothing before a periodic notice was sent.
+    EXPECT_TRUE(texts().first().contains("T1 durdu,  10 dk []")) << texts().first();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails.front().second, "ali@firma.com.tr");
 
