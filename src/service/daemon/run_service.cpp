@@ -79,7 +79,7 @@ int runService(const QStringList& arguments) {
     const IniFile ini = LoadIniFile(SettingsFilePath());
     const int port = ini.ReadInteger("AlertService", "AlertServerPortNo", 8938);
     const QString alertServerName = ini.ReadString("AlertService", "AlertServerName");
-    logStartUp(arguments, port, alertServerName);
+    logStartUp(arguments, port);
     const QString serviceName = serviceNameOf(alertServerName);
 
     if (isInstallRun(arguments) || isUninstallRun(arguments))
@@ -96,6 +96,7 @@ int runService(const QStringList& arguments) {
     logKind("COMPARE",
             startedBySystemd() ? serviceName + " systemd altında çalışıyor." : serviceName + " ön planda çalışıyor.");
     stopOnSignals();
+    logServiceCreation(SettingsFilePath(), port, alertServerName);
 
     Ending ending = Ending::Stop;
     WriteLog("[DEBUG] SvcMgr.Application.CreateForm(TfrmServer, frmServer)");

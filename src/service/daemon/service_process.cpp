@@ -174,7 +174,7 @@ QString processorTypeText(int type) {
     return QString(text) + " (" + QString::number(type) + ")";
 }
 
-void logStartUp(const QStringList& arguments, int port, const QString& alertServerName) {
+void logStartUp(const QStringList& arguments, int port) {
     for (int i = 1; i < arguments.size(); ++i)
         logKind("", "Params " + QString::number(i) + " : " + arguments[i]);
     logKind("STARTUP", "DoLogAp=True");
@@ -218,7 +218,14 @@ void logStartUp(const QStringList& arguments, int port, const QString& alertServ
         logKind("SYS", "-OS version : ?");
     else
         logKind("SYS", "-WinVer          : " + QSysInfo::kernelVersion() + "." + QSysInfo::productType());
+}
+
+void logServiceCreation(const QString& settingsFile, int port, const QString& alertServerName) {
+    logKind("SERVICE INSTALL", "Başlatıldı ..");
+    logKind("SYSTEM.INI", settingsFile);
+    logKind("AlertSrvPortNo", QString::number(port));
     logKind("AlertSrvAppName", alertServerName);
+    logKind("SERVICE INSTALL", "Bitti ..");
 }
 
 void logServiceAccount(const QStringList& arguments) {

@@ -46,7 +46,10 @@ QString processorArchitectureText(int architecture);
 QString processorTypeText(int type);
 
 /// Writes the lines of the start-up that tell the program, the machine and the port.
-void logStartUp(const QStringList& arguments, int port, const QString& alertServerName);
+void logStartUp(const QStringList& arguments, int port);
+
+/// Writes the lines of the service object's making: the settings file it read, its port and its instance's name.
+void logServiceCreation(const QString& settingsFile, int port, const QString& alertServerName);
 
 /// Writes the line that compares the account the service runs under with the user; a first argument "RAVOV"
 /// writes a line of its own instead.

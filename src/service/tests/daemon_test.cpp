@@ -74,13 +74,16 @@ TEST(ServiceProcess, TheStartUpLogNamesTheProcessorByItsNumbers) {
 class StartUpLog : public ServiceTest {};
 
 TEST_F(StartUpLog, TellsTheVersionTheMachineAndTheAccount) {
-    logStartUp({"prog"}, 8938, "");
+    logStartUp({"prog"}, 8938);
     logServiceAccount({"prog"});
+    logServiceCreation("/veri/SYSTEM.INI", 8938, "B");
     const QString log = readTextFile(LogFileName());
     for (const char* line :
          {"[EXE] SpecialBuild      : ", "[EXE] BuildInfo         : ", "[EXE] Hash              : ",
           "[SYS] -İşlemciTürü : ", "[SYS] -DomainName    : ", "[SYS] -TotalVirtual    : ", "[SYS] -AvailVirtual    : ",
-          "[SYS] -ExtendedVirtual : 0 KB", "[COMPARE] ServiceStartName, userName= ["})
+          "[SYS] -ExtendedVirtual : 0 KB", "[COMPARE] ServiceStartName, userName= [", "[SERVICE INSTALL] Başlatıldı ..",
+          "[SYSTEM.INI] /veri/SYSTEM.INI", "[AlertSrvPortNo] 8938", "[AlertSrvAppName] B",
+          "[SERVICE INSTALL] Bitti .."})
         EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("RAVOV"));
     logServiceAccount({"prog", "RAVOV"});
