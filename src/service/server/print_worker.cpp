@@ -16,10 +16,15 @@ bool isBound(const QDateTime& moment) {
     return moment.isValid() && (moment.date() > QDate(1900, 1, 1) || moment.time() != QTime(0, 0));
 }
 
+sql::Result run(const QString& statement, const Values& values = {}) {
+    sql::Outcome outcome = db().run(statement, values);
+    return outcome.results.empty() ? sql::Result{} : std::move(outcome.results.front());
+}
+
+/// A statement of the production-alert tick, whose failure the tick logs with the statement.
 sql::Result opened(const QString& name, const QString& statement, const Values& values = {}) {
     try {
-        sql::Outcome outcome = db().run(statement, values);
-        return outcome.results.empty() ? sql::Result{} : std::move(outcome.results.front());
+        return run(statement, values);
     } catch (const std::exception& error) {
         logKind("HATA", "ExEmlSmsUyrTm002 :" + QString::fromUtf8(error.what()));
         WriteLog("[" + name + "] " + statement);
@@ -94,7 +99,7 @@ QStringList PrintWorker::productionAlerts(const QDateTime& now) {
 
 QStringList PrintWorker::labelPrints() {
     try {
-        const sql::Result labels = opened("qryLabelPrintHistory", R"(
+        const sql::Result labels = run(R"(
             SELECT A.*, (SELECT TOP 1 B.SUBENO FROM SUBE B WHERE A.COMPANYID = B.COMPANYID AND A.SUBEID = B.SUBEID) SUBENO
             FROM VE_LABELPRINTHISTORY A WHERE ISNULL(A.SENDPRINT, 0) = 0)");
         if (labels.rows.empty())

@@ -1,3 +1,4 @@
+#include "core/log/log.h"
 #include "platform/os/files.h"
 #include "service/server/print_worker.h"
 #include "service/tests/service_fixture.h"
@@ -59,6 +60,13 @@ TEST_F(PrintWorkerLaunches, WaitingLabelsStartTheWorkerWhenItExists) {
     EXPECT_EQ(worker.labelPrints(), QStringList{"PRINT"});
     EXPECT_EQ(started(1), QStringList{"PRINT"});
     EXPECT_EQ(PrintWorker(GetAppDir() + "yok").labelPrints(), QStringList{});
+    EXPECT_TRUE(readTextFile(LogFileName()).contains("** ZelvoPrint.exe NOT found !"));
+
+    db().execute("DROP VIEW VE_LABELPRINTHISTORY");
+    EXPECT_EQ(worker.labelPrints(), QStringList{});
+    const QString log = readTextFile(LogFileName());
+    EXPECT_TRUE(log.contains("[HATA] ExPHT0001 Label Print Timer Hata 69 : "));
+    EXPECT_FALSE(log.contains("ExEmlSmsUyrTm002")) << "the production alerts' line is theirs";
 }
 
 TEST(PrintWorkerDays, RunDaysBeginOnMonday) {
