@@ -6,6 +6,7 @@
 #include "platform/os/paths.h"
 #include "platform/sql/server/databases.h"
 #include "service/server/service_log.h"
+#include "service/settings/service_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,9 @@ BackupTimer::Outcome BackupTimer::tick(const BackupSettings& settings, const sql
             enabled_ = false;
             return Outcome::NoConnection;
         }
-        const QString time = settings.time.trimmed().left(5);
+        // "2:30" written by hand is half past two as well.
+        const QTime configured = timeOfText(settings.time);
+        const QString time = configured.isValid() ? configured.toString("hh:mm") : settings.time.trimmed().left(5);
         if (time.isEmpty() || time == "00:00")
             return Outcome::NotDue;
         // After a failure the day's backup is tried again every quarter of an hour, until one is whole.

@@ -76,6 +76,12 @@ TEST(BackupTimerRules, AFailedBackupLeavesTheOldFileAndIsTriedAgainThatDay) {
     EXPECT_EQ(timer.tick(elsewhere, missing, {wednesday, QTime(2, 30)}, "vm"), BackupTimer::Outcome::NotMainMachine);
     EXPECT_FALSE(timer.enabled());
 
+    BackupTimer unpadded;
+    unpadded.setEnabled(true);
+    EXPECT_EQ(unpadded.tick({.folder = folder, .time = "2:30"}, missing, {wednesday, QTime(2, 30, 59)}, "vm"),
+              BackupTimer::Outcome::Failed)
+        << "due, though the database is missing";
+
     BackupTimer never;
     never.setEnabled(true);
     EXPECT_EQ(never.tick({.folder = folder, .time = "00:00"}, missing, {wednesday, QTime(0, 0)}, "vm"),
