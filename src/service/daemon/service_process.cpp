@@ -155,6 +155,12 @@ void WriteSrvMgrLog(const QString& text) {
     }
 }
 
+unsigned long long availableMemory(const QString& meminfo, unsigned long long otherwise) {
+    static const QRegularExpression available("^MemAvailable:\\s+(\\d+) kB", QRegularExpression::MultilineOption);
+    const auto match = available.match(meminfo);
+    return match.hasMatch() ? match.captured(1).toULongLong() * 1024 : otherwise;
+}
+
 QString processorArchitectureText(int architecture) {
     const char* text = architecture == 0   ? "x86"
                        : architecture == 5 ? "ARM"
@@ -194,7 +200,11 @@ void logStartUp(const QStringList& arguments, int port) {
     struct sysinfo memory {};
     ::sysinfo(&memory);
     const unsigned long long unit = memory.mem_unit ? memory.mem_unit : 1;
-    const unsigned long long total = memory.totalram * unit, free = memory.freeram * unit;
+    const unsigned long long total = memory.totalram * unit;
+    // What programs can still have, with the cache that the kernel gives up; the free pages alone are far fewer.
+    QFile meminfo("/proc/meminfo");
+    const unsigned long long free = availableMemory(
+        meminfo.open(QIODevice::ReadOnly) ? QString::fromLatin1(meminfo.readAll()) : QString(), memory.freeram * unit);
     const Processor processor = thisProcessor();
     logKind("SYS", "-İşlemci     : " + processorArchitectureText(processor.architecture));
     logKind("SYS", "-PageSize    : " + QString::number(::sysconf(_SC_PAGESIZE)));

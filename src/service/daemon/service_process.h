@@ -45,6 +45,9 @@ void WriteSrvMgrLog(const QString& text);
 QString processorArchitectureText(int architecture);
 QString processorTypeText(int type);
 
+/// The memory that programs may still take, in bytes, from the kernel's account of it; `otherwise` without one.
+unsigned long long availableMemory(const QString& meminfo, unsigned long long otherwise);
+
 /// Writes the lines of the start-up that tell the program, the machine and the port.
 void logStartUp(const QStringList& arguments, int port);
 

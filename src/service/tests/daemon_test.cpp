@@ -71,6 +71,14 @@ TEST(ServiceProcess, TheStartUpLogNamesTheProcessorByItsNumbers) {
         EXPECT_EQ(processorTypeText(number), QString(text) + " (" + QString::number(number) + ")");
 }
 
+TEST(ServiceProcess, AvailableMemoryCountsWhatTheKernelCanGiveUp) {
+    EXPECT_EQ(availableMemory("MemTotal:       24678068 kB\nMemFree:         1753368 kB\n"
+                              "MemAvailable:   20480000 kB\n",
+                              1),
+              20480000ULL * 1024);
+    EXPECT_EQ(availableMemory("MemTotal:       24678068 kB\n", 7), 7u) << "an older kernel tells only the free pages";
+}
+
 class StartUpLog : public ServiceTest {};
 
 TEST_F(StartUpLog, TellsTheVersionTheMachineAndTheAccount) {
