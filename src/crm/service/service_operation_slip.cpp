@@ -145,6 +145,9 @@ private:
         qryService.BeforePost += [this] { qryService["RECEIPTID"] = documentId(); };
         for (const char* time : {"STARTTIME", "FINISHTIME"})
             tmpService[time].OnChange += [this] { serviceTime(); };
+        // How the service was given and who received it are the company's own codes.
+        for (const char* code : {"SERVICEWHERE", "CONTACTDEPART"})
+            tmpService[code].LookupKeyFields = "SPECCODE";
         tmpService["STOCKSERIESNO"].OnChange += [this] { lookUpSerial(); };
         tmpService.AfterScroll += [this] { lookUpSerial(); };
         btnGarantiGuncelle.Hint = "Getir";

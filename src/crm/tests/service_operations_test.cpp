@@ -153,6 +153,8 @@ protected:
 };
 
 TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
+    // The codes of the service rows, as the window of special codes keeps those of a detail table.
+    insert("GLBSPECDEF", {{"ROOT", " VE_INVOICESERVICE"}, {"ROOTFIELD", "SERVICEWHERE"}, {"CODE", "Yerinde"}});
     CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
     EXPECT_TRUE(slip.card().Caption().startsWith("Dorv Servis İşlemleri"));
     slip.add().enter({{"ACTNO", "120.071"}});
@@ -161,14 +163,19 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     // Choosing again shows what the slip holds, and replaces it by the new choice.
     pickFaults(slip, {"A-9"}, {"A-8", "A-9"});
     EXPECT_THAT(slip.lines({"DESCRIPTION", "TOTAL"}), ElementsAre("Servis Hizmeti|900,00"));
-    slip.enter({{"STARTTIME", "09:30"}, {"FINISHTIME", "11:45"}, {"CONTACT", "Murat Aydın"}});
+    QStringList ways;
+    for (const ChoiceItem& way : slip.card().get<TupTextEdit>("edtSERVICEWHERE").Properties.Items())
+        ways << way.value.toString();
+    EXPECT_THAT(ways, Contains("Yerinde"));
+    slip.enter(
+        {{"STARTTIME", "09:30"}, {"FINISHTIME", "11:45"}, {"CONTACT", "Murat Aydın"}, {"SERVICEWHERE", "Yerinde"}});
     slip.screenshot("service_slip");
     slip.save();
     EXPECT_THAT(faults(), ElementsAre("8|2", "9|3", "10|3"));
     EXPECT_THAT(links(), ElementsAre("7525|9|102|1"));
     const QString day = rows("SELECT TRANSDATE FROM DELIVERY").at(0).left(10);
-    EXPECT_THAT(rows("SELECT STARTTIME, FINISHTIME, HOUR, MIN, CONTACT FROM INVOICESERVICE"),
-                ElementsAre(day + " 09:30:00.000|" + day + " 11:45:00.000|2|15|Murat Aydın"));
+    EXPECT_THAT(rows("SELECT STARTTIME, FINISHTIME, HOUR, MIN, CONTACT, SERVICEWHERE FROM INVOICESERVICE"),
+                ElementsAre(day + " 09:30:00.000|" + day + " 11:45:00.000|2|15|Murat Aydın|Yerinde"));
     EXPECT_THAT(rows("SELECT TRANSCODE FROM DELIVERY"), ElementsAre("7524"));
 
     // A line that waits keeps its fault open on the desk.
