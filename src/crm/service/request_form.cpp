@@ -106,6 +106,7 @@ private:
         chooseEmployees(qryMaster,
                         {"REQEMPLOYEE", "JOBEMPLOYEE", "INTERESTEMPLOYEE", "FINISHEMPLOYEE", "TESTEMPLOYEE"});
         chooseEmployees(tmpLines, {"EMPLOYEEID1", "EMPLOYEEID2", "EMPLOYEEID3", "EMPLOYEEID4"});
+        declareLookup(tmpLines, "ACTIDSELLER", {{"ACTNOSELLER", "ACTNO"}, {"ACTNAMESELLER", "ACTNAME"}}, "ACTID");
         // The lines' codes are those kept for the service records, whichever screen wrote them.
         for (const char* code : {"PROGRAMID", "SERVICEWHR", "CONTACTDEPART", "WHOISERROR"}) {
             tmpLines[code].LookupKeyFields = "SPECCODE";
@@ -139,11 +140,39 @@ private:
                    Column{"EMPLOYEEID", "Personel"}.choice().width(16),
                    Column{"ACTNO", "Cari No"}.lookup(),
                    Column{"ACTNAME", "Cari Adı"}.lookup().width(18),
+                   Column{"ACTNOSELLER", "Bayi No"}.lookup().hidden(),
+                   Column{"ACTNAMESELLER", "Bayi Adı"}.lookup().width(18).hidden(),
                    Column{"PROGRAMID", "Program"}.choice().width(12),
                    Column{"WHOISERROR", "Servis Nedeni"}.choice().width(16),
                    Column{"SERVICEWHR", "Yapıldığı Yer"}.choice().width(12),
                    Column{"CONTACTDEPART", "Departman"}.choice().width(12).hidden(),
                    Column{"VERSIONNO", "Versiyon No"},
+                   Column{"SRVAREA", "Servisi Ala"}.width(14).hidden(),
+                   Column{"STOCKSERIESNO", "Seri No"}.hidden(),
+                   Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
+                   Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
+                   Column{"UGY", "Ü/G/Y"}.hidden(),
+                   Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00").hidden(),
+                   Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
+                   Column{"DESCRIPTION2", "Açıklama 2"}.hidden(),
+                   Column{"DESCRIPTION3", "Açıklama 3"}.hidden(),
+                   Column{"DESCRIPTION4", "Açıklama 4"}.hidden(),
+                   Column{"OTHERWORKTIME", "Diğer Süreler"}.hidden(),
+                   Column{"FORMNO", "Servis Form No"}.hidden(),
+                   Column{"EMPLOYEEID1", "Personel 1"}.choice().hidden(),
+                   Column{"EMPLOYEEID2", "Personel 2"}.choice().hidden(),
+                   Column{"EMPLOYEEID3", "Personel 3"}.choice().hidden(),
+                   Column{"EMPLOYEEID4", "Personel 4"}.choice().hidden(),
+                   Column{"TAGNO", "Modül"}.hidden(),
+                   Column{"TAGNOTIME", "Süre [dk]"}.hidden(),
+                   Column{"TAGNO2", "Modül 2"}.hidden(),
+                   Column{"TAGNOTIME2", "Süre2 [dk]"}.hidden(),
+                   Column{"TAGNO3", "Modül 3"}.hidden(),
+                   Column{"TAGNOTIME3", "Süre3 [dk]"}.hidden(),
+                   Column{"TAGNO4", "Modül 4"}.hidden(),
+                   Column{"TAGNOTIME4", "Süre4 [dk]"}.hidden(),
+                   Column{"TAGNO5", "Modül 5"}.hidden(),
+                   Column{"TAGNOTIME5", "Süre5 [dk]"}.hidden(),
                    Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
                    Column{"ERRORWHR", "Hata Kimden"}
                        .choice({{0, ""}, {1, "1-Müşteriden Kaynaklandı"}, {2, "2-Bizden Kaynaklandı"}, {3, "3-Diğer"}})

@@ -69,6 +69,9 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     for (const ChoiceItem& reason : requests.grid("grdLines").column("WHOISERROR").Properties.Items())
         reasons << reason.value.toString();
     EXPECT_THAT(reasons, testing::Contains("Exe Güncellemesi"));
+    // The work line keeps what the service records keep.
+    for (const char* kept : {"ACTNAMESELLER", "SRVAREA", "DEFECTDESC", "EMPLOYEEID4", "TAGNO5", "TAGNOTIME5"})
+        EXPECT_NO_THROW(requests.grid("grdLines").column(kept)) << kept;
     requests
         .enter({{"REQACTNO", "120.070"},
                 {"REQTYPE", "Hata"},
