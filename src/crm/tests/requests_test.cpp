@@ -49,6 +49,7 @@ protected:
         useMailServer(server.address());
         storeMailAccount("Destek", "destek@firma.test", SmtpServer::password);
         WriteSystemIni("Istekler", "UcretliIsStokRef", "1");
+        insert("PROJECT", {{"PROJECTID", 3}, {"PROJECTNO", "PRJ-1"}, {"PROJECTNAME", "Kurulum"}});
     }
     SmtpServer server;
 };
@@ -73,7 +74,8 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     for (const char* kept : {"ACTNAMESELLER", "SRVAREA", "DEFECTDESC", "EMPLOYEEID4", "TAGNO5", "TAGNOTIME5"})
         EXPECT_NO_THROW(requests.grid("grdLines").column(kept)) << kept;
     requests
-        .enter({{"REQACTNO", "120.070"},
+        .enter({{"PROJECTNO", "PRJ-1"},
+                {"REQACTNO", "120.070"},
                 {"REQTYPE", "Hata"},
                 {"MAILS", "murat@deniz.example"},
                 {"REQUESTNOTE", "Fatura yazdırılamıyor"}})
@@ -88,7 +90,7 @@ TEST_F(Requests, AreAcknowledgedConcludedAndTurnedIntoAnOrderWithoutAnAgreement)
     EXPECT_THAT(server.deliveries()[0].to, ElementsAre("murat@deniz.example"));
     EXPECT_THAT(bodyOf(server.deliveries()[0]).toStdString(), HasSubstr("ÜCRET : 700 TL (1 ADAM/GÜN) + KDV DİR."));
     const QString id = requests["DORVREQID"].AsString();
-    EXPECT_THAT(rows("SELECT SENDACTINFO FROM DORVREQ"), ElementsAre("1"));
+    EXPECT_THAT(rows("SELECT SENDACTINFO, PROJECTID FROM DORVREQ"), ElementsAre("1|3"));
     EXPECT_THAT(rows("SELECT ROOT, ROOTID - DORVREQID, ACTID, CONTACT, DORVSERVICENO - DORVSERVICEID FROM DORVSERVICE"),
                 ElementsAre("7523|0|70|Murat Aydın|0"));
 
