@@ -316,7 +316,7 @@ class TfrmConfig final : public TfrmUpForm {
                                   "KVAMOEETEEP_CALC", "OEE_workStyle"})
             FD_Config_Table[field].OnChange += [this](Field&) { updatePanels(); };
         tmrRequest.OnTimer += [this](Timer&) { requestTick(); };
-        tmrRefresh.OnTimer += [this](Timer&) { ConnectRemoteDB(); };
+        tmrRefresh.OnTimer += [this](Timer&) { refreshShownList(); };
         SetDisabled();
     }
 
@@ -617,7 +617,7 @@ class TfrmConfig final : public TfrmUpForm {
         const QString page =
             get<TupPageControl>("pcMain").ActivePage() ? get<TupPageControl>("pcMain").ActivePage()->Name : QString();
         if (page == "tsAlerts" || page == "tsPrintList")
-            return ConnectRemoteDB();
+            return refreshShownList();
         Panels_Lock(true);
         client.operation("GetServerSettings");
     }
@@ -645,19 +645,36 @@ class TfrmConfig final : public TfrmUpForm {
 
     // The database pages
 
+    /// Opens the two lists of the database once connected; they are read again only while they show.
     void ConnectRemoteDB() {
         if (!db().isOpen())
             return AskForDatabaseSettings();
         showConnection();
-        for (const auto& [query, failure] : {std::pair{&qryScheduler, "[HATA] qryScheduler.Açılamadı EP1! "},
-                                             {&qryLabelPrintHistory, "[HATA] qryLabelPrintHistory.Açılamadı EP2! "}}) {
-            try {
-                query->Close();
-                query->Open();
-            } catch (const std::exception& error) {
-                WriteLog(failure + QString::fromUtf8(error.what()));
-                LogToScreen("HATA", QString::fromUtf8(error.what()));
-            }
+        for (TupQuery* query : {&qryScheduler, &qryLabelPrintHistory})
+            if (!query->Active())
+                reopen(*query);
+    }
+
+    /// The alerts or the print list, whichever is showing, read again.
+    void refreshShownList() {
+        const TabSheet* shown = get<TupPageControl>("pcMain").ActivePage();
+        const QString page = shown ? shown->Name : QString();
+        if (page != "tsAlerts" && page != "tsPrintList")
+            return;
+        ConnectRemoteDB();
+        if (db().isOpen())
+            reopen(page == "tsAlerts" ? qryScheduler : qryLabelPrintHistory);
+    }
+
+    void reopen(TupQuery& query) {
+        try {
+            query.Close();
+            query.Open();
+        } catch (const std::exception& error) {
+            WriteLog((&query == &qryScheduler ? "[HATA] qryScheduler.Açılamadı EP1! "
+                                              : "[HATA] qryLabelPrintHistory.Açılamadı EP2! ") +
+                     QString::fromUtf8(error.what()));
+            LogToScreen("HATA", QString::fromUtf8(error.what()));
         }
     }
 

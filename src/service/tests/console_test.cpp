@@ -1,5 +1,6 @@
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
+#include "platform/ui/timer.h"
 #include "service/console/console_log_on.h"
 #include "service/protocol/log_on.h"
 
@@ -264,6 +265,19 @@ TEST_F(ConsoleScreens, TheApplicationMenuAndTheTrayIconHoldTheWindowsCommands) {
     EXPECT_FALSE(menu.get("miKaydet").Enabled());
     EXPECT_EQ(form.get<TupPageControl>("pcMain").ActivePage()->Name, "tsHizmet");
     EXPECT_TRUE(screen.control("edtHost").usable());
+}
+
+TEST_F(ConsoleScreens, OnlyTheListThatIsShowingIsReadAgain) {
+    Screen screen = connectedConsole();
+    insert("LABELPRINTHISTORY", {{"SENDPRINT", false}, {"STOCKID", 1}, {"PRINTERNAME", "Zebra"}});
+    Timer& refresh = screen.form().get<Timer>("tmrRefresh");
+    const auto waiting = [&] { return screen.form().get<TupQuery>("qryLabelPrintHistory").RecordCount(); };
+    screen.click("Uyarılar");
+    refresh.OnTimer(refresh);
+    EXPECT_EQ(waiting(), 0) << "the print list is not showing";
+    screen.click("Yazdırma Listesi");
+    refresh.OnTimer(refresh);
+    EXPECT_EQ(waiting(), 1);
 }
 
 TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordHasArrived) {
