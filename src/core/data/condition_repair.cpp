@@ -78,7 +78,10 @@ bool compiles(const QString& statement) {
         TupQuery().sql(statement).describe();
         return true;
     } catch (const SqlError& error) {
-        WriteLog("BuildConditionSql : " + error.message() + u'\n' + statement);
+        // Logged as any statement that fails on the shared query is.
+        WriteLog("TfrmFinansLib.ExecuteTempSQL ExTemp:" + error.message());
+        WriteLog(statement);
+        WriteLog("  ***");
         return false;
     }
 }

@@ -5,7 +5,7 @@
 #include "core/lists/list_menu.h"
 #include "core/lookups/lookup_editors.h"
 #include "core/screens/dispatcher.h"
-#include "core/screens/navigation.h"
+#include "core/screens/form_codes.h"
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
 #include "core/session/session.h"
@@ -17,13 +17,17 @@ namespace {
 
 constexpr auto userRows = "FROM FIELDDISPLAY WHERE USERID = :USERID AND TABLENAME = :TAG AND QRYNAME = :GRIDNAME";
 
+/// The cards whose statements take the rights of the card form to edit views; the worker's statement has its own.
+constexpr int cardsLendingRights[] = {formcode::StockCard, formcode::AccountCard,       formcode::BankCard,
+                                      formcode::CashCard,  formcode::IncomeExpenseCard, formcode::ChartOfAccounts};
+
 /// A statement follows the rights of its card form, and the lookup list those of the form that it lists for.
 int rightsCodeOf(const GridView& view) {
     if (const auto* list = screenOf<LookupListScreen>(view); list && list->maintainingFormCode() > 0)
         return list->maintainingFormCode();
-    for (const StatementKind& kind : statementKinds()) {
-        if (formCodeOf(view) == statementCodeOf(kind.cardFormCode))
-            return kind.cardFormCode;
+    for (const int card : cardsLendingRights) {
+        if (formCodeOf(view) == statementCodeOf(card))
+            return card;
     }
     return formCodeOf(view);
 }

@@ -1,6 +1,7 @@
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
 #include "core/data/standard_columns.h"
+#include "core/log/log.h"
 #include "core/numbers/amount_in_words.h"
 #include "core/numbers/currency.h"
 #include "core/screens/screen_roles.h"
@@ -8,6 +9,7 @@
 #include "core/session/passwords.h"
 #include "core/session/system_parameters.h"
 #include "platform/data/memory_data.h"
+#include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -62,6 +64,11 @@ TEST_F(SessionData, AJoinedConditionIsRepairedOnlyWhenItMustBe) {
     EXPECT_EQ(BuildConditionSql(list, "COMPANYNAME = 'a  b=c'", "AND"), list + " AND COMPANYNAME = 'a  b=c'");
     EXPECT_EQ(BuildConditionSql(list, "PARENTID = 11 AND COMPANYTYPE = 1", "AND"), list + " AND PARENTID = 11");
     EXPECT_EQ(BuildConditionSql(list, "COMPANYTYPE = 1", "AND"), list + " AND COMPANYTYPE = 1");
+    // A repair that the server refuses leaves the condition as it was, and says so in the log.
+    EXPECT_EQ(BuildConditionSql(list, "COMPANYTYPE IN (1, 2)", "AND"), list + " AND COMPANYTYPE IN (1, 2)");
+    const QString log = readTextFile(LogFileName());
+    EXPECT_TRUE(log.contains("TfrmFinansLib.ExecuteTempSQL ExTemp:") && log.contains(list + " AND 2)") &&
+                log.contains("  ***"));
     EXPECT_TRUE(SqlHasField(list + " AND COMPANYID = :ID", "companyno"));
     EXPECT_FALSE(SqlHasField(list, "COMPANYID"));
 }

@@ -43,6 +43,23 @@ TEST_F(ListMenu, AnEditedLayoutComesBackUntilItIsReset) {
     EXPECT_EQ(count("FIELDDISPLAY", "USERID = 21"), 0);
 }
 
+TEST_F(ListMenu, AStatementsLayoutTakesTheRightsOfItsCardWhereTheCardLendsThem) {
+    deny(301, RightEditView);
+    deny(880, RightEditView);
+    insert("FIELDDISPLAY", {{"USERID", session().UserId},
+                            {"TABLENAME", "880001"},
+                            {"QRYNAME", "DBGDetailBand"},
+                            {"FIELDNAME", "QUANTITY"},
+                            {"LANGID", 1}});
+    ExecuteForm(nullptr, "frmTrialOrder", 880001);
+    Screen(*dispatcher().lastOpened).chooseFromMenu("dbgDetail", "Varsayılan Görünüm");
+    EXPECT_EQ(count("FIELDDISPLAY", "TABLENAME = '880001'"), 0);
+
+    ExecuteForm(nullptr, "frmTrialOrder", 301001);
+    expectMessage("Erişim Yetkiniz Yok");
+    Screen(*dispatcher().lastOpened).chooseFromMenu("dbgDetail", "Varsayılan Görünüm");
+}
+
 TEST_F(ListMenu, ColourRulesPaintRowsAndCells) {
     constexpr int red = 0x0000ff, yellow = 0x00ffff, green = 0x00ff00;
     const auto rule = [](int itemNo, const char* field, const char* test, const char* value, int font, int back,
