@@ -158,8 +158,10 @@ protected:
     void writeWithRecord() override;
     /// Inside the transaction of a save, once the document is written, posted and its reservations made.
     virtual void writeWithDocument();
-    /// Its links to orders, offers, requests, transfers and invoices, and, inside the save, the screen's own writes.
+    /// Its links to orders, offers, requests, transfers and invoices.
     DocumentDraft draft() override;
+    /// The calendar's entry, the free serial numbers and `writeWithDocument`.
+    void writeWithDraft() override;
     void afterSaveCommitted() override;
     std::vector<sql::Connection::Batch> readingsAfterVoucher() override;
     void afterSave() override;

@@ -267,14 +267,15 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpInvoiceTrans, "INVOICETRANS");
     for (const DataSet* rows : {&tmpPDeliveryTrans, &tmpBakimTrans})
         requireEmptyForDraft(*rows);
-    // The save numbers, writes and posts the document, and makes its reservations; then the screen's own writes.
-    document.afterPosting = [this](const Record& stored) {
-        writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
-        noteInCalendar();
-        writeFreeSerials();
-        writeWithDocument();
-    };
     return document;
+}
+
+/// The save has numbered, written and posted the document, and made its reservations.
+void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
+    TfrmFISPARACLASS::writeWithDraft();
+    noteInCalendar();
+    writeFreeSerials();
+    writeWithDocument();
 }
 
 void TfrmFISPARAMIKTARCLASS::writeFreeSerials() {

@@ -291,8 +291,11 @@ protected:
     /// of the levels (`lockAndNumber`, `beforeWriting`, `writeWithRecord`).
     virtual bool savedFromDraft() const { return false; }
     /// The document as it is being edited: its header, lines, note and links, with what the stored one was read as.
-    /// A level adds what it holds of the document, and what it writes with it (`afterPosting`).
+    /// A level adds what it holds of the document; what the screen writes with it is `writeWithDraft`.
     virtual DocumentDraft draft();
+    /// Inside the save of the draft, once the document is written and posted and the screen's record holds its key
+    /// and number: what the screen writes with it, which the save does not.
+    virtual void writeWithDraft() {}
     /// The rows of a link table that the draft gives the save, with the table's name.
     void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);
     /// Refuses a draft of a document that holds rows which the save of documents does not write.

@@ -64,6 +64,10 @@ DocumentDraft TfrmFISCLASS::draft() {
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     for (const DataSet* rows : {&tmpPStrongBoxTrans, &tmpStockLots, &tmpStockSeries, &tmpFasonTrans})
         requireEmptyForDraft(*rows);
+    document.afterPosting = [this](const Record& stored) {
+        writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
+        writeWithDraft();
+    };
     return document;
 }
 

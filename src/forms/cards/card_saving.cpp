@@ -125,7 +125,6 @@ void TfrmUpKartForm::store() {
 
 void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     checkRecord(false);
-    userFields_->applyFormulas();
     dsMaster.holdControls();
     const bool ownCommit = !InTransaction();
     int key = 0;
@@ -167,6 +166,8 @@ void TfrmUpKartForm::writeWithStoredKey(int key, const QString& number) {
         if (numberField && !number.isEmpty())
             *numberField = number;
     }
+    // The formulas of the user-defined fields may read the number, as they do when the header is posted.
+    userFields_->applyFormulas();
     userFields_->save(key);
     userFields_->removeLines();
     userFields_->saveLines(key);
