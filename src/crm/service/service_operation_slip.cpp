@@ -3,6 +3,7 @@
 // record on.
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
+#include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/screen_roles.h"
@@ -102,7 +103,9 @@ private:
                                          [this] { btnGarantiGuncelleClick(); }}},
                            Memo{"SERVICESUBJECT", " Yapılanlar "}}}
                 .on(tmpService),
-            Columns{Fields{Edit{"SPECCODE1", "Özel 1"}, Edit{"SPECCODE2", "Özel 2"}},
+            Columns{Fields{Edit{"SPECCODE1", "Özel 1"}, Edit{"SPECCODE2", "Özel 2"},
+                           // A customer without an account brings its faults as a CRM contact.
+                           Lookup{"CRMCONTACTSFULLNAME", "CRM Müşterisi"}},
                     Group{"Bakım anlaşması tarihleri",
                           Inline{DateEdit{"STARTDATE", ""}.readOnly(), DateEdit{"STOPDATE", ""}.readOnly()}}
                         .on(qryAgreement)});
@@ -111,6 +114,7 @@ private:
                         [this] { IslemSecim(tmpGarantiGiden, WarrantyAtTheCompany); });
         miIslemler.item("miGarantiGitmis", "Garantiye Gitmiş Ürünler",
                         [this] { IslemSecim(tmpGarantiGelen, WarrantyAtTheSupplier); });
+        declareLookup(qryMaster, "CRMCONTACTSID", {"CRMCONTACTSFULLNAME"});
         wireLinks();
         wireService();
     }

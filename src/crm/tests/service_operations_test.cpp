@@ -195,6 +195,21 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     EXPECT_THAT(links(), ElementsAre());
 }
 
+TEST_F(ServiceDesk, AContactWithoutAnAccountBringsItsOwnFaults) {
+    insert("CRMCONTACTS", {{"CRMCONTACTSID", 6}, {"FIRSTNAME", "Ece Ak"}});
+    insert("DORVSERVICE", {{"DORVSERVICEID", 11},
+                           {"DORVSERVICENO", "A-11"},
+                           {"ROOT", 7525},
+                           {"ACTID", 0},
+                           {"CRMCONTACTSID", 6},
+                           {"STATUS", 2},
+                           {"DEFECTPRICE", 250}});
+    CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
+    slip.add().enter({{"CRMCONTACTSFULLNAME", "Ece Ak"}});
+    pickFaults(slip, {"A-11"}, {"A-11"});
+    EXPECT_THAT(slip.lines({"DESCRIPTION", "TOTAL"}), ElementsAre("Servis Hizmeti|250,00"));
+}
+
 TEST_F(ServiceDesk, AServicePastMidnightTakesTheTimeUpToItsEnd) {
     CardDriver slip = openCard("frmDorvServisIslem_102", 7524);
     slip.add().enter({{"ACTNO", "120.071"}, {"STARTTIME", "23:30"}, {"FINISHTIME", "00:15"}});
