@@ -16,6 +16,7 @@
 #include "crm/cards/record_card.h"
 #include "crm/service/agreement_hours.h"
 #include "crm/service/customer_requests.h"
+#include "crm/service/service_columns.h"
 #include "documents/slips/document_requests.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
@@ -126,60 +127,40 @@ private:
     }
 
     void definePages() override {
-        page("Yapılan İşler",
-             Grid{tmpLines,
-                  {{"TRANSDATE", "Tarih"},
-                   Column{"DORVSERVICEID", "Servis Ref."}.readOnly(),
-                   {"DORVSERVICENO", "Servis No"},
-                   Column{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
-                   Column{"FINISHTIME", "Bitiş Zamanı"}.kind(EditKind::Time),
-                   Column{"HOUR", "Saat"}.readOnly(),
-                   Column{"MIN", "Dakika"}.readOnly(),
-                   Column{"SERVICESUBJECT", "Yapılanlar"}.width(30),
-                   Column{"DESCRIPTION", "Açıklama"}.width(16),
-                   Column{"CONTACT", "İlgili"}.width(14),
-                   Column{"EMPLOYEEID", "Personel"}.choice().width(16),
-                   Column{"ACTNO", "Cari No"}.lookup(),
-                   Column{"ACTNAME", "Cari Adı"}.lookup().width(18),
-                   Column{"ACTNOSELLER", "Bayi No"}.lookup().hidden(),
-                   Column{"ACTNAMESELLER", "Bayi Adı"}.lookup().width(18).hidden(),
-                   Column{"PROGRAMID", "Program"}.choice().width(12),
-                   Column{"WHOISERROR", "Servis Nedeni"}.choice().width(16),
-                   Column{"SERVICEWHR", "Yapıldığı Yer"}.choice().width(12),
-                   Column{"CONTACTDEPART", "Departman"}.choice().width(12).hidden(),
-                   Column{"VERSIONNO", "Versiyon No"},
-                   Column{"SRVAREA", "Servisi Ala"}.width(14).hidden(),
-                   Column{"STOCKSERIESNO", "Seri No"}.hidden(),
-                   Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
-                   Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
-                   Column{"UGY", "Ü/G/Y"}.hidden(),
-                   Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00").hidden(),
-                   Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
-                   Column{"DESCRIPTION2", "Açıklama 2"}.hidden(),
-                   Column{"DESCRIPTION3", "Açıklama 3"}.hidden(),
-                   Column{"DESCRIPTION4", "Açıklama 4"}.hidden(),
-                   Column{"OTHERWORKTIME", "Diğer Süreler"}.hidden(),
-                   Column{"FORMNO", "Servis Form No"}.hidden(),
-                   Column{"EMPLOYEEID1", "Personel 1"}.choice().hidden(),
-                   Column{"EMPLOYEEID2", "Personel 2"}.choice().hidden(),
-                   Column{"EMPLOYEEID3", "Personel 3"}.choice().hidden(),
-                   Column{"EMPLOYEEID4", "Personel 4"}.choice().hidden(),
-                   Column{"TAGNO", "Modül"}.hidden(),
-                   Column{"TAGNOTIME", "Süre [dk]"}.hidden(),
-                   Column{"TAGNO2", "Modül 2"}.hidden(),
-                   Column{"TAGNOTIME2", "Süre2 [dk]"}.hidden(),
-                   Column{"TAGNO3", "Modül 3"}.hidden(),
-                   Column{"TAGNOTIME3", "Süre3 [dk]"}.hidden(),
-                   Column{"TAGNO4", "Modül 4"}.hidden(),
-                   Column{"TAGNOTIME4", "Süre4 [dk]"}.hidden(),
-                   Column{"TAGNO5", "Modül 5"}.hidden(),
-                   Column{"TAGNOTIME5", "Süre5 [dk]"}.hidden(),
-                   Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
-                   Column{"ERRORWHR", "Hata Kimden"}
-                       .choice({{0, ""}, {1, "1-Müşteriden Kaynaklandı"}, {2, "2-Bizden Kaynaklandı"}, {3, "3-Diğer"}})
-                       .hidden()}}
-                 .navigator()
-                 .named("grdLines"));
+        std::vector<Column> lines{
+            {"TRANSDATE", "Tarih"},
+            Column{"DORVSERVICEID", "Servis Ref."}.readOnly(),
+            {"DORVSERVICENO", "Servis No"},
+            Column{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
+            Column{"FINISHTIME", "Bitiş Zamanı"}.kind(EditKind::Time),
+            Column{"HOUR", "Saat"}.readOnly(),
+            Column{"MIN", "Dakika"}.readOnly(),
+            Column{"SERVICESUBJECT", "Yapılanlar"}.width(30),
+            Column{"DESCRIPTION", "Açıklama"}.width(16),
+            Column{"CONTACT", "İlgili"}.width(14),
+            Column{"EMPLOYEEID", "Personel"}.choice().width(16),
+            Column{"ACTNO", "Cari No"}.lookup(),
+            Column{"ACTNAME", "Cari Adı"}.lookup().width(18),
+            Column{"ACTNOSELLER", "Bayi No"}.lookup().hidden(),
+            Column{"ACTNAMESELLER", "Bayi Adı"}.lookup().width(18).hidden(),
+            Column{"PROGRAMID", "Program"}.choice().width(12),
+            Column{"WHOISERROR", "Servis Nedeni"}.choice().width(16),
+            Column{"SERVICEWHR", "Yapıldığı Yer"}.choice().width(12),
+            Column{"CONTACTDEPART", "Departman"}.choice().width(12).hidden(),
+            Column{"VERSIONNO", "Versiyon No"},
+            Column{"SRVAREA", "Servisi Ala"}.width(14).hidden(),
+            Column{"STOCKSERIESNO", "Seri No"}.hidden(),
+            Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
+            Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
+            Column{"UGY", "Ü/G/Y"}.hidden(),
+            Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00").hidden(),
+            Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
+            Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
+            Column{"ERRORWHR", "Hata Kimden"}
+                .choice({{0, ""}, {1, "1-Müşteriden Kaynaklandı"}, {2, "2-Bizden Kaynaklandı"}, {3, "3-Diğer"}})
+                .hidden()};
+        std::ranges::copy(furtherServiceColumns(), std::back_inserter(lines));
+        page("Yapılan İşler", Grid{tmpLines, lines}.navigator().named("grdLines"));
     }
 
     void wireHeader() {

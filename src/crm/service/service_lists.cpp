@@ -4,6 +4,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "crm/service/agreement_hours.h"
+#include "crm/service/service_columns.h"
 #include "forms/base/data_form.h"
 #include "forms/lists/list_form.h"
 #include "platform/data/data_source.h"
@@ -27,56 +28,39 @@ class TfrmServisListeGiris final : public TfrmUpListForm {
         qryMaster.calculated("BAKIMANLASMALI", ftString, 20);
         for (const char* code : {"ACTGC", "ACTSC2", "ACTSC3"})
             qryMaster.calculated(code, ftString, 30);
-        list({Column{"DORVSERVICEID", "Servis Ref."}.readOnly(),
-              {"DORVSERVICENO", "Servis No"},
-              {"TRANSDATE", "Tarih"},
-              Column{"EMPLOYEEID", "Personel"}.choice().width(18),
-              Column{"ACTID", "Müşteri Ref."}.hidden(),
-              Column{"ACTNO", "Müşteri No"}.lookup().width(12),
-              Column{"ACTNAME", "Müşteri Adı"}.lookup().width(22),
-              Column{"ACTIDSELLER", "Bayi Ref."}.hidden(),
-              Column{"ACTNOSELLER", "Bayi No"}.lookup().width(12),
-              Column{"ACTNAMESELLER", "Bayi Adı"}.lookup().width(20),
-              Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
-              Column{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
-              Column{"FINISHTIME", "Bitiş Saati"}.kind(EditKind::Time),
-              Column{"HOUR", "Saat"}.readOnly(),
-              Column{"MIN", "Dakika"}.readOnly(),
-              Column{"SERVICESUBJECT", "Yapılanlar"}.width(30),
-              Column{"DESCRIPTION", "Açıklama"}.width(20),
-              Column{"CONTACT", "İlgili"}.width(16),
-              Column{"PROGRAMID", "Program"}.hidden(),
-              Column{"CONTACTDEPART", "Departman"}.hidden(),
-              Column{"SERVICEWHR", "Yapıldığı Yer"}.width(12),
-              Column{"WHOISERROR", "Servis Nedeni"}.hidden(),
-              Column{"STOCKSERIESNO", "Seri No"}.hidden(),
-              Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
-              Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
-              Column{"UGY", "Ü/G/Y"}.width(10),
-              Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00"),
-              Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
-              Column{"DESCRIPTION2", "Açıklama 2"}.hidden(),
-              Column{"DESCRIPTION3", "Açıklama 3"}.hidden(),
-              Column{"DESCRIPTION4", "Açıklama 4"}.hidden(),
-              Column{"OTHERWORKTIME", "Diğer Süreler"}.hidden(),
-              Column{"FORMNO", "Servis Form No"}.hidden(),
-              Column{"EMPLOYEEID1", "Personel 1"}.choice().hidden(),
-              Column{"EMPLOYEEID2", "Personel 2"}.choice().hidden(),
-              Column{"EMPLOYEEID3", "Personel 3"}.choice().hidden(),
-              Column{"EMPLOYEEID4", "Personel 4"}.choice().hidden(),
-              Column{"TAGNO", "Modül"}.hidden(),
-              Column{"TAGNOTIME", "Süre [dk]"}.hidden(),
-              Column{"TAGNO2", "Modül 2"}.hidden(),
-              Column{"TAGNOTIME2", "Süre2 [dk]"}.hidden(),
-              Column{"TAGNO3", "Modül 3"}.hidden(),
-              Column{"TAGNOTIME3", "Süre3 [dk]"}.hidden(),
-              Column{"TAGNO4", "Modül 4"}.hidden(),
-              Column{"TAGNOTIME4", "Süre4 [dk]"}.hidden(),
-              Column{"TAGNO5", "Modül 5"}.hidden(),
-              Column{"TAGNOTIME5", "Süre5 [dk]"}.hidden(),
-              Column{"ACTGC", "Müşteri Tipi"}.readOnly().hidden(),
-              Column{"ACTSC2", "Bayi Kodu"}.readOnly().hidden(),
-              Column{"ACTSC3", "Ürün Kodu"}.readOnly().hidden()});
+        std::vector<Column> columns{Column{"DORVSERVICEID", "Servis Ref."}.readOnly(),
+                                    {"DORVSERVICENO", "Servis No"},
+                                    {"TRANSDATE", "Tarih"},
+                                    Column{"EMPLOYEEID", "Personel"}.choice().width(18),
+                                    Column{"ACTID", "Müşteri Ref."}.hidden(),
+                                    Column{"ACTNO", "Müşteri No"}.lookup().width(12),
+                                    Column{"ACTNAME", "Müşteri Adı"}.lookup().width(22),
+                                    Column{"ACTIDSELLER", "Bayi Ref."}.hidden(),
+                                    Column{"ACTNOSELLER", "Bayi No"}.lookup().width(12),
+                                    Column{"ACTNAMESELLER", "Bayi Adı"}.lookup().width(20),
+                                    Column{"BAKIMANLASMALI", "Bakım Anlaşmalı"}.readOnly().width(16),
+                                    Column{"STARTTIME", "Başlangıç Saati"}.kind(EditKind::Time),
+                                    Column{"FINISHTIME", "Bitiş Saati"}.kind(EditKind::Time),
+                                    Column{"HOUR", "Saat"}.readOnly(),
+                                    Column{"MIN", "Dakika"}.readOnly(),
+                                    Column{"SERVICESUBJECT", "Yapılanlar"}.width(30),
+                                    Column{"DESCRIPTION", "Açıklama"}.width(20),
+                                    Column{"CONTACT", "İlgili"}.width(16),
+                                    Column{"PROGRAMID", "Program"}.hidden(),
+                                    Column{"CONTACTDEPART", "Departman"}.hidden(),
+                                    Column{"SERVICEWHR", "Yapıldığı Yer"}.width(12),
+                                    Column{"WHOISERROR", "Servis Nedeni"}.hidden(),
+                                    Column{"STOCKSERIESNO", "Seri No"}.hidden(),
+                                    Column{"DEFECTSTOCK", "Arızalı Ürün"}.hidden(),
+                                    Column{"DEFECTDESC", "Arıza"}.width(20).hidden(),
+                                    Column{"UGY", "Ü/G/Y"}.width(10),
+                                    Column{"DEFECTPRICE", "Fiyat"}.format("#,##0.00"),
+                                    Column{"DEFECTCAUSE", "Arıza Nedeni"}.hidden(),
+                                    Column{"ACTGC", "Müşteri Tipi"}.readOnly().hidden(),
+                                    Column{"ACTSC2", "Bayi Kodu"}.readOnly().hidden(),
+                                    Column{"ACTSC3", "Ürün Kodu"}.readOnly().hidden()};
+        std::ranges::copy(furtherServiceColumns(), std::back_inserter(columns));
+        list(columns);
         declareLookup(qryMaster, "ACTIDSELLER", {{"ACTNOSELLER", "ACTNO"}, {"ACTNAMESELLER", "ACTNAME"}}, "ACTID");
         for (const char* employee : {"EMPLOYEEID1", "EMPLOYEEID2", "EMPLOYEEID3", "EMPLOYEEID4"})
             declareLookup(qryMaster, employee, {}, "EMPLOYEEID");
