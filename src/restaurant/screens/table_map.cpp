@@ -124,9 +124,12 @@ class TfrmRestSiparis final : public Form {
     TupMemoryData& tmpOrdersItem = add<TupMemoryData>("tmpOrdersItem")
                                        .with({{"LINE", ftInteger, 0, "Satır"},
                                               {"STOCKNAME", ftWideString, 60, "Ürün"},
-                                              {"QUANTITY", ftFloat, 0, "Miktar"},
+                                              {"QUANTITY", ftFloat, 0, "Mik."},
                                               {"PRICE", ftFloat, 0, "Fiyat"},
-                                              {"TOTAL", ftFloat, 0, "Tutar"}});
+                                              {"TOTAL", ftFloat, 0, "Tutar"},
+                                              {"ILAVE", ftFloat, 0, "Ek"},
+                                              {"EMPLOYEENAME", ftWideString, 100, "Garson"}});
+    std::map<int, QString> waiterNames; ///< of the employees who added lines, read once
     RestaurantOrder order;
     int AktifPersonel = 0;
     RestaurantStation station;
@@ -204,9 +207,10 @@ class TfrmRestSiparis final : public Form {
                      Item{pnlStokGrup}, Item{pnlStokAltGrup}, Label{lblUrunYok, NoProductsText}.wrap().weight(0),
                      Columns{Item{pnlDigerStoklar},
                              Grid{tmpOrdersItem,
-                                  {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Miktar"}.format("0.##"),
+                                  {Column{"STOCKNAME", "Ürün"}.width(24), Column{"QUANTITY", "Mik."}.format("0.##"),
                                    Column{"PRICE", "Fiyat"}.format("#,##0.00"),
-                                   Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00")}}
+                                   Column{"TOTAL", "Tutar", Footer::Sum}.format("#,##0.00"),
+                                   Column{"ILAVE", "Ek"}.format("0.##"), Column{"EMPLOYEENAME", "Garson"}.width(12)}}
                                  .named("grdSiparis")
                                  .readOnly()
                                  .fitColumns()
@@ -978,6 +982,20 @@ class TfrmRestSiparis final : public Form {
         showLines(int(line - lines.data()));
     }
 
+    QString waiterName(int employeeId) {
+        if (employeeId <= 0)
+            return {};
+        auto found = waiterNames.find(employeeId);
+        if (found == waiterNames.end())
+            found = waiterNames
+                        .emplace(employeeId, db().scalar("SELECT EMPLOYEENAME FROM EMPLOYEE WHERE COMPANYID = :CI AND "
+                                                         "EMPLOYEEID = :ID",
+                                                         session().CompanyId, employeeId)
+                                                 .toString())
+                        .first;
+        return found->second;
+    }
+
     /// The lines as the order shows them, keeping the touched one current.
     void showLines(int current = -1) {
         const Quiet quiet{tmpOrdersItem};
@@ -993,6 +1011,9 @@ class TfrmRestSiparis final : public Form {
             tmpOrdersItem["QUANTITY"] = line->quantity;
             tmpOrdersItem["PRICE"] = line->price;
             tmpOrdersItem["TOTAL"] = line->total;
+            tmpOrdersItem["ILAVE"] = line->ilave;
+            tmpOrdersItem["EMPLOYEENAME"] =
+                line->employeeName.isEmpty() ? waiterName(line->employeeId) : line->employeeName;
             tmpOrdersItem.Post();
             if (index == current)
                 currentRow = tmpOrdersItem.RecNo();

@@ -283,7 +283,11 @@ TEST_F(OrderTaking, AWaiterTakesAnOrderWithATreatAndSavesIt) {
 
     map.click("XpnlACT604");
     EXPECT_EQ(lines(map).size(), 3) << "the open order comes back";
-    map.click("btnUrunSil").click("btnUrunSil");
+    map.click("XpnlSG5").click("XpnlSTOCK41");
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "ILAVE", "EMPLOYEENAME"}),
+              (QStringList{"Köfte|3|1|Ayşe", "Adana Kebap|1|0|Ayşe", "Ayran (İkram)|1|0|Ayşe"}))
+        << "a unit added since the save, and who added each line";
+    map.click("btnUrunSil").click("btnUrunSil").click("btnUrunSil");
     EXPECT_EQ(lines(map), (QStringList{"Adana Kebap|1|320,00", "Ayran (İkram)|1|0,00"}));
 }
 
