@@ -248,7 +248,11 @@ private:
         });
     }
 
-    void Button1Click() { Close(); }
+    /// "Listeyi Kapat" asks about the calls left, even right after an order was made from another one.
+    void Button1Click() {
+        orderMade = false;
+        Close();
+    }
 };
 
 IncomingCalls::IncomingCalls(Form& owner, CallPanelActions actions) : owner(owner), actions(std::move(actions)) {}

@@ -763,6 +763,10 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
     EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
     EXPECT_EQ(callPanels(), QStringList{"Tel : 5329998877 - ()"}) << "the call of the order is gone without a question";
+    answer(mrNo).to("Tüm çağrılar listeden silinsin mi ?");
+    calls.click("Button1");
+    EXPECT_EQ(callPanels(), QStringList{"Tel : 5329998877 - ()"}) << "closing the list asks about the call left";
+    panel->Show();
 
     whenShown("TfrmCariKart", [](Screen card) {
         EXPECT_EQ(CardDriver{card}["GSM"].AsString(), "5329998877") << "the caller's number";
