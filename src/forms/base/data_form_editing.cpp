@@ -40,9 +40,10 @@ bool staysLive(const DataSet& data) {
     return names.contains(data.Name, Qt::CaseInsensitive);
 }
 
-/// Whether `caller` may begin or end a bracket that `owner` holds.
+/// Whether `caller` may begin or end a bracket that `owner` holds. Without transactions, which is how a fault is
+/// traced step by step, the controls keep showing every change.
 bool takeBracket(QString& owner, const QString& caller, bool ending) {
-    if (!owner.isEmpty() && owner != caller)
+    if (session().NoTransaction || (!owner.isEmpty() && owner != caller))
         return false;
     owner = ending ? QString() : caller;
     return true;

@@ -1,3 +1,4 @@
+#include "core/session/session.h"
 #include "forms/base/data_form.h"
 #include "tests/support/company/company_test.h"
 
@@ -49,6 +50,18 @@ TEST_F(DataFormKeys, EscClicksTheCloseButtonOnceNoEditOrRowWantsTheKey) {
     window.press("Esc");
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(closings, 1) << "Esc went through the button's own handler";
+}
+
+TEST_F(DataFormKeys, HoldsNoControlsWhenTransactionsAreSwitchedOff) {
+    Screen window = open("TfrmToolWindow");
+    auto& form = window.as<TfrmToolWindow>();
+    const Override tracing(session().NoTransaction, true);
+    form.SetDataSetControls(false, "Import");
+    form.SetGridUpdate(false, "Import");
+    EXPECT_FALSE(form.tmpRows.ControlsDisabled());
+    form.SetDataSetControls(true, "Import");
+    form.SetGridUpdate(true, "Import");
+    EXPECT_FALSE(form.tmpRows.ControlsDisabled());
 }
 
 } // namespace
