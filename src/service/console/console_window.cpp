@@ -7,11 +7,13 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "forms/base/root_form.h"
+#include "forms/library/calendar_views.h"
 #include "platform/data/query.h"
 #include "platform/os/code_pages.h"
 #include "platform/os/mail.h"
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/look/theme.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/timer.h"
 #include "service/console/console_client.h"
@@ -114,6 +116,8 @@ class TfrmConfig final : public TfrmUpForm {
     TupMemo& memLog = add<TupMemo>("memLog");
     TupMemo& memConnection = add<TupMemo>("memConnection");
     TupLabel& lblState = add<TupLabel>("lblState");
+    TupScheduler& schAlerts = add<TupScheduler>("schAlerts");
+    TupDateEdit& edtAlertDay = add<TupDateEdit>("edtAlertDay");
     Timer& tmrRequest = add<Timer>("tmrRequest");
     Timer& tmrRefresh = add<Timer>("tmrRefresh");
     MenuItem& mainMenu = add<MenuItem>("MainMenu");
@@ -266,12 +270,15 @@ class TfrmConfig final : public TfrmUpForm {
                      Buttons{
                          Button{"btnGetSysLog", "Sunucu Log Kaydı Getir", [this] { act_GetSysLog(); }}.icon("import")}}
                     .named("tsServerLog"),
-                Page{"Uyarılar", Grid{qryScheduler,
-                                      {Column{"JELTSCHEDULERID", "Ref."}, Column{"CAPTION", "Başlık"}.width(30),
-                                       Column{"STARTDATE", "Başlangıç"}, Column{"FINISHDATE", "Bitiş"},
-                                       Column{"REMINDERDATE", "Hatırlatma"}, Column{"MESSAGE", "İleti"}.width(40)}}
-                                     .readOnly()
-                                     .named("grdScheduler")}
+                Page{"Uyarılar",
+                     Inline{DateEdit{edtAlertDay, "Tarih"}.width(12).onChange([this] { showAlertsDay(); }), Stretch{}},
+                     Split{schAlerts, Grid{qryScheduler,
+                                           {Column{"JELTSCHEDULERID", "Ref."}, Column{"CAPTION", "Başlık"}.width(30),
+                                            Column{"STARTDATE", "Başlangıç"}, Column{"FINISHDATE", "Bitiş"},
+                                            Column{"REMINDERDATE", "Hatırlatma"}, Column{"MESSAGE", "İleti"}.width(40)}}
+                                          .readOnly()
+                                          .named("grdScheduler")
+                                          .weight(2)}}
                     .named("tsAlerts"),
                 Page{"Yazdırma Listesi",
                      Grid{qryLabelPrintHistory,
@@ -315,6 +322,11 @@ class TfrmConfig final : public TfrmUpForm {
         for (const char* field : {"EkDosya_Format", "Param_Rest_server", "Bakim_Isemri_Olustur", "FW_UseFireWall",
                                   "KVAMOEETEEP_CALC", "OEE_workStyle"})
             FD_Config_Table[field].OnChange += [this](Field&) { updatePanels(); };
+        // The alerts stand in a day of the calendar, which shows them as they are and changes none.
+        schAlerts.Weight = 3;
+        edtAlertDay.setEditValue(QDate::currentDate());
+        qryScheduler.AfterOpen += [this](DataSet&) { showAlertsDay(); };
+        qryScheduler.AfterClose += [this](DataSet&) { showAlertsDay(); };
         tmrRequest.OnTimer += [this](Timer&) { requestTick(); };
         tmrRefresh.OnTimer += [this](Timer&) { refreshShownList(); };
         SetDisabled();
@@ -653,6 +665,13 @@ class TfrmConfig final : public TfrmUpForm {
         for (TupQuery* query : {&qryScheduler, &qryLabelPrintHistory})
             if (!query->Active())
                 reopen(*query);
+    }
+
+    void showAlertsDay() {
+        schAlerts.setView(SchedulerView::Day);
+        schAlerts.setDate(edtAlertDay.EditValue().isNull() ? QDate::currentDate() : edtAlertDay.EditValue().toDate());
+        schAlerts.setEntries(qryScheduler.Active() ? schedulerEntries(qryScheduler, {})
+                                                   : std::vector<SchedulerEntry>{});
     }
 
     /// The alerts or the print list, whichever is showing, read again.

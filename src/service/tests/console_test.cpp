@@ -1,5 +1,6 @@
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
+#include "platform/ui/scheduler/scheduler.h"
 #include "platform/ui/timer.h"
 #include "service/console/console_log_on.h"
 #include "service/protocol/log_on.h"
@@ -208,6 +209,11 @@ TEST_F(ConsoleScreens, TheConsoleListsTheClientsAndSendsThemCommands) {
     screen.click("Uyarılar").click("btnGuncelle");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return screen.rows("grdScheduler", {"CAPTION"}) == QStringList{"Günlük satış raporu"}; }));
+    screen.fill("edtAlertDay", "30.12.2026");
+    const auto day = dynamic_cast<TupScheduler&>(screen.control("schAlerts")).occurrences();
+    ASSERT_EQ(day.size(), 1u) << "the calendar shows the day's alert";
+    EXPECT_EQ(day[0].caption, "Günlük satış raporu");
+    EXPECT_EQ(day[0].start, QDateTime(QDate(2026, 12, 30), QTime(8, 0)));
     screen.screenshot("console_alerts");
     screen.click("İstemci Tanımları");
     EXPECT_TRUE(screen.text("memConnection").contains("Password=***"));
