@@ -153,8 +153,8 @@ DeviceSettings GetSysParams() {
     return s;
 }
 
-bool TeraziVar() { return IniReadString("ComPortSetCT", "TeraziVar", "E").trimmed().toUpper() == "E"; }
-bool YaziciVar() { return IniReadString("ComPortSetBD", "YaziciVar", "H").trimmed().toUpper() == "E"; }
+bool TeraziVar() { return yes("ComPortSetCT", "TeraziVar"); }
+bool YaziciVar() { return yes("ComPortSetBD", "YaziciVar"); }
 
 QString serialDeviceName(const QString& portName) {
     static const QRegularExpression com("^COM(\\d+):?$", QRegularExpression::CaseInsensitiveOption);

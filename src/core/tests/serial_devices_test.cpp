@@ -36,6 +36,7 @@ TEST_F(SerialDevices, AnEmptySettingsFileGivesEveryDeviceItsDefaults) {
     const DeviceSettings devices = GetSysParams();
     EXPECT_TRUE(devices.TeraziVar && devices.TeraziVar2 && devices.EncoderVar && devices.ElTerminaliVar &&
                 devices.YaziciVar && devices.DigiGostegeVar && devices.YazarKasaVar);
+    EXPECT_TRUE(YaziciVar() && TeraziVar());
     EXPECT_EQ(std::pair(devices.CTBas, devices.CTBit), std::pair(10, 8));
     EXPECT_EQ(std::pair(serialSettings(SerialDevice::Scale).start, serialSettings(SerialDevice::Scale).length),
               std::pair(4, 6));
