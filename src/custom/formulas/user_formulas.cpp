@@ -22,20 +22,27 @@ public:
     RowHost(DataSet& row, DataSet* header) : row_(row), header_(header) {}
 
     std::optional<Value> read(const QString& name) override {
-        if (const Field* field = row_.FindField(name))
-            return field->value();
-        if (header_ && name.startsWith(headerPrefix)) {
-            if (const Field* field = header_->FindField(name.mid(headerPrefix.size())))
-                return field->value();
-        }
-        if (header_) {
-            if (const Field* field = header_->FindField(name))
-                return field->value();
-        }
-        return std::nullopt;
+        const Field* field = find(name);
+        if (!field)
+            return std::nullopt;
+        readBlank = readBlank || field->AsString().trimmed().isEmpty();
+        return field->value();
     }
 
+    /// Whether a field that the formula read was empty: a text is then not made of it at all.
+    bool readBlank = false;
+
 private:
+    const Field* find(const QString& name) const {
+        if (const Field* field = row_.FindField(name))
+            return field;
+        if (header_ && name.startsWith(headerPrefix)) {
+            if (const Field* field = header_->FindField(name.mid(headerPrefix.size())))
+                return field;
+        }
+        return header_ ? header_->FindField(name) : nullptr;
+    }
+
     DataSet& row_;
     DataSet* header_;
 };
@@ -85,16 +92,22 @@ void compute(const FieldFormula& formula, DataSet& row, DataSet* header) {
     if (text.left(6).toUpper() == "SELECT")
         return store(target, selectValue(text, row));
     RowHost host(row, header);
+    // A text made of an empty field is no text: the field keeps what it had.
+    const auto keep = [&](const Value& result) {
+        if (!(target.isText() && host.readBlank))
+            store(target, result);
+    };
     if (text.left(scriptMark.size()).toUpper() == scriptMark) {
         // A script that does not compile is the user's mistake, which he must see.
-        return store(target, scriptValue(readable(text.mid(scriptMark.size())), host));
+        return keep(scriptValue(readable(text.mid(scriptMark.size())), host));
     }
     try {
-        store(target, script::Expression(readable(text)).evaluate(host));
+        keep(script::Expression(readable(text)).evaluate(host));
     } catch (const Error& error) {
         // As in arithmetic on the server, a division by zero or a wrong operand gives no value.
         WriteLog("Formula Error : " + error.message());
-        target.Clear();
+        if (!(target.isText() && host.readBlank))
+            target.Clear();
     }
 }
 
@@ -105,9 +118,12 @@ QStringList SetUsrTableFormulaField(DataSet& row, DataSet* header, const std::ve
     std::copy_if(formulas.begin(), formulas.end(), std::back_inserter(ordered), [&](const FieldFormula& formula) {
         return !formula.text.trimmed().isEmpty() && row.has(formula.field);
     });
-    // The order is compared as text, as the definitions have always been evaluated: 10 comes before 9.
+    // The order is compared as text, as the definitions have always been evaluated: 10 comes before 9. Formulas of
+    // one order follow the text of the formula, then the field's name.
     std::stable_sort(ordered.begin(), ordered.end(), [](const FieldFormula& a, const FieldFormula& b) {
-        return QString::number(a.order).compare(QString::number(b.order), Qt::CaseInsensitive) < 0;
+        if (const int order = QString::number(a.order).compare(QString::number(b.order)); order != 0)
+            return order < 0;
+        return (a.text + u'|' + a.field).compare(b.text + u'|' + b.field, Qt::CaseInsensitive) < 0;
     });
     QStringList computed;
     for (const FieldFormula& formula : ordered) {

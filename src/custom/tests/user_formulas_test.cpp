@@ -46,6 +46,28 @@ TEST_F(UserFormulas, ATypedTextIsAValueOfTheFormulaNotPartOfIt) {
     EXPECT_EQ(row["ADI"].AsString(), "x' + 1; DROP TABLE STOCK -- / Cam");
 }
 
+TEST_F(UserFormulas, RunInTheTextOrderOfTheirOrdersAndFormulas) {
+    EXPECT_THAT(SetUsrTableFormulaField(row, &header,
+                                        {{9, "EN", "ALAN"},
+                                         {2, "BOY", "SAYI"},
+                                         {10, "STOCKID", "EN"},
+                                         {1, "EN * BOY", "BOY"},
+                                         {1, "BOY + 1", "STOCKID"}}),
+                ElementsAre("STOCKID", "BOY", "EN", "SAYI", "ALAN"));
+    EXPECT_EQ(row["STOCKID"].AsInteger(), 5) << "taken from BOY before its own formula ran";
+}
+
+TEST_F(UserFormulas, ATextMadeOfAnEmptyFieldLeavesItsTargetAsItWas) {
+    row["ADI"] = "Eski";
+    header.Edit();
+    header["STOCKNAME"].Clear();
+    SetUsrTableFormulaField(row, &header, {{1, "'Cam ' + B.STOCKNAME", "ADI"}});
+    EXPECT_EQ(row["ADI"].AsString(), "Eski");
+    header["STOCKNAME"] = "levha";
+    SetUsrTableFormulaField(row, &header, {{1, "'Cam ' + B.STOCKNAME", "ADI"}});
+    EXPECT_EQ(row["ADI"].AsString(), "Cam levha");
+}
+
 TEST_F(UserFormulas, AScriptThatDoesNotCompileStopsTheSave) {
     expectLogged("Formula Error");
     EXPECT_THROW(SetUsrTableFormulaField(row, &header, {{1, "DELPHI Deger := ;", "ALAN"}}), Error);
