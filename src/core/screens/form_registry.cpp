@@ -43,11 +43,16 @@ bool opensForm(const MenuItem& entry, const QString& formName) {
     return sameName(withoutCopyMark(entry.Name.section('_', 0, 0)), "act" + formName);
 }
 
+/// The first match with a code; without one, the last match holds, whose code is 0 or below.
 int codeOfFirst(const Test& matches) {
-    const MenuItem* entry = firstEntry(mnuMenu(), [&](const MenuItem& item) { return item.Tag > 0 && matches(item); });
-    if (!entry)
-        entry = firstEntry(mnuMenu(), matches);
-    return entry ? entry->Tag : 0;
+    const MenuItem* last = nullptr;
+    const MenuItem* entry = firstEntry(mnuMenu(), [&](const MenuItem& item) {
+        if (!matches(item))
+            return false;
+        last = &item;
+        return item.Tag > 0;
+    });
+    return entry ? entry->Tag : last ? last->Tag : 0;
 }
 
 QString iconOfFirst(const Test& matches) {

@@ -107,6 +107,11 @@ TEST(FormRegistry, EntriesAreFoundByFormNameAndByCode) {
     EXPECT_EQ(GetFormName(401), "actfrmCARIKART");
     EXPECT_EQ(GetFormImageIndex("frmCariKart"), "card");
     EXPECT_EQ(GetFormCaptionByTag(999), "");
+    // Without an entry that has a code, a later entry replaces an earlier one.
+    sales.item("actfrmKasa", "Kasa").tag(0);
+    sales.item("actfrmKasa_2", "Kasa Fişi").tag(-1);
+    EXPECT_EQ(GetFormTag("frmKasa"), -1);
+    EXPECT_EQ(GetFormTagOrj("actfrmKasa"), 0);
     UpdateMenuNodeCaption("Müşteriler", 401);
     EXPECT_EQ(GetFormCaptionByTag(401), "Müşteriler (401)");
     mnuMenu().Clear();
