@@ -13,8 +13,9 @@
 #include "documents/slips/document_type.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
 #include "platform/data/query.h"
-#include "stock/prices/price_list.h"
+#include "stock/prices/line_price.h"
 
 namespace kavrel {
 namespace {
@@ -111,23 +112,43 @@ void takeCurrency(Record& header) {
     giveWhereLacking(header, "CURREXC", rateOf(header["CURRCODE"].toString(), header["CURRDATE"]));
 }
 
-/// The price type of the kind's new lines: the document type's, else the company's STOCKPRICETYPE_<kind>.
-int priceTypeOf(int kind, const Record& header) {
-    const int ofType = documentTypeOf(header["RECEIPTTYPE"].toInt()).stockPriceType;
-    return ofType != 0 ? ofType : static_cast<int>(GetSysParamInt(QString("STOCKPRICETYPE_%1").arg(kind)));
-}
+/// The price that the line's stock is agreed at for the account, as the screens look it up: the account's own price
+/// or discount list, the discounts of its group and card, its contract, the price list of the price type; else the
+/// last price of the stock with the company's margin.
+void takeAgreedPrice(int kind, const Record& header, Record& line) {
+    static const QStringList discounts{"DISCOUNT1", "DISCOUNT2", "DISCOUNT3", "DISCOUNT4", "DISCOUNT5", "DISCOUNT6"};
+    std::vector<FieldDef> fields{{"STOCKID", ftInteger},    {"STOCKPRICETYPEID", ftInteger}, {"PRICEACT", ftBoolean},
+                                 {"CURRCODE", ftString, 6}, {"CURRPRICE", ftFloat},          {"PRICE", ftFloat},
+                                 {"TOTAL", ftFloat}};
+    for (const QString& discount : discounts)
+        fields.push_back({discount, ftFloat});
+    TupMemoryData priced(fields);
+    priced.Open();
+    priced.Append();
+    for (Field* field : priced.Fields())
+        if (!line[field->FieldName()].isNull())
+            *field = line[field->FieldName()];
+    const QString currency = line["CURRCODE"].toString();
 
-void takeListPrice(int kind, const Record& header, Record& line, int stock) {
-    const int type = priceTypeOf(kind, header);
-    const std::optional<ListPrice> price = type > 0 ? listPrice(stock, line["GRADEID"].toInt(), type) : std::nullopt;
-    if (!price)
-        return;
-    if (!price->CURRCODE.isEmpty() && price->CURRCODE != line["CURRCODE"].toString()) {
-        line.set("CURRCODE", price->CURRCODE);
-        line.set("CURREXC", rateOf(price->CURRCODE, line["CURRDATE"]));
+    int priceType = priceTypeOf(kind, documentTypeOf(header["RECEIPTTYPE"].toInt()));
+    FiyatBul(header["TRANSDATE"].toDateTime(), priced, header["ACTID"].toInt(), line["STOCKID"].toInt(),
+             line["GRADEID"].toInt(), priceType, kind);
+    if (priced["CURRPRICE"].AsFloat() == 0 && !isSwitchOn("YESNO_FIYATTIPKULLAN")) {
+        TupMemoryData ofKind({{"TRANSTYPE", ftInteger}});
+        ofKind.Open();
+        ofKind.Append();
+        ofKind["TRANSTYPE"] = kind;
+        FiyatBulII(ofKind, priced);
     }
-    line.set("CURRPRICE", price->PRICE);
-    giveWhereLacking(line, "PRICETYPEID", type);
+
+    line.set("CURRPRICE", priced["CURRPRICE"].value());
+    giveWhereLacking(line, "PRICETYPEID", priceType);
+    for (const QString& column : QStringList{"STOCKPRICETYPEID", "PRICEACT"} + discounts)
+        giveWhereLacking(line, column, priced[column].value());
+    if (const QString agreedIn = priced["CURRCODE"].AsString(); !agreedIn.isEmpty() && agreedIn != currency) {
+        line.set("CURRCODE", agreedIn);
+        line.set("CURREXC", rateOf(agreedIn, line["CURRDATE"]));
+    }
 }
 
 void takeStock(int kind, const Record& header, Record& line) {
@@ -144,7 +165,7 @@ void takeStock(int kind, const Record& header, Record& line) {
     if (line["QUANTITY"].toDouble() == 0)
         line.set("QUANTITY", 1);
     if (lacks(line, "PRICE") && lacks(line, "CURRPRICE"))
-        takeListPrice(kind, header, line, stock);
+        takeAgreedPrice(kind, header, line);
 }
 
 /// A price in one money gives the other at the line's rate.
@@ -170,6 +191,11 @@ bool includesVatOf(int kind, const DocumentType& type, bool otherwise) {
         return type.vatIncluded;
     const QString setting = GetSysParam(QString("VATINOUT_%1").arg(kind));
     return setting == "100" || setting == "101" ? setting == "100" : otherwise;
+}
+
+int priceTypeOf(int kind, const DocumentType& type) {
+    return type.stockPriceType != 0 ? type.stockPriceType
+                                    : static_cast<int>(GetSysParamInt(QString("STOCKPRICETYPE_%1").arg(kind)));
 }
 
 int depotOfKind(int kind) { return static_cast<int>(GetSysParamInt(QString("DEPOTID_%1").arg(kind))); }

@@ -20,6 +20,8 @@ int paymentTypeOf(int kind, const DocumentType& type);
 /// Whether the prices of new lines include VAT: the type's VATINOUT, else the company's VATINOUT_<kind> ("100" yes,
 /// "101" no), else `otherwise`.
 bool includesVatOf(int kind, const DocumentType& type, bool otherwise = false);
+/// The price type of new lines: the type's STOCKPRICETYPE, else the company's STOCKPRICETYPE_<kind>.
+int priceTypeOf(int kind, const DocumentType& type);
 /// The warehouse of a new document of the kind without a type of its own: the company's DEPOTID_<kind>.
 int depotOfKind(int kind);
 
@@ -60,8 +62,9 @@ bool numberedAsEDocument(int kind);
 void completeNewHeader(int kind, Record& header);
 /// Completes a new line of a document of the kind under its completed header: what it takes of the header (its
 /// warehouse, budget, due date and currency) and whether its prices include VAT; a line of a stock also its unit,
-/// VAT and special tax rates, its warehouse when the header has none, a quantity of 1, and the price of the price type
-/// of the kind or the document type where it names none, in its currency and in local money.
+/// VAT and special tax rates, its warehouse when the header has none, a quantity of 1, and where it names no price the
+/// price and discounts agreed with the account or of the price type of the kind or document type, in its currency and
+/// in local money.
 void completeNewLine(int kind, const Record& header, Record& line);
 
 } // namespace kavrel

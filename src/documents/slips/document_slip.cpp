@@ -190,7 +190,7 @@ void TfrmFISCLASS::upFormBeforeCreate() {
     showMenuItem("miStokTalep", kindHas(KindTrait::TakesLinesFromMaterialRequests));
     offerTakeOversOnTheNewLine();
     readKindSettings();
-    DefStockPriceTypeAyar = GetSysParamInt(ofKind("STOCKPRICETYPE_", Root.Root));
+    DefStockPriceTypeAyar = priceTypeOf(Root.Root, DocumentType{});
     restrictProjects();
 }
 
@@ -213,7 +213,7 @@ void TfrmFISCLASS::offerTakeOversOnTheNewLine() {
 }
 
 void TfrmFISCLASS::readKindSettings() {
-    DefDepotID = GetSysParamInt(ofKind("DEPOTID_", Root.Root));
+    DefDepotID = depotOfKind(Root.Root);
     DefStockPriceTypeEvrak = 0;
     DefMergeSameStockDel = isSwitchOn(ofKind("YESNO_MERGESAMESTOCKDEL_", Root.Root));
 }

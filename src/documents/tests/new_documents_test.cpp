@@ -31,6 +31,7 @@ protected:
     NewDocuments() {
         db().execute("UPDATE ACT SET PAYMENTDAY = 30 WHERE ACTID = :ID", firm::Customer);
         db().execute("UPDATE STOCK SET VATPURCHASE = 8 WHERE STOCKID = :ID", firm::Notebook);
+        db().execute("UPDATE ACT SET INVOICEITEMDISCRATE1 = 5 WHERE ACTID = :ID", firm::OtherCustomer);
     }
 
     static QDateTime day(int month, int date) { return {QDate(2026, month, date), {}}; }
@@ -138,6 +139,16 @@ TEST_F(NewDocuments, ALineTakesItsHeaderAndTheCardOfItsStock) {
           {"CURRCODE", "TL"},
           {"VATINOUT", false},
           {"DUEDATE", "2026-12-31"}}},
+        {"a customer's own discount",
+         101,
+         {{"ACTID", firm::OtherCustomer}},
+         {{"STOCKID", firm::Pen}},
+         {{"CURRPRICE", 10}, {"DISCOUNT1", 5}, {"STOCKPRICETYPEID", firm::SalesPrices}}},
+        {"a discount that the line gives stays",
+         101,
+         {{"ACTID", firm::OtherCustomer}},
+         {{"STOCKID", firm::Pen}, {"DISCOUNT1", 2}},
+         {{"DISCOUNT1", 2}}},
         {"a purchase takes the purchase rate, and keeps the quantity and price given",
          201,
          {{"ACTID", firm::Supplier}, {"TRANSDATE", day(12, 1)}},
