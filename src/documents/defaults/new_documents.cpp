@@ -22,6 +22,9 @@ namespace {
 
 enum Payment { OnAccount = 5000, AtOnce = 5001 };
 
+/// Unlike the record's own operator, which adds the column that it lacks.
+const Value& valueOf(const Record& record, const char* column) { return record[column]; }
+
 bool lacks(const Record& record, const QString& column) { return record[column].isNull(); }
 
 void giveWhereLacking(Record& record, const QString& column, const Value& value) {
@@ -59,7 +62,7 @@ double rateOf(const QString& currency, const Value& day) {
 
 void takeDocumentType(int kind, Record& header) {
     giveWhereLacking(header, "RECEIPTTYPE", GetDefaultReceiptType(kind));
-    const DocumentType type = documentTypeOf(header["RECEIPTTYPE"].toInt());
+    const DocumentType type = documentTypeOf(valueOf(header, "RECEIPTTYPE").toInt());
     giveWhereLacking(header, placesOfType(type));
     if (type.id != 0) {
         giveWhereLacking(header, termsOfType(type));
@@ -69,12 +72,12 @@ void takeDocumentType(int kind, Record& header) {
     }
     giveWhereLacking(header, "DEPOTID", depotOfKind(kind));
     giveWhereLacking(header, "PAYMENTTYPE", paymentTypeOf(kind, type));
-    if (header["PAYMENTTYPE"].toInt() == AtOnce && type.cashId > 0)
+    if (valueOf(header, "PAYMENTTYPE").toInt() == AtOnce && type.cashId > 0)
         giveWhereLacking(header, "CASHID", type.cashId);
 }
 
 void takeAccount(int kind, Record& header) {
-    const int account = header["ACTID"].toInt();
+    const int account = valueOf(header, "ACTID").toInt();
     if (account <= 0)
         return;
     const TupQuery row(R"(
@@ -99,17 +102,17 @@ void takeAccount(int kind, Record& header) {
 }
 
 void takeDueDate(int kind, Record& header) {
-    const QDate date = header["TRANSDATE"].toDate();
-    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, header["ACTID"].toInt(), date));
-    const QDate base = dueBaseOf(kind, date, header["DELIVERYDATE"].toDate());
-    giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(header["DUEDAY"].toInt()), {}));
-    giveWhereLacking(header, "DUEOPSDATE", header["DUEDATE"]);
+    const QDate date = valueOf(header, "TRANSDATE").toDate();
+    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, valueOf(header, "ACTID").toInt(), date));
+    const QDate base = dueBaseOf(kind, date, valueOf(header, "DELIVERYDATE").toDate());
+    giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(valueOf(header, "DUEDAY").toInt()), {}));
+    giveWhereLacking(header, "DUEOPSDATE", valueOf(header, "DUEDATE"));
 }
 
 void takeCurrency(Record& header) {
     giveWhereLacking(header, "CURRCODE", session().SystemDoviz);
-    giveWhereLacking(header, "CURRDATE", header["TRANSDATE"]);
-    giveWhereLacking(header, "CURREXC", rateOf(header["CURRCODE"].toString(), header["CURRDATE"]));
+    giveWhereLacking(header, "CURRDATE", valueOf(header, "TRANSDATE"));
+    giveWhereLacking(header, "CURREXC", rateOf(valueOf(header, "CURRCODE").toString(), valueOf(header, "CURRDATE")));
 }
 
 /// The price that the line's stock is agreed at for the account, as the screens look it up: the account's own price
@@ -126,13 +129,13 @@ void takeAgreedPrice(int kind, const Record& header, Record& line) {
     priced.Open();
     priced.Append();
     for (Field* field : priced.Fields())
-        if (!line[field->FieldName()].isNull())
-            *field = line[field->FieldName()];
-    const QString currency = line["CURRCODE"].toString();
+        if (const Value& given = std::as_const(line)[field->FieldName()]; !given.isNull())
+            *field = given;
+    const QString currency = valueOf(line, "CURRCODE").toString();
 
-    int priceType = priceTypeOf(kind, documentTypeOf(header["RECEIPTTYPE"].toInt()));
-    FiyatBul(header["TRANSDATE"].toDateTime(), priced, header["ACTID"].toInt(), line["STOCKID"].toInt(),
-             line["GRADEID"].toInt(), priceType, kind);
+    int priceType = priceTypeOf(kind, documentTypeOf(valueOf(header, "RECEIPTTYPE").toInt()));
+    FiyatBul(valueOf(header, "TRANSDATE").toDateTime(), priced, valueOf(header, "ACTID").toInt(),
+             valueOf(line, "STOCKID").toInt(), valueOf(line, "GRADEID").toInt(), priceType, kind);
     if (priced["CURRPRICE"].AsFloat() == 0 && !isSwitchOn("YESNO_FIYATTIPKULLAN")) {
         TupMemoryData ofKind({{"TRANSTYPE", ftInteger}});
         ofKind.Open();
@@ -147,22 +150,22 @@ void takeAgreedPrice(int kind, const Record& header, Record& line) {
         giveWhereLacking(line, column, priced[column].value());
     if (const QString agreedIn = priced["CURRCODE"].AsString(); !agreedIn.isEmpty() && agreedIn != currency) {
         line.set("CURRCODE", agreedIn);
-        line.set("CURREXC", rateOf(agreedIn, line["CURRDATE"]));
+        line.set("CURREXC", rateOf(agreedIn, valueOf(line, "CURRDATE")));
     }
 }
 
 void takeStock(int kind, const Record& header, Record& line) {
-    const int stock = line["STOCKID"].toInt();
+    const int stock = valueOf(line, "STOCKID").toInt();
     const TupQuery row("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", session().CompanyId, stock);
     if (row.IsEmpty())
         return;
     giveWhereLacking(line, "UNITID", row["UNITID"].value());
     giveWhereLacking(line, "QTYSELECT", row["QTYSELECT"].value());
-    giveWhereLacking(line, "VAT", vatOfStock(kind, row, header["EXPORTENTRY"].toBool()));
+    giveWhereLacking(line, "VAT", vatOfStock(kind, row, valueOf(header, "EXPORTENTRY").toBool()));
     giveWhereLacking(line, "TAXPRIVATE", row["TAXPRIVATE"].value());
     if (row["DEPOTID"].AsInteger() > 0)
         giveWhereLacking(line, "DEPOTID", row["DEPOTID"].value());
-    if (line["QUANTITY"].toDouble() == 0)
+    if (valueOf(line, "QUANTITY").toDouble() == 0)
         line.set("QUANTITY", 1);
     if (lacks(line, "PRICE") && lacks(line, "CURRPRICE"))
         takeAgreedPrice(kind, header, line);
@@ -170,11 +173,11 @@ void takeStock(int kind, const Record& header, Record& line) {
 
 /// A price in one money gives the other at the line's rate.
 void takePrices(Record& line) {
-    const double rate = line["CURREXC"].toDouble() > 0 ? line["CURREXC"].toDouble() : 1;
+    const double rate = valueOf(line, "CURREXC").toDouble() > 0 ? valueOf(line, "CURREXC").toDouble() : 1;
     if (lacks(line, "PRICE") && !lacks(line, "CURRPRICE"))
-        line.set("PRICE", line["CURRPRICE"].toDouble() * rate);
+        line.set("PRICE", valueOf(line, "CURRPRICE").toDouble() * rate);
     else if (lacks(line, "CURRPRICE") && !lacks(line, "PRICE"))
-        line.set("CURRPRICE", line["PRICE"].toDouble() / rate);
+        line.set("CURRPRICE", valueOf(line, "PRICE").toDouble() / rate);
 }
 
 } // namespace
@@ -280,7 +283,7 @@ void completeNewLine(int kind, const Record& header, Record& line) {
     for (const char* column : {"CURRCODE", "CURRDATE", "CURREXC"})
         giveWhereLacking(line, column, header[column]);
     giveWhereLacking(line, "VATINOUT", includesVatOf(kind, documentTypeOf(header["RECEIPTTYPE"].toInt())));
-    if (line["STOCKID"].toInt() > 0)
+    if (valueOf(line, "STOCKID").toInt() > 0)
         takeStock(kind, header, line);
     takePrices(line);
 }

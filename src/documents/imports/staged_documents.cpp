@@ -10,6 +10,7 @@
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
 #include "documents/defaults/new_documents.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
 #include "forms/slips/slip_form.h"
@@ -175,6 +176,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
                 completeNewLine(kind, draft.header, line);
             }
         draft.eDocumentNumber = numberedAsEDocument(kind);
+        draft.buildsPlan = keepsPaymentPlan(kind);
         const SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

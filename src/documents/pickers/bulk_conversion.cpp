@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/pickers/source_documents.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
@@ -270,6 +271,7 @@ private:
         if (taken.isEmpty() || draft.lines.empty())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         draft.eDocumentNumber = numberedAsEDocument(target());
+        draft.buildsPlan = keepsPaymentPlan(target());
         return saveDocument(draft);
     }
 

@@ -10,6 +10,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -139,6 +140,31 @@ bool BuildPaymentPlan(DataSet& header, DataSet& plan) {
     if (complete)
         drawKeysAhead("DCPLAN", "DCPLANID", plan.RecordCount());
     return complete;
+}
+
+bool keepsPaymentPlan(int root) { return !sideOf(root).isEmpty(); }
+
+std::vector<Record> paymentPlanFor(DataSet& header, int root) {
+    TupMemoryData plan({{"DCPLANID", ftInteger},
+                        {"TRANSDATE", ftDateTime},
+                        {"DESCRIPTION", ftWideString, 250},
+                        {"CURRCODE", ftWideString, 6},
+                        {"CURRDATE", ftDateTime},
+                        {"CURREXC", ftFloat},
+                        {"TOTAL", ftFloat},
+                        {"CURRTOTAL", ftFloat},
+                        {"PAYMENTTOTAL", ftFloat},
+                        {"PAYMENTCURRTOTAL", ftFloat}});
+    plan.Open();
+    if (!PlanBuilder(header, plan).build())
+        throw Abort();
+    std::vector<Record> rows = Record::allOf(plan);
+    for (Record& row : rows) {
+        row.remove("DCPLANID");
+        row.set("DCTYPE", sideOf(root));
+        row.set("ACTID", header["ACTID"].value());
+    }
+    return rows;
 }
 
 void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root) {

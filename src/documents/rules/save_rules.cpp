@@ -12,6 +12,7 @@
 #include "documents/links/source_links.h"
 #include "documents/numbering/e_document_numbers.h"
 #include "documents/numbering/slip_numbers.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/requests/request_totals.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
@@ -62,6 +63,8 @@ public:
         else
             ToplamlariHesapla(header, lines);
     }
+
+    std::vector<Record> buildPlan(int kind, DataSet& header) override { return paymentPlanFor(header, kind); }
 
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         FillLinkRowBeforePost(header, row, table, kind);

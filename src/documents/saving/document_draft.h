@@ -90,8 +90,12 @@ struct DocumentDraft {
     std::vector<Record> lines;
     /// The links of lines to their sources, one entry a link table.
     std::vector<TableRows> links;
-    /// The payment plan, rows of DCPLAN; empty leaves the document without one.
+    /// The payment plan, rows of DCPLAN, each of which gets a key of its own; empty leaves the document without one,
+    /// unless `buildsPlan`.
     std::vector<Record> plan;
+    /// With an empty `plan`: the save builds it after the totals, as the invoice screen builds its own, from the
+    /// header's payment terms (GLBPAYMENTID) when it is on account, else one row of the total on the due date.
+    bool buildsPlan = false;
     /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID;
     /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.
     std::vector<Record> lots;

@@ -4,10 +4,12 @@
 
 #include <QString>
 #include <map>
+#include <vector>
 
 namespace kavrel {
 
 class DataSet;
+class Record;
 class TupQuery;
 struct TRootRecord;
 
@@ -49,6 +51,10 @@ public:
     /// The amounts of the lines and the header of a priced document (`ToplamlariHesapla`, or a purchase request's own
     /// sums); the header is being edited.
     virtual void computeTotals(int kind, DataSet& header, DataSet& lines) = 0;
+
+    /// The payment plan of the header as its totals stand, as rows of DCPLAN; raises `Abort` after its warning when it
+    /// does not add up to the total.
+    virtual std::vector<Record> buildPlan(int kind, DataSet& header) = 0;
 
     /// Gives a link row of the document the keys, number and running number that it is stored with.
     virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;

@@ -95,6 +95,8 @@ public:
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
             documentRules->computeTotals(draft.kind, *header, *lines);
+        if (draft.buildsPlan && draft.plan.empty())
+            builtPlan = documentRules->buildPlan(draft.kind, *header);
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing)
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
     TRootRecord root;
+    std::vector<Record> builtPlan; ///< when the draft asks for its plan
     QStringList notices;
     quint64 movementMark = 0;
 
@@ -422,7 +425,7 @@ private:
 
     void writeRows() {
         lines->UpdateBatch();
-        writeByRoot("DCPLAN", draft.plan, true);
+        writeByRoot("DCPLAN", draft.plan.empty() ? builtPlan : draft.plan, true);
         if (lots) {
             lots->forEach([&] {
                 lots->Edit();
@@ -476,7 +479,6 @@ private:
             return;
         auto rows = batchOf(table);
         int itemNo = 0;
-        const int planId = numbered ? GetMaxId(table, table + "ID") : 0;
         for (const Record& record : records) {
             rows->Append();
             DNTableBeforePostEvent(*rows);
@@ -484,8 +486,9 @@ private:
             fillSourceLine(*rows);
             if (completed)
                 completed(*rows);
+            // Each row its own key, by which its payments find it.
             if (numbered) {
-                (*rows)[table + "ID"] = planId;
+                (*rows)[table + "ID"] = GetMaxId(table, table + "ID");
                 (*rows)["ITEMNO"] = ++itemNo;
             }
             rows->Post();

@@ -495,6 +495,10 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY RECEIPTID"), ElementsAre("10|3", "3|3"));
     EXPECT_EQ(onHand("KALEM"), 87);
     EXPECT_EQ(balanceOf("120.001"), 108);
+    EXPECT_THAT(rows("SELECT P.DCTYPE, P.TOTAL FROM DCPLAN P JOIN INVOICE I ON I.RECEIPTID = P.ROOTID"
+                     " AND P.TRANSDATE = I.DUEDATE"),
+                ElementsAre("A|108.00"))
+        << "the plan that its screen gives an invoice: its total on its due date";
     EXPECT_THAT(bulk.rows("dbgKaynak", {"RECEIPTNO"}), testing::IsEmpty());
 
     whenShown("TfrmSiparisDurum", [](Screen window) {

@@ -84,6 +84,7 @@ TEST_F(StagedDocuments, ALinesDiscountStaysOnItsLine) {
         ElementsAre(QString("%1|10.00000|20.00").arg(firm::Pen), QString("%1|0.00000|10.00").arg(firm::Notebook)));
     EXPECT_THAT(rows("SELECT ISNULL(DISCOUNT1, 0), TOTAL FROM INVOICE"), ElementsAre("0.00000|29.46"))
         << "10.80 and 15 with their VAT";
+    EXPECT_THAT(rows("SELECT DCTYPE, TOTAL FROM DCPLAN"), ElementsAre("B|29.46"));
     staged.close();
 }
 

@@ -12,6 +12,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/defaults/new_documents.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "edocuments/staging/staged_tables.h"
 #include "forms/slips/slip_form.h"
@@ -72,6 +73,7 @@ std::optional<SavedDocument> savedDraft(int kind, const std::function<bool(Docum
         if (!fill(draft))
             return std::nullopt;
         draft.eDocumentNumber = numberedAsEDocument(kind);
+        draft.buildsPlan = keepsPaymentPlan(kind);
         SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

@@ -326,6 +326,29 @@ TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumber
               QStringList{"M-7"});
 }
 
+/// As the invoice screen builds it: the rows of the account's terms, else one row of the total on the due date.
+TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKeyOfItsOwn) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.header.set("DUEDATE", QDateTime(ServerDate().addDays(30), {}));
+    sale.buildsPlan = true;
+    const SavedDocument saved = saveDocument(sale);
+    EXPECT_EQ(
+        rows("SELECT ROOT, ROOTID, DCTYPE, ACTID, DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN", {ServerDate()}),
+        QStringList{QString("101|%1|A|%2|30|36.00").arg(saved.id).arg(firm::Customer)});
+
+    insert("GLBPAYMENT", {{"GLBPAYMENTID", 1}, {"DESCRIPTION", "Yarısı peşin"}});
+    insert("GLBPAYMENTITEM", {{"GLBPAYMENTID", 1}, {"ITEMNO", 1}, {"RATE", 50}, {"DAY", 0}});
+    insert("GLBPAYMENTITEM", {{"GLBPAYMENTID", 1}, {"ITEMNO", 2}, {"RATE", 50}, {"DAY", 60}});
+    DocumentDraft onTerms = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    onTerms.header.set("GLBPAYMENTID", 1);
+    onTerms.buildsPlan = true;
+    const SavedDocument second = saveDocument(onTerms);
+    EXPECT_EQ(rows("SELECT DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN WHERE ROOTID = :ID ORDER BY TRANSDATE",
+                   {ServerDate(), second.id}),
+              (QStringList{"0|6.00", "60|6.00"}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT DCPLANID) FROM DCPLAN").toInt(), 3) << "a payment finds its row";
+}
+
 TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack) {
     insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
     insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});
