@@ -267,6 +267,10 @@ bool numberedAsEDocument(int kind) {
            (hasTrait(kind, KindTrait::NumberedAsEInvoice) || hasTrait(kind, KindTrait::IssuesEDispatch));
 }
 
+bool documentNoFromNumber(int formCode) {
+    return !(session().edefterSirketi && hasRule(formCode, FormRule::RedrawsNumberForELedger));
+}
+
 void completeNewHeader(int kind, Record& header) {
     giveWhereLacking(header, "TRANSTYPE", kind);
     giveWhereLacking(header, "TRANSDATE", QDateTime(ServerDate(), {}));

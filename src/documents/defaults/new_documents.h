@@ -55,6 +55,11 @@ double vatOfStock(int kind, const DataSet& stock, bool withoutVat = false);
 /// a company that uses e-documents, an invoice numbered as an e-invoice and a dispatch issued as an e-dispatch.
 bool numberedAsEDocument(int kind);
 
+/// Whether a new document entered on the screen `formCode` whose DOCUMENTNO is empty takes its number there: not under
+/// the e-ledger where the screen redraws its numbers, as the document number is then the other party's, or the
+/// printed one.
+bool documentNoFromNumber(int formCode);
+
 /// Completes the header of a new document of the kind: its TRANSTYPE and date, its document type (the kind's
 /// default), with that type's places, terms and description, its payment and cash box, its warehouse, its currency,
 /// and from its account (ACTID) the salesperson, the tax number and office, the addresses, the e-document kind, and

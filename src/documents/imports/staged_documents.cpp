@@ -177,6 +177,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
             }
         draft.eDocumentNumber = numberedAsEDocument(kind);
         draft.buildsPlan = keepsPaymentPlan(kind);
+        draft.documentNoFromNumber = documentNoFromNumber(kind);
         const SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

@@ -67,7 +67,8 @@ void DeliveryPages::addManualReceiver() {
 void DeliveryPages::takeDefaultAddresses() {
     document.GetACTBilgi(document.accountId());
     DataSet& header = document.qryMaster;
-    for (const auto& [column, address] : addressesOf(document.accountId(), frmADDRESSID.CARDTYPE).columns())
+    const Record addresses = addressesOf(document.accountId(), frmADDRESSID.CARDTYPE);
+    for (const auto& [column, address] : addresses.columns())
         header[column] = address;
     refresh();
 }

@@ -135,7 +135,8 @@ void TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange() {
 
     if (qryMaster["RECEIPTTYPE"].AsInteger() != 0) {
         qryMaster["PAYMENTTYPE"] = DefPAYMENTTYPE;
-        for (const auto& [name, setting] : termsOfType(documentType()).columns()) {
+        const Record terms = termsOfType(documentType());
+        for (const auto& [name, setting] : terms.columns()) {
             if (qryMaster.has(name) && setting.toDouble() != qryMaster[name].AsFloat())
                 qryMaster[name] = setting;
         }

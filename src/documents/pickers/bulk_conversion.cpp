@@ -272,6 +272,7 @@ private:
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         draft.eDocumentNumber = numberedAsEDocument(target());
         draft.buildsPlan = keepsPaymentPlan(target());
+        draft.documentNoFromNumber = documentNoFromNumber(target());
         return saveDocument(draft);
     }
 

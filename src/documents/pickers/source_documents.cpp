@@ -239,8 +239,9 @@ private:
                 source["QUANTITY"].AsFloat() - (isOrder(sourceCode) ? source["DQUANTITY"].AsFloat() : 0);
             Record* line = merges ? equalLine(source) : nullptr;
             if (line) {
-                for (const auto& [column, taken] : quantitiesOf(source, quantity).columns())
-                    line->set(column, (*line)[column].toDouble() + taken.toDouble());
+                const Record taken = quantitiesOf(source, quantity);
+                for (const auto& [column, part] : taken.columns())
+                    line->set(column, (*line)[column].toDouble() + part.toDouble());
             } else {
                 line = &draft.lines.emplace_back(lineOf(source, quantity));
             }
@@ -260,8 +261,9 @@ private:
                 line.set(field->FieldName(), field->value());
         line.set("ITEMNO", static_cast<int>(draft.lines.size()) + 1);
         line.set("ACTIONCODE", "STOCK");
-        for (const auto& [column, taken] : quantitiesOf(source, quantity).columns())
-            line.set(column, taken);
+        const Record taken = quantitiesOf(source, quantity);
+        for (const auto& [column, part] : taken.columns())
+            line.set(column, part);
         for (const char* amount : {"TOTAL", "CURRTOTAL"})
             line.remove(amount);
         if (line["PRICE"].toDouble() == 0 && line["STOCKID"].toInt() > 0 && source["TOTAL"].AsFloat() == 0)

@@ -299,7 +299,8 @@ void TfrmFISCLASS::qryMasterRECEIPTTYPEChange() {
     SetDefaultSetting();
     if (integerIn(qryMaster, "RECEIPTTYPE") == 0)
         return;
-    for (const auto& [field, id] : placesOfType(documentType()).columns())
+    const Record places = placesOfType(documentType());
+    for (const auto& [field, id] : places.columns())
         assignIfPresent(qryMaster, field, id);
     if (!InKayitYapistir)
         takeNoteOfDocumentType();

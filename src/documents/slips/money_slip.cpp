@@ -26,11 +26,6 @@ QString nounOf(const QString& cardKind) {
     return !noun.isEmpty() ? noun : cardKind == "WORKER" ? "Personel" : cardKind == "EXPREV" ? "Gelir/Gider" : "Kart";
 }
 
-/// Under the e-ledger, the document number of these is the other party's, or the printed one.
-bool documentNumberIsTyped(int formCode) {
-    return session().edefterSirketi && hasRule(formCode, FormRule::RedrawsNumberForELedger);
-}
-
 } // namespace
 
 QString TfrmFISPARACLASS::EtiketNo(const QString& cardKind) {
@@ -183,12 +178,12 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
 
 DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
-    document.documentNoFromNumber = !documentNumberIsTyped(Tag);
+    document.documentNoFromNumber = documentNoFromNumber(Tag);
     return document;
 }
 
 void TfrmFISPARACLASS::qryMasterBeforePost() {
-    if (qryMaster["DOCUMENTNO"].AsString().isEmpty() && !documentNumberIsTyped(Tag))
+    if (qryMaster["DOCUMENTNO"].AsString().isEmpty() && documentNoFromNumber(Tag))
         qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
     TfrmFISCLASS::qryMasterBeforePost();
 }

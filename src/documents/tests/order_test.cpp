@@ -499,6 +499,7 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
                      " AND P.TRANSDATE = I.DUEDATE"),
                 ElementsAre("A|108.00"))
         << "the plan that its screen gives an invoice: its total on its due date";
+    EXPECT_EQ(count("INVOICE", "DOCUMENTNO = RECEIPTNO"), 1) << "a document number that nobody typed is its number";
     EXPECT_THAT(bulk.rows("dbgKaynak", {"RECEIPTNO"}), testing::IsEmpty());
 
     whenShown("TfrmSiparisDurum", [](Screen window) {
