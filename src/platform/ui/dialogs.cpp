@@ -297,13 +297,18 @@ void Dialogs::notice(Form& form, const QString& text, int milliseconds) {
     QWidget* area = form.existingWidget();
     if (!area)
         return;
-    constexpr int shortest = 1200, perCharacter = 40;
     auto* toast = new Toast(text.trimmed(), area);
     toast->move(area->rect().center() - toast->rect().center());
     toast->show();
     toast->repaint();
-    QTimer::singleShot(milliseconds > 0 ? milliseconds : shortest + perCharacter * int(text.size()), toast,
-                       &QObject::deleteLater);
+    QTimer::singleShot(noticeMilliseconds(text, milliseconds), toast, &QObject::deleteLater);
+}
+
+int noticeMilliseconds(const QString& text, int asked) {
+    if (asked > 0)
+        return asked;
+    const QString padding(10, ' ');
+    return qRound(QFontMetrics(QApplication::font()).horizontalAdvance(padding + text + padding) * 4.3);
 }
 
 Dialogs& dialogs() {

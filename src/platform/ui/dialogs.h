@@ -66,6 +66,9 @@ public:
 };
 
 Dialogs& dialogs();
+/// How long a notice stays: as long as asked, or, asked for no time, by the width of its text with ten spaces on
+/// each side, 4.3 ms a pixel.
+int noticeMilliseconds(const QString& text, int asked);
 /// Puts another implementation in place (null: the real windows) and returns the former one.
 Dialogs* setDialogs(Dialogs* replacement);
 

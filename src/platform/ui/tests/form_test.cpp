@@ -1,3 +1,4 @@
+#include "platform/ui/dialogs.h"
 #include "platform/ui/forms/form_tabs.h"
 #include "platform/ui/forms/kept_forms.h"
 #include "tests/support/screens/screen_test.h"
@@ -426,6 +427,12 @@ TEST_F(Forms, ClosingCanBeRefusedAndFreesAChild) {
     screen.close();
     EXPECT_EQ(watched, nullptr);
     EXPECT_EQ(activeForm(), nullptr);
+}
+
+TEST(Notices, StayAsLongAsAskedOrByTheWidthOfTheirText) {
+    EXPECT_EQ(noticeMilliseconds("Dosya Sonuna Geldiniz", 1500), 1500);
+    const int width = QFontMetrics(QApplication::font()).horizontalAdvance("          Dosya Sonuna Geldiniz          ");
+    EXPECT_EQ(noticeMilliseconds("Dosya Sonuna Geldiniz", 0), qRound(width * 4.3));
 }
 
 TEST_F(ScreenTest, ADescendantChangesWhatItInherits) {
