@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <zlib.h>
 
 namespace kavrel::service {
@@ -634,7 +635,16 @@ class TfrmConfig final : public TfrmUpForm {
         client.operation("GetServerSettings");
     }
 
-    void act_GetSysLog() { client.operation("GetSysLog"); }
+    /// The log, and a second later the service's record again, whose page shows the server beside the log.
+    void act_GetSysLog() {
+        client.operation("GetSysLog");
+        QTimer::singleShot(1000, widget(), [this] {
+            if (!client.isLoggedOn())
+                return;
+            Panels_Lock(true);
+            client.operation("GetServerSettings");
+        });
+    }
 
     void act_RestartService() {
         if (MsgSor("Sunucu hizmetini yeniden başlatmak istediğinizden Emin misiniz?"))

@@ -286,7 +286,7 @@ TEST_F(ConsoleScreens, OnlyTheListThatIsShowingIsReadAgain) {
     EXPECT_EQ(waiting(), 1);
 }
 
-TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordHasArrived) {
+TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordArrivesAndTheLogAsksForItAgain) {
     // A service that logs the console on and then keeps its settings to itself.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
@@ -315,6 +315,13 @@ TEST_F(ConsoleScreens, NothingIsSavedBeforeTheServicesRecordHasArrived) {
     screen.click("btnKaydet");
     QTest::qWait(200);
     EXPECT_FALSE(heard.contains("SetServerSettings"));
+
+    // Fetching the log asks for the record again a second later, for the server's details beside it.
+    QTest::qWait(700);
+    const qsizetype asked = heard.count("GetServerSettings");
+    screen.click("Sunucu Bilgi/Log kaydı").click("btnGetSysLog");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.contains("GetSysLog"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.count("GetServerSettings") == asked + 1; }, 3000));
 }
 
 } // namespace
