@@ -88,6 +88,17 @@ void ColourRules::paint(GridView& view) {
     view.OnCustomDrawCell += [this](GridCell& cell) { GetRenkTanimlamaKosulu(cell); };
 }
 
+void ColourRules::applyColours(const Rule& rule, GridCell& cell) {
+    if (rule.background.isValid())
+        cell.background = rule.background;
+    if (rule.font.isValid()) {
+        cell.color = rule.font;
+        // A font colour alone leaves the background at colour 0, black.
+        if (!rule.background.isValid())
+            cell.background = colorFromNumber(0);
+    }
+}
+
 std::optional<bool> ColourRules::matches(const Rule& rule, const GridCell& cell) {
     const DataSet& data = *cell.view.dataSet();
     const Field* field = data.FindField(rule.field);
@@ -131,18 +142,20 @@ void ColourRules::GetRenkTanimlamaKosulu(GridCell& cell) {
 
     const QString& field = cell.column.FieldName();
     const Rule* ofRow = firstMatch(cell, false);
-    const Rule* ofCell = nullptr;
-    // Unless one colour is to cover the row, a column that has a row rule of its own shows that one.
-    if (ofRow && !rowColourWins_ && !field.isEmpty() && &cell.column != cell.view.visibleColumns().front())
-        ofCell = firstMatch(cell, false, field);
-    if (!ofCell && !field.isEmpty())
-        ofCell = firstMatch(cell, true, field);
-    for (const Rule* rule : {ofRow, ofCell}) {
-        if (rule && rule->background.isValid())
-            cell.background = rule->background;
-        if (rule && rule->font.isValid())
-            cell.color = rule->font;
+    const bool firstColumn = &cell.column == cell.view.visibleColumns().front();
+    // Unless one colour is to cover the row, a later column shows a row rule of its own field, else its cell rule,
+    // and only then the row's colour.
+    if (ofRow && !rowColourWins_ && !firstColumn) {
+        const Rule* own = field.isEmpty() ? nullptr : firstMatch(cell, false, field);
+        if (!own && !field.isEmpty())
+            own = firstMatch(cell, true, field);
+        applyColours(own ? *own : *ofRow, cell);
+        return;
     }
+    if (ofRow)
+        applyColours(*ofRow, cell);
+    if (const Rule* ofCell = field.isEmpty() ? nullptr : firstMatch(cell, true, field))
+        applyColours(*ofCell, cell);
 }
 
 } // namespace kavrel

@@ -46,6 +46,7 @@ private:
     const std::vector<Rule>& rules();
     /// Nothing when the list lacks a field that the rule needs.
     static std::optional<bool> matches(const Rule& rule, const GridCell& cell);
+    static void applyColours(const Rule& rule, GridCell& cell);
     const Rule* firstMatch(const GridCell& cell, bool coloursCell, const QString& onField = {});
 
     TupQuery* source_ = nullptr;

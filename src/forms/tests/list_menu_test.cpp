@@ -85,7 +85,18 @@ TEST_F(ListMenu, ColourRulesPaintRowsAndCells) {
     EXPECT_FALSE(cell(0, "ACTNO").background.isValid());
     EXPECT_EQ(cell(1, "ACTNAME").background, QColor(Qt::yellow));
     EXPECT_EQ(cell(2, "ACTNO").color, QColor(Qt::red)) << "the later rule wins";
-    EXPECT_FALSE(cell(2, "ACTNO").background.isValid());
+    EXPECT_EQ(cell(2, "ACTNO").background, QColor(Qt::black)) << "a font colour alone paints on black";
+    EXPECT_EQ(cell(2, "ACTNAME").color, QColor(Qt::red));
+    EXPECT_EQ(cell(2, "CREDITLIMIT").color, QColor(Qt::red)) << "the row's colour covers the row";
+    card.close();
+
+    setSwitch("YESNO_SATIRUSTUNUBOYA", false);
+    Screen again = fromMenu("frmCariKart");
+    const GridView& painted = again.grid("dbgSorgula");
+    const GridCell limit = painted.cell(2, painted.column("CREDITLIMIT"));
+    EXPECT_EQ(limit.background, QColor(Qt::yellow)) << "a later cell shows a row rule of its own field";
+    EXPECT_FALSE(limit.color.isValid()) << "and not the row's colours under it";
+    EXPECT_EQ(painted.cell(2, painted.column("ACTNAME")).color, QColor(Qt::red));
 }
 
 TEST_F(ListMenu, TheExportWritesTheFilteredRowsWithTheChosenSeparator) {
