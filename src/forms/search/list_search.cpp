@@ -33,6 +33,21 @@ void reopenWith(TupQuery& list, const QString& sql) {
     }
 }
 
+/// What typing into the list puts into the search box: the ASCII characters up to "z" but ! $ % ' and `, and the
+/// Turkish letters, of which the dotless i goes in as "I".
+std::optional<QChar> searchCharacter(const QString& typed) {
+    if (typed.size() != 1)
+        return {};
+    const QChar character = typed[0];
+    if (character == u'ı')
+        return QChar('I');
+    const char16_t code = character.unicode();
+    const bool plain = code >= 32 && code <= 122 && !QStringView(u"!$%'`").contains(character);
+    if (plain || QStringView(u"ÇÖÜçöüĞğİşŞ").contains(character))
+        return character;
+    return {};
+}
+
 } // namespace
 
 ListSearch::ListSearch(TfrmupDBForm& form, GridView& view, TupQuery& list, DataSet& fields)
@@ -116,18 +131,21 @@ void ListSearch::GetAranacakDeger() {
 void ListSearch::typeFromGrid(KeyEvent& key) {
     if (view.IsEditing() || list.editing() || (key.Shift & (Qt::ControlModifier | Qt::AltModifier)))
         return;
-    const bool printable = key.Text.size() == 1 && key.Text[0].isPrint();
+    const std::optional<QChar> taken = searchCharacter(key.Text);
     if (key.is("Enter")) {
         key.swallow();
         form.MyButtonClick(&btnGetir);
-    } else if (edtAraDegerCombo.Visible && printable) {
+    } else if (edtAraDegerCombo.Visible && taken) {
         KeyEvent forwarded = std::exchange(key, {});
+        forwarded.Text = *taken;
         edtAraDegerCombo.SetFocus();
         edtAraDegerCombo.handleKey(forwarded);
-    } else if (edtAraDeger.Visible && (printable || key.Key == Qt::Key_Backspace)) {
+    } else if (edtAraDeger.Visible && (taken || key.Key == Qt::Key_Backspace)) {
         const QString text = edtAraDeger.Text();
-        edtAraDeger.setEditValue(printable ? text + key.Text : text.left(text.size() - 1));
+        edtAraDeger.setEditValue(taken ? text + *taken : text.left(text.size() - 1));
         key.swallow();
+    } else if (edtAraDeger.Visible && key.Text.size() == 1 && key.Text[0].isPrint()) {
+        key.swallow(); // a character that is not taken starts no editing of the cell either
     }
 }
 

@@ -46,6 +46,7 @@ TEST_F(ListForm, ListsSearchesAndSortsTheCompanysRows) {
     list.clickHeader("dbgSorgula", "DEPOTNO").clickHeader("dbgSorgula", "DEPOTNO").screenshot("list_form");
     EXPECT_THAT(numbers(list), ElementsAre("D103", "D102", "D101"));
     list.clickCell("dbgSorgula", 0, "DEPOTNAME").type("ışık'\n");
+    EXPECT_EQ(list.text("edtAraDeger"), "IşIk") << "the apostrophe is not taken, the dotless i goes in as I";
     EXPECT_THAT(numbers(list), ElementsAre("D102"));
 }
 
