@@ -73,6 +73,7 @@ void TfrmUpListForm::wireList() {
     };
     dbgSorgulaTv.OnCellDblClick += [this] { MyButtonClick(&BTNSec); };
     search_->columnOf = [](const QString& field) { return "[" + field + "]"; };
+    search_->takesAllSigns = true;
     search_->btnGetir.OnClick += [this] { btnGetirClick(); };
 
     qryMaster.BeforeInsert += [this] { YetkiKontrol(*this, BTNYeni, true); };

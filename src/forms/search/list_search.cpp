@@ -33,16 +33,17 @@ void reopenWith(TupQuery& list, const QString& sql) {
     }
 }
 
-/// What typing into the list puts into the search box: the ASCII characters up to "z" but ! $ % ' and `, and the
-/// Turkish letters, of which the dotless i goes in as "I".
-std::optional<QChar> searchCharacter(const QString& typed) {
+/// What typing into the list puts into the search box: the ASCII characters up to "z" but ! $ % ' and ` (with
+/// `allSigns`, up to "~" and with the grave accent), and the Turkish letters, of which the dotless i goes in as "I".
+std::optional<QChar> searchCharacter(const QString& typed, bool allSigns) {
     if (typed.size() != 1)
         return {};
     const QChar character = typed[0];
     if (character == u'ı')
         return QChar('I');
     const char16_t code = character.unicode();
-    const bool plain = code >= 32 && code <= 122 && !QStringView(u"!$%'`").contains(character);
+    const bool plain =
+        code >= 32 && code <= (allSigns ? 126 : 122) && !QStringView(allSigns ? u"!$%'" : u"!$%'`").contains(character);
     if (plain || QStringView(u"ÇÖÜçöüĞğİşŞ").contains(character))
         return character;
     return {};
@@ -131,7 +132,7 @@ void ListSearch::GetAranacakDeger() {
 void ListSearch::typeFromGrid(KeyEvent& key) {
     if (view.IsEditing() || list.editing() || (key.Shift & (Qt::ControlModifier | Qt::AltModifier)))
         return;
-    const std::optional<QChar> taken = searchCharacter(key.Text);
+    const std::optional<QChar> taken = searchCharacter(key.Text, takesAllSigns);
     if (key.is("Enter")) {
         key.swallow();
         form.MyButtonClick(&btnGetir);

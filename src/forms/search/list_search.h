@@ -23,6 +23,8 @@ public:
 
     /// How a field is written in the list's statement; its plain name unless set.
     std::function<QString(const QString& field)> columnOf;
+    /// Typing into the grid also takes the grave accent and the signs from "{" to "~", as a list form's grid does.
+    bool takesAllSigns = false;
 
     /// The controls, on one line.
     ContainerItem layout();

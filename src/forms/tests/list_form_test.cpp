@@ -47,6 +47,8 @@ TEST_F(ListForm, ListsSearchesAndSortsTheCompanysRows) {
     EXPECT_THAT(numbers(list), ElementsAre("D103", "D102", "D101"));
     list.clickCell("dbgSorgula", 0, "DEPOTNAME").type("ışık'\n");
     EXPECT_EQ(list.text("edtAraDeger"), "IşIk") << "the apostrophe is not taken, the dotless i goes in as I";
+    list.clickCell("dbgSorgula", 0, "DEPOTNO").type("{~`%");
+    EXPECT_EQ(list.text("edtAraDeger"), "{~`") << "unlike a card's list, a list takes the signs up to ~";
     EXPECT_THAT(numbers(list), ElementsAre("D102"));
 }
 
