@@ -201,10 +201,14 @@ void logFailedOpening(DataSet& data, qsizetype index, const Error& error) {
                     .arg(QString::number(position), names[position], query->ParamByName(names[position]).toString()));
         }
         const sql::Address& address = query->connection().address();
-        WriteLog(QString("%1@%2/%3 Password{Hidden}").arg(address.user, address.host, address.database));
+        return logFailure(QString("**Dataset Açılamadı ? %1(%2)Connection=NIL mi ?\r\n"
+                                  "Data Source=%3;Initial Catalog=%4;User ID=%5;Password{Hidden}\r\n")
+                              .arg(data.ClassName(), data.Name, address.host, address.database, address.user),
+                          error);
     }
-    logFailure(QString("**Dataset Açılamadı ? (%1) %2(%3) ").arg(QString::number(index), data.ClassName(), data.Name),
-               error);
+    logFailure(
+        QString("\r\n**Dataset Açılamadı ? (%1) %2(%3)\r\n").arg(QString::number(index), data.ClassName(), data.Name),
+        error);
 }
 
 /// `LoadTempTable`, answering whether every field of every record could be assigned.

@@ -100,7 +100,7 @@ TEST_F(TempTables, ADatasetThatFailsToOpenDoesNotStopTheOthers) {
     auto& own = form.add<TupQuery>("qryOwn").sql("SELECT 1 A");
     own.Tag = 1;
     qryLines.Close();
-    expectLogged("Dataset Açılamadı");
+    expectLogged("(qryBroken)Connection=NIL mi ?\r\n");
     OpenAllTable({&broken, &own, &qryLines});
     EXPECT_TRUE(qryLines.Active());
     EXPECT_FALSE(own.Active());
