@@ -56,7 +56,10 @@ int CalcPaymentDays(DataSet& rule, QDate date) {
         return days;
     const QDate start = startOfPeriod(terms, date);
     const QDate target = terms.day == DayOfPeriod ? numberedDay(terms, start) : namedWeekday(terms, start);
-    if (target != date)
+    // The last of a period is its last moment, which is never the moment of the document.
+    const bool lastMoment =
+        terms.day == DayOfPeriod && terms.item == LastItem && (terms.periodType == Week || terms.periodType == Month);
+    if (target != date || lastMoment)
         days = int(std::abs(date.daysTo(target)));
     while (IsNonWorkingDay(date.addDays(days)))
         ++days;

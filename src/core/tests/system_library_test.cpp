@@ -126,6 +126,10 @@ TEST_F(SystemLibrary, PaymentRulesEndOnAWorkingDay) {
                        {"PAYMENTPERIODDAY", day}});
         EXPECT_EQ(thursday.addDays(GetActPaymentDays(account, thursday)), due) << account;
     }
+    // The last moment of this month is never the day of the document itself, even on its last day.
+    const QDate lastThursday(2026, 4, 30);
+    db().execute("UPDATE ACT SET PAYMENTPERIOD = 0 WHERE ACTID = :ID", account - 2);
+    EXPECT_EQ(GetActPaymentDays(account - 2, lastThursday), 0);
 }
 
 TEST_F(SystemLibrary, PaymentsCloseTheOldestItems) {
