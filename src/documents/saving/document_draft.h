@@ -33,7 +33,10 @@ public:
     Value& operator[](const QString& column);
     Record& set(const QString& column, Value value);
     void remove(const QString& column);
-    const std::vector<std::pair<QString, Value>>& columns() const { return columns_; }
+    const std::vector<std::pair<QString, Value>>& columns() const& { return columns_; }
+    /// A record that is about to go gives its columns away, so that `for (... : recordOf(...).columns())` holds
+    /// them for the loop rather than pointing into the record that the loop outlives.
+    std::vector<std::pair<QString, Value>> columns() && { return std::move(columns_); }
 
     /// The current row of a dataset: each of its fields with its value.
     static Record of(const DataSet& data);

@@ -10,6 +10,11 @@ namespace {
 
 using firm::typeOf;
 
+// A loop over the columns of a record made for it, `for (... : placesOfType(type).columns())`, must not read a
+// record that is gone by the first turn.
+static_assert(!std::is_reference_v<decltype(Record{}.columns())>);
+static_assert(std::is_reference_v<decltype(std::declval<const Record&>().columns())>);
+
 class DocumentSave : public TradingTest {
 protected:
     /// A document of the kind for the account, dated today, of the firm's type: one line a stock, quantity and price.
