@@ -113,6 +113,7 @@ class TfrmRestSiparis final : public Form {
     TupLabel& lblFisIndirim = add<TupLabel>("lblFisIndirim");
     TupLabel& lblKalanTutar = add<TupLabel>("lblKalanTutar");
     TupLabel& lblMasa = add<TupLabel>("lblMasa");
+    QString tableTitle; ///< the account of the order, as its number "/" its name
     TupLabel& lblAddress = add<TupLabel>("lblAddress");
     TupFlatButton& btnAdres = add<TupFlatButton>("btnAdres");
     TupTextEdit& edtBarkod = add<TupTextEdit>("edtBarkod"); ///< a product's code, or a scale's sale file, scanned
@@ -630,7 +631,8 @@ class TfrmRestSiparis final : public Form {
         SetStokPage();
         AktifPersonel = station.PersonelSecilsin ? 0 : session().EmployeeId;
         IslemCari = table->actNo;
-        lblMasa.Caption = table->actNo;
+        tableTitle = table->actNo + "/" + table->actName;
+        lblMasa.Caption = tableTitle;
         lblAddress.Caption = QString();
         btnAdres.Visible = false;
         SetRezereButonCaption();
@@ -725,9 +727,11 @@ class TfrmRestSiparis final : public Form {
             return showDelivery();
         AktifActId = order.header.actId;
         AktifPersonel = session().EmployeeId;
-        lblMasa.Caption = db().scalar("SELECT ACTNAME FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
-                                      session().CompanyId, AktifActId)
-                              .toString();
+        const auto account = db().select("SELECT ACTNO, ACTNAME FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
+                                         session().CompanyId, AktifActId);
+        tableTitle =
+            account.rows.empty() ? QString() : account.rows[0][0].toString() + "/" + account.rows[0][1].toString();
+        lblMasa.Caption = tableTitle;
         SetRezereButonCaption();
         btnRezerve.Enabled = false;
         btnAdres.Visible = true;
@@ -1214,7 +1218,7 @@ class TfrmRestSiparis final : public Form {
         if (!isNumber || guests < 1)
             return void(MsgUyar("Kişi sayısı 1 ya da daha büyük bir sayı olmalıdır."));
         order.header.transCode = QString::number(guests);
-        lblMasa.Caption = lblMasa.Caption().section(' ', 0, 0) + " (" + order.header.transCode + " Kişi)";
+        lblMasa.Caption = tableTitle + " (" + order.header.transCode + " Kişi)";
     }
 
     /// Saves the order, then moves the lines ticked in the dialog to the chosen table.

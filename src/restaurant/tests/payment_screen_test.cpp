@@ -558,7 +558,7 @@ TEST_F(Restaurant, ABillsNumberTypedOnTheMapOpensItsPayment) {
     });
     map.focus("teAdisyon").type(QString::number(bill)).click("btnAdisyonGetir");
     EXPECT_TRUE(map.control("tabStoklar").Visible()) << "the table's order stays open, as after TAHSİL ET";
-    EXPECT_EQ(map.text("lblMasa"), "M01");
+    EXPECT_EQ(map.text("lblMasa"), "M01/M01");
 }
 
 TEST_F(Restaurant, ACardPaymentWithoutAPosAccountSaysWhereOneIsOpened) {

@@ -301,6 +301,7 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
                               {"DESCRIPTION", text},
                               {"PRICE", price},
                               {"GROUPCODE1", "IZGARA"}});
+    db().execute("UPDATE ACT SET ACTNAME = 'Salon İki' WHERE ACTID = 604");
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
 
@@ -328,6 +329,7 @@ TEST_F(OrderTaking, OptionsNotesQuantityAndGuestsGoWithTheOrder) {
     map.click("XpnlSTOCK42").click("btnSatirNot");
     answerInput("Kaç Kişi", "4");
     map.click("btnKisiSayisi");
+    EXPECT_EQ(map.text("lblMasa"), "S2/Salon İki (4 Kişi)") << "the table's number and name, then its guests";
     EXPECT_EQ(lines(map), (QStringList{"Köfte|3|750,00", "  > Acılı|1|5,00", "Adana Kebap [soğansız]|1|320,00"}));
     expectFitsTouchScreens(map, "restaurant_order_options");
 
@@ -630,7 +632,7 @@ TEST_F(OrderTaking, ADeliveryOrderIsTakenForACustomerFoundByTelephoneAndGoesOutW
     });
     map.click("btnPaketEkle");
     ASSERT_TRUE(map.control("tabStoklar").Visible()) << "the new order is taken on the order page";
-    EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
+    EXPECT_EQ(map.text("lblMasa"), "C1/Ali Veli");
     whenShown("TfraAdresForm", [this](Screen picker) {
         EXPECT_EQ(dynamic_cast<ListBox&>(picker.control("EDTADRESLIST")).Items().front().text, "Gül Sok. 5/Bornova");
         picker.click("btnAdresEkle").fill("edtADDRESS1", "Çiçek Sok. 3").fill("edtTOWN", "Karşıyaka");
@@ -760,7 +762,7 @@ TEST_F(OrderTaking, AnIncomingCallBecomesADeliveryOrderForTheCallersAddress) {
     expectFitsTouchScreens(calls, "restaurant_call_panel");
     calls.click("btnSiparisAl");
     ASSERT_TRUE(map.control("tabStoklar").Visible());
-    EXPECT_EQ(map.text("lblMasa"), "Ali Veli");
+    EXPECT_EQ(map.text("lblMasa"), "C1/Ali Veli");
     EXPECT_EQ(rows("SELECT ACTID, ADDRESSID, TRANSCODE FROM ORDERS WHERE ACTID = 901"), QStringList{"901|32|PAKET"});
     EXPECT_EQ(callPanels(), QStringList{"Tel : 5329998877 - ()"}) << "the call of the order is gone without a question";
     answer(mrNo).to("Tüm çağrılar listeden silinsin mi ?");
