@@ -39,8 +39,8 @@ bool isPasted(const TfrmupDBForm& form, const DataSet& target, const QString& fi
     return target.Name != "tmpDetail" || !sourceLinks.contains(field);
 }
 
-/// A copy is a new, open record of today and of this user.
-void resetHistory(DataSet& row) {
+/// A copy is a new, open record of today and of this user. `key` is the record's key, which a line may link by.
+void resetHistory(DataSet& row, const QString& key) {
     const std::pair<const char*, Value> resets[] = {
         {"MACADDRESS", ""},          {"NOTEID", 0},          {"NOTESID", 0},
         {"SENDDOC", false},          {"ACCRECEIPTID", 0},    {"ACCCHECK", false},
@@ -53,6 +53,8 @@ void resetHistory(DataSet& row) {
     }
     if (Field* currency = row.FindField("CURRCODE"); currency && currency->AsString().isEmpty())
         *currency = session().SystemDoviz;
+    if (Field* employee = row.FindField("EMPLOYEEID"); employee && employee->AsInteger() == 0 && key != "EMPLOYEEID")
+        *employee = session().EmployeeId;
 }
 
 /// The lines take the rate of the new header, which is today's.
@@ -197,13 +199,10 @@ void RecordClipboard::pasteRow(DataSet& copy, DataSet& target) {
         if (isPasted(form, target, field->FieldName()) && target[field->FieldName()].value() != field->value())
             target[field->FieldName()] = *field;
     }
-    resetHistory(target);
+    resetHistory(target, form.MasterAutoIncName);
     if (target.Name != "qryMaster")
         return;
 
-    if (Field* employee = target.FindField("EMPLOYEEID");
-        employee && employee->AsInteger() == 0 && form.MasterAutoIncName != "EMPLOYEEID")
-        *employee = session().EmployeeId;
     // A card that drew no number from a counter continues the number of its original.
     Field* number = form.continuedNumber();
     if (number && (number->AsString().isEmpty() || number->value() == copy[number->FieldName()].value()))

@@ -4,6 +4,7 @@
 #include "core/screens/abort.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/connection.h"
+#include "core/session/session.h"
 #include "forms/base/form_ports.h"
 #include "forms/slips/slip_form.h"
 #include "forms/slips/slip_ports.h"
@@ -416,8 +417,13 @@ TEST_F(SlipForm, CopiesADocumentAndALineAndSpreadsAValue) {
     db().execute("UPDATE DELIVERY SET STATUS = 3");
     slip.close();
     slip = openCard("frmPricedSlip", SalesDispatch);
+    const Override clerk(session().EmployeeId, 7);
     slip.copy();
     EXPECT_EQ(slip.text("RECEIPTNO") + "|" + slip.text("ACTNO") + "|" + slip["STATUS"].AsString(), "|120.01|2");
+    const DataSet& lines = slip.slip().tmpDetail;
+    ASSERT_EQ(lines.rowCount(), 2);
+    for (int row = 0; row < lines.rowCount(); ++row)
+        EXPECT_EQ(lines.valueAt(row, lines["EMPLOYEEID"]).toInt(), 7) << "the copied lines are the clerk's too";
 
     slip.command("AltPanel").command("GridKayitKopyala").clickCell("DBGDetail", 1, "QUANTITY");
     answer(Yes).to("Eminmisiniz");
