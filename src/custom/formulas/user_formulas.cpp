@@ -104,9 +104,13 @@ void compute(const FieldFormula& formula, DataSet& row, DataSet* header) {
     try {
         keep(script::Expression(readable(text)).evaluate(host));
     } catch (const Error& error) {
-        // As in arithmetic on the server, a division by zero or a wrong operand gives no value.
+        // As on the server, arithmetic without a result gives no value, and any other fault a number of 0.
         WriteLog("Formula Error : " + error.message());
-        if (!(target.isText() && host.readBlank))
+        if (target.isText() && host.readBlank)
+            return;
+        if (target.isNumber() && !script::isArithmeticFault(error))
+            target = 0;
+        else
             target.Clear();
     }
 }

@@ -68,6 +68,12 @@ TEST_F(UserFormulas, ATextMadeOfAnEmptyFieldLeavesItsTargetAsItWas) {
     EXPECT_EQ(row["ADI"].AsString(), "Cam levha");
 }
 
+TEST_F(UserFormulas, AFormulaThatCannotBeWorkedOutGivesANumberZeroButADivisionByZeroNothing) {
+    SetUsrTableFormulaField(row, &header, {{1, "EN * NOSUCH", "ALAN"}, {2, "EN / (BOY - 4)", "SAYI"}});
+    EXPECT_EQ(row["ALAN"].value(), Value(0.0));
+    EXPECT_TRUE(row["SAYI"].IsNull());
+}
+
 TEST_F(UserFormulas, AScriptThatDoesNotCompileStopsTheSave) {
     expectLogged("Formula Error");
     EXPECT_THROW(SetUsrTableFormulaField(row, &header, {{1, "DELPHI Deger := ;", "ALAN"}}), Error);

@@ -17,9 +17,11 @@ using Kind = Value::Kind;
 bool isWhole(const Value& value) { return value.kind() == Kind::Integer || value.isNull(); }
 bool isDate(const Value& value) { return value.kind() == Kind::DateTime; }
 
+const QString arithmeticFault = "Sıfıra bölme ya da taşma.";
+
 Value number(double result, bool whole) {
     if (!std::isfinite(result))
-        throw Error("Sıfıra bölme ya da taşma.");
+        throw Error(arithmeticFault);
     return whole && std::abs(result) < 9e15 ? Value(static_cast<qint64>(result)) : Value(result);
 }
 
@@ -111,5 +113,7 @@ Operator operatorNamed(const QString& sign) {
     };
     return operators.value(sign);
 }
+
+bool isArithmeticFault(const Error& error) { return error.message() == arithmeticFault; }
 
 } // namespace kavrel::script

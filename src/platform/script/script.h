@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+namespace kavrel {
+class Error;
+}
+
 namespace kavrel::script {
 
 /// The names that a script may use beside its own. They arrive in capitals, with their dots: "MEMO1.TEXT".
@@ -60,5 +64,8 @@ private:
 
 /// A value as a script would have to write it.
 QString literalOf(const Value& value);
+
+/// Whether a fault is arithmetic that has no result: a division by zero or an overflow.
+bool isArithmeticFault(const Error& error);
 
 } // namespace kavrel::script
