@@ -73,8 +73,7 @@ public:
 private:
     void start(CompanyType type, const QString& text) {
         advice.Caption = text;
-        card.BTNYeniClick();
-        card.qryMaster["COMPANYTYPE"] = type;
+        startRecord(card, {{"COMPANYTYPE", type}});
     }
 
     void suggestPeriod(DataSet& company) {

@@ -72,6 +72,14 @@ QString ExecuteModalFormParam(const PickRequest& request);
 /// child with `keepUntilClosed(...).showAsChild()`.
 Owned<> OpenCardFormByKey(Component* Owner, const QString& FormName, const QString& KeyField, bool ShowNotFound,
                           const Value& value);
+/// Starts a new record on a form that is made, as its "Yeni" button does, and gives the record's fields these values
+/// in their order; a field that the record lacks is left out.
+void startRecord(Form& form, const std::vector<std::pair<QString, Value>>& values = {});
+/// Adds a line to the record that a form edits, as the user types it: its columns in their order, a column that the
+/// lines lack left out; then posts it.
+void addLine(Form& form, const std::vector<std::pair<QString, Value>>& values);
+/// Opens the record that a form shows to change, as its "Düzelt" button does.
+void editRecord(Form& form);
 /// A hidden card form on its detail page, whose list is `MasterSql`, for code to drive or show.
 Owned<> CreateCardFormWithSql(Component* Owner, const QString& FormName, const QString& MasterSql);
 /// Makes a form that has no menu entry, and so no run right, under a code of the caller's.

@@ -183,6 +183,27 @@ QString ExecuteModalFormParam(const PickRequest& request) {
     return form->ShowModal() == mrOk ? pickedRecordOf(*form)[request.ResultField].AsString() : QString();
 }
 
+void startRecord(Form& form, const std::vector<std::pair<QString, Value>>& values) {
+    roleOf<DataScreen>(form).startNewRecord();
+    DataSet& master = masterOf(form);
+    for (const auto& [name, value] : values)
+        if (Field* field = master.FindField(name))
+            *field = value;
+}
+
+void addLine(Form& form, const std::vector<std::pair<QString, Value>>& values) {
+    DataSet* lines = roleOf<DataScreen>(form).lineRecords();
+    if (!lines)
+        throw Error(QString("%1: kaydın satırları yok.").arg(form.Name));
+    lines->Append();
+    for (const auto& [name, value] : values)
+        if (Field* field = lines->FindField(name))
+            *field = value;
+    lines->Post();
+}
+
+void editRecord(Form& form) { roleOf<DataScreen>(form).editShownRecord(); }
+
 Owned<> OpenCardFormByKey(Component* Owner, const QString& FormName, const QString& KeyField, bool ShowNotFound,
                           const Value& value) {
     const Dispatch call(FormName);

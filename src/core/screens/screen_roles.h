@@ -44,6 +44,9 @@ public:
     virtual DataSet* lineRecords() const { return nullptr; }
     /// What its "Yeni" button does, for a screen that the menu opens on a new record; others open as they are.
     virtual void startNewRecord() {}
+    /// What its "Düzelt" button does: the record that it shows is open to change. A screen that edits no record
+    /// ignores it.
+    virtual void editShownRecord() {}
 };
 
 /// A form with a list page and a detail page (`TfrmUpKartForm`). Its record is its `masterRecord()`.

@@ -180,11 +180,12 @@ private:
         const Owned<> target = OpenCardFormByKey(this, formName, "CRMINTERVIEWID", false, masterKey().value());
         auto& card = roleOf<TfrmUpKartForm>(*target);
         if (card.qryMaster.IsEmpty()) {
-            card.BTNYeniClick();
+            std::vector<std::pair<QString, Value>> values;
             for (const char* field : {"EMPLOYEEID", "CRMCONTACTSID", "ACTID"})
                 if (qryMaster.has(field) && qryMaster[field].AsInteger() != 0)
-                    card.qryMaster[field] = qryMaster[field].value();
-            card.qryMaster["CRMINTERVIEWID"] = masterKey().value();
+                    values.emplace_back(field, qryMaster[field].value());
+            values.emplace_back("CRMINTERVIEWID", masterKey().value());
+            startRecord(card, values);
             copyUserFields(card);
         }
         target->ShowModal();

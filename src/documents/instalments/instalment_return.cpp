@@ -20,11 +20,10 @@ namespace {
 constexpr int BackToCustomer = 2510;
 constexpr int Monthly = 0;
 
-/// A document screen of its own, on a new document, for the user to complete and save.
-Owned<> newDocument(Component* owner, const QString& formName) {
+/// A document screen of its own, on a new document with these header values, for the user to complete and save.
+Owned<> newDocument(Component* owner, const QString& formName, const std::vector<std::pair<QString, Value>>& header) {
     Owned<> form = CreateCardFormWithSql(owner, formName, {});
-    auto& slip = dynamic_cast<TfrmupFisForm&>(*form);
-    slip.BTNYeniClick();
+    startRecord(*form, header);
     return form;
 }
 
@@ -243,18 +242,16 @@ void TfrmTaksitliSatisIade::returnInvoice() {
         return;
     const double before = balance;
     {
-        const Owned<> form = newDocument(this, "frmFatIrsIade_104");
-        auto& slip = dynamic_cast<TfrmupFisForm&>(*form);
-        slip.qryMaster["ACTID"] = ActId;
-        slip.qryMaster["PAYMENTTYPE"] = PaymentOnAccount;
+        const Owned<> form =
+            newDocument(this, "frmFatIrsIade_104", {{"ACTID", ActId}, {"PAYMENTTYPE", PaymentOnAccount}});
         for (const DataRow item : tmpStokList.rows()) {
-            slip.tmpDetail.Append();
+            std::vector<std::pair<QString, Value>> line;
             for (const char* column : {"BARCODE", "STOCKID", "QUANTITY", "PRICE", "TOTAL"})
-                if (slip.tmpDetail.has(column) && !item[column].IsNull())
-                    slip.tmpDetail[column] = item[column].value();
-            slip.tmpDetail["VATINOUT"] = true; // the prices it was sold at include VAT
-            slip.tmpDetail["PRICE"] = item["PRICE"].value();
-            slip.tmpDetail.Post();
+                if (!item[column].IsNull())
+                    line.emplace_back(column, item[column].value());
+            line.emplace_back("VATINOUT", true); // the prices it was sold at include VAT
+            line.emplace_back("PRICE", item["PRICE"].value());
+            addLine(*form, line);
         }
         form->ShowModal();
     }
@@ -266,15 +263,10 @@ void TfrmTaksitliSatisIade::returnInvoice() {
 void TfrmTaksitliSatisIade::handBackNotes() {
     tmpSenetList.CheckBrowseMode();
     {
-        const Owned<> form = newDocument(this, "frmSenMusHar");
-        auto& slip = dynamic_cast<TfrmupFisForm&>(*form);
-        slip.qryMaster["TRANSTYPE"] = BackToCustomer;
+        const Owned<> form = newDocument(this, "frmSenMusHar", {{"TRANSTYPE", BackToCustomer}});
         for (const DataRow note : tmpSenetList.rows())
-            if (note["SEC"].AsBoolean()) {
-                slip.tmpDetail.Append();
-                slip.tmpDetail["CSID"] = note["CSID"].value();
-                slip.tmpDetail.Post();
-            }
+            if (note["SEC"].AsBoolean())
+                addLine(*form, {{"CSID", note["CSID"].value()}});
         form->ShowModal();
     }
     readNotes();
@@ -283,17 +275,12 @@ void TfrmTaksitliSatisIade::handBackNotes() {
 
 void TfrmTaksitliSatisIade::newNotes() {
     {
-        const Owned<> form = newDocument(this, "frmSenMusGir");
-        auto& slip = dynamic_cast<TfrmupFisForm&>(*form);
-        slip.qryMaster["ACTID"] = ActId;
+        std::vector<std::pair<QString, Value>> header{{"ACTID", ActId}};
         if (SenetCashId > 0)
-            slip.qryMaster["CASHID"] = SenetCashId;
-        for (const DataRow note : tmpInvPaySenet.rows()) {
-            slip.tmpDetail.Append();
-            slip.tmpDetail["TOTAL"] = note["TOTAL"].value();
-            slip.tmpDetail["DUEDATE"] = note["DUEDATE"].value();
-            slip.tmpDetail.Post();
-        }
+            header.emplace_back("CASHID", SenetCashId);
+        const Owned<> form = newDocument(this, "frmSenMusGir", header);
+        for (const DataRow note : tmpInvPaySenet.rows())
+            addLine(*form, {{"TOTAL", note["TOTAL"].value()}, {"DUEDATE", note["DUEDATE"].value()}});
         form->ShowModal();
     }
     readNotes();

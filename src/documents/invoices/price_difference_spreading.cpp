@@ -231,7 +231,7 @@ private:
 
 public:
     /// After OK: replaces this invoice's shares by those shown.
-    void BtnTamamClick() {
+    void storeShares() {
         Hesapla();
         db().execute("DELETE FROM SPRICEDIFF WHERE MRECEIPTID = :ID", MReceiptId);
         for (DataRow share : tmpPDiff.rows())
@@ -365,7 +365,7 @@ public:
         linePicker.offer(invoices, accountId, date);
         if (linePicker.ShowModal() != mrOk)
             return;
-        linePicker.BtnTamamClick();
+        linePicker.storeShares();
         for (const auto& [purchase, itemNo] : linePicker.listedLines)
             FiyatDuzenle(purchase, itemNo);
     }

@@ -381,7 +381,7 @@ int BelgeyiFiseAktar(DocumentTables& tables, TDocumentType deskKind, const QStri
             return -1;
         }
         form.btnDetayAcClick();
-        form.BTNDuzeltClick();
+        editRecord(form);
         form.ShowModal();
         return existing;
     }

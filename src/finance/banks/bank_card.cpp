@@ -5,9 +5,11 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
+#include "core/screens/screen_roles.h"
 #include "finance/banks/credit_instalments.h"
 #include "finance/banks/pos_closing_port.h"
 #include "finance/cards/card_pieces.h"
+#include "finance/slips/bank_slip_requests.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
@@ -20,8 +22,6 @@ namespace {
 enum Level { BankLevel = 600, BranchLevel = 601, AccountLevel = 602 };
 /// `BILLTYPE`. Those from `CreditAccount` on hang under another account.
 enum AccountKind { CreditAccount = 1404, PosAccount = 1410, CompanyCard = 12001 };
-/// The slip that pays an instalment from the account that the credit account hangs under.
-constexpr int BankTransfer = 604;
 
 /// In the order in which they are checked.
 constexpr std::pair<const char*, const char*> requiredWhenEnabled[] = {
@@ -296,44 +296,24 @@ class TfrmBanka final : public TfrmCardParaClass {
         if (!currentInstalmentIsOpen(tmpBankCreditPer))
             return;
         const int itemNo = tmpBankCreditPer["ITEMNO"].AsInteger();
-        const Dispatch call("frmBankaVirman_" + QString::number(BankTransfer));
-        const Owned<> form = call.make(this);
-        auto& transfer = roleOf<TfrmupFisForm>(*form);
-        transfer.BTNYeniClick();
-        transfer.BTNKaydet.ModalResult = mrOk;
-        // The document type brings its own defaults, which the instalment's values then replace.
-        chooseTransferType(transfer);
-        fillInstalmentTransfer(transfer.qryMaster, transfer.tmpDetail, qryMaster, tmpBankCreditPer);
-        if (form->ShowModal() != mrOk)
+        const int receiptId = startInstalmentTransfer(*this, qryMaster, tmpBankCreditPer);
+        if (receiptId == 0)
             return;
-
-        const int receiptId = transfer.qryMaster["RECEIPTID"].AsInteger();
         BTNDuzelt.Click();
         closeInstalment(tmpBankCreditPer, itemNo, receiptId);
         BTNKaydet.Click();
         tmpBankCreditPer.Locate("ITEMNO", itemNo);
     }
 
-    static void chooseTransferType(TfrmupFisForm& transfer) {
-        for (const ChoiceItem& item : transfer.get<CustomEdit>("EDTRECEIPTTYPE").Properties.Items())
-            if (item.description.toUpper().contains("BANKA VIRMAN")) {
-                transfer.qryMaster["RECEIPTTYPE"] = item.value;
-                return;
-            }
-    }
-
     /// Opens the instalment definition for the focused number of instalments, or starts one.
     void miPOSDetayTanmlariClick() {
         const Owned<> form = OpenCardFormByKey(this, "frmBankaPosInfo", "BANKID", false, masterKey().value());
-        auto& definitions = roleOf<TfrmUpKartForm>(*form);
-        if (definitions.qryMasterList.Locate("MONTH", tmpBankPosInfo["MONTH"].value())) {
-            definitions.BTNDuzeltClick();
-        } else {
-            definitions.BTNYeniClick();
-            definitions.qryMaster["DESCRIPTION"] = tmpBankPosInfo["DESCRIPTION"];
-            definitions.qryMaster["BANKID"] = masterKey();
-            definitions.qryMaster["MONTH"] = tmpBankPosInfo["MONTH"];
-        }
+        if (roleOf<CardScreen>(*form).recordList().Locate("MONTH", tmpBankPosInfo["MONTH"].value()))
+            editRecord(*form);
+        else
+            startRecord(*form, {{"DESCRIPTION", tmpBankPosInfo["DESCRIPTION"].value()},
+                                {"BANKID", masterKey().value()},
+                                {"MONTH", tmpBankPosInfo["MONTH"].value()}});
         form->ShowModal();
     }
 };

@@ -19,6 +19,7 @@ public:
     virtual void BTNYeniClick();
     void startNewRecord() override { BTNYeniClick(); }
     virtual void BTNDuzeltClick();
+    void editShownRecord() override { BTNDuzeltClick(); }
     virtual void BTNSilClick() = 0;
     virtual void BTNKaydetClick();
     virtual void BTNVazgecClick();

@@ -88,6 +88,7 @@ public:
     DataSet* masterRecord() const override { return &qryMaster; }
     DataSet& recordList() override { return qryMasterList; }
     void startNewRecord() override { BTNYeniClick(); }
+    void editShownRecord() override { BTNDuzeltClick(); }
     UserFields& userFields() { return *userFields_; }
     ListSearch& search() { return *search_; }
 

@@ -87,7 +87,7 @@ Item DeliveryPage::layout() {
     const Column total = Column{"TOTAL", "Toplam"}.format("#,##0.00");
     return Rows{
         Inline{Button{"btnPaketEkle", "Yeni\nPaket",
-                      [this] { btnPaketEkleClick(chooseWaiter ? chooseWaiter() : session().EmployeeId); }},
+                      [this] { startDeliveryOrder(chooseWaiter ? chooseWaiter() : session().EmployeeId); }},
                Button{btnPaket, "Sevk Et", [this] { btnPaketClick(); }},
                Button{btnTumunuSec, "Tümünü\nSeç", [this] { selectAll(true); }},
                Button{btnTemizle, "Tüm Seçim\nİptal", [this] { selectAll(false); }},
@@ -239,7 +239,7 @@ std::vector<int> DeliveryPage::selectedOrders() const {
     return ids;
 }
 
-int DeliveryPage::btnPaketEkleClick(int waiter) {
+int DeliveryPage::startDeliveryOrder(int waiter) {
     const auto customer = findCustomer();
     if (!customer)
         return 0;

@@ -31,7 +31,7 @@ public:
     void hidden();
 
     /// A new delivery order for a customer found in the search, taken by the waiter; 0 when none is made.
-    int btnPaketEkleClick(int waiter);
+    int startDeliveryOrder(int waiter);
 
     /// Prints the delivery slip of the courier's ticked orders on the way; 0 asks for the courier.
     void btnSevkFisiYazClick(int courier);

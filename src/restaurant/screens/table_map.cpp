@@ -104,7 +104,7 @@ class TfrmRestSiparis final : public Form {
                                          if (!hasDeliveryGroup())
                                              return;
                                          showDelivery();
-                                         delivery.btnPaketEkleClick(GetPersonelPage(station, false, WaiterType));
+                                         delivery.startDeliveryOrder(GetPersonelPage(station, false, WaiterType));
                                      }}};
     TupFlatButton& btnKaydet = add<TupFlatButton>("btnKaydet");
     TupFlatButton& btnYarim = add<TupFlatButton>("btnYarim");

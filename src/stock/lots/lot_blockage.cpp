@@ -5,6 +5,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/rights.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/database.h"
@@ -31,11 +32,9 @@ void blockLot(Component& owner, int lotId) {
                                    lotId, session().CompanyId);
     if (slips.rows.empty()) {
         const Owned<> form = makeFormWithCode("TfrmStockLotsBlock", LotBlockageCode, &owner);
-        auto& card = static_cast<TfrmUpKartForm&>(*form);
-        card.showDetailPage();
-        card.BTNYeniClick();
-        card.qryMaster["STOCKLOTSID"] = lotId;
-        card.ShowModal();
+        roleOf<CardScreen>(*form).showDetailPage();
+        startRecord(*form, {{"STOCKLOTSID", lotId}});
+        form->ShowModal();
         return;
     }
     const Values& first = slips.rows.front();
