@@ -13,8 +13,8 @@
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
+#include "documents/items/item_requests.h"
 #include "documents/links/document_conversion.h"
-#include "documents/pickers/source_documents.h"
 #include "forms/base/record_names.h"
 #include "platform/ui/screen.h"
 
@@ -47,11 +47,7 @@ class Conversion final : public DocumentConversion {
         const int target = invoiceKindOf(documents.kind);
         if (!GetYetki(target, RightRun))
             MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
-        const Owned<> made = Dispatch("frmFaturalar_" + QString::number(target), target).make(&documents.owner);
-        auto& form = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
-        form.BTNYeniClick();
-        fillFromSources(form, documents.kind, documents.ids, form.DefMergeSameStockDel);
-        form.ShowModal();
+        startDocumentOfSources(documents.owner, "frmFaturalar", target, documents.kind, documents.ids);
     }
 
     void PopupEvrakIslemleriDoldur(TfrmFISPARAMIKTARCLASS& document) override {

@@ -8,6 +8,7 @@
 #include "core/screens/rights.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/items/item_requests.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "documents/transfers/material_requests.h"
@@ -558,7 +559,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         DetayKayitAc();
         if (qryMaster.IsEmpty() || qryMaster.editing())
             return;
-        dispatchTransfer(qryMaster["ACTID"].AsInteger(), qryMaster["DEPOTIDENTRY"].AsInteger());
+        startTransferDispatch(qryMaster["ACTID"].AsInteger(), qryMaster["DEPOTIDENTRY"].AsInteger());
     }
 
     void prepareSave() override {

@@ -1,12 +1,10 @@
 #include "documents/transfers/transfer_lines.h"
 
-#include "core/documents/document_kinds.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/screens/screen_roles.h"
 #include "documents/items/item_document.h"
-#include "documents/items/item_ports.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/pickers/taken_lines.h"
 
@@ -54,18 +52,6 @@ void takeTransferLines(TfrmFISPARAMIKTARCLASS& document) {
                      .lineMissing = "Transfer Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
                      .beforeNewLine = [&] { document.qryMaster["DEPOTID"] = picker.tmpSecilen["BDEPOTID"].value(); }});
     document.DBGDetail.SetFocus();
-}
-
-void dispatchTransfer(int accountId, int entryDepotId) {
-    // As its menu entry opens it, with the user's right to run it.
-    const Dispatch call("actfrmFISPARAMIKTARCLASS_102", kind::SalesDispatch);
-    const Owned<> form = call.make();
-    auto& dispatch = roleOf<TfrmFISPARAMIKTARCLASS>(*form);
-    dispatch.BTNYeniClick();
-    dispatch.qryMaster["ACTID"] = accountId;
-    lineTakeOver->takeOver(dispatch, LineSource::Transfers);
-    dispatch.qryMaster["DEPOTID"] = entryDepotId;
-    dispatch.ShowModal();
 }
 
 } // namespace kavrel

@@ -8,8 +8,4 @@ class TfrmFISPARAMIKTARCLASS;
 /// them, in the warehouse that the transfers brought them into.
 void takeTransferLines(TfrmFISPARAMIKTARCLASS& document);
 
-/// "Satış İrsaliyesi": a new sales dispatch to the transfer's account, from the warehouse that the transfer filled,
-/// which takes the transfer's lines and waits for the user to save it.
-void dispatchTransfer(int accountId, int entryDepotId);
-
 } // namespace kavrel
