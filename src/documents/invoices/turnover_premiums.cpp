@@ -12,6 +12,7 @@
 #include "core/screens/form_making.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
+#include "documents/slips/document_requests.h"
 #include "forms/base/record_names.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -184,16 +185,18 @@ class TfrmCiroPrimTanimlari final : public TfrmupFisForm {
         if (qryMaster["STATUS"].AsInteger() != StatusOpen)
             MessageAbort("Bu Evrak Üzerinde İşlem Yapılmış");
         {
-            const Owned<> form = Dispatch("actfrmFaturalar_101", kind::SalesInvoice).makePicker(this);
-            auto& invoice = roleOf<TfrmFISPARAMIKTARCLASS>(*form);
-            invoice.BTNYeniClick();
-            invoice.Root.DetayBos = true;
-            invoice.lineCard().Required = false;
-            invoice.qryMaster["ACTID"] = qryMaster["ACTID"].value();
-            invoice.qryMaster["DESCRIPTION"] = "FİYAT FARKI FATURASI";
+            DocumentRequest request{.screen = "frmFaturalar",
+                                    .entersLines = true,
+                                    .typedLineColumns = {"PRICE"},
+                                    .linesWithoutStock = true,
+                                    .listsNothing = true};
+            DocumentDraft& invoice = request.draft;
+            invoice.kind = kind::SalesInvoice;
+            invoice.header = {{"ACTID", qryMaster["ACTID"].value()}, {"DESCRIPTION", "FİYAT FARKI FATURASI"}};
+            invoice.links = {{.table = "INVOICETRANS"}};
             for (DataRow premium : tmpDetail.rows())
                 bookSoldGoods(invoice, premium);
-            invoice.ShowModal();
+            startDocument(*this, request);
         }
         db().execute("UPDATE GIRODEF SET STATUS = :STATUS WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND "
                      "RECEIPTID = :RECEIPTID",
@@ -204,7 +207,7 @@ class TfrmCiroPrimTanimlari final : public TfrmupFisForm {
 
     /// The quantity sold came out of the oldest goods first: those on hand when the period began, then those that
     /// came in during it, so that all of it is charged.
-    static void bookSoldGoods(TfrmFISPARAMIKTARCLASS& invoice, DataRow premium) {
+    static void bookSoldGoods(DocumentDraft& invoice, DataRow premium) {
         double remaining = premium["QUANTITY"].AsFloat();
         const auto take = [&](DataRow entry) {
             const double booked = std::min(entry["QREM"].AsFloat(), remaining);
@@ -235,43 +238,30 @@ class TfrmCiroPrimTanimlari final : public TfrmupFisForm {
 
     /// An invoice line of the premium's VAT rate and difference takes the quantity; a merged line keeps its own
     /// price, so a premium of another difference has a line of its own.
-    static void book(TfrmFISPARAMIKTARCLASS& invoice, DataRow premium, DataRow cost, double quantity) {
-        DataSet& line = invoice.tmpDetail;
+    static void book(DocumentDraft& invoice, DataRow premium, DataRow cost, double quantity) {
         const double vat = premium["VAT"].AsFloat(), price = premium["DIFFPRICE"].AsFloat();
-        int found = -1;
-        for (int row = 0; row < line.rowCount() && found < 0; ++row) {
-            if (line.valueAt(row, line["VAT"]).toDouble() == vat &&
-                SameFloat(line.valueAt(row, line["PRICE"]).toDouble(), price))
-                found = row;
-        }
-        if (found >= 0) {
-            line.moveTo(found);
-            line.Edit();
-            line["QUANTITY"] = line["QUANTITY"].AsFloat() + quantity;
-            invoice.TmpDetailSatirAlanDegisti(line["QUANTITY"]);
+        auto line = std::ranges::find_if(invoice.lines, [&](const Record& line) {
+            return line["VAT"].toDouble() == vat && SameFloat(line["PRICE"].toDouble(), price);
+        });
+        if (line != invoice.lines.end()) {
+            (*line)["QUANTITY"] = (*line)["QUANTITY"].toDouble() + quantity;
         } else {
-            line.Append();
-            line["ACTIONCODE"] = "EXPREV";
-            line["DESCRIPTION"] = QString::number(vat) + " Oranlı Kdv";
-            line["VAT"] = vat;
-            line["QUANTITY"] = quantity;
-            line["PRICE"] = price;
-            invoice.TmpDetailSatirAlanDegisti(line["PRICE"]);
+            invoice.lines.push_back({{"ACTIONCODE", "EXPREV"},
+                                     {"DESCRIPTION", QString::number(vat) + " Oranlı Kdv"},
+                                     {"VAT", vat},
+                                     {"QUANTITY", quantity},
+                                     {"PRICE", price}});
+            line = std::prev(invoice.lines.end());
         }
-        line.Post();
-
-        DataSet& links = invoice.tmpInvoiceTrans;
-        links.Append();
-        links["RECEIPTID"] = cost["ROOTID"].value();
-        links["ITEMNO"] = cost["ROOTRECEIPTITEMNO"].value();
-        links["QUANTITY"] = quantity;
-        links["QUANTITYTRANS"] = quantity * price;
-        links["ROOT"] = kind::SalesInvoice;
-        links["ROOTID"] = 0;
-        links["ROOTRECEIPTITEMNO"] = line["ITEMNO"].value();
-        links["MANUELCLOSE"] = true;
-        links["FF"] = true;
-        links.Post();
+        // The screen numbers the lines from 1 in their order.
+        const auto itemNo = static_cast<int>(std::distance(invoice.lines.begin(), line)) + 1;
+        invoice.links.front().rows.push_back({{"RECEIPTID", cost["ROOTID"].value()},
+                                              {"ITEMNO", cost["ROOTRECEIPTITEMNO"].value()},
+                                              {"QUANTITY", quantity},
+                                              {"QUANTITYTRANS", quantity * price},
+                                              {"ROOTRECEIPTITEMNO", itemNo},
+                                              {"MANUELCLOSE", true},
+                                              {"FF", true}});
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_document.h"
+#include "documents/slips/document_requests.h"
 #include "forms/base/data_form.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_column.h"
@@ -494,80 +495,74 @@ class TfrmTeklifHavuzu final : public TfrmupDBForm {
                 MessageAbort("Bu Satırda birden fazla seçim yapılmış.");
             }
         }
-        dispatcher().OnExecuteFormTag = PurchaseOrder;
-        dispatcher().OnExecuteFormParam = QString::number(PurchaseOrder);
         if (!GetYetki(PurchaseOrder, RightRun))
             MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
-        const Owned<> form = makeFormWithCode("TfrmOrders", PurchaseOrder, this);
-        auto& order = dynamic_cast<TfrmFISPARAMIKTARCLASS&>(*form);
         const auto reload = qScopeGuard([this] { loadGroups(); });
         for (int supplier : suppliers_) {
             if (tmpSecim.findRow("SEC_" + suffix(supplier), {true}) < 0)
                 continue;
-            if (order.qryMaster.editing())
-                order.saveRecord();
-            orderFrom(order, supplier);
-            order.ShowModal();
+            DocumentRequest order{.screen = "frmOrders",
+                                  .entersLines = true,
+                                  .pricedLineColumns = {"QUANTITY", "PRICE"},
+                                  .fromPool = true};
+            order.draft = orderFrom(supplier);
+            startDocument(*this, order);
         }
     }
 
     /// A new order of the supplier's offer lines for the rows chosen for it, each with the row's price and a link
     /// to the offer line it came from.
-    void orderFrom(TfrmFISPARAMIKTARCLASS& order, int supplier) {
+    DocumentDraft orderFrom(int supplier) {
         const QString a = suffix(supplier);
-        DataSet& header = order.qryMaster;
-        DataSet& lines = order.tmpDetail;
-        {
-            const Override pool(order.HavuzSecim, true);
-            order.BTNYeniClick();
-            header["ACTID"] = supplier;
-            int itemNo = 0;
-            for (int row = 0; row < tmpSecim.rowCount(); ++row) {
-                if (!tmpSecim.valueAt(row, tmpSecim["SEC_" + a]).toBool())
+        DocumentDraft order{.kind = PurchaseOrder};
+        order.header["ACTID"] = supplier;
+        TableRows offers{.table = "PURCHTRANS"}; // where a purchase order keeps its links to offers
+        for (int row = 0; row < tmpSecim.rowCount(); ++row) {
+            if (!tmpSecim.valueAt(row, tmpSecim["SEC_" + a]).toBool())
+                continue;
+            tmpSecim.moveTo(row);
+            const CardOf card = cardOf(tmpSecim["ACTIONCODE"].AsString());
+            for (const DataRow offered : qryTeklifler.rows()) {
+                if (offered["ACTID"].AsInteger() != supplier ||
+                    cardOf(offered["ACTIONCODE"].AsString()).action != card.action ||
+                    offered[card.idField].AsInteger() != tmpSecim[card.idField].AsInteger() ||
+                    offered["GRADEID"].AsInteger() != tmpSecim["GRADEID"].AsInteger())
                     continue;
-                tmpSecim.moveTo(row);
-                const CardOf card = cardOf(tmpSecim["ACTIONCODE"].AsString());
-                for (const DataRow offered : qryTeklifler.rows()) {
-                    if (offered["ACTID"].AsInteger() != supplier ||
-                        cardOf(offered["ACTIONCODE"].AsString()).action != card.action ||
-                        offered[card.idField].AsInteger() != tmpSecim[card.idField].AsInteger() ||
-                        offered["GRADEID"].AsInteger() != tmpSecim["GRADEID"].AsInteger())
-                        continue;
-                    ++itemNo;
-                    if (!offered["CURRCODE"].AsString().isEmpty() &&
-                        header["CURRCODE"].AsString() != offered["CURRCODE"].AsString())
-                        header["CURRCODE"] = offered["CURRCODE"].value();
-                    lines.Append();
-                    for (const Field* field : qryTeklifler.Fields()) {
-                        const QString name = field->FieldName();
-                        if (lines.has(name) && !QStringList{"RECEIPTID", "RECEIPTNO", "ITEMNO", "TRANSTYPE", "ACTID",
-                                                            "ACTNO", "ACTNAME", "DOCUMENTNO", "DUEDATE"}
-                                                    .contains(name))
-                            lines[name] = offered[name].value();
-                    }
-                    lines["ACTIONCODE"] = card.action;
-                    if (lines.has("CARDID") && tmpSecim[card.idField].AsInteger() > 0) {
-                        lines["CARDID"] = tmpSecim[card.idField].value();
-                        lines["CARDNO"] = offered[card.numberField].value();
-                        lines["CARDNAME"] = offered[card.nameField].value();
-                    }
-                    if (tmpSecim[card.idField].AsInteger() <= 0)
-                        lines["DESCRIPTION"] = tmpSecim[card.nameField].value();
-                    lines["QUANTITY"] = offered["QUANTITY"].value();
-                    order.DetayTutarIslemleri(lines["QUANTITY"]);
-                    lines["PRICE"] = tmpSecim["FIYAT_" + a].value();
-                    order.DetayTutarIslemleri(lines["PRICE"]);
-                    lines["ITEMNO"] = itemNo;
-                    lines.Post();
-                    order.tmpTeklifTrans.append({{"RECEIPTID", offered["RECEIPTID"].value()},
-                                                 {"ITEMNO", offered["ITEMNO"].value()},
-                                                 {"ROOT", PurchaseOrder},
-                                                 {"ROOTRECEIPTITEMNO", itemNo},
-                                                 {"QUANTITY", offered["QUANTITY"].value()}});
+                if (!offered["CURRCODE"].AsString().isEmpty())
+                    order.header["CURRCODE"] = offered["CURRCODE"].value();
+                Record line;
+                for (const Field* field : qryTeklifler.Fields()) {
+                    const QString name = field->FieldName();
+                    if (!QStringList{"RECEIPTID", "RECEIPTNO", "ITEMNO", "TRANSTYPE", "ACTID", "ACTNO", "ACTNAME",
+                                     "DOCUMENTNO", "DUEDATE", "QUANTITY", "PRICE"}
+                             .contains(name))
+                        line[name] = offered[name].value();
                 }
+                // What the screen works out from these follows the copied columns, as when they were typed after them.
+                const auto after = [&line](const QString& column, const Value& value) {
+                    line.remove(column);
+                    line[column] = value;
+                };
+                after("ACTIONCODE", card.action);
+                if (tmpSecim[card.idField].AsInteger() > 0) {
+                    after("CARDID", tmpSecim[card.idField].value());
+                    after("CARDNO", offered[card.numberField].value());
+                    after("CARDNAME", offered[card.nameField].value());
+                } else {
+                    after("DESCRIPTION", tmpSecim[card.nameField].value());
+                }
+                // Typed last, in this order, so that the line's amounts follow from them.
+                line["QUANTITY"] = offered["QUANTITY"].value();
+                line["PRICE"] = tmpSecim["FIYAT_" + a].value();
+                order.lines.push_back(std::move(line));
+                offers.rows.push_back({{"RECEIPTID", offered["RECEIPTID"].value()},
+                                       {"ITEMNO", offered["ITEMNO"].value()},
+                                       {"ROOTRECEIPTITEMNO", static_cast<int>(order.lines.size())},
+                                       {"QUANTITY", offered["QUANTITY"].value()}});
             }
         }
-        order.TmpDetailSatirTopla();
+        order.links.push_back(std::move(offers));
+        return order;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/orders/order_form.h"
+#include "documents/slips/document_requests.h"
 #include "forms/cards/card_form.h"
 #include "platform/ui/grid/grid_column.h"
 #include "platform/ui/screen.h"
@@ -384,8 +385,6 @@ void OrderPackaging::requestPackingMaterials() {
         return;
     // The request screen opens under its menu code, for the kind of purchase requests.
     const int formCode = GetFormTag("frmSatinalmaTalepleri");
-    dispatcher().OnExecuteFormTag = formCode;
-    dispatcher().OnExecuteFormParam = QString::number(PurchaseRequestKind);
     if (!GetYetki(formCode, RightRun))
         MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
     const TupQuery materials(R"(
@@ -395,34 +394,26 @@ void OrderPackaging::requestPackingMaterials() {
         WHERE OPT.COMPANYID = :CI AND OPT.CPERIODID = :PI AND OPT.RECEIPTID = :ID
         GROUP BY SP.STOCKID, SP.DEPOTID)",
                              session().CompanyId, session().CPeriodId, order.documentId());
-    const Owned<> form = makeFormWithCode("TfrmSatinalmaTalepleri", formCode, &order);
-    auto& request = dynamic_cast<TfrmFISCLASS&>(*form);
-    DataSet& header = request.qryMaster;
-    DataSet& lines = request.tmpDetail;
-    {
-        const Override withoutTotals(request.DetaySatirToplama, true);
-        request.BTNYeniClick();
-        header["EMPLOYEEID"] = session().EmployeeId;
-        header["DEPOTIDREQ"] = order.qryMaster["DEPOTID"].value();
-        for (const DataRow material : materials.rows()) {
-            lines.Append();
-            lines["ACTIONCODE"] = "STOCK";
-            lines["CARDID"] = material["STOCKID"].value();
-            lines["STOCKID"] = material["STOCKID"].value();
-            lines["QUANTITY"] = material["QUANTITY"].value();
-            request.DetayTutarIslemleri(lines["QUANTITY"]);
-            lines["REQUIREDDATE"] = QDateTime(ServerDate(), {});
-            lines["ROOT"] = order.Root.Root;
-            if (material["DEPOTID"].AsInteger() > 0)
-                lines["DEPOTID"] = material["DEPOTID"].value();
-            lines["ROOTID"] = order.documentId();
-            lines["ROOTRECEIPTNO"] = order.qryMaster["RECEIPTNO"].value();
-            lines["DESCRIPTION"] = order.qryMaster["RECEIPTNO"].value();
-            lines.Post();
-        }
+    DocumentRequest request{.screen = "frmSatinalmaTalepleri", .entersLines = true, .typedLineColumns = {"QUANTITY"}};
+    DocumentDraft& draft = request.draft;
+    draft.kind = PurchaseRequestKind;
+    draft.formCode = formCode;
+    draft.header = {{"EMPLOYEEID", session().EmployeeId}, {"DEPOTIDREQ", order.qryMaster["DEPOTID"].value()}};
+    for (const DataRow material : materials.rows()) {
+        Record line{{"ACTIONCODE", "STOCK"},
+                    {"CARDID", material["STOCKID"].value()},
+                    {"STOCKID", material["STOCKID"].value()},
+                    {"QUANTITY", material["QUANTITY"].value()},
+                    {"REQUIREDDATE", QDateTime(ServerDate(), {})},
+                    {"ROOT", order.Root.Root}};
+        if (material["DEPOTID"].AsInteger() > 0)
+            line["DEPOTID"] = material["DEPOTID"].value();
+        line["ROOTID"] = order.documentId();
+        line["ROOTRECEIPTNO"] = order.qryMaster["RECEIPTNO"].value();
+        line["DESCRIPTION"] = order.qryMaster["RECEIPTNO"].value();
+        draft.lines.push_back(std::move(line));
     }
-    request.TmpDetailSatirTopla();
-    request.ShowModal();
+    startDocument(order, request);
 }
 
 } // namespace kavrel

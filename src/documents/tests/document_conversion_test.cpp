@@ -2,6 +2,7 @@
 
 #include "core/screens/rights.h"
 #include "documents/prices/price_difference.h"
+#include "documents/slips/document_requests.h"
 #include "documents/slips/money_slip.h"
 #include "documents/tests/support/loose_document.h"
 #include "tests/support/books/small_firm.h"
@@ -91,6 +92,45 @@ TEST_F(DocumentConversion, ConfirmedPriceDifferencesBecomeASalesInvoiceOnce) {
     expectMessage("Erişim Yetkiniz Yok.");
     EXPECT_THROW(CreateAutoPriceDiffInvoice(201, header, purchase.lines), Abort);
     EXPECT_EQ(header["TRANSCODE"].AsString(), "");
+}
+
+TEST_F(DocumentConversion, ARequestsLinksJoinTheScreensRowsOfTheirTableEachOnItsLine) {
+    DocumentRequest request{.screen = "frmFaturalar", .entersLines = true, .typedLineColumns = {"QUANTITY"}};
+    DocumentDraft& draft = request.draft;
+    draft.kind = 101;
+    draft.header = {{"ACTID", Customer}};
+    draft.lines = {{{"STOCKID", Pen}, {"QUANTITY", 3}}, {{"STOCKID", Paper}, {"QUANTITY", 1}}};
+    draft.links = {{.table = "DELIVERYTRANS",
+                    .rows = {{{"RECEIPTID", 7}, {"ITEMNO", 2}, {"ROOTRECEIPTITEMNO", 2}, {"QUANTITY", 1}},
+                             {{"RECEIPTID", 7}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}};
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        auto& invoice = screen.as<TfrmFISCLASS>();
+        EXPECT_THAT(rowsOf(invoice.tmpDetail, "ITEMNO;STOCKID;QUANTITY"), ElementsAre("1|41|3", "2|43|1"));
+        EXPECT_THAT(rowsOf(invoice.tmpDeliveryTrans, "RECEIPTID;ITEMNO;ROOT;ROOTID;ROOTRECEIPTITEMNO;QUANTITY"),
+                    ElementsAre("7|2|101|0|2|1", "7|1|101|0|1|3"));
+        invoice.TablesCancel();
+        screen.close();
+    });
+    LooseDocument owner;
+    EXPECT_EQ(startDocument(owner, request), 0) << "nothing was saved";
+
+    // A line that the screen refuses is left out with its links, and the links of the later ones follow their lines.
+    request.leavesOutRefusedLines = true;
+    draft.lines.insert(draft.lines.begin() + 1, {{"STOCKID", Pen}, {"QUANTITY", "beş"}});
+    draft.links.front().rows = {{{"RECEIPTID", 7}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 3}, {"QUANTITY", 1}},
+                                {{"RECEIPTID", 7}, {"ITEMNO", 2}, {"ROOTRECEIPTITEMNO", 2}, {"QUANTITY", 5}}};
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        auto& invoice = screen.as<TfrmFISCLASS>();
+        EXPECT_THAT(rowsOf(invoice.tmpDetail, "ITEMNO;STOCKID;QUANTITY"), ElementsAre("1|41|3", "2|43|1"));
+        EXPECT_THAT(rowsOf(invoice.tmpDeliveryTrans, "ITEMNO;ROOTRECEIPTITEMNO"), ElementsAre("1|2"));
+        invoice.TablesCancel();
+        screen.close();
+    });
+    startDocument(owner, request);
+
+    // Links that the screen cannot keep are not dropped unseen.
+    draft.links.front().table = "CRATETRANS";
+    EXPECT_THROW(startDocument(owner, request), Error);
 }
 
 } // namespace
