@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/items/item_document.h"
 #include "documents/requests/request_pool.h"
+#include "documents/slips/document_requests.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
 
@@ -54,19 +55,16 @@ void TfrmSatinalmaTalepHavuzu::SetKonumBilgileri() {
         Alanlar.prepend("FIXTUREID;");
 }
 
-void TfrmSatinalmaTalepHavuzu::TransDosyasinaYaz(DataSet& links, int lineNo, double quantity, int root) {
+void TfrmSatinalmaTalepHavuzu::TransDosyasinaYaz(TableRows& links, int lineNo, double quantity) {
     const DataSet& line = tmpSatinalmaTalepleri;
     const bool fromRequest = line["ROOT"].AsInteger() < 1;
-    links.Append();
-    links["RECEIPTID"] = line["RECEIPTID"].value();
-    links["ITEMNO"] = line["ITEMNO"].value();
-    links["QUANTITY"] = quantity;
-    links["ROOT"] = root;
-    links["ROOTRECEIPTITEMNO"] = lineNo;
-    links["TOPROOT"] = fromRequest ? Value(RequestKind) : line["ROOT"].value();
-    links["TOPROOTID"] = fromRequest ? line["RECEIPTID"].value() : line["ROOTID"].value();
-    links["TOPROOTITEMNO"] = fromRequest ? line["ITEMNO"].value() : line["ROOTRECEIPTITEMNO"].value();
-    links.Post();
+    links.rows.push_back({{"RECEIPTID", line["RECEIPTID"].value()},
+                          {"ITEMNO", line["ITEMNO"].value()},
+                          {"QUANTITY", quantity},
+                          {"ROOTRECEIPTITEMNO", lineNo},
+                          {"TOPROOT", fromRequest ? Value(RequestKind) : line["ROOT"].value()},
+                          {"TOPROOTID", fromRequest ? line["RECEIPTID"].value() : line["ROOTID"].value()},
+                          {"TOPROOTITEMNO", fromRequest ? line["ITEMNO"].value() : line["ROOTRECEIPTITEMNO"].value()}});
 }
 
 void TfrmSatinalmaTalepHavuzu::btnIslemSiparisClick(bool order) {
@@ -123,152 +121,142 @@ void TfrmSatinalmaTalepHavuzu::btnIslemSiparisClick(bool order) {
 }
 
 void TfrmSatinalmaTalepHavuzu::btnSiparisOlusturClick() {
-    dispatcher().OnExecuteFormTag = PurchaseOrder;
-    dispatcher().OnExecuteFormParam = QString::number(PurchaseOrder);
     if (!GetYetki(PurchaseOrder, RightRun))
         MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
-    const int supplier = supplierOfActiveTab();
-    const Owned<> form = makeFormWithCode("TfrmOrders", PurchaseOrder, this);
-    auto& document = dynamic_cast<TfrmFISPARAMIKTARCLASS&>(*form);
-    fill(document, true, supplier);
-    document.ShowModal();
+    startDocument(*this, requestOf(true, supplierOfActiveTab()));
     ReLoad();
 }
 
 void TfrmSatinalmaTalepHavuzu::btnTeklifOlusturClick() {
-    dispatcher().OnExecuteFormTag = PurchaseOffer;
-    dispatcher().OnExecuteFormParam = QString::number(PurchaseOffer);
     if (!GetYetki(PurchaseOffer, RightRun))
         MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
-    const int supplier = supplierOfActiveTab();
-    const Owned<> form = makeFormWithCode("TfrmTeklifler", PurchaseOffer);
-    auto& document = dynamic_cast<TfrmFISPARAMIKTARCLASS&>(*form);
-    fill(document, false, supplier);
-    document.ShowModal();
+    startDocument(*this, requestOf(false, supplierOfActiveTab()));
 }
 
-/// A new document of the ticked lines, for the supplier; orders take more of each line than offers.
-void TfrmSatinalmaTalepHavuzu::fill(TfrmFISPARAMIKTARCLASS& document, bool order, int supplier) {
-    DataSet& header = document.qryMaster;
-    DataSet& lines = document.tmpDetail;
-    const Override poolFilling(document.HavuzSecim, true);
-    const Override quiet(document.MiktarElleDegismedi, order);
-    {
-        const Override withoutTotals(document.DetaySatirToplama, order);
-        document.BTNYeniClick();
-        header["TRANSDATE"] = QDateTime(ServerDate(), {});
-        header["EMPLOYEEID"] = session().EmployeeId;
-        header["ACTID"] = supplier;
-        if (!order)
-            header["DESCRIPTION"] = VTeklifAciklamasi;
-        const QDateTime today(ServerDate(), {});
-        for (int row = 0; row < tmpSatinalmaTalepleri.rowCount(); ++row) {
-            tmpSatinalmaTalepleri.moveTo(row);
-            DataSet& pool = tmpSatinalmaTalepleri;
-            if (!pool["SECIM"].AsBoolean())
-                continue;
-            SetKonumBilgileri();
-            const double quantity = pool[order ? "ORDERQUANTITY" : "OFFERQUANTITY"].AsFloat();
-            const QStringList keys = Alanlar.split(';', Qt::SkipEmptyParts);
-            Values wanted;
-            for (const QString& key : keys)
-                wanted.push_back(key == "DELIVERYDATE" ? pool["REQUIREDDATE"].value()
-                                 : pool.has(key)       ? pool[key].value()
-                                                       : Value());
-            try {
-                if (const int match = lines.findRow(keys.join(';'), wanted); match >= 0) {
-                    lines.moveTo(match);
-                    lines.Edit();
-                    lines["QUANTITY"] = lines["QUANTITY"].AsFloat() + quantity;
-                    document.DetayTutarIslemleri(lines["QUANTITY"]);
-                    if (order && !isBlank(pool["REQUIREDDATE"]) &&
-                        pool["REQUIREDDATE"].AsDateTime() < lines["DELIVERYDATE"].AsDateTime())
-                        lines["DELIVERYDATE"] = pool["REQUIREDDATE"].value();
-                    lines.Post();
-                    TransDosyasinaYaz(document.tmpTalepTrans, lines["ITEMNO"].AsInteger(), quantity,
-                                      order ? PurchaseOrder : PurchaseOffer);
-                    continue;
-                }
-                if (order) {
-                    if (lines.IsEmpty())
-                        header["DELIVERYDATE"] =
-                            isBlank(pool["REQUIREDDATE"]) ? Value(today) : pool["REQUIREDDATE"].value();
-                    else if (!isBlank(pool["REQUIREDDATE"]) &&
-                             header["DELIVERYDATE"].AsDateTime() > pool["REQUIREDDATE"].AsDateTime())
-                        header["DELIVERYDATE"] = pool["REQUIREDDATE"].value();
-                }
-                lines.Append();
-                const QString code = pool["ACTIONCODE"].AsString().isEmpty() ? "STOCK" : pool["ACTIONCODE"].AsString();
-                lines["ACTIONCODE"] = code;
-                for (const char* card : {"STOCKID", "EXPREVID", "FIXTUREID"})
-                    if (lines.has(card))
-                        lines[card] = pool[card].value();
-                if (const int id = pool[code + "ID"].AsInteger(); id > 0 && lines.has("CARDID")) {
-                    lines["CARDID"] = id;
-                    TupQuery card("SELECT " + code + "NO, " + code + "NAME FROM VE_" + code + " WHERE " +
-                                      CompanyCond() + " AND " + code + "ID = :ID",
-                                  id);
-                    if (!card.IsEmpty()) {
-                        lines["CARDNO"] = card[code + "NO"].value();
-                        lines["CARDNAME"] = card[code + "NAME"].value();
-                    }
-                }
-                if (order) {
-                    const Value itemNo = lines["ITEMNO"].value();
-                    lines.copyRecordFrom(pool, notCopied);
-                    lines["ITEMNO"] = itemNo;
-                }
-                if (lines.has("STOCKID"))
-                    lines["STOCKID"] = pool["STOCKID"].value();
-                if (pool["STOCKID"].AsInteger() > 0)
-                    document.DetayTutarIslemleri(lines["STOCKNO"]);
-                lines["DESCRIPTION"] = pool["DESCRIPTION"].value();
-                lines["GRADEID"] = pool["GRADEID"].value();
-                if (order) {
-                    lines["QUANTITY3"] = pool["ISTENENMIKTAR3"].value();
-                    lines["QUANTITY2"] = pool["ISTENENMIKTAR2"].value();
-                }
-                lines["QUANTITY"] = quantity;
-                document.DetayTutarIslemleri(lines["QUANTITY"]);
-                lines["PROJECTID"] = pool["PROJECTID"].value();
-                lines["BUDGETID"] = pool["BUDGETID"].value();
-                if (pool["CURRPRICE"].AsFloat() > 0) {
-                    lines["CURRCODE"] = pool["CURRCODE"].value();
-                    lines["CURRPRICE"] = pool["CURRPRICE"].value();
-                    document.DetayTutarIslemleri(lines["CURRPRICE"]);
-                }
-                if (pool["DEPOTID"].AsInteger() >= 1)
-                    lines["DEPOTID"] = pool["DEPOTID"].value();
-                else if (pool["GIRISDEPOTID"].AsInteger() > 0)
-                    lines["DEPOTID"] = pool["GIRISDEPOTID"].value();
-                if (order) {
-                    lines["SPECCODE1"] = pool["SPECCODE1"].value();
-                    lines["SPECCODE2"] = pool["SPECCODE2"].value();
-                    if (lines.has("TRANSCODE"))
-                        lines["TRANSCODE"] =
-                            pool["PJOBORDERID"].AsInteger() > 0 ? pool["PJOBORDERID"].AsString() : QString();
-                }
-                if (!pool["DESCRIPTION"].AsString().isEmpty())
-                    lines["DESCRIPTION"] = pool["DESCRIPTION"].value();
-                lines["DELIVERYDATE"] = isBlank(pool["REQUIREDDATE"]) ? Value(today) : pool["REQUIREDDATE"].value();
-                lines["ACCCOSTCENTERID"] = pool["ACCCOSTCENTERID"].value();
-                if (pcCari.ActivePageIndex() == ContractsTab && qryActStock.Active() && !qryActStock.IsEmpty()) {
-                    lines["PRICE"] = qryActStock["TLFIYAT"].AsFloat();
-                    document.DetayTutarIslemleri(lines["PRICE"]);
-                }
-                lines.Post();
-                TransDosyasinaYaz(document.tmpTalepTrans, lines["ITEMNO"].AsInteger(), quantity,
-                                  order ? PurchaseOrder : PurchaseOffer);
-            } catch (const Error&) {
-                // An offer goes on without the line that could not be taken; an order stops.
-                if (order)
-                    throw;
-                if (lines.editing())
-                    lines.Cancel();
-            }
+/// A new document of the ticked lines, for the supplier; orders take more of each line than offers. Lines of one key
+/// become one line. A line that the offer cannot take is left out, and the others stay; an order stops at it.
+DocumentRequest TfrmSatinalmaTalepHavuzu::requestOf(bool order, int supplier) {
+    DocumentRequest request{.screen = order ? "frmOrders" : "frmTeklifler",
+                            .entersLines = true,
+                            .pricedLineColumns = {"STOCKNO", "QUANTITY", "CURRPRICE", "PRICE"},
+                            .leavesOutRefusedLines = !order,
+                            .fromPool = true};
+    DocumentDraft& draft = request.draft;
+    draft.kind = order ? PurchaseOrder : PurchaseOffer;
+    const QDateTime today(ServerDate(), {});
+    Record& header = draft.header;
+    header = {{"TRANSDATE", today}, {"EMPLOYEEID", session().EmployeeId}, {"ACTID", supplier}};
+    if (!order)
+        header["DESCRIPTION"] = VTeklifAciklamasi;
+    TableRows links{.table = "REQUESTTRANS"};
+    std::vector<Record>& lines = draft.lines;
+    for (int row = 0; row < tmpSatinalmaTalepleri.rowCount(); ++row) {
+        tmpSatinalmaTalepleri.moveTo(row);
+        DataSet& pool = tmpSatinalmaTalepleri;
+        if (!pool["SECIM"].AsBoolean())
+            continue;
+        SetKonumBilgileri();
+        const double quantity = pool[order ? "ORDERQUANTITY" : "OFFERQUANTITY"].AsFloat();
+        const QStringList keys = Alanlar.split(';', Qt::SkipEmptyParts);
+        const auto same = std::ranges::find_if(lines, [&](const Record& line) {
+            return std::ranges::all_of(keys, [&](const QString& key) {
+                return line[key] == (key == "DELIVERYDATE" ? pool["REQUIREDDATE"].value()
+                                     : pool.has(key)       ? pool[key].value()
+                                                           : Value());
+            });
+        });
+        if (same != lines.end()) {
+            Record& line = *same;
+            line["QUANTITY"] = line["QUANTITY"].toDouble() + quantity;
+            if (order && !isBlank(pool["REQUIREDDATE"]) &&
+                pool["REQUIREDDATE"].AsDateTime() < line["DELIVERYDATE"].toDateTime())
+                line["DELIVERYDATE"] = pool["REQUIREDDATE"].value();
+            TransDosyasinaYaz(links, static_cast<int>(std::distance(lines.begin(), same)) + 1, quantity);
+            continue;
+        }
+        if (order) {
+            if (lines.empty())
+                header["DELIVERYDATE"] = isBlank(pool["REQUIREDDATE"]) ? Value(today) : pool["REQUIREDDATE"].value();
+            else if (!isBlank(pool["REQUIREDDATE"]) &&
+                     header["DELIVERYDATE"].toDateTime() > pool["REQUIREDDATE"].AsDateTime())
+                header["DELIVERYDATE"] = pool["REQUIREDDATE"].value();
+        }
+        lines.push_back(lineOf(order));
+        TransDosyasinaYaz(links, static_cast<int>(lines.size()), quantity);
+    }
+    draft.links.push_back(std::move(links));
+    return request;
+}
+
+/// The document's line of the pool's line at hand, its columns in the order in which the screen is to take them.
+Record TfrmSatinalmaTalepHavuzu::lineOf(bool order) {
+    const DataSet& pool = tmpSatinalmaTalepleri;
+    const double quantity = pool[order ? "ORDERQUANTITY" : "OFFERQUANTITY"].AsFloat();
+    // What the screen works out from a column follows the columns before it, as when they were typed in this order.
+    Record line;
+    const auto after = [&line](const QString& column, const Value& value) {
+        line.remove(column);
+        line[column] = value;
+    };
+    const QString code = pool["ACTIONCODE"].AsString().isEmpty() ? "STOCK" : pool["ACTIONCODE"].AsString();
+    line["ACTIONCODE"] = code;
+    for (const char* card : {"STOCKID", "EXPREVID", "FIXTUREID"})
+        line[card] = pool[card].value();
+    QString stockNo;
+    if (const int id = pool[code + "ID"].AsInteger(); id > 0) {
+        line["CARDID"] = id;
+        TupQuery card("SELECT " + code + "NO, " + code + "NAME FROM VE_" + code + " WHERE " + CompanyCond() + " AND " +
+                          code + "ID = :ID",
+                      id);
+        if (!card.IsEmpty()) {
+            line["CARDNO"] = card[code + "NO"].value();
+            line["CARDNAME"] = card[code + "NAME"].value();
+            if (code == "STOCK")
+                stockNo = card["STOCKNO"].AsString();
         }
     }
-    document.TmpDetailSatirTopla();
+    if (order)
+        for (const Field* field : pool.Fields())
+            if (!notCopied.contains(field->FieldName()))
+                line[field->FieldName()] = field->value();
+    after("STOCKID", pool["STOCKID"].value());
+    // The stock's price from its list, as its number names it.
+    if (const int stock = pool["STOCKID"].AsInteger(); stock > 0)
+        after("STOCKNO",
+              stockNo.isEmpty()
+                  ? db().scalar("SELECT STOCKNO FROM VE_STOCK WHERE " + CompanyCond() + " AND STOCKID = :ID", stock)
+                  : Value(stockNo));
+    line["DESCRIPTION"] = pool["DESCRIPTION"].value();
+    line["GRADEID"] = pool["GRADEID"].value();
+    if (order) {
+        line["QUANTITY3"] = pool["ISTENENMIKTAR3"].value();
+        line["QUANTITY2"] = pool["ISTENENMIKTAR2"].value();
+    }
+    after("QUANTITY", quantity);
+    line["PROJECTID"] = pool["PROJECTID"].value();
+    line["BUDGETID"] = pool["BUDGETID"].value();
+    if (pool["CURRPRICE"].AsFloat() > 0) {
+        after("CURRCODE", pool["CURRCODE"].value());
+        after("CURRPRICE", pool["CURRPRICE"].value());
+    }
+    if (pool["DEPOTID"].AsInteger() >= 1)
+        line["DEPOTID"] = pool["DEPOTID"].value();
+    else if (pool["GIRISDEPOTID"].AsInteger() > 0)
+        line["DEPOTID"] = pool["GIRISDEPOTID"].value();
+    if (order) {
+        line["SPECCODE1"] = pool["SPECCODE1"].value();
+        line["SPECCODE2"] = pool["SPECCODE2"].value();
+        line["TRANSCODE"] = pool["PJOBORDERID"].AsInteger() > 0 ? pool["PJOBORDERID"].AsString() : QString();
+    }
+    // A description of its own stands over what the line's card and price gave it.
+    if (!pool["DESCRIPTION"].AsString().isEmpty())
+        after("DESCRIPTION", pool["DESCRIPTION"].value());
+    line["DELIVERYDATE"] =
+        isBlank(pool["REQUIREDDATE"]) ? Value(QDateTime(ServerDate(), {})) : pool["REQUIREDDATE"].value();
+    line["ACCCOSTCENTERID"] = pool["ACCCOSTCENTERID"].value();
+    if (pcCari.ActivePageIndex() == ContractsTab && qryActStock.Active() && !qryActStock.IsEmpty())
+        after("PRICE", qryActStock["TLFIYAT"].AsFloat());
+    return line;
 }
 
 } // namespace kavrel

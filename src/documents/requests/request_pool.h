@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/slips/document_requests.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -7,7 +8,6 @@
 
 namespace kavrel {
 
-class TfrmFISPARAMIKTARCLASS;
 class TupPageControl;
 
 /// The purchasing desk's list of open purchase request lines, with the suppliers, contracts and last purchases of the
@@ -79,8 +79,10 @@ private:
     /// The merge key's field list for the line at hand.
     void SetKonumBilgileri();
     int supplierOfActiveTab() const;
-    void fill(TfrmFISPARAMIKTARCLASS& document, bool order, int supplier);
-    void TransDosyasinaYaz(DataSet& links, int lineNo, double quantity, int root);
+    DocumentRequest requestOf(bool order, int supplier);
+    Record lineOf(bool order);
+    /// The link of the pool's line at hand to the document's line `lineNo`, its place among the document's lines.
+    void TransDosyasinaYaz(TableRows& links, int lineNo, double quantity);
 
     QString listSql_; ///< the list statement before the opening condition and the order
     QString listOrder_ = " ORDER BY A.TRANSDATE, A.RECEIPTNO, B.STOCKNO";
