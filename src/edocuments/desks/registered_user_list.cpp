@@ -37,6 +37,7 @@ void TfrmKullaniciListele::define() {
               Column{"CariAD", "Cari Adı"}.width(22).band(local),
               Column{"CariHesap", "Cari Hesap"}.width(12).band(local), Column{"CariID", "Cari Ref"}.band(local)}}
             .readOnly()
+            .emptyText("Gösterecek Veri Yok . . .")
             .named("cxGIBlist")
             .with([this](TupAdvGrid& grid) {
                 GridView& view = grid.view();

@@ -353,6 +353,8 @@ public:
     Grid& groupBox();
     Grid& navigator();
     Grid& newItemRow(const QString& text = {});
+    /// What the grid shows while it has no line.
+    Grid& emptyText(const QString& text);
     /// The columns share the grid's width.
     Grid& fitColumns();
     Grid& onDblClick(std::function<void()> handler);

@@ -205,6 +205,10 @@ Grid& Grid::newItemRow(const QString& text) {
     });
 }
 
+Grid& Grid::emptyText(const QString& text) {
+    return withView([=](GridView& view) { view.EmptyText = text; });
+}
+
 Grid& Grid::fitColumns() {
     return withView([](GridView& view) { view.ColumnAutoWidth = true; });
 }

@@ -407,7 +407,7 @@ void GridWidget::paintBody(QPainter& painter, const QRect& strip, const QRegion&
     if (const int below = end > first ? lineRect(end).top() : strip.top(); below <= strip.bottom())
         painter.fillRect(QRect(strip.left(), below, strip.width(), strip.bottom() - below + 1), theme::surface);
     if (end == 0)
-        paintText(painter, strip, "Kayıt yok", theme::disabled, Qt::AlignHCenter);
+        paintText(painter, strip, view_->EmptyText, theme::disabled, Qt::AlignHCenter);
     painter.restore();
 }
 

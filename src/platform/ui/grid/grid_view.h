@@ -103,6 +103,7 @@ public:
     Property<bool> GroupByBox{this};
     Property<bool> NewItemRow{this}; ///< A line after the last record that starts a new one.
     Property<QString> NewItemRowText{this, "Yeni satır eklemek için tıklayın"};
+    Property<QString> EmptyText{this, "Kayıt yok"}; ///< What the body shows while there is no line.
     Property<bool> Navigator{this};
     Property<bool> Indicator{this, true};
     Property<bool> HorizontalLines{this, true};
