@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 namespace kavrel {
 
@@ -93,7 +94,9 @@ void Magnifier::paintLens(QPainter& painter) const {
 }
 
 QRect magnifiedPart(const QPoint& cursor, const QSize& lens, int zoom, const QSize& area) {
-    const QSize half = lens / (2.0 * zoom);
+    // Half a step rounds to the even neighbour.
+    const auto halfOf = [zoom](int length) { return int(std::nearbyint(length / (2.0 * zoom))); };
+    const QSize half(halfOf(lens.width()), halfOf(lens.height()));
     const auto start = [](int centre, int reach, int limit) {
         return std::max(0, std::min(centre - reach, limit - 2 * reach));
     };

@@ -130,6 +130,7 @@ TEST_F(SmallWindows, PicturesAreShownInTurn) {
     });
     ResimAcG(401, 7);
     EXPECT_EQ(magnifiedPart({0, 0}, {147, 144}, 8, {800, 600}), QRect(0, 0, 18, 18));
+    EXPECT_EQ(magnifiedPart({400, 300}, {154, 150}, 2, {800, 600}), QRect(362, 262, 76, 76)) << "38.5 and 37.5 give 38";
 }
 
 } // namespace
