@@ -110,10 +110,10 @@ void WriteRecordLog(const QString& action, DataSet& record) {
     }
 }
 
-void ShowRecordHistory(int formCode) {
+void ShowRecordHistory(int formCode, int key) {
     const Owned<> form = makeFormWithCode("TfrmHistory", formcode::RecordHistory);
     const QDateTime now = ServerNow();
-    roleOf<HistoryScreen>(*form).searchHistory(formCode, "0", now.addDays(-historyDays), now);
+    roleOf<HistoryScreen>(*form).searchHistory(formCode, QString::number(key), now.addDays(-historyDays), now);
     form->ShowModal();
 }
 

@@ -9,7 +9,7 @@ class DataSet;
 /// Notes in LOGFILE who did what ("Ekle", "Düzeltme", "Sil") to the current record. Never stops the save.
 void WriteRecordLog(const QString& action, DataSet& record);
 
-/// Shows the changes made through a form in the last seven days.
-void ShowRecordHistory(int formCode);
+/// Shows the changes made through a form in the last seven days, to the record of that key or, with 0, to any.
+void ShowRecordHistory(int formCode, int key = 0);
 
 } // namespace kavrel

@@ -28,7 +28,7 @@ void TfrmUpKartForm::FormKeyDown(KeyEvent& key) {
         BTNSecClick();
     } else if (key.is("Shift+Ctrl+L") && session().AdminMode) {
         key.swallow();
-        ShowRecordHistory(Tag);
+        ShowRecordHistory(Tag, listKey());
     } else if (key.is(chooserKey) && BTNYaz.usable()) {
         // F5 prints the document type's template at once; this opens the list of templates, to preview or choose.
         key.swallow();

@@ -10,14 +10,15 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
 
     TupQuery& qryLogs = ownQuery("qryLogs", R"(
         SELECT * FROM LOGS
-        WHERE COMPANYID = :COMPANYID AND (:TAG = 0 OR TAG = :TAG) AND (:RID = 0 OR RECEIPTID = :RID)
+        WHERE COMPANYID = :COMPANYID AND (:TAG = 0 OR TAG = :TAG)
+          AND (:RID = 0 AND RECEIPTID IS NOT NULL OR RECEIPTID = :RID)
           AND TRANSDATE >= :BASTAR AND TRANSDATE < :BITTAR
         ORDER BY TRANSDATE, IDY)");
     TupQuery& qryLogFile = ownQuery("qryLogFile", R"(
         SELECT L.*, U.USERCODE, DBO.GETEMPLOYEEEMPLOYEENAME(L.COMPANYID, L.EMPLOYEEID) EMPLOYEENAME
         FROM LOGFILE L LEFT JOIN AUTUSERS U ON U.USERID = L.USERID
         WHERE L.COMPANYID = :COMPANYID AND L.CPERIODID = :CPERIODID AND L.FORMID = :TAG
-          AND (:RID = 0 OR L.RECEIPTID = :RID OR L.CARDID = :RID)
+          AND (:RID = 0 AND (L.RECEIPTID IS NOT NULL OR L.CARDID IS NOT NULL) OR L.RECEIPTID = :RID OR L.CARDID = :RID)
         ORDER BY L.TRANSDATE)");
     TupTextEdit &edtKeyValue = add<TupTextEdit>("edtKeyValue"), &edtTag = add<TupTextEdit>("edtTag");
     TupDateEdit &edtBasTarih = add<TupDateEdit>("edtBasTarih"), &edtBitisTarih = add<TupDateEdit>("edtBitisTarih");
@@ -43,11 +44,13 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
                    Button{"btnAra", "Ara", [this] { search(); }}.icon("search"), Stretch{},
                    closeButton(CancelButton{"Kapat"}.named("btnKapat"))},
         });
+        // Enter takes a new reference only; the other boxes wait for "Ara".
         const auto searchOnEnter = [this](Control&, KeyEvent& key) {
             if (key.is("Enter")) {
                 key.swallow();
                 commit();
-                search();
+                searched_.key = edtKeyValue.EditValue().toInt();
+                reopen();
             }
         };
         edtKeyValue.OnKeyDown += searchOnEnter;
@@ -102,12 +105,25 @@ class TfrmHistory final : public TfrmupDBForm, public HistoryScreen {
 
     void search() {
         constexpr int secondsShownAsOne = 60; // the boxes show minutes
-        const int formCode = edtTag.EditValue().toInt(), key = edtKeyValue.EditValue().toInt();
         const QDateTime from = edtBasTarih.EditValue().toDateTime(), to = edtBitisTarih.EditValue().toDateTime();
-        qryLogs.open(session().CompanyId, formCode, key, from.isValid() ? Value(from) : Value(Moment{}),
-                     (to.isValid() ? to : ServerNow()).addSecs(secondsShownAsOne));
-        qryLogFile.open(session().CompanyId, session().CPeriodId, formCode, key);
+        searched_ = {edtTag.EditValue().toInt(), edtKeyValue.EditValue().toInt(),
+                     from.isValid() ? Value(from) : Value(Moment{}),
+                     (to.isValid() ? to : ServerNow()).addSecs(secondsShownAsOne)};
+        reopen();
     }
+
+    void reopen() {
+        qryLogs.open(session().CompanyId, searched_.formCode, searched_.key, searched_.from, searched_.to);
+        qryLogFile.open(session().CompanyId, session().CPeriodId, searched_.formCode, searched_.key);
+    }
+
+    /// What the last "Ara" asked for.
+    struct Search {
+        int formCode = 0;
+        int key = 0;
+        Value from;
+        Value to;
+    } searched_;
 };
 
 const RegisterForm<TfrmHistory> historyWindow{"TfrmHistory"};

@@ -1,6 +1,7 @@
 // The warehouse card, and through it all that the card form and the master-data card base give a screen.
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_codes.h"
+#include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "forms/cards/card_form.h"
 #include "forms/slips/slip_form.h"
@@ -17,6 +18,7 @@ namespace {
 using formcode::DepotCard;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class WarehouseCard : public CompanyTest {
 protected:
@@ -246,13 +248,20 @@ TEST_F(WarehouseCard, KeepsAttachedDocumentsLinkedOrStored) {
 
 TEST_F(WarehouseCard, ShowsWhoChangedWhat) {
     auto depots = openDepots();
+    depots.goTo("DEPOTNO", "D01").change().enter({{"DEPOTNAME", "Eski Ad"}}).save();
     depots.goTo("DEPOTNO", "D02").change().enter({{"DEPOTNAME", "Yeni Ad"}}).save().toList();
+    insert("LOGS", {{"TAG", 311}, {"TRANSDATE", ServerNow()}, {"ACTION", "Giriş"}, {"COMPANYID", session().CompanyId}});
     whenShown("TfrmHistory", [](Screen history) {
         history.screenshot("record_history");
-        EXPECT_THAT(history.rows("grdLogs", {"TAG", "RECEIPTID"}), ElementsAre("311|2"));
+        EXPECT_THAT(history.rows("grdLogs", {"TAG", "RECEIPTID"}), ElementsAre("311|2")) << "the list's record alone";
         EXPECT_THAT(history.text("TRANS").toStdString(), testing::HasSubstr("Yeni Ad"));
         EXPECT_THAT(history.click("Geçmiş").rows("grdLogFile", {"TRANS", "CARDNO"}), ElementsAre("Düzeltme|D02"));
-        EXPECT_THAT(history.focus("edtKeyValue").type("1\n").rows("grdLogFile"), ElementsAre());
+        history.fill("edtTag", "999").fill("edtKeyValue", "0").focus("edtKeyValue").press("Enter");
+        EXPECT_THAT(history.rows("grdLogFile", {"CARDNO"}), UnorderedElementsAre("D01", "D02"))
+            << "Enter takes the reference alone";
+        EXPECT_THAT(history.click("İşlemler").rows("grdLogs", {"RECEIPTID"}), UnorderedElementsAre("1", "2"))
+            << "and 0 stands for any record, not for none";
+        EXPECT_THAT(history.click("btnAra").rows("grdLogs"), ElementsAre());
         history.click("btnKapat");
     });
     depots.press("Shift+Ctrl+L");
