@@ -51,7 +51,8 @@ private:
     }
 
     void search() {
-        qryHizli.ParamByName("Key1") = EDTSEARCHTEXT.Text().replace('*', '%') + '%';
+        if (const QString typed = EDTSEARCHTEXT.Text(); !typed.isEmpty())
+            qryHizli.ParamByName("Key1") = QString(typed).replace('*', '%') + '%';
         qryHizli.Requery();
         qryHizli.Fields().front()->DisplayLabel = EDTSEARCHTEXT.Caption;
         if (Showing())

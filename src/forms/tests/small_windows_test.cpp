@@ -93,8 +93,11 @@ TEST_F(SmallWindows, TheValueSearchListsEachMatchOnce) {
     ShowReportQuickSearch("SELECT STOCKNAME FROM STOCK", edit, "STOCKNAME", edit);
     Screen list(*findForm("TfrmReportQuickSearch"));
     EXPECT_THAT(list.rows(), ElementsAre("Kalem", "Kasım"));
-    list.press("Down Enter");
-    EXPECT_EQ(edit.Text(), "Kasım");
+    EXPECT_THAT(list.fill("EDTSEARCHTEXT", "si").click("BTNSEARCH").rows("grdHizli"), ElementsAre("Silgi"));
+    EXPECT_THAT(list.fill("EDTSEARCHTEXT", "").click("BTNSEARCH").rows("grdHizli"), ElementsAre("Silgi"))
+        << "an empty box searches for what was searched last";
+    list.focus("grdHizli").press("Enter");
+    EXPECT_EQ(edit.Text(), "Silgi");
 }
 
 TEST_F(SmallWindows, TheAddressFrameShowsOnlyTheCardsAddresses) {
