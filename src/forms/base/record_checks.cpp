@@ -15,8 +15,14 @@
 
 namespace kavrel {
 
-bool IsUniqueGridRow(const QString& FieldNames, const DataSet& data) {
+bool IsUniqueGridRow(const QString& FieldNames, DataSet& data) {
     const QStringList names = splitNames(FieldNames);
+    // A record being typed keeps what it was compared as.
+    for (const QString& name : names) {
+        Field& field = data[name];
+        if (data.editing() && field.IsNull() && (field.isNumber() || field.isText()))
+            field = field.isNumber() ? Value(0) : Value(QString());
+    }
     const auto agrees = [&](int row, const QString& name) {
         const Field& field = data[name];
         const Value& other = data.valueAt(row, field);

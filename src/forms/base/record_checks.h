@@ -8,8 +8,9 @@ namespace kavrel {
 
 class DataSet;
 
-/// Whether no other record agrees with the current one in all of the fields ("A;B"). Null counts as 0 or empty.
-bool IsUniqueGridRow(const QString& FieldNames, const DataSet& data);
+/// Whether no other record agrees with the current one in all of the fields ("A;B"). Null counts as 0 or empty, and
+/// a record being edited gets that value.
+bool IsUniqueGridRow(const QString& FieldNames, DataSet& data);
 
 /// Warns, rolls back and aborts when the record's `TRANSDATE` lies outside the period, or in its closed part.
 void CheckTransDateInPeriod(const DataSet& data, const QString& TableName = {});

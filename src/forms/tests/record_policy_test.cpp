@@ -114,6 +114,20 @@ TEST_F(RecordPolicy, ListsAndCardsFindTheSameNumbersTaken) {
 }
 
 /// A record of another period is closed to both; one of no period is open to both, and a posted one is closed.
+TEST_F(RecordPolicy, ARowRepeatingAnotherIsRefusedAndItsEmptyValuesBecomeZero) {
+    TupMemoryData lines({{"ITEMNO", ftInteger}, {"QUANTITY", ftFloat}});
+    lines.append({{"ITEMNO", 1}, {"QUANTITY", 0}});
+    lines.append({{"ITEMNO", 2}});
+    lines.Append();
+    lines["ITEMNO"] = 2;
+    EXPECT_FALSE(IsUniqueGridRow("ITEMNO;QUANTITY", lines)) << "no quantity is 0, in line 2 as in this one";
+    EXPECT_FALSE(lines["QUANTITY"].IsNull()) << "which this one keeps";
+    EXPECT_EQ(lines["QUANTITY"].AsFloat(), 0);
+    lines["ITEMNO"] = 3;
+    EXPECT_TRUE(IsUniqueGridRow("ITEMNO;QUANTITY", lines));
+    EXPECT_TRUE(IsUniqueGridRow("", lines));
+}
+
 TEST_F(RecordPolicy, ThePeriodAndThePostingAreCheckedAlike) {
     const struct {
         Value period, posted;
