@@ -127,7 +127,7 @@ void TfrmupSablonTanim::openDataSets() {
 void TfrmupSablonTanim::FormShow() {
     trlModul.Visible = Secim != "E" || !qryMaster;
     if (!ActivePageName.isEmpty() && qryMaster)
-        Caption = pcBaslik.ActivePage()->Caption();
+        Caption = headingOf(*pcBaslik.ActivePage());
     RowEditingForm::FormShow();
     qryMaster ? pcBaslik.ActivePage()->SetFocus() : trlModul.SetFocus();
 }
@@ -231,6 +231,8 @@ void TfrmupSablonTanim::SetButtons() {
     if (!CanChange)
         return;
     RowEditingForm::SetButtons();
+    // A row being edited cannot be chosen: the picker offers the choice only while browsing.
+    BTNSec.Visible = Secim == "E" && BTNSec.Enabled();
     trlModul.Enabled = !isEditingRow();
 }
 

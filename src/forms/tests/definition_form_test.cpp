@@ -61,9 +61,15 @@ TEST_F(Definitions, TheButtonsWorkOnThePageThatTheTreeChose) {
 }
 
 TEST_F(Definitions, PicksARowForItsOpener) {
-    whenShown("TfrmTrialDefinitions", [](Screen picker) {
+    whenShown("TfrmTrialDefinitions", [this](Screen picker) {
         EXPECT_FALSE(picker.control("trlModul").Visible);
-        picker.press("Down Enter");
+        EXPECT_EQ(picker.form().Caption(), "Fatura & İade");
+        CardDriver(picker).add();
+        EXPECT_FALSE(picker.control("BTNSec").Visible);
+        answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+        CardDriver(picker).cancel();
+        EXPECT_TRUE(picker.control("BTNSec").Visible);
+        picker.clickCell(types, 1, "DESCRIPTION").press("Enter");
     });
     EXPECT_EQ(ExecuteModalFormParam({.FormName = "frmTrialDefinitions",
                                      .FormParam = "DocumentType_7101",
