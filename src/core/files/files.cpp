@@ -38,7 +38,11 @@ qint64 FileSizeByName(const QString& fileName) {
 
 QDateTime File_GetLastModifiedDate(const QString& fileName) { return QFileInfo(nativePath(fileName)).lastModified(); }
 
-QString DosyaTarihi(const QString& fileName) { return File_GetLastModifiedDate(fileName).toString("dd.MM.yyyy HH:mm"); }
+QString DosyaTarihi(const QString& fileName) {
+    const QDateTime written = File_GetLastModifiedDate(fileName);
+    // A missing file has the date that counts as zero.
+    return (written.isValid() ? written : QDateTime(QDate(1899, 12, 30), QTime(0, 0))).toString("dd.MM.yyyy HH:mm");
+}
 
 QString RemoveInvalidFileNameChars(QString text) {
     return text.removeIf([](QChar character) { return QStringView(u"/\\:?*<>").contains(character); });

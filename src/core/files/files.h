@@ -16,7 +16,7 @@ QStringList FindFilesRecursive(const QString& folder, const QString& mask);
 qint64 FileSizeByName(const QString& fileName);
 /// Invalid when there is no such file.
 QDateTime File_GetLastModifiedDate(const QString& fileName);
-/// The same as "31.12.2026 23:59"; empty when there is no such file.
+/// The same as "31.12.2026 23:59"; "30.12.1899 00:00", the day that counts as zero, when there is no such file.
 QString DosyaTarihi(const QString& fileName);
 QString RemoveInvalidFileNameChars(QString text);
 

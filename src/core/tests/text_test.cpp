@@ -80,6 +80,8 @@ TEST(Files, AFailedMoveKeepsTheTarget) {
     EXPECT_TRUE(MoveFileReplace("klasor/kaynak.txt", "hedef.txt"));
     EXPECT_EQ(readFile("hedef.txt"), "\xFE");
     EXPECT_EQ(FileSizeByName("klasor/kaynak.txt"), -1);
+    EXPECT_EQ(DosyaTarihi("klasor/kaynak.txt"), "30.12.1899 00:00");
+    EXPECT_EQ(DosyaTarihi("hedef.txt").size(), 16);
 }
 
 TEST(Http, FollowsARedirectAndGivesNothingForAFailure) {
