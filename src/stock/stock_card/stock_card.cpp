@@ -224,8 +224,8 @@ void TfrmStokKart::sendToWeb() {
 
 void TfrmStokKart::KayitKopyala() {
     TfrmCardParaClass::KayitKopyala();
-    // What identifies the original, and what it has on hand, stay with it.
-    for (const char* name : {"KpytmpStockBarcodes", "KpytmpStockDevir"})
+    // What identifies the original, what it has on hand and the dimensions of its variants stay with it.
+    for (const char* name : {"KpytmpStockBarcodes", "KpytmpStockDevir", "KpytmpStockMatrixAccess"})
         get<DataSet>(name).Tag = ManagedByScreen;
     RemoveFieldsContaining(get<DataSet>("KpyqryMaster"), "QREM;QRESERVE;LASTPURC;QTYREM");
     RemoveFieldsContaining(get<DataSet>("KpytmpStockGrade"), "STOCKGRADEID");

@@ -158,6 +158,21 @@ TEST_F(StockCard, AContractHasAPriceOrAPriceTypeOnceADay) {
     EXPECT_THAT(rows("SELECT ACTID, STOCKID, PRICE, STOCKPRICETYPEID FROM ACTSTOCKCONT"), ElementsAre("7|900|8|0"));
 }
 
+TEST_F(StockCard, APastedStockHasNeitherTheBarcodesNorTheVariantDimensionsOfTheOriginal) {
+    insert("STOCKBARCODES", {{"STOCKID", Pen}, {"ITEMNO", 1}, {"BARCODETYPE", 2}, {"BARCODE", "8690000000012"}});
+    insert("STOCKMATRIXACCESS", {{"STOCKID", Pen}, {"MATRIXID", 1}, {"MATRIXUNIQID", 1}});
+    auto stocks = openStocks();
+    stocks.chooseFromMenu("dbgSorgula", "miGridKayitKopyala");
+    answer(Yes).to("Bu Stok Adında Başka Kayıt Var");
+    stocks.fill("STOCKNO", "KALEM-K");
+    stocks.save();
+    const int copy = db().scalar("SELECT STOCKID FROM STOCK WHERE STOCKNO = 'KALEM-K'").toInt();
+    EXPECT_GT(copy, 0);
+    EXPECT_EQ(count("STOCKPRICE", "STOCKID = " + QString::number(copy)), 2);
+    EXPECT_EQ(count("STOCKBARCODES", "STOCKID = " + QString::number(copy)), 0);
+    EXPECT_EQ(count("STOCKMATRIXACCESS", "STOCKID = " + QString::number(copy)), 0);
+}
+
 TEST_F(StockCard, TakesSeveralAlternativesFromItsOwnList) {
     insert("STOCK", {{"STOCKID", 901}, {"STOCKNO", "TUKENMEZ"}, {"STOCKNAME", "Tükenmez"}, {"STATUS", 2}});
     auto stocks = openStocks();
