@@ -124,5 +124,31 @@ TEST_F(LineFields, AFormulaFillsItsFieldFromTheLineWhenTheLineIsPosted) {
     EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|2.5").arg(invoice.card().masterKey().AsInteger())));
 }
 
+TEST_F(LineFields, AnOfferSavedFromItsDraftStoresItsLinesValuesUnderItsKeyAndReplacesThemOnAChange) {
+    CardDriver offers = openCard("frmTeklifler", kind::SalesOffer);
+    userfields::applyDefinitions({.definedTable = offers.card().DetailUserTable,
+                                  .keyColumn = offers.card().MasterAutoIncName,
+                                  .detailMode = true,
+                                  .description = "Satırlar"},
+                                 {{.name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"},
+                                  {.name = "KOLI", .type = "FLOAT", .length = 4, .caption = "Koli"}});
+    offers.close();
+
+    CardDriver offer = openCard("frmTeklifler", kind::SalesOffer);
+    offer.add().enter({{"ACTNO", "120.001"}});
+    enterLine(offer, {"KALEM", 2, 10, {{"USR_RENK", "Kırmızı"}, {"USR_KOLI", "3"}}});
+    enterLine(offer, {"KALEM", 1, 12, {{"USR_RENK", "Mavi"}}});
+    EXPECT_FALSE(offer.save().editing());
+    const int id = offer.card().masterKey().AsInteger();
+    EXPECT_THAT(stored(offer), ElementsAre(QString("%1|1|Kırmızı|3").arg(id), QString("%1|2|Mavi|").arg(id)));
+
+    offer.change();
+    DataSet& lines = offer.slip().tmpDetail;
+    lines.Locate("ITEMNO", 2);
+    lines.Delete();
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(stored(offer), ElementsAre(QString("%1|1|Kırmızı|3").arg(id)));
+}
+
 } // namespace
 } // namespace kavrel
