@@ -479,6 +479,7 @@ private:
             return;
         auto rows = batchOf(table);
         int itemNo = 0;
+        std::vector<std::pair<int, int>> handedOn; // a row's new key, and the one that it was read with
         for (const Record& record : records) {
             rows->Append();
             DNTableBeforePostEvent(*rows);
@@ -490,10 +491,23 @@ private:
             if (numbered) {
                 (*rows)[table + "ID"] = GetMaxId(table, table + "ID");
                 (*rows)["ITEMNO"] = ++itemNo;
+                if (const int former = record[table + "ID"].toInt(); former > 0)
+                    handedOn.emplace_back((*rows)[table + "ID"].AsInteger(), former);
             }
             rows->Post();
         }
         rows->UpdateBatch();
+        if (table == "DCPLAN")
+            handPlanPaymentsOn(handedOn);
+    }
+
+    /// The payments of a plan's row follow it to its new key; those of a row that is still stored belong to the
+    /// document that this one was copied from.
+    static void handPlanPaymentsOn(const std::vector<std::pair<int, int>>& rows) {
+        for (const auto& [id, former] : rows)
+            db().execute("UPDATE DCPLANITEM SET DCPLANID = :ID WHERE DCPLANID = :FORMER"
+                         " AND NOT EXISTS (SELECT 1 FROM DCPLAN WHERE DCPLANID = :FORMER)",
+                         id, former);
     }
 
     void writeHeader() {

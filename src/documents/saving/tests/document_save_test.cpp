@@ -354,6 +354,31 @@ TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKey
     EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT DCPLANID) FROM DCPLAN").toInt(), 3) << "a payment finds its row";
 }
 
+TEST_F(DocumentSave, APlanRowsPaymentsFollowItToItsNewKeyOnAChangeAndStayWithTheOriginalOfACopy) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.plan = {{{"TRANSDATE", ServerDate().addDays(30)}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 36}}};
+    const SavedDocument saved = saveDocument(sale);
+    const int planId = db().scalar("SELECT DCPLANID FROM DCPLAN").toInt();
+    insert("DCPLANITEM", {{"DCPLANID", planId}, {"ITEMNO", 1}, {"PAYMENTTOTAL", 10}});
+
+    DocumentDraft copy = loadDraft(101, saved.id);
+    copy.id = 0;
+    copy.header.remove("RECEIPTNO");
+    const SavedDocument copied = saveDocument(copy);
+    EXPECT_EQ(rows("SELECT DCPLANID FROM DCPLANITEM"), QStringList{QString::number(planId)})
+        << "the original's row is still stored";
+
+    DocumentDraft change = loadDraft(101, saved.id);
+    change.lines.front().set("QUANTITY", 2);
+    saveDocument(change);
+    EXPECT_EQ(rows("SELECT I.PAYMENTTOTAL FROM DCPLANITEM I JOIN DCPLAN P ON P.DCPLANID = I.DCPLANID WHERE P.ROOTID = "
+                   ":ID",
+                   {saved.id}),
+              QStringList{"10.00"});
+    EXPECT_EQ(count("DCPLANITEM"), 1);
+    EXPECT_NE(copied.id, saved.id);
+}
+
 TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack) {
     insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
     insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});
