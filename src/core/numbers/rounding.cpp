@@ -112,10 +112,6 @@ double SimpleRoundTo(double value, int digit) {
     return keepDecimals(value, -digit, [](auto, auto remainder) { return remainder >= Half; });
 }
 
-double withoutBinaryNoise(double value) {
-    return std::isfinite(value) ? toDouble(significantDigits(std::abs(value)), value < 0) : value;
-}
-
 double IskontoBul(double amount, std::span<const double> percentages) {
     // The wider type keeps the noise of a long cascade below the 15 digits that MyRound cuts.
     long double discount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/significant_digits.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -27,9 +29,6 @@ double GetFloatFrac(double Rakam, int Virgul);
 double RoundTo(double value, int digit);
 /// Rounds to a multiple of 10^`digit`, ties away from zero, as numbers are shown.
 double SimpleRoundTo(double value, int digit = -2);
-
-/// The value of the 15 significant digits alone.
-double withoutBinaryNoise(double value);
 
 /// The total of cascading percentage discounts, each taken from what the earlier ones left; cut to five decimals.
 double IskontoBul(double amount, std::span<const double> percentages);

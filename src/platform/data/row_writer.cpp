@@ -2,6 +2,7 @@
 
 #include "platform/data/formats.h"
 #include "platform/data/sql_text.h"
+#include "platform/sql/significant_digits.h"
 
 namespace kavrel {
 namespace {
@@ -88,11 +89,19 @@ void RowWriter::forgetRows() {
     batch.clear();
 }
 
-/// Makes the record hold what the table will hold.
+/// Makes the record hold what the table will hold: an amount at its column's places, and a price, a quantity or a
+/// rate, whose FLOAT column has none, at the 15 digits of a double, without the noise of the arithmetic behind it.
 void RowWriter::fitToColumns() {
     for (const Field* field : stored) {
-        if (field->DataType == ftBCD && field->value().kind() == Value::Kind::Float)
-            query.store(*field, roundDecimal(field->AsFloat(), field->Size));
+        if (field->value().kind() != Value::Kind::Float)
+            continue;
+        const double value = field->AsFloat();
+        if (field->DataType == ftBCD) {
+            query.store(*field, roundDecimal(value, field->Size));
+        } else if (field->DataType == ftFloat) {
+            if (const double fitted = withoutBinaryNoise(value); fitted != value)
+                query.store(*field, fitted);
+        }
     }
 }
 

@@ -210,11 +210,12 @@ public:
             // Those that ran while the write was looked up in the catalogue are done.
             const auto settle = qScopeGuard([this] { settleHeldWrites(); });
             try {
-                const bool sent = write.table.isEmpty()
-                                      ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
-                                      : interpreter->sendWriteAtOnce(
-                                            insertionInto(write.table, write.columns), {},
-                                            relationOfValues(write.rows, static_cast<int>(write.columns.size())), tag);
+                const bool sent =
+                    write.table.isEmpty()
+                        ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
+                        : interpreter->sendWriteAtOnce(
+                              insertionInto(write.table, write.columns), {},
+                              relationOfValues(write.rows, static_cast<int>(write.columns.size()), true), tag);
                 if (sent)
                     deferred.back().tag = tag;
             } catch (const Link::FailedBefore& failed) {
@@ -348,8 +349,8 @@ public:
         if (write.table.isEmpty())
             return interpreter->holdWrite(write.text, write.parameters, nullptr, tag);
         const QString text = insertionInto(write.table, write.columns);
-        return interpreter->holdWrite(text, {}, relationOfValues(write.rows, static_cast<int>(write.columns.size())),
-                                      tag);
+        return interpreter->holdWrite(text, {},
+                                      relationOfValues(write.rows, static_cast<int>(write.columns.size()), true), tag);
     }
 
     std::pair<HeldWrite, SqlError> takeHeldWrite(const Link::FailedBefore& failed) {
@@ -385,7 +386,7 @@ public:
             if (write.table.isEmpty())
                 return opened().run(ignored, write.text, write.parameters);
             const QString text = insertionInto(write.table, write.columns);
-            opened().run(ignored, text, {}, relationOfValues(write.rows, static_cast<int>(write.columns.size())));
+            opened().run(ignored, text, {}, relationOfValues(write.rows, static_cast<int>(write.columns.size()), true));
         } catch (const SqlError& error) {
             write.failed(error);
         }
@@ -621,7 +622,7 @@ void Connection::insertRows(const QString& table, const QStringList& columns, co
     session->opened();
     Outcome outcome;
     const QString text = session->insertionInto(table, columns);
-    const RelationPtr given = relationOfValues(rows, static_cast<int>(columns.size()));
+    const RelationPtr given = relationOfValues(rows, static_cast<int>(columns.size()), true);
     session->runStatement(text, [&](Interpreter& interpreter) { interpreter.run(outcome, text, {}, given); });
 }
 

@@ -322,6 +322,14 @@ TEST_F(StagedRegisterDay, CardsFallDueByTheBankTermsAndCardRefundsGoBack) {
                 ElementsAre("3572|-200.00", "3573|50.00"));
 }
 
+TEST_F(StagedRegisterDay, ASoldPriceWithoutItsVatIsStoredWithoutBinaryNoise) {
+    stage("FIS", 1, {{"NAKITALINAN", 10.8}}, 10.8);
+    integrate();
+    EXPECT_THAT(rows("SELECT QEXIT, PRICE, CURRPRICE, TOTAL, VATTOTAL FROM STOCKTRANS WHERE ROOT = 7040"),
+                ElementsAre("1|9|9|9.00|1.8"))
+        << "10,80 with 20% VAT is 9 before it, not 9.000000000000002";
+}
+
 TEST_F(StagedRegisterDay, UnknownStocksAndCardKeysStopTheDayBeforeAnythingIsWritten) {
     stage("FIS", 1, {{"KARTCEKILEN", 20}}, 20);
     insert("YAZARKASASATISKART", {{"YAZARKASASATISID", 1}, {"ITEMNO", 1}, {"KARTTUS", 7}, {"KARTCEKILEN", 20}});

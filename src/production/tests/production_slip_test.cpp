@@ -93,6 +93,25 @@ TEST_F(Production, ALossEntersTheLossWarehouseAtNoCostAndRaisesTheUnitCost) {
                 ElementsAre("9.5|9.473684210526315|90.00", "0.5|0|0.00"));
 }
 
+TEST_F(Production, TheSlipAndItsMovementsStoreQuantitiesAndCostsWithoutBinaryNoise) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    produce("DEFTER", "0,3").save();
+    produce("DEFTER", "0,7", {{"DEPOTIDLOSS", "Şube Depo"}, {"LOSSPERCENT", "10"}}).save();
+    EXPECT_THAT(rows("SELECT QUANTITY, PRICE, TOTAL FROM WORKPRO ORDER BY RECEIPTID"),
+                ElementsAre("0.3|9|2.70", "0.7|9|6.30"))
+        << "2,70 for 0,3 notebooks is 9 a piece, not 9.000000000000002";
+    EXPECT_THAT(
+        rows(QString("SELECT QUANTITY FROM WORKPROITEM WHERE STOCKID = %1 ORDER BY RECEIPTID").arg(firm::Paper)),
+        ElementsAre("0.06", "0.14"))
+        << "a fifth of 0,7 kilos of paper is 0,14, not 0.13999999999999999";
+    EXPECT_THAT(rows(QString("SELECT QENTRY, PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 306 AND QENTRY > 0 AND "
+                             "STOCKID = %1 ORDER BY ROOTID, ROOTRECEIPTITEMNO")
+                         .arg(firm::Notebook)),
+                ElementsAre("0.3|9|2.70", "0.63|10|6.30", "0.07|0|0.00"))
+        << "the good output of 0,7 less its tenth";
+}
+
 TEST_F(Production, AWholeLossLeavesNoGoodOutputAndDividesNothingByZero) {
     setParameter("MALIYETTIPI_306", "3601");
     notebookRecipe();

@@ -145,6 +145,9 @@ struct CompiledStatement {
     /// more column than `columns` describes, the value drawn.
     bool returnsIdentity = false;
     bool writesIdentity = false; ///< an INSERT that gives the identity column its values
+    /// The values sent with the statement ("$1") that it stores as they are into FLOAT columns, which keep a
+    /// double's 15 digits: the sender gives them without the noise beyond, where they are used nowhere else.
+    QStringList sentIntoFloats;
 };
 
 struct CompileOptions {

@@ -2,6 +2,7 @@
 #include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/parser.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace kavrel::sql {
@@ -105,8 +106,59 @@ void requireValueCount(size_t count, const Storage& storage, const ast::Position
                    .arg(count));
 }
 
-QString storedValue(const ast::Expr& value, const Type& type, Binder& binder, Scope& scope) {
-    return value.kind == ExprKind::Default ? "DEFAULT" : stored(convert(binder.value(value, scope), type, intoColumn));
+/// Where a stored value comes from, which tells whether it can carry the noise of arithmetic.
+enum class Origin {
+    Computed, ///< by the statement, on the server
+    Sent,     ///< a parameter or a variable: the program sends it
+    Plain,    ///< a column copied, a literal
+};
+
+Origin originOf(const ast::Expr& value) {
+    switch (value.kind) {
+    case ExprKind::Parameter:
+    case ExprKind::Variable:
+        return Origin::Sent;
+    case ExprKind::Null:
+    case ExprKind::Integer:
+    case ExprKind::Decimal:
+    case ExprKind::Float:
+    case ExprKind::String:
+    case ExprKind::Column:
+        return Origin::Plain;
+    default:
+        return Origin::Computed;
+    }
+}
+
+/// A value as its column keeps it. A FLOAT column has no places of its own, so a price, a quantity or a rate that
+/// the server computes is stored at the 15 digits of a double, without the noise of the arithmetic behind it
+/// (9.000000000000002 is 9), as the program stores what it writes. A value that the statement is sent goes into
+/// `sent`: the program sends its double at those digits.
+Code storedIn(const Code& value, const Type& column, Origin origin, QStringList& sent) {
+    Code result = convert(value, column, intoColumn);
+    if (column.kind != TypeKind::Float || !(value.type.isFloat() || value.type.isDecimal()))
+        return result;
+    static const QRegularExpression sentValue(R"(^\(*(\$\d+)\)*(::\w+)?$)");
+    if (origin == Origin::Computed)
+        result.sql = "(" + result.sql + ")::numeric::float8";
+    else if (const QRegularExpressionMatch match = sentValue.match(value.sql);
+             origin == Origin::Sent && match.hasMatch())
+        sent << match.captured(1);
+    return result;
+}
+
+QString storedValue(const ast::Expr& value, const Type& type, Binder& binder, Scope& scope, QStringList& sent) {
+    if (value.kind == ExprKind::Default)
+        return "DEFAULT";
+    return stored(storedIn(binder.value(value, scope), type, originOf(value), sent));
+}
+
+/// The rows of a query as the columns of those types keep them.
+BoundQuery storedRows(BoundQuery rows, const std::vector<Type>& types, Binder& binder, QStringList& sent) {
+    const std::vector<RelationColumn> columns = rows.columns;
+    return binder.mapped(std::move(rows), [&](const Code& value, int index) {
+        return storedIn(value, types[index], columns[index].computed ? Origin::Computed : Origin::Plain, sent);
+    });
 }
 
 /// Ends a statement with its OUTPUT clause, whose tables are in `scope`, and starts it with its WITH clause.
@@ -129,22 +181,21 @@ void complete(CompiledStatement& result, const ast::Modification& statement, QSt
         const QString changes = binder.newAlias();
         definitions << changes + " AS (" + result.sql + ')';
         result.sql = "INSERT INTO " + storage.table->sql + columnList(storage) +
-                     binder
-                         .converted({"SELECT * FROM " + changes, std::exchange(result.columns, {})}, typesOf(storage),
-                                    intoColumn)
+                     storedRows({"SELECT * FROM " + changes, std::exchange(result.columns, {})}, typesOf(storage),
+                                binder, result.sentIntoFloats)
                          .sql;
     }
     result.sql.prepend(withClause(definitions));
 }
 
-QString insertedRows(const ast::Insert& statement, const Storage& storage, Binder& binder) {
+QString insertedRows(const ast::Insert& statement, const Storage& storage, Binder& binder, QStringList& sent) {
     const ast::Query& source = *statement.source;
     const std::vector<Type> types = typesOf(storage);
     const auto* values = std::get_if<ast::Values>(&source.body);
     if (!values || !source.with.empty() || statement.top.count) {
         BoundQuery rows = binder.query(source, nullptr, RowOrder::Observed);
         requireValueCount(rows.columns.size(), storage, source.position);
-        const QString sql = binder.converted(std::move(rows), types, intoColumn).sql;
+        const QString sql = storedRows(std::move(rows), types, binder, sent).sql;
         const QString limit = binder.limit(statement.top, sql, nullptr);
         return limit.isEmpty() ? sql : "SELECT * FROM (" + sql + ") AS " + binder.newAlias() + limit;
     }
@@ -154,7 +205,7 @@ QString insertedRows(const ast::Insert& statement, const Storage& storage, Binde
         requireValueCount(row.size(), storage, row.front()->position);
         QStringList cells;
         for (size_t i = 0; i < row.size(); ++i)
-            cells << storedValue(*row[i], types[i], binder, scope);
+            cells << storedValue(*row[i], types[i], binder, scope, sent);
         rows << '(' + cells.join(", ") + ')';
     }
     return "VALUES " + rows.join(", ");
@@ -382,7 +433,8 @@ CompiledStatement bindInsert(const ast::Insert& statement, Binder& binder, const
                    .arg(storage.table->name));
     result.sql =
         "INSERT INTO " + storage.table->sql + " AS " + written +
-        (statement.source ? columnList(storage) + insertedRows(statement, storage, binder) : " DEFAULT VALUES");
+        (statement.source ? columnList(storage) + insertedRows(statement, storage, binder, result.sentIntoFloats)
+                          : " DEFAULT VALUES");
     complete(result, statement, definitions, {.sources = {{"inserted", written, storage.table}}}, binder);
 
     const auto identity =
@@ -409,7 +461,7 @@ CompiledStatement bindUpdate(const ast::Update& statement, Binder& binder) {
     ChangedRows rows(statement, statement.from, columns, binder);
     rows.reach(statement.where, needsOldValues);
 
-    QStringList assignments;
+    QStringList assignments, sent;
     for (const ast::SetClause& clause : statement.set) {
         if (clause.column.isEmpty())
             continue;
@@ -417,9 +469,10 @@ CompiledStatement bindUpdate(const ast::Update& statement, Binder& binder) {
         if (column.identity)
             failAt(clause.position, mistake::identityUpdate,
                    QString("Cannot update identity column '%1'.").arg(column.name));
-        assignments << quotedName(column.name) + " = " + storedValue(*clause.value, column.type, binder, rows.scope);
+        assignments << quotedName(column.name) + " = " +
+                           storedValue(*clause.value, column.type, binder, rows.scope, sent);
     }
-    CompiledStatement result{.target = rows.storage.table};
+    CompiledStatement result{.target = rows.storage.table, .sentIntoFloats = std::move(sent)};
     result.sql = "UPDATE " + result.target->sql + " AS " + rows.alias + " SET " + assignments.join(", ") +
                  rows.clauses(" FROM ");
     if (setsVariables)

@@ -310,7 +310,8 @@ int Interpreter::insertResults(const ast::Insert& insert) {
         }
         outcome->messages << produced.messages;
         for (const Result& result : produced.results) {
-            frame->relations.insert("@#ROWS", relationOfValues(result.rows, static_cast<int>(result.columns.size())));
+            frame->relations.insert("@#ROWS",
+                                    relationOfValues(result.rows, static_cast<int>(result.columns.size()), true));
             inserted += runData(insertion, false);
         }
     } catch (...) {

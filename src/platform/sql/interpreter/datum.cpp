@@ -2,6 +2,7 @@
 
 #include "platform/sql/compiler/conversions.h"
 #include "platform/sql/server/server_error.h"
+#include "platform/sql/significant_digits.h"
 
 #include <QHash>
 #include <bit>
@@ -518,7 +519,7 @@ char* written(char* out, QByteArrayView bytes) { return std::copy(bytes.begin(),
 
 /// As `binaryArray`, for any other column: each element fits the room that `roomForElement` counts for it, so the
 /// array is written in one go, without a check of its room for each piece.
-QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room) {
+QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& type, qsizetype room, bool stored) {
     if (type.isBinary())
         return binaryArray(rows, column, type, room);
     QByteArray array(room, Qt::Uninitialized);
@@ -537,6 +538,10 @@ QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& 
         if (const QString* characters = value.getIf<QString>()) {
             char* end = writeText(out, *characters, true);
             out = end ? end : written(out, textThroughQt(*characters, true));
+        } else if (const double* number = value.getIf<double>(); stored && number && std::isfinite(*number)) {
+            const double digits = withoutBinaryNoise(*number);
+            char* end = writeFloat(out, digits);
+            out = end ? end : written(out, fixedThroughQt(digits));
         } else {
             // Numbers and dates have no quote or backslash.
             char* end = writeFixed(out, value);
@@ -741,7 +746,7 @@ Result readResult(const Rows& rows, const ResultLayout& layout) {
     return result;
 }
 
-RelationPtr relationOfValues(const std::vector<Values>& rows, int width) {
+RelationPtr relationOfValues(const std::vector<Values>& rows, int width, bool stored) {
     std::vector<Type> types;
     std::vector<qsizetype> rooms;
     types.reserve(width);
@@ -755,7 +760,7 @@ RelationPtr relationOfValues(const std::vector<Values>& rows, int width) {
     Relation relation{.name = "rows", .sql = shape.sql, .columns = shape.columns, .isTable = false};
     relation.given.reserve(width);
     for (int column = 0; column < width; ++column)
-        relation.given.push_back(columnArray(rows, column, types[column], rooms[column]));
+        relation.given.push_back(columnArray(rows, column, types[column], rooms[column], stored));
     return std::make_shared<Relation>(std::move(relation));
 }
 

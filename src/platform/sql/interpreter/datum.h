@@ -42,7 +42,8 @@ Result readResult(const Rows& rows, const std::vector<RelationColumn>& columns);
 Result readResult(const Rows& rows, const ResultLayout& layout);
 Values readRow(const Rows& rows, int row, const std::vector<RelationColumn>& columns);
 
-/// Rows of the program's own as something to select from.
-RelationPtr relationOfValues(const std::vector<Values>& rows, int width);
+/// Rows of the program's own as something to select from. Rows that are `stored` go into a table, whose FLOAT columns
+/// keep a double's 15 digits: their doubles go without the noise beyond.
+RelationPtr relationOfValues(const std::vector<Values>& rows, int width, bool stored = false);
 
 } // namespace kavrel::sql

@@ -1,13 +1,43 @@
 #include "platform/sql/catalog/catalog_environment.h"
 #include "platform/sql/interpreter/interpreter.h"
 #include "platform/sql/server/server_error.h"
+#include "platform/sql/significant_digits.h"
 #include "platform/sql/syntax/parser.h"
+
+#include <charconv>
 
 namespace kavrel::sql {
 namespace {
 
 constexpr size_t mostVariants = 8;
 const Type anyText{TypeKind::NVarChar, Type::unlimited};
+
+/// The bindings that the statement only stores into FLOAT columns, as `CompiledStatement::sentIntoFloats` names them.
+void markFloatsStored(Plan& plan) {
+    for (const QString& sent : plan.compiled.sentIntoFloats) {
+        const QByteArray marker = sent.toUtf8();
+        qsizetype uses = 0;
+        for (qsizetype at = plan.sql.indexOf(marker); at >= 0; at = plan.sql.indexOf(marker, at + 1)) {
+            const qsizetype after = at + marker.size();
+            uses += after == plan.sql.size() || !std::isdigit(static_cast<unsigned char>(plan.sql[after]));
+        }
+        if (const int binding = sent.mid(1).toInt() - 1; uses == 1 && binding < std::ssize(plan.bindings))
+            plan.bindings[binding].intoFloatColumn = true;
+    }
+}
+
+/// A double's text at its 15 digits, which a FLOAT column keeps.
+Cell withoutNoise(const Datum& datum) {
+    if (datum.type.kind != TypeKind::Float || !datum.cell)
+        return datum.cell;
+    const QByteArray& text = *datum.cell;
+    double number = 0;
+    if (const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+        error != std::errc() || end != text.end())
+        return datum.cell;
+    const double stored = withoutBinaryNoise(number);
+    return stored == number ? datum.cell : Cell(QByteArray::number(stored, 'g', QLocale::FloatingPointShortest));
+}
 
 /// The values of a SELECT that reads no table and assigns nothing, if they are all variables and parameters.
 std::vector<const ast::Expr*> shownValues(const ast::Statement& statement) {
@@ -173,6 +203,7 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     plan->compiled = compile(environment);
     plan->layout = layoutOf(plan->compiled.columns);
     plan->sql = plan->compiled.sql.toUtf8();
+    markFloatsStored(*plan);
     // FOR UPDATE and its like keep locks.
     plan->isReadOnly = !plan->compiled.target && !plan->sql.contains(" FOR ");
     plan->entries = environment.usedEntries();
@@ -248,6 +279,10 @@ Arguments Interpreter::argumentsOf(const Plan& plan) const {
             }
             // The relation's text casts the array to the type of its column.
             arguments.emplace_back(given->given.at(binding.given), 0);
+        } else if (binding.intoFloatColumn) {
+            arguments.emplace_back(withoutNoise(binding.parameter < 0 ? *valueNamed(binding.variable)
+                                                                      : frame->parameters[binding.parameter]),
+                                   postgresOid(binding.type));
         } else {
             arguments.emplace_back(binding.parameter < 0 ? valueNamed(binding.variable)->cell
                                                          : frame->parameters[binding.parameter].cell,

@@ -17,7 +17,8 @@ struct Plan {
         int parameter = -1; ///< its place among the batch's values
         int given = -1;     ///< the column of the rows handed in as `variable`, read as an array
         Type type;
-        Cell constant; ///< a long text literal of the statement, in UTF-8
+        Cell constant;                ///< a long text literal of the statement, in UTF-8
+        bool intoFloatColumn = false; ///< used only as a value stored into a FLOAT column, so sent at its 15 digits
     };
 
     CompiledStatement compiled;
