@@ -109,7 +109,7 @@ void requireValueCount(size_t count, const Storage& storage, const ast::Position
 /// Where a stored value comes from, which tells whether it can carry the noise of arithmetic.
 enum class Origin {
     Computed, ///< by the statement, on the server
-    Sent,     ///< a parameter or a variable: the program sends it
+    Sent,     ///< a parameter or a variable: the program sends it, unless a routine of the server holds it
     Plain,    ///< a column copied, a literal
 };
 
@@ -139,11 +139,11 @@ Code storedIn(const Code& value, const Type& column, Origin origin, QStringList&
     if (column.kind != TypeKind::Float || !(value.type.isFloat() || value.type.isDecimal()))
         return result;
     static const QRegularExpression sentValue(R"(^\(*(\$\d+)\)*(::\w+)?$)");
-    if (origin == Origin::Computed)
-        result.sql = "(" + result.sql + ")::numeric::float8";
-    else if (const QRegularExpressionMatch match = sentValue.match(value.sql);
-             origin == Origin::Sent && match.hasMatch())
+    // A routine's own variables are the server's, computed there.
+    if (const QRegularExpressionMatch match = sentValue.match(value.sql); origin == Origin::Sent && match.hasMatch())
         sent << match.captured(1);
+    else if (origin != Origin::Plain)
+        result.sql = "(" + result.sql + ")::numeric::float8";
     return result;
 }
 
