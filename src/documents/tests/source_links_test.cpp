@@ -56,9 +56,9 @@ TEST_F(SourceLinks, AnOrderClosesWithItsLastDeliveryAndOpensWhenThatGoes) {
     withLinks(SetTransTableKeys, "ORDERSTRANS", 1);
     EXPECT_EQ(stateOf("ORDERS"), "2 0.1|2 3|3");
 
-    link("ORDERSTRANS", 101, 2, 1, 0.7); // in binary, the sum stays below 0.8, so the line stays open
+    link("ORDERSTRANS", 101, 2, 1, 0.7); // the sum is stored as 0.8, without the noise of 0.1 + 0.7 in binary
     withLinks(SetTransTableKeys, "ORDERSTRANS", 2);
-    EXPECT_EQ(stateOf("ORDERS"), "2 0.8|2 3|3");
+    EXPECT_EQ(stateOf("ORDERS"), "3 0.8|3 3|3");
     link("ORDERSTRANS", 101, 3, 1, 0.00001);
     withLinks(SetTransTableKeys, "ORDERSTRANS", 3);
     EXPECT_EQ(stateOf("ORDERS"), "3 0.80001|3 3|3");

@@ -90,7 +90,8 @@ TEST_F(Production, ALossEntersTheLossWarehouseAtNoCostAndRaisesTheUnitCost) {
     EXPECT_EQ(onHand("DEFTER", firm::BranchDepot), 0.5);
     EXPECT_THAT(rows("SELECT QENTRY, PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 306 AND QENTRY > 0 ORDER BY "
                      "ROOTRECEIPTITEMNO"),
-                ElementsAre("9.5|9.473684210526315|90.00", "0.5|0|0.00"));
+                ElementsAre("9.5|9.47368421052632|90.00", "0.5|0|0.00"))
+        << "90 for 9,5 good pieces, at the 15 digits that a double holds";
 }
 
 TEST_F(Production, TheSlipAndItsMovementsStoreQuantitiesAndCostsWithoutBinaryNoise) {

@@ -1,6 +1,7 @@
 #include "stock/costing/fifo_costing.h"
 
 #include "platform/data/database.h"
+#include "platform/sql/significant_digits.h"
 
 #include <algorithm>
 #include <deque>
@@ -306,13 +307,16 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIn
     auto [movements, rowOf] = movementsOf(rows);
     costByFifo(movements, start, end);
 
-    // The costs that changed go back by the keys as they were read.
+    // The costs that changed go back by the keys as they were read, as the column keeps them: at a double's 15 digits.
     std::vector<Values> changed;
     for (size_t i = 0; i < movements.size(); ++i) {
         const Movement& m = movements[i];
+        if (!m.costed)
+            continue;
         const Values& row = rows[rowOf[i]];
-        if (m.costed && (row[costColumn].isNull() || row[costColumn].toDouble() != m.cost))
-            changed.push_back({row[0], row[1], row[2], row[3], m.cost});
+        const double cost = withoutBinaryNoise(m.cost);
+        if (row[costColumn].isNull() || row[costColumn].toDouble() != cost)
+            changed.push_back({row[0], row[1], row[2], row[3], cost});
     }
     if (changed.empty())
         return 0;
