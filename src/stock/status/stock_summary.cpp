@@ -119,7 +119,11 @@ void StockSummary::showStock(const DataSet& list) {
     QStringList facts{list["STOCKNAME"].AsString(), list["UNITNAME"].AsString(), list["CURRCODE"].AsString()};
     facts.removeAll("");
     form.get<Control>("lblOzetStok").Caption = facts.join("  ·  ");
-    loadPage();
+    // Another stock is shown first by its summary; the page change loads it.
+    if (auto& pages = form.get<TupPageControl>("pcOzet"); pages.ActivePageIndex() != 0)
+        pages.setActivePageIndex(0);
+    else
+        loadPage();
 }
 
 void StockSummary::toggle() {

@@ -55,6 +55,7 @@ struct StockStatus : StockScreens {
 };
 
 TEST_F(StockStatus, TheListSummarisesTheFocusedStock) {
+    insert("STOCK", {{"STOCKID", 901}, {"STOCKNO", "TUKENMEZ"}, {"STOCKNAME", "Tükenmez"}, {"STATUS", 2}});
     auto stocks = openStocks();
     EXPECT_THAT(stocks.rows("grdOzet"),
                 ElementsAre("Devir|100|500,00", "Satın Alma|50|300,00", "Satış İade||", "Diğer Girişler|30|0,00",
@@ -62,6 +63,10 @@ TEST_F(StockStatus, TheListSummarisesTheFocusedStock) {
                             "Diğer Çıkışlar|30|0,00", "Çıkışlar Toplam|42|120,00", "Satış Siparişi|20|200,00"));
     EXPECT_THAT(stocks.focus("grdOzetDepo").rows("grdOzetDepo", {"DEPOTNO", "QREMINDER"}),
                 ElementsAre("D1|120", "D2|18"));
+
+    stocks.goTo("STOCKNO", "TUKENMEZ");
+    EXPECT_EQ(stocks.form().get<TupPageControl>("pcOzet").ActivePageIndex(), 0) << "another stock opens on its summary";
+    EXPECT_EQ(stocks.rows("grdOzet").value(0), "Devir||");
 }
 
 TEST_F(StockStatus, TheWindowShowsBalancesAndMovements) {
