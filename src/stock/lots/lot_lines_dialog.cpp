@@ -34,6 +34,8 @@ constexpr double noBalance = 0.000001, dust = 0.001;
 constexpr auto lotIsBlocked = "Lot Blokajlı Seçemezsiniz.";
 /// Oldest first; of one day, in the order in which the balances list them.
 constexpr auto lotOrder = "ENTRYDATE;STOCKLOTSID;DEPOTID";
+/// The lines show their quantities without trailing zeros.
+constexpr auto lineQuantityFormat = "###,###.###";
 
 QString lineField(size_t unit) { return "LINEQUANTITY" + UnitSuffixes[unit]; }
 
@@ -170,8 +172,8 @@ private:
             {SplitRows{
                  Grid{tmpDetailSrc,
                       {Column{"ITEMNO"}.width(6), Column{"STOCKNO"}.width(16), Column{"DESCRIPTION"},
-                       Column{"GRADENAME"}.width(14), Column{"DEPOTID"}.lookup().width(14), quantity("QUANTITY"),
-                       Column{"UNITID"}.lookup().width(10)}}
+                       Column{"GRADENAME"}.width(14), Column{"DEPOTID"}.lookup().width(14),
+                       Column{"QUANTITY"}.format(lineQuantityFormat), Column{"UNITID"}.lookup().width(10)}}
                      .readOnly()
                      .view("dbgDetailSrcTv")
                      .named("dbgDetailSrc"),

@@ -234,7 +234,7 @@ TEST_F(LotExitOfLines, EveryLineTakesTheOldestLotsThatTheLinesBeforeItLeft) {
     lots.append({{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", "GİRİŞ"}});
     EXPECT_TRUE(chooseForAll([](Screen dialog) {
         EXPECT_THAT(dialog.rows("dbgDetailSrc", {"ITEMNO", "STOCKNO", "DESCRIPTION", "QUANTITY"}),
-                    ElementsAre("1|KALEM|Tükenmez Kalem|12,00", "2|KALEM|Tükenmez Kalem|5,00"));
+                    ElementsAre("1|KALEM|Tükenmez Kalem|12", "2|KALEM|Tükenmez Kalem|5"));
         dialog.click("btnFifoAyarla");
         EXPECT_THAT(dialog.rows(lotGrid, {"ITEMNO", "LOTNO", "QREM", "LINEQUANTITY"}),
                     ElementsAre("2|L2|10,00|0,00", "2|L1|4,00|2,00", "2|L3|5,00|3,00"))
