@@ -174,8 +174,8 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
     }
 
     Item generalPage() {
-        const auto box = [](const char* field, const char* caption) -> Item {
-            return Edit{field, caption}.format(quantityFormat).readOnly();
+        const auto box = [](const char* field, const char* caption, const char* format = "###,##0.##") -> Item {
+            return Edit{field, caption}.format(format).readOnly();
         };
         for (const char* depot : {"DEPOTIDEXIT", "DEPOTIDENTRY"})
             declareLookup(qryTransfer, depot, {}, "DEPOTID");
@@ -194,9 +194,10 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
                                       .fitColumns()}
                                 .hidden(!TransferOnayli)}
                            .weight(3),
-                       Group{"Açık Miktarlar", box("SATIS", "Satış Siparişi"), box("ALIM", "Alım Siparişi"),
-                             box("MALZEME", "Malzeme Talep"), box("SATINALMA", "Satınalma Talep"),
-                             box("BLOK", "Blok Miktar"), box("SATILABILIR", "Satılabilir Miktar"), Stretch{}}
+                       Group{"Açık Miktarlar", box("SATIS", "Satış Siparişi"),
+                             box("ALIM", "Alım Siparişi", "###,##0.0#"), box("MALZEME", "Malzeme Talep"),
+                             box("SATINALMA", "Satınalma Talep"), box("BLOK", "Blok Miktar"),
+                             box("SATILABILIR", "Satılabilir Miktar"), Stretch{}}
                            .on(qryAcik)
                            .weight(1)};
     }

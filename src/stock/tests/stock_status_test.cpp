@@ -70,11 +70,15 @@ TEST_F(StockStatus, TheListSummarisesTheFocusedStock) {
 }
 
 TEST_F(StockStatus, TheWindowShowsBalancesAndMovements) {
+    insert("ORDERS", {{"RECEIPTID", 2}, {"TRANSTYPE", 203}, {"STATUS", 2}});
+    insert("ORDERSITEM", {{"RECEIPTID", 2}, {"ITEMNO", 1}, {"STOCKID", Pen}, {"QUANTITY", 12.126}, {"STATUS", 2}});
     inStatusWindow([](Screen& window) {
         window.screenshot("stock_status");
         EXPECT_THAT(window.rows("grdGenel"), ElementsAre("150|12|138"));
         EXPECT_THAT(window.rows("grdDepo"), ElementsAre("D1|Merkez|150|30|120", "D2|Şube|30|12|18"));
         EXPECT_EQ(window.text("SATIS") + " " + window.text("BLOK") + " " + window.text("SATILABILIR"), "20 10 128");
+        EXPECT_EQ(window.text("ALIM") + " " + window.text("MALZEME"), "12,13 0")
+            << "purchase orders show one or two places, the other boxes up to two";
         EXPECT_THAT(window.focus("grdCari").rows("grdCari", {"ACTNO", "EXITTOTAL", "AVGPRICE"}),
                     ElementsAre("120.01|120,00|10,00"));
         EXPECT_EQ(window.focus("grdTip").rows("grdTip").size(), 4);
