@@ -18,17 +18,19 @@ constexpr auto nonZeroLots = " HAVING ISNULL(SUM(isNull(T.QENTRY,0)) - Sum(IsNul
 constexpr auto positiveLots = " HAVING ISNULL(SUM(isNull(T.QENTRY,0)) - Sum(IsNull(T.QEXIT,0)),0) > 0";
 
 QString lotsSql(const QString& having) {
-    return R"(
-        SELECT T.STOCKLOTSID, T.STOCKLOTSID LOTREF, L.DESCRIPTION, T.DEPOTID, L.LOTNO, L.OPPLOTNO, L.BATCHNO, L.ACTID, L.ACTNO, L.ACTNAME,
+    const bool byPeriod = session().HasOtherPeriods();
+    return QString(R"(
+        SELECT %1, T.STOCKLOTSID, T.STOCKLOTSID LOTREF, L.DESCRIPTION, T.DEPOTID, L.LOTNO, L.OPPLOTNO, L.BATCHNO, L.ACTID, L.ACTNO, L.ACTNAME,
                L.ROOTPORDERSID, L.GRADEID, L.GRADENAME, L.QUALITYDOCNO, L.OPPQUALITYDOCNO,
                SUM(ISNULL(T.QENTRY, 0)) ENTRYSUM, SUM(ISNULL(T.QEXIT, 0)) EXITSUM,
-               SUM(ISNULL(T.QENTRY, 0)) - SUM(ISNULL(T.QEXIT, 0)) QREM
+               SUM(ISNULL(T.QENTRY, 0)) - SUM(ISNULL(T.QEXIT, 0)) QREM, %2
           FROM STOCKTRANS T
           JOIN VE_STOCKLOTS L ON L.STOCKLOTSID = T.STOCKLOTSID AND L.COMPANYID = T.COMPANYID AND L.STOCKID = T.STOCKID
-         WHERE L.STOCKID = :STOCKID AND )" +
-           AliasCompanyCond("L") + R"(
-         GROUP BY T.STOCKLOTSID, L.DESCRIPTION, T.DEPOTID, L.LOTNO, L.OPPLOTNO, L.BATCHNO, L.ACTID, L.ACTNO, L.ACTNAME,
-               L.ROOTPORDERSID, L.GRADEID, L.GRADENAME, L.QUALITYDOCNO, L.OPPQUALITYDOCNO)" +
+         WHERE L.STOCKID = :STOCKID AND %3
+         GROUP BY %4T.STOCKLOTSID, L.DESCRIPTION, T.DEPOTID, L.LOTNO, L.OPPLOTNO, L.BATCHNO, L.ACTID, L.ACTNO, L.ACTNAME,
+               L.ROOTPORDERSID, L.GRADEID, L.GRADENAME, L.QUALITYDOCNO, L.OPPQUALITYDOCNO)")
+               .arg(byPeriod ? "T.CPERIODID" : "0 CPERIODID", quantitySums(), AliasCompanyCond("L"),
+                    byPeriod ? "T.CPERIODID, " : "") +
            having + " ORDER BY L.LOTNO";
 }
 
@@ -304,6 +306,13 @@ StatusDetails::StatusDetails(Form& window, const AddTab& addTab) : parts(std::ma
                                   Column{"QREM", "Kalan", Footer::Sum}.format(quantityFormat),
                                   {"GRADENAME", "Nitelik"},
                                   Column{"DESCRIPTION", "Açıklama"}.width(24),
+                                  Column{"CPERIODID", "Dönem"}.choice().hidden(),
+                                  Column{"QENTRY2", "Giriş Miktar 2"}.format(quantityFormat).hidden(),
+                                  Column{"QEXIT2", "Çıkış Miktar 2"}.format(quantityFormat).hidden(),
+                                  Column{"QREM2", "Kalan 2"}.format(quantityFormat).hidden(),
+                                  Column{"QENTRY3", "Giriş Miktar 3"}.format(quantityFormat).hidden(),
+                                  Column{"QEXIT3", "Çıkış Miktar 3"}.format(quantityFormat).hidden(),
+                                  Column{"QREM3", "Kalan 3"}.format(quantityFormat).hidden(),
                                   Column{"ACTNAME", "Cari Adı"}.hidden(),
                                   Column{"ROOTPORDERSID", "Ürt.Sip.Ref."}.hidden(),
                                   Column{"QUALITYDOCNO", "Kalite Dök.No"}.hidden(),

@@ -153,8 +153,12 @@ struct StockStatusDetails : StockStatus {
 };
 
 TEST_F(StockStatusDetails, ListLotsSerialsReservationsAndBlockedLines) {
+    // An entry slip may bring the second unit alone.
+    insert("STOCKTRANS",
+           {{"STOCKID", Pen}, {"ITEMNO", 60}, {"STOCKLOTSID", 1}, {"ROOT", 302}, {"DEPOTID", 1}, {"QUANTITY2", 3}});
     inStatusWindow([this](Screen& window) {
-        EXPECT_THAT(window.focus("grdLot").rows("grdLot", {"LOTNO", "QREM"}), ElementsAre("L1|5", "L2|-2"));
+        EXPECT_THAT(window.focus("grdLot").rows("grdLot", {"LOTNO", "QREM", "QREM2"}),
+                    ElementsAre("L1|5|3", "L2|-2|0"));
         window.screenshot("stock_status_lots");
         window.click("chkBakiyesiz").click("chkBakiyesiz");
         EXPECT_THAT(window.rows("grdLot", {"LOTNO"}), ElementsAre("L1"));
