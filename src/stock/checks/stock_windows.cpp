@@ -13,9 +13,12 @@ namespace {
 constexpr int onHandWindowCode = 900106;
 constexpr int minimumWindowCode = 900047;
 
-Column quantity(const QString& field, const QString& caption) {
-    return Column{field, caption, Footer::Sum}.format(QuantityFormat);
+Column quantity(const QString& field, const QString& caption, const QString& format = QuantityFormat) {
+    return Column{field, caption, Footer::Sum}.format(format);
 }
+
+/// The minimum-stock window shows its quantities, and their sums, to two decimals.
+Column inHundredths(const QString& field, const QString& caption) { return quantity(field, caption, "###,##0.00"); }
 
 Button closeKey() {
     return Button{"btnKapat", "Kapat"}.icon("close").hint("[F3] Kapat").shortcut("F3").cancels().result(mrCancel);
@@ -146,15 +149,15 @@ private:
                 Grid{qryQuantities,
                      {{"GRADENAME", "Nitelik"},
                       {"DEPOTNO", "Depo No"},
-                      quantity("MIKTAR", "Eldeki Miktar"),
-                      quantity("MIKTAR2", "Eldeki Miktar2"),
-                      quantity("MIKTAR3", "Eldeki Miktar3"),
-                      quantity("RESERVE", "Rezerve Miktar"),
-                      quantity("RESERVE2", "Rezerve Miktar2").hidden(),
-                      quantity("RESERVE3", "Rezerve Miktar3").hidden(),
-                      quantity("QREM", "Bakiye"),
-                      quantity("QREM2", "Bakiye2").hidden(),
-                      quantity("QREM3", "Bakiye3").hidden()}}
+                      inHundredths("MIKTAR", "Eldeki Miktar"),
+                      inHundredths("MIKTAR2", "Eldeki Miktar2"),
+                      inHundredths("MIKTAR3", "Eldeki Miktar3"),
+                      inHundredths("RESERVE", "Rezerve Miktar"),
+                      inHundredths("RESERVE2", "Rezerve Miktar2").hidden(),
+                      inHundredths("RESERVE3", "Rezerve Miktar3").hidden(),
+                      inHundredths("QREM", "Bakiye"),
+                      inHundredths("QREM2", "Bakiye2").hidden(),
+                      inHundredths("QREM3", "Bakiye3").hidden()}}
                     .readOnly()
                     .fitColumns()
                     .named("grdMiktarlar"),

@@ -253,10 +253,10 @@ TEST_F(StockChecks, TheMinimumWindowSetsReservationsAgainstWhatIsOnHand) {
     move(Pen, 10, {{"QUANTITY2", 5}});
     move(Pen, -4, {{"QUANTITY2", 2}});
     insert("STOCKRESERVE",
-           {{"STOCKRESERVEID", 1}, {"STOCKID", Pen}, {"DEPOTID", MainDepot}, {"QENTRY", 2}, {"STATUS", 2}});
+           {{"STOCKRESERVEID", 1}, {"STOCKID", Pen}, {"DEPOTID", MainDepot}, {"QENTRY", 1.234}, {"STATUS", 2}});
     whenShown("TfrmStokMiktarUyarisi", [](Screen window) {
         EXPECT_EQ(window.text("STOCKNO"), "KALEM");
-        EXPECT_THAT(window.rows(), ElementsAre("|ANA|6,00|3,00|0,00|2,00|4,00"));
+        EXPECT_THAT(window.rows(), ElementsAre("|ANA|6,00|3,00|0,00|1,23|4,77")) << "two decimals";
         window.screenshot("minimum");
         window.press("Esc");
     });
