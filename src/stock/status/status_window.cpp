@@ -51,10 +51,13 @@ QString waitingTransfersSql() {
            AliasCompanyPeriodCond("H") + " GROUP BY H.TRANSDATE, I.DEPOTIDEXIT, I.DEPOTIDENTRY ORDER BY H.TRANSDATE";
 }
 
+/// A user who works in several periods sees each period apart; otherwise all of them make one row.
 QString groupedSql(const QString& groups, const QString& figures, const QString& condition = "1 = 1") {
-    return QString(
-               "SELECT %1, %2 FROM VE_STOCKTRANS T WHERE T.STOCKID = :STOCKID AND %3 AND %4 GROUP BY %1 ORDER BY %1")
-        .arg(groups, figures, AliasCompanyCond("T"), condition);
+    const bool byPeriod = session().HasOtherPeriods();
+    const QString keys = byPeriod ? groups + ", CPERIODID" : groups;
+    return QString("SELECT %1%2, %3 FROM VE_STOCKTRANS T WHERE T.STOCKID = :STOCKID AND %4 AND %5 GROUP BY %2 "
+                   "ORDER BY %2")
+        .arg(byPeriod ? "" : "0 CPERIODID, ", keys, figures, AliasCompanyCond("T"), condition);
 }
 
 constexpr auto valueFigures = R"(
@@ -90,7 +93,7 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
     TupQuery& qryTransfer = ownQuery("qryTransfer", waitingTransfersSql());
     TupQuery& qryTrans = ownQuery("qryTrans", movementsSql("T.TRANSDATE >= :D1 AND T.TRANSDATE < :D2"));
     TupQuery& qryNitelik = ownQuery("qryNitelik", groupedSql("GRADENAME, DEPOTNO", quantitySums()));
-    TupQuery& qryTip = ownQuery("qryTip", groupedSql("CPERIODID, GRADENAME, TRANSTYPE, TRANSTYPENAME", valueFigures));
+    TupQuery& qryTip = ownQuery("qryTip", groupedSql("GRADENAME, TRANSTYPE, TRANSTYPENAME", valueFigures));
     TupQuery& qryCari =
         ownQuery("qryCari", groupedSql("ACTNO, ACTNAME, TRANSTYPE, TRANSTYPENAME", valueFigures, "ACTNO IS NOT NULL"));
 
@@ -117,12 +120,16 @@ class TfrmStokDurum final : public TfrmupDBForm, public StatementScreen {
         tab("Genel Durum", {&qryGenel, &qryDepo, &qryAcik, &qryTransfer}, generalPage());
         tab("Stok Hareketleri", {&qryTrans}, movementsPage());
         tab("Nitelik Bilgileri", {&qryNitelik},
-            list(qryNitelik, withQuantityColumns({{"GRADENAME", "Nitelik"}, {"DEPOTNO", "Depo No"}}, "Giriş Toplam",
-                                                 "Çıkış Toplam")));
+            list(qryNitelik,
+                 withQuantityColumns(
+                     {Column{"CPERIODID", "Dönem"}.choice().hidden(), {"GRADENAME", "Nitelik"}, {"DEPOTNO", "Depo No"}},
+                     "Giriş Toplam", "Çıkış Toplam")));
         tab("Hareket Tipleri", {&qryTip},
             list(qryTip, withValueColumns({Column{"CPERIODID", "Dönem"}.choice(), {"GRADENAME", "Nitelik"}})));
         tab("Stok - Cari Bilgileri", {&qryCari},
-            list(qryCari, withValueColumns({{"ACTNO", "Cari No"}, {"ACTNAME", "Cari Adı"}})));
+            list(qryCari,
+                 withValueColumns(
+                     {Column{"CPERIODID", "Dönem"}.choice().hidden(), {"ACTNO", "Cari No"}, {"ACTNAME", "Cari Adı"}})));
         details_ =
             std::make_unique<StatusDetails>(*this, [this](const QString& caption, const std::vector<TupQuery*>& queries,
                                                           const Item& content) { tab(caption, queries, content); });

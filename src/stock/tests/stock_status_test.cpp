@@ -90,6 +90,31 @@ TEST_F(StockStatus, TheWindowShowsBalancesAndMovements) {
     });
 }
 
+TEST_F(StockStatus, TheGroupedTabsKeepPeriodsApartOnlyForOneWhoWorksInSeveral) {
+    insert("STOCKTRANS", {{"CPERIODID", session().CPeriodId + 1},
+                          {"STOCKID", Pen},
+                          {"TRANSDATE", ServerDate().addDays(-400)},
+                          {"ITEMNO", 90},
+                          {"ROOT", 301},
+                          {"TRANSTYPE", 3544},
+                          {"DEPOTID", 1},
+                          {"QENTRY", 8},
+                          {"PRICE", 5}});
+    inStatusWindow([](Screen& window) {
+        EXPECT_THAT(window.focus("grdTip").rows("grdTip", {"TRANSTYPENAME", "QENTRY"}),
+                    ElementsAre("Satınalma|50", "Satış|0", "Transfer|30", "Devir|108"));
+        EXPECT_THAT(window.focus("grdNitelik").rows("grdNitelik", {"DEPOTNO", "QREMINDER"}),
+                    ElementsAre("D1|128", "D2|18"));
+    });
+    session().otherPeriods = {session().CPeriodId + 1};
+    const auto onePeriod = qScopeGuard([] { session().otherPeriods.clear(); });
+    inStatusWindow([](Screen& window) {
+        EXPECT_THAT(window.focus("grdTip").rows("grdTip", {"TRANSTYPENAME", "QENTRY"}),
+                    ElementsAre("Satınalma|50", "Satış|0", "Transfer|30", "Devir|100", "Devir|8"));
+        EXPECT_THAT(window.focus("grdCari").rows("grdCari", {"ACTNO", "QEXIT"}), ElementsAre("120.01|12"));
+    });
+}
+
 TEST_F(StockStatus, MovementsNameTheFurtherUnitsInTheirOrder) {
     insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 3}, {"ITEMNO", 4}});
     insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 2}, {"ITEMNO", 7}});
