@@ -59,7 +59,7 @@ void TfrmSubeSec::define() {
         if (cb.ItemIndex() < 0)
             MessageAbort("Şube Seçiniz.");
     };
-    layout({Choice{cb, "Şube"}, Buttons{OkButton{requireBranch, "Seç"}, CancelButton{"Çıkış"}}});
+    layout({Choice{cb, "Sube Seç"}, Buttons{OkButton{requireBranch, "Seç"}, CancelButton{"Çıkış"}}});
     qrySube.sql("SELECT * FROM SUBE WHERE COMPANYID = :CID").open(session().CompanyId);
     listBranches();
 }

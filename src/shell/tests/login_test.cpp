@@ -9,10 +9,19 @@
 #include "shell/login/session_start.h"
 #include "tests/support/company/company_test.h"
 
+#include <QLabel>
+
 namespace kavrel {
 namespace {
 
 using testing::ElementsAre;
+
+QStringList labelsOf(const QWidget& window) {
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
 
 class Login : public CompanyTest {
 protected:
@@ -63,6 +72,7 @@ TEST_F(Login, ByKeyboardIntoTheDefaultCompanyAndTheChosenBranch) {
     expectMessage("Hatalı Şifre");
     whenShown("TfrmSubeSec", [](Screen branch) {
         EXPECT_EQ(branch.edit("cb").Properties.Items().size(), 2) << "only the user's own";
+        EXPECT_THAT(labelsOf(*branch.form().widget()), testing::Contains("Sube Seç"));
         branch.fill("cb", "3 - Mağaza").screenshot("branch");
         branch.click("Seç");
     });
