@@ -38,8 +38,8 @@ void SideBar::addTreeMenu(Form& form) {
         showFavourites();
     });
     menu.separator();
-    menu.item("mniGenislet", "Tümünü Genişlet . . .", [this] { menuTree.setExpanded(true); });
-    menu.item("mniDaralt", ". . .Ağacı Daralt", [this] { menuTree.setExpanded(false); });
+    menu.item("mniGenislet", "Tümünü Genişlet . . .").Enabled = false;
+    menu.item("mniDaralt", ". . .Ağacı Daralt").Enabled = false;
     add.icon("star");
     menu.OnPopup += [this, &add] {
         const MenuItem* entry = menuTree.selected();

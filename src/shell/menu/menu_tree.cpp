@@ -130,8 +130,6 @@ const MenuItem* MenuTree::selected() {
     return node ? node->entry.get() : nullptr;
 }
 
-void MenuTree::setExpanded(bool expanded) { expanded ? tree().expandAll() : tree().collapseAll(); }
-
 void MenuTree::handleKey(KeyEvent& key) {
     const KeyEvent pressed = key;
     if (pressed.is("Enter") || !pressed.Text.isEmpty()) {

@@ -24,7 +24,6 @@ public:
     void entryRenamed(const MenuItem& entry);
     /// Null when no node is selected.
     const MenuItem* selected();
-    void setExpanded(bool expanded);
 
     bool takesFocus() const override { return true; }
     bool grows() const override { return true; }

@@ -161,6 +161,8 @@ TEST_F(Shell, TypingFindsAnEntryAndFavouritesOutliveTheWindow) {
     EXPECT_THAT(openCodes(window), ElementsAre(Offers));
     window.chooseFromMenu("menuTree", "mniKisayol").chooseFromMenu("menuTree", "mniKisayol");
     EXPECT_THAT(favouriteNames(), ElementsAre("actfrmTeklifler_111"));
+    for (const char* item : {"mniGenislet", "mniDaralt"})
+        EXPECT_FALSE(window.form().get<MenuItem>(item).Enabled) << item;
 
     answer(Yes).to("Program Kapatılacak");
     window.click("Sık Kullanılanlar").close();
