@@ -106,7 +106,7 @@ TEST_F(SampleYearEnd, TheYearIsClosedIntoItsResultAndTheNextStartsFromItsBalance
 
     // The accountant logs on to the new year, as the log-on window offers it.
     const PeriodKey next = openNextYear();
-    ASSERT_TRUE(startSession(identifiedUser(sample::UserCode, sample::Password), next.companyId, next.periodId));
+    startSession(identifiedUser(sample::UserCode, sample::Password), next.companyId, next.periodId);
     loadSession();
     ASSERT_EQ(session().CPeriodId, next.periodId);
     ExecuteForm(nullptr, "frmMuhAcilis", 923);

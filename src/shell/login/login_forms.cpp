@@ -21,7 +21,8 @@ namespace {
 bool enter(const CheckedUser& user, int companyId, int periodId) {
     if (periodId == 0)
         throw LogOnRefusal("Dönem Tanımı Bulunamadı", LogOnRefusal::Company);
-    return startSession(user, companyId, periodId);
+    startSession(user, companyId, periodId);
+    return true;
 }
 
 /// Whether Vovudiv was started. Without it the log-on window still leads to the database settings.

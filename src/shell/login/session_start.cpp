@@ -24,14 +24,14 @@ namespace {
 constexpr int NoBranch = 0;
 constexpr int DefaultGridFontSize = 7;
 
-/// Nothing when the user declines to choose.
-std::optional<int> chooseBranch(const CheckedUser& user, int companyId) {
+/// No branch when the user declines to choose; the log-on goes on all the same.
+int chooseBranch(const CheckedUser& user, int companyId) {
     if (user.admin)
         return NoBranch;
     const auto dialog = makeForm<TfrmSubeSec>();
     dialog->offerBranchesOf(companyId, user.id);
     if (dialog->qrySube.RecordCount() > 1 && dialog->ShowModal() != mrOk)
-        return std::nullopt;
+        return NoBranch;
     return dialog->cb.EditValue().toInt();
 }
 
@@ -135,10 +135,8 @@ QString dataFolderOf(const sql::Address& server) {
 
 } // namespace
 
-bool startSession(const CheckedUser& user, int companyId, int periodId) {
-    const std::optional<int> branch = chooseBranch(user, companyId);
-    if (!branch)
-        return false;
+void startSession(const CheckedUser& user, int companyId, int periodId) {
+    const int branch = chooseBranch(user, companyId);
 
     // What was kept was made for the user and company before.
     dropKeptForms();
@@ -148,14 +146,13 @@ bool startSession(const CheckedUser& user, int companyId, int periodId) {
     enterCompany(state, companyId);
     enterPeriod(state, periodId);
     enterUser(state, user);
-    enterWorkplace(state, *branch);
+    enterWorkplace(state, branch);
     SaveLoginToIni(state);
     saveUserLanguage(state);
     if (const QString warning = CheckEDocSetupConsistency(0); !warning.isEmpty())
         ShowCustomMessageDlg(warning, mtWarning);
     CheckDataDiskSpace();
     goBack.dismiss();
-    return true;
 }
 
 void startSessionWithoutCompany(const CheckedUser& user) {

@@ -4,9 +4,9 @@
 
 namespace kavrel {
 
-/// Makes this user, company and period the session's, after asking for the branch where the user has several.
-/// False when he declines that. Then, and after an error, the session is what it was.
-bool startSession(const CheckedUser& user, int companyId, int periodId);
+/// Makes this user, company and period the session's, after asking for the branch where the user has several; one
+/// who declines to choose works without a branch. After an error the session is what it was.
+void startSession(const CheckedUser& user, int companyId, int periodId);
 /// The same for the programs that work on no company.
 void startSessionWithoutCompany(const CheckedUser& user);
 

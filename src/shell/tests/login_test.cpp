@@ -91,16 +91,14 @@ TEST_F(Login, ByKeyboardIntoTheDefaultCompanyAndTheChosenBranch) {
     EXPECT_THAT(rows("SELECT USERID, LANGID FROM USERLANG"), ElementsAre("31|1"));
 }
 
-TEST_F(Login, CancellingTheBranchChoiceLetsNobodyIn) {
+TEST_F(Login, CancellingTheBranchChoiceLogsOnWithoutABranch) {
     addBranch(1, "Merkez", true);
     addBranch(2, "Fabrika", true);
     whenShown("TfrmSubeSec", [](Screen branch) { branch.press("Esc"); });
-    EXPECT_FALSE(logOn([](Screen login) {
-        login.type("MEHMET\ngizli\n\n");
-        EXPECT_TRUE(login.isOpen());
-        login.press("Esc");
-    }));
-    EXPECT_EQ(std::tuple(session().UserCode, session().AdminMode), std::tuple("AYSE", true));
+    EXPECT_TRUE(logOn([](Screen login) { login.type("MEHMET\ngizli\n\n"); }));
+    const TfrmFinansLib& state = session();
+    EXPECT_EQ(std::tuple(state.UserCode, state.SUBEID, state.CompanyStartId, state.CompanyStopId),
+              std::tuple("MEHMET", 0, 0, 0));
 }
 
 TEST_F(Login, TheNextUserInheritsNothing) {
