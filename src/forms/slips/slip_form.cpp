@@ -267,9 +267,12 @@ bool TfrmupFisForm::UserWizardFormDetailShow() {
 
 void TfrmupFisForm::FormKeyDown(KeyEvent& key) {
     const QString command = commandOfKey(key);
-    if (!isDetailPageShown() || (command != "UstPanel" && command != "AltPanel"))
+    if (command != "UstPanel" && command != "AltPanel")
         return TfrmUpKartForm::FormKeyDown(key);
     key.swallow();
+    // From the list, the keys go to the header or the lines of the document that the list stands on.
+    if (!isDetailPageShown())
+        MyButtonClick(&btnDetayAc);
     if (command == "UstPanel")
         BaslikFocus();
     else if (DBGDetail.usable())

@@ -128,6 +128,9 @@ TEST_F(SlipForm, SavesHeaderAndLinesAndRewritesThemAfterAChange) {
     EXPECT_THAT(storedLines(), ElementsAre("1|1|3", "2|2|2"));
     EXPECT_THAT(slip.listed({"RECEIPTNO", "ACTNO", "TOTAL"}), ElementsAre("IRS0008|120.01|2.037,50"));
     slip.screenshot("slip_list");
+    slip.command("AltPanel");
+    EXPECT_TRUE(slip.slip().isDetailPageShown()) << "the key opens the document from the list";
+    EXPECT_TRUE(slip.slip().DBGDetail.Focused());
 
     slip.change().command("AltPanel");
     answer(Yes).to("sil");
