@@ -148,9 +148,13 @@ private:
                    : caption;
     }
 
-    /// Until the user saves a layout: the number, the name, the description and the group.
+    /// Until the user saves a layout: the key, the number, the name, the description and the group.
     QStringList defaultFields() const {
+        const bool isCard =
+            qryMasterTable.has(TN + "ID") && qryMasterTable.has(TN + "NO") && qryMasterTable.has(TN + "NAME");
         QStringList fields{TN + "NO", TN + "NAME", "DESCRIPTION", "GROUPCODE", request.SendField};
+        if (isCard)
+            fields.prepend(TN + "ID");
         fields.removeDuplicates();
         fields.removeIf([this](const QString& name) { return !qryMasterTable.has(name); });
         return fields.isEmpty() ? QStringList{request.ResultField} : fields;
@@ -212,7 +216,10 @@ private:
     void openList(const QString& condition) {
         SelectText select("SELECT " + GetAlanlar() + " FROM " + definition.table);
         select.where = allOf({MasterWhere, condition});
-        select.order = qryMasterTable.has(request.SendField) ? request.SendField : defaultFields().front();
+        QStringList ordering = defaultFields();
+        if (ordering.size() > 1)
+            ordering.removeAll(TN + "ID"); // by number rather than by key
+        select.order = qryMasterTable.has(request.SendField) ? request.SendField : ordering.front();
         qryMaster.sql(select.text()).CloseOpen();
     }
 

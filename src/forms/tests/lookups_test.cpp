@@ -89,6 +89,11 @@ TEST_F(Lookups, TheListIsSearchedAndChosenFromByKeyboard) {
 TEST_F(Lookups, SeveralStocksWithQuantitiesBecomeLines) {
     const auto pickBoth = [](Screen list) {
         list.type("*\n");
+        QStringList shown; // until the user saves a layout, the card's key comes first
+        for (const GridColumn* column : list.grid("dbgSorgula").visibleColumns())
+            if (column->field())
+                shown << column->FieldName();
+        EXPECT_THAT(shown, ElementsAre("STOCKID", "STOCKNO", "STOCKNAME", "DESCRIPTION", "GROUPCODE"));
         for (int times = 0; times < 3; ++times)
             list.clickCell("dbgSorgula", 0, "dbgSorgulaTvColumnEKLEBTN");
         list.clickCell("dbgSelectedTV", 0, "dbgSelectedTVMINUS");
