@@ -333,6 +333,19 @@ TEST_F(PreparedWeek, CyclesEmployeesAndShiftTotalsFollowTheOeeRows) {
     EXPECT_EQ(count("KVAMCYCLE"), 14);
 }
 
+TEST_F(PreparedWeek, AFailedDayRollsThePeriodBackAndIsLoggedWithItsDay) {
+    db().execute("EXEC PROC_KVAMOEETEEP_CALC :CI, :S, :E", CompanyId, first, last);
+    db().execute("EXEC PROC_KVAMSTOPS_CALC :CI, :S, :E", CompanyId, first, last);
+    db().execute("ALTER TABLE KVAMSHIFTTOTALS ADD CONSTRAINT CK_SONGUN CHECK (TRANSDATE < '" +
+                 last.toString("yyyy-MM-dd") + "')");
+    db().execute("EXEC PROC_KVAMSHIFTTOTALS_CALC :CI, :S, :E", CompanyId, first, last);
+    EXPECT_EQ(count("KVAMSHIFTTOTALS"), 0) << "the days before the failing one are rolled back with it";
+    EXPECT_EQ(count("KVAMANLCONTROL", "ANLID = 5"), 0);
+    EXPECT_THAT(rows("SELECT RECEIPTID, ID FROM LOGS WHERE ACTION = 'KVAM ANALIZ HATASI'"),
+                testing::ElementsAre("1|" + last.toString("dd.MM.yyyy")))
+        << "the shift totals are logged under the OEE analysis, with the day that failed";
+}
+
 /// The reports over the computed week: each day's shift gives A = 23400 / 27000, P = 260 / 390 possible pieces,
 /// Q = 1 - 26 / 260, OEE = 0,87 x 0,67 x 0,90 = 52,46 % and TEEP = 23400 / 86400 x P x Q = 16,25 %; the press's most
 /// frequent cycle is the 240 s of each day's last record.

@@ -224,9 +224,8 @@ BEGIN
 END
 GO
 
--- Runs one analysis over the days of a period: announces each day, computes the rows of them all, and records each
--- day as computed, in one transaction that no other analysis runs beside. A failure rolls it all back and is noted
--- in the change log.
+-- Runs one analysis over the days of a period: computes each day and records it as computed, in one transaction that
+-- no other analysis runs beside. A failure rolls it all back and is noted in the change log with the day that failed.
 CREATE PROCEDURE PROC_ANL_CALCULATE (@COMPANYID INT, @STARTDATE DATE, @ENDDATE DATE, @ANLID INT) AS
 BEGIN
     SET NOCOUNT ON
@@ -252,28 +251,21 @@ BEGIN
             RETURN
         END
         RAISERROR (N'DİĞER ANALİZLERİN ÇALIŞMADIĞI KONTROL EDİLDİ.', 0, 1) WITH NOWAIT
+        -- Day by day, so that the progress follows the work and a failure names the day that failed.
         WHILE @DAY <= @ENDDATE
         BEGIN
             SET @TEXT = CONVERT(NVARCHAR(20), @DAY, 104)
             RAISERROR (N'%s TARİHİ İÇİN %s ÇALIŞTIRILIYOR...', 0, 1, @TEXT, @NAME) WITH NOWAIT
-            SET @DAY = DATEADD(DAY, 1, @DAY)
-        END
-        SET @DAY = @STARTDATE
-
-        IF @ANLID = 1
-            EXEC PROC_KVAMOEETEEP_ROWS @COMPANYID, @STARTDATE, @ENDDATE
-        ELSE IF @ANLID = 2
-            EXEC PROC_KVAMSTOPS_ROWS @COMPANYID, @STARTDATE, @ENDDATE
-        ELSE IF @ANLID = 3
-            EXEC PROC_KVAMCYCLE_ROWS @COMPANYID, @STARTDATE, @ENDDATE
-        ELSE IF @ANLID = 4
-            EXEC PROC_KVAMEMPLOYEE_ROWS @COMPANYID, @STARTDATE, @ENDDATE
-        ELSE
-            EXEC PROC_KVAMSHIFTTOTALS_ROWS @COMPANYID, @STARTDATE, @ENDDATE
-
-        WHILE @DAY <= @ENDDATE
-        BEGIN
-            SET @TEXT = CONVERT(NVARCHAR(20), @DAY, 104)
+            IF @ANLID = 1
+                EXEC PROC_KVAMOEETEEP_ROWS @COMPANYID, @DAY, @DAY
+            ELSE IF @ANLID = 2
+                EXEC PROC_KVAMSTOPS_ROWS @COMPANYID, @DAY, @DAY
+            ELSE IF @ANLID = 3
+                EXEC PROC_KVAMCYCLE_ROWS @COMPANYID, @DAY, @DAY
+            ELSE IF @ANLID = 4
+                EXEC PROC_KVAMEMPLOYEE_ROWS @COMPANYID, @DAY, @DAY
+            ELSE
+                EXEC PROC_KVAMSHIFTTOTALS_ROWS @COMPANYID, @DAY, @DAY
             RAISERROR (N'%s TARİHİ İÇİN %s ÇALIŞTIRILDI.', 0, 1, @TEXT, @NAME) WITH NOWAIT
             EXEC PROC_ANL_MARKDAY @COMPANYID, @ANLID, @DAY, @CURRENT, @NAME
             SET @DAY = DATEADD(DAY, 1, @DAY)
@@ -282,11 +274,13 @@ BEGIN
         RAISERROR (N'%s TAMAMLANDI.', 0, 1, @NAME) WITH NOWAIT
     END TRY
     BEGIN CATCH
-        DECLARE @MESSAGE NVARCHAR(2000) = ERROR_MESSAGE(), @DB NVARCHAR(128) = DB_NAME()
+        DECLARE @MESSAGE NVARCHAR(2000) = ERROR_MESSAGE(), @DB NVARCHAR(128) = DB_NAME(),
+                @NUMBER INT = CASE WHEN @ANLID = 5 THEN 1 ELSE @ANLID END
         IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION
         RAISERROR ('%s', 0, 1, @MESSAGE) WITH NOWAIT
         RAISERROR (N'HATA MESAJI LOG TABLOSUNA YAZILIYOR...', 0, 1) WITH NOWAIT
-        EXEC PROC_ANL_TRY_CATCH_INFO @COMPANYID, @ANLID, @DAY, @DB, @MESSAGE
+        -- The shift totals are logged under the OEE analysis they are made from.
+        EXEC PROC_ANL_TRY_CATCH_INFO @COMPANYID, @NUMBER, @DAY, @DB, @MESSAGE
     END CATCH
 END
 GO
