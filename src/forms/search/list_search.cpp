@@ -175,7 +175,8 @@ void ListSearch::KayitAra(const QString& Aranan) {
     QString value = edtAraDeger.Visible ? Aranan.mid(narrows) : valueEditor().EditValue().toString();
     if (!field || value.isEmpty())
         value = "%";
-    else if (edtAraDeger.Visible && searchKindOf(type) == SearchKind::Text && !value.endsWith('%'))
+    const bool findsEverything = QStringList{"*", "**", "%"}.contains(value);
+    if (!findsEverything && edtAraDeger.Visible && searchKindOf(type) == SearchKind::Text && !value.endsWith('%'))
         value += '%';
 
     // A screen narrows the search to one stock through the hint of the box.
@@ -184,7 +185,10 @@ void ListSearch::KayitAra(const QString& Aranan) {
         const QString fixed = allOf(QStringList{ofStock} + SorguHistory + QStringList{form.MasterWhere});
         const auto condition =
             MasterSorgula(list, fixed, value, type, field ? columnOf(field->FieldName()) : QString());
-        if (condition && !list.IsEmpty())
+        // A search of all rows ends the narrowing.
+        if (findsEverything)
+            SorguHistory.clear();
+        else if (condition && !list.IsEmpty())
             SorguHistory << *condition;
     } catch (const Error&) {
         MsgUyar("Sorgulama Esnasında bir sorun oluştu. Sorgu iptal edildi.");

@@ -52,6 +52,16 @@ TEST_F(ListForm, ListsSearchesAndSortsTheCompanysRows) {
     EXPECT_THAT(numbers(list), ElementsAre("D102"));
 }
 
+TEST_F(ListForm, ASearchOfAllRowsEndsTheNarrowing) {
+    auto list = openList();
+    list.fill("cbAraAlan", "Depo Adı").focus("edtAraDeger").type("Ana\n");
+    EXPECT_THAT(numbers(list), ElementsAre("D101", "D103"));
+    list.fill("edtAraDeger", "+*").focus("edtAraDeger").press("Enter");
+    EXPECT_THAT(numbers(list), ElementsAre("D101", "D103")) << "within the earlier result";
+    list.fill("edtAraDeger", "+Işık").focus("edtAraDeger").press("Enter");
+    EXPECT_THAT(numbers(list), ElementsAre("D102")) << "the narrowing ended with the search of all rows";
+}
+
 TEST_F(ListForm, AddsEditsAndDeletesButRefusesATakenNumber) {
     auto list = openList();
     list.add().type("D101\tYeni");
