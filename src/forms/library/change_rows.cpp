@@ -6,6 +6,9 @@
 #include "platform/data/change_log.h"
 #include "platform/data/query.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace kavrel {
 namespace {
 
@@ -48,23 +51,27 @@ void AddLog(int VReceiptId, DataSet& Kaynak, DataSet& Hedef, const QString& VTra
     if (keys.isEmpty())
         return;
 
-    const auto* query = dynamic_cast<const TupQuery*>(&Hedef);
+    // Only the suite's own query names its table; a class built on it may read from anywhere.
+    const auto* query = typeid(Hedef) == typeid(TupQuery) ? static_cast<const TupQuery*>(&Hedef) : nullptr;
     LogRow log{.formCode = Kaynak.Owner() ? Kaynak.Owner()->Tag : 0,
                .recordId = VReceiptId,
                .id = InTransaction() && upUtils() ? upUtils()->VTransactionInfo : QString(),
                .table = query ? GetTableNameFromSQL(query->SQL) : QString(),
                .action = "Update"};
     std::vector<Values> rows;
-    Kaynak.forEach([&] {
+    // The target stays on the last record found, and the source at its end, as a caller that goes on expects.
+    Kaynak.CheckBrowseMode();
+    for (Kaynak.First(); !Kaynak.Eof(); Kaynak.Next()) {
         Values key;
         for (const QString& name : keys)
             key.push_back(Kaynak[name].value());
-        const int row = Hedef.findRow(keys.join(u';'), key);
-        log.text = VTrans + (row >= 0 ? differences(Kaynak, Hedef, row) : QString());
-        log.itemNo = row >= 0 && Hedef.has("ITEMNO") ? Hedef.valueAt(row, Hedef["ITEMNO"]) : Null;
+        const bool found = !std::ranges::all_of(key, [](const Value& value) { return value.isNull(); }) &&
+                           Hedef.Locate(keys.join(u';'), key);
+        log.text = VTrans + (found ? differences(Kaynak, Hedef, Hedef.currentRow()) : QString());
+        log.itemNo = Hedef.has("ITEMNO") && !Hedef.IsEmpty() ? Hedef["ITEMNO"].value() : Null;
         if (!log.text.isEmpty())
             rows.push_back(valuesOf(log));
-    });
+    }
     writeChangeLogRows(db(), rows);
 }
 

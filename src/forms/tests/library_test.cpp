@@ -1,3 +1,4 @@
+#include "core/data/sql_library.h"
 #include "core/log/log.h"
 #include "core/settings/cipher.h"
 #include "core/settings/settings.h"
@@ -112,6 +113,30 @@ TEST_F(Library, ChangedLinesAreLoggedWithoutSecrets) {
     AddLog(9, now, before);
     EXPECT_THAT(rows("SELECT RECEIPTID, ITEMNO, TRANS FROM LOGS"),
                 ElementsAre("9|2|" + QString("Fiyat[PRICE]").leftJustified(40) + "='5'>'7,5'\r"));
+}
+
+/// A record that is not looked up, or not found, carries only the caller's text, and the item number of the record
+/// of the target that was found last; only the suite's own query names its table.
+TEST_F(Library, AChangeLogRowOfARecordNotFound) {
+    const std::vector<FieldDef> columns{{"ITEMNO", ftInteger}, {"PRICE", ftFloat}};
+    TupMemoryData before(columns), now(columns);
+    before.append({{"ITEMNO", Null}, {"PRICE", 1}});
+    before.append({{"ITEMNO", 2}, {"PRICE", 5}});
+    for (const Value& itemNo : {Value(2), Null, Value(3)})
+        now.append({{"ITEMNO", itemNo}, {"PRICE", 7}});
+    AddLog(9, now, before, "Fiyat");
+    EXPECT_THAT(rows("SELECT ITEMNO, TRANS FROM LOGS ORDER BY IDY"),
+                ElementsAre("2|Fiyat" + QString("PRICE").leftJustified(40) + "='5'>'7'", "2|Fiyat", "2|Fiyat"));
+    EXPECT_EQ(before.RecNo(), 2);
+    EXPECT_TRUE(now.Eof());
+
+    db().execute("DELETE FROM LOGS");
+    TupQuery query("SELECT ITEMNO FROM STOCKUNITS");
+    query.Open();
+    TdataClass oneOff("SELECT ITEMNO FROM STOCKUNITS");
+    AddLog(9, now, query, "Fiyat");
+    AddLog(9, now, oneOff, "Fiyat");
+    EXPECT_THAT(rows("SELECT DISTINCT TABLENAME FROM LOGS ORDER BY 1"), ElementsAre("", "STOCKUNITS"));
 }
 
 TEST_F(Library, ASelectionCarriesItsSourcesLinksAndUserFields) {
