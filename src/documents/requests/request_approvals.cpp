@@ -94,9 +94,9 @@ bool OnayVarmiSonraki(const Signer& signer, const RequestApprovals& request, int
 
 ApprovalBoxes enabledApprovals(const Signer& signer, const RequestApprovals& request, int employeeId) {
     ApprovalBoxes boxes{};
-    if (finalByAnother(request, employeeId))
-        return boxes;
     if (givesFinalApproval(signer, request)) {
+        if (finalByAnother(request, employeeId))
+            return boxes;
         boxes[FinalApproval] = true;
         for (int box = 0; box < FinalApproval; ++box)
             boxes[box] = givenBy(request, box, employeeId); // so that he can take his own back

@@ -44,7 +44,8 @@ int stateOf(int kind, bool offerWentOn) {
 }
 
 /// The furthest document that the line went into. The links come in no particular order, so the furthest one
-/// decides, not the last one read.
+/// decides, not the last one read. Every document counts, not only the one being saved: an order made from an offer
+/// has no link of its own to the request, and a deleted invoice leaves the order that it came from.
 int lineState(const Value& request, const Value& line) {
     int state = InRequestPool;
     for (DataSet& link : TupQuery("SELECT DISTINCT ROOT, ROOTID, ROOTRECEIPTITEMNO FROM REQUESTTRANS WHERE " +

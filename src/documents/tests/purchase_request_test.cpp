@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/requests/request_approvals.h"
+#include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -131,6 +132,34 @@ TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprov
     expectMessage("Onaylanmış bir Talep silinemez");
     requests.remove();
     EXPECT_EQ(count("REQUEST"), 1);
+}
+
+/// Once another has given the final approval, a stage holder can still take back his own, and so is the one to
+/// hear of the stage that he gave.
+TEST_F(PurchaseRequests, AStageHolderHearsOfHisOwnStageAfterTheFinalApproval) {
+    TupMemoryData header({{"TOTAL", ftFloat},
+                          {"OFFBUDGET", ftBoolean},
+                          {"EMERGENCY", ftBoolean},
+                          {"DEPARTMANID", ftInteger},
+                          {"TRANSDATE", ftDateTime},
+                          {"APPROVE2", ftBoolean},
+                          {"APPROVE3", ftBoolean},
+                          {"APPROVE4", ftBoolean},
+                          {"APPROVE5", ftBoolean},
+                          {"APPROVE", ftBoolean},
+                          {"APPROVEEMPLOYEE2", ftInteger},
+                          {"APPROVEEMPLOYEE3", ftInteger},
+                          {"APPROVEEMPLOYEE4", ftInteger},
+                          {"APPROVEEMPLOYEE5", ftInteger},
+                          {"APPROVEEMPLOYEE", ftInteger}});
+    header.append({{"TOTAL", 10000},
+                   {"DEPARTMANID", Purchasing},
+                   {"TRANSDATE", ServerNow()},
+                   {"APPROVE3", true},
+                   {"APPROVEEMPLOYEE3", Deniz},
+                   {"APPROVE", true},
+                   {"APPROVEEMPLOYEE", Cem}});
+    EXPECT_THAT(GetBudgetMailList(header, 1), ElementsAre("deniz@firma.test"));
 }
 
 TEST_F(PurchaseRequests, APurchaseDispatchTakesTheRequestLinesThatTheUserTicksAndTheirStateFollows) {
