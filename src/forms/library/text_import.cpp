@@ -217,8 +217,13 @@ private:
     }
 
     void findStock(const QString& name, const QString& value) {
+        // A delimited line names its stock by number, or by name in a column of names; a fixed-width or merged
+        // line's column of either may hold the number or the name.
+        const bool byEither = merged || definition.breakForm == FixedWidth;
         TupQuery stock("SELECT STOCKID, STOCKNO, STOCKNAME FROM STOCK WHERE " + CompanyCond() +
-                           (name == "STOCKNO" ? " AND (STOCKNO = :V OR STOCKNAME = :V)" : " AND STOCKNAME = :V"),
+                           (byEither            ? " AND (STOCKNO = :V OR STOCKNAME = :V)"
+                            : name == "STOCKNO" ? " AND STOCKNO = :V"
+                                                : " AND STOCKNAME = :V"),
                        value);
         if (stock.IsEmpty()) {
             TupQuery barcode("SELECT STOCKID, UNITID FROM STOCKBARCODES WHERE " + CompanyCond() +

@@ -81,6 +81,16 @@ TEST_F(TextImport, FixedWidthFieldsAndABarcodeOfASecondUnit) {
     EXPECT_THAT(import("KALEM 8690001   4\nKALEM 0000000   6\n"), ElementsAre("1|KALEM||4|", "1|KALEM|6||"));
 }
 
+TEST_F(TextImport, ADelimitedStockNumberIsNoNameWhileAFixedWidthNameMayBeTheNumber) {
+    define(0, 0, {{"STOCKNO", 0, 0, false}});
+    EXPECT_THAT(import("Kurşun kalem\n"), ElementsAre("|Kurşun kalem|||'Kurşun kalem' Nolu Tanımsız Ürün"));
+    db().execute("DELETE FROM OUTINFOITEM");
+    db().execute("DELETE FROM OUTINFO");
+    target.EmptyTable();
+    define(1, 0, {{"STOCKNAME", 1, 5, false}});
+    EXPECT_THAT(import("KALEM\n"), ElementsAre("1|KALEM|||"));
+}
+
 TEST_F(TextImport, MergedLinesOfOneStockBecomeOneRecordWithTheLastValues) {
     define(0, 0, {{"STOCKNO", 0, 0, true}, {"QUANTITY", 0, 0, false}});
     EXPECT_THAT(import("KALEM;2\nKALEM;5\n", true), ElementsAre("1|KALEM|5||"));
