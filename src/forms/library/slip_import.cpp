@@ -107,12 +107,13 @@ void assign(Field& field, const QString& value, const SlipField& definition, boo
             field = value.trimmed().isEmpty()
                         ? Value()
                         : Value(QDateTime(ParseDateByMask(value, definition.condition), QTime(0, 0)));
-        else if (!definition.condition.isEmpty())
-            field = field.parse(pairsOf(definition.condition).value(value));
-        else if (field.isFraction())
-            field = field.parse(QString(value).replace(value.indexOf(u'.'), value.contains(u'.') ? 1 : 0, u','));
-        else
-            field = field.parse(value);
+        else {
+            // The value that a condition gives is a number of the file too, written with a point before its decimals.
+            QString text = definition.condition.isEmpty() ? value : pairsOf(definition.condition).value(value);
+            if (const qsizetype point = text.indexOf(u'.'); field.isFraction() && point >= 0)
+                text[point] = u',';
+            field = field.parse(text);
+        }
     } catch (const std::exception&) {
         field.Clear();
     }

@@ -1,6 +1,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "forms/base/form_ports.h"
+#include "forms/library/slip_import.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
 
@@ -104,6 +105,24 @@ TEST_F(TextImport, AMissingFileIsAnErrorAndNeitherATableNameWithSqlNorADefinitio
     EXPECT_EQ(count("STOCK"), 1);
     db().execute("UPDATE OUTINFO SET TABLENAME = 'INVOICEITEM', COMPANYID = COMPANYID + 1");
     EXPECT_THAT(import("KALEM\n"), testing::IsEmpty());
+}
+
+using SlipImport = CompanyTest;
+
+TEST_F(SlipImport, AValueThatAConditionGivesHasItsDecimalsAfterAPoint) {
+    insert("OUTINFO", {{"OUTINFOID", 1}, {"DETAYTABLENAME", "INVOICEITEM"}, {"BREAKFORM", 0}, {"BREAKCHAR", ";"}});
+    insert("OUTINFOITEMII",
+           {{"OUTINFOID", 1}, {"ITEMNO", 2}, {"FIELDNAME", "PRICE"}, {"CONDITION", "A=1.500;B=2.25;"}});
+    QTemporaryDir folder;
+    QFile file(folder.filePath("lines.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x;A\nx;B\nx;C\n");
+    file.close();
+    TupMemoryData lines;
+    ImportDataScreenFis(1, lines, file.fileName(), true, true, "D");
+    QStringList prices;
+    lines.forEach([&] { prices << lines["PRICE"].AsString(); });
+    EXPECT_THAT(prices, ElementsAre("1.5", "2.25", ""));
 }
 
 } // namespace
