@@ -52,6 +52,10 @@ TEST(Text, FieldsOfExchangeFiles) {
     EXPECT_EQ(GetSaat(59.7, "Sn"), "00:01:00");
     EXPECT_EQ(Md5HexHash("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(Md5HexHash("şbcşb"), Md5HexHash("_cc_b"));
+    EXPECT_EQ(Md5HexHash(""), "d41d8cd98f00b204e9800998ecf8427e");
+    // A last letter above Latin-1 spills into the end mark.
+    EXPECT_EQ(Md5HexHash("ş"), "b974a4d9e14a36eaffb4cc3a9a979457");
+    EXPECT_EQ(Md5HexHash("abcş"), Md5HexHash("abc_"));
 }
 
 TEST(MessageCatalogue, HoldsEveryNameThatTheSourcesUse) {

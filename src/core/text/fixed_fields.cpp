@@ -3,7 +3,9 @@
 #include "core/text/text.h"
 #include "platform/data/formats.h"
 
-#include <QCryptographicHash>
+// The digest's blocks are laid out here, so only the block function is taken.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include <cmath>
 
@@ -43,13 +45,28 @@ QString GetSaat(double Sure, const QString& SureTipi) {
 }
 
 QString Md5HexHash(const QString& text) {
-    QByteArray bytes(text.size(), '\0');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        bytes[i] = char(bytes[i] | text[i].cell());
-        if (i % 4 != 3 && i + 1 < text.size())
-            bytes[i + 1] = char(text[i].row());
+    // Each code unit is one byte of the message, and a unit above Latin-1 spills its high byte into the next byte of
+    // its word, the end mark's too: exchanged digests depend on it, so the padding is laid out here.
+    const qsizetype length = text.size();
+    QByteArray message(((length + 8) / 64 + 1) * 64, '\0');
+    for (qsizetype i = 0; i < length; ++i) {
+        message[i] = char(message[i] | text[i].cell());
+        if (i % 4 != 3)
+            message[i + 1] = char(text[i].row());
     }
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    message[length] = char(message[length] | 0x80);
+    quint64 bits = quint64(length) * 8;
+    for (qsizetype i = message.size() - 8; i < message.size(); ++i, bits >>= 8)
+        message[i] = char(bits & 0xFF);
+    MD5_CTX state;
+    MD5_Init(&state);
+    for (qsizetype block = 0; block < message.size(); block += 64)
+        MD5_Transform(&state, reinterpret_cast<const unsigned char*>(message.constData() + block));
+    QByteArray digest;
+    for (const MD5_LONG word : {state.A, state.B, state.C, state.D})
+        for (int shift = 0; shift < 32; shift += 8)
+            digest += char((word >> shift) & 0xFF);
+    return QString::fromLatin1(digest.toHex());
 }
 
 } // namespace kavrel
