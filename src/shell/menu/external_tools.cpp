@@ -81,6 +81,9 @@ class TfrmExtToolsDesign final : public TfrmUpForm {
         tmpMaster.First();
         layout({
             Grid{tmpMaster, {{"ACIKLAMA", "Araçlar"}}}.readOnly().fitColumns().onDblClick([this] { edit(false); }),
+            Label{"Yapılan değişikliklerin etkin olması için programı \nyeniden başlatınız!"}
+                .style(TextStyle::Muted)
+                .named("lblYenidenBaslat"),
             Buttons{Button{"btnEkle", "Ekle", [this] { edit(true); }}.icon("add"),
                     Button{"btnDuzelt", "Düzelt", [this] { edit(false); }}.icon("edit"),
                     Button{"btnSil", "Sil", [this] { remove(); }}.icon("delete"), Stretch{}, CancelButton{"Kapat"}},

@@ -284,6 +284,8 @@ TEST_F(Shell, ExternalToolsAreRenumberedAndStartedWithTheSession) {
     answer(Yes).to("Silinsin mi?");
     whenShown("TfrmExtToolEdit", [&](Screen edit) { edit.type("Aktarım\t" + tool).click("Tamam"); });
     whenShown("TfrmExtToolsDesign", [](Screen editor) {
+        EXPECT_EQ(editor.text("lblYenidenBaslat"),
+                  "Yapılan değişikliklerin etkin olması için programı \nyeniden başlatınız!");
         editor.click("Sil").click("Ekle").screenshot("external_tools");
         editor.click("Kapat");
     });
