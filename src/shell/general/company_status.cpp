@@ -36,9 +36,11 @@ void recomputeCardDebts(const QString& companies) {
                 break;
             const double credit = debt["CREDIT"].AsFloat();
             const double paid = MyRound(credit, RoundToKurus) > remaining ? remaining : credit;
-            db().execute(
-                "UPDATE BANKTRANS SET PAYMENTTOTAL = :PAID WHERE COMPANYID = :C AND BANKID = :B AND ITEMNO = :I", paid,
-                company, id, debt["ITEMNO"].AsInteger());
+            // A line number counts within its day and period only.
+            db().execute("UPDATE BANKTRANS SET PAYMENTTOTAL = :PAID WHERE COMPANYID = :C AND CPERIODID = :P AND "
+                         "BANKID = :B AND TRANSDATE = :D AND ITEMNO = :I",
+                         paid, company, debt["CPERIODID"].value(), id, debt["TRANSDATE"].value(),
+                         debt["ITEMNO"].value());
             remaining -= paid;
         }
     }

@@ -17,9 +17,10 @@ class CompanyStatus : public CompanyTest {};
 TEST_F(CompanyStatus, ListsTheOpenBalancesAndWhatIsPaidOfCardDebts) {
     const QDate today = ServerDate();
     insert("BANK", {{"BANKID", 5}, {"BANKNO", "K1"}, {"BANKNAME", "Kart"}, {"BANKTYPE", 602}, {"BILLTYPE", 1410}});
-    for (const auto& [item, debit, credit, due] : {std::tuple(1, 150, 0, 0), {2, 0, 100, 10}, {3, 0, 100, 20}})
+    // The last debt is a day later, with the same line number as the one before.
+    for (const auto& [item, debit, credit, due] : {std::tuple(1, 150, 0, 0), {2, 0, 100, 10}, {2, 0, 100, 20}})
         insert("BANKTRANS", {{"BANKID", 5},
-                             {"TRANSDATE", today},
+                             {"TRANSDATE", today.addDays(due / 20)},
                              {"ITEMNO", item},
                              {"DEBIT", debit},
                              {"CREDIT", credit},
@@ -40,8 +41,9 @@ TEST_F(CompanyStatus, ListsTheOpenBalancesAndWhatIsPaidOfCardDebts) {
     whenShown("TfrmSirketSecim", [](Screen picker) { picker.close(); });
     status.click("btnHazirla").screenshot("company_status_2");
     EXPECT_THAT(
-        rows("SELECT CAST(ITEMNO AS VARCHAR) + ' ' + CAST(PAYMENTTOTAL AS VARCHAR) FROM BANKTRANS ORDER BY ITEMNO"),
-        ElementsAre("1 0.00", "2 100.00", "3 50.00"));
+        rows("SELECT CAST(ITEMNO AS VARCHAR) + ' ' + CAST(PAYMENTTOTAL AS VARCHAR) FROM BANKTRANS ORDER BY TRANSDATE, "
+             "ITEMNO"),
+        ElementsAre("1 0.00", "2 100.00", "2 50.00"));
     EXPECT_THAT(status.rows("dbgSorgula", {"GRUP", "ACTNO", "BAKIYE", "TOTAL", "CURRTOTAL"}),
                 testing::Contains("01-TAHSILATLAR|120.9|200,00|200,00|200,00"));
 }
