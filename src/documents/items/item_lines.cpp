@@ -332,8 +332,9 @@ void TfrmFISPARAMIKTARCLASS::checkLineValues() {
         tmpDetail.Cancel();
         throw Abort();
     }
-    // Goods may go free of charge; income and expenses may not.
-    if (Root.DetayCard != "STOCK" && (hasCard ? !hasTotal : !hasDescription)) {
+    // Trade documents and stock slips may carry goods free of charge; the other kinds may not.
+    if (!among(Root.Root, {101, 102, 103, 104, 111, 120, 201, 202, 203, 204, 213, 220, 302, 303, 304}) &&
+        (hasCard ? !hasTotal : !hasDescription)) {
         const Field& missing = tmpDetail[hasCard ? "TOTAL" : "DESCRIPTION"];
         refuseAt(missing, QString(" '%1' Alanını Boş Geçemezsiniz.").arg(missing.DisplayLabel));
     }

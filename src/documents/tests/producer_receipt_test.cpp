@@ -72,6 +72,15 @@ TEST_F(ProducerReceipts, TheFarmerIsPaidTheGoodsLessWhatTheLawWithholds) {
     EXPECT_EQ(onHand("KAGIT"), 200);
 }
 
+TEST_F(ProducerReceipts, BuyNothingFreeOfChargeAsATradeDocumentMay) {
+    auto receipt = draft(219, "320.001", {});
+    expectMessage("Alanını Boş Geçemezsiniz.");
+    receipt.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "10"}, {"PRICE", "0"}}).press("Down");
+
+    issue(201, "320.001", {{"KAGIT", 10, 0}});
+    EXPECT_EQ(onHand("KAGIT"), 210);
+}
+
 TEST_F(ProducerReceipts, ASaveThatFailsSaysSoAndLeavesNothingHalfWritten) {
     auto receipt = draft(219, "320.001", {{"KAGIT", 100, 10}});
     db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
