@@ -103,7 +103,14 @@ TEST_F(NewDocuments, AHeaderTakesTheSettingsOfItsKindItsTypeAndItsAccount) {
          101,
          {{"ACTID", firm::Customer}, {"TRANSDATE", day(12, 1)}},
          {{"CURRCODE", "USD"}, {"CURREXC", firm::UsdRate}},
-         [] { db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTID = :ID", firm::Customer); }},
+         [] {
+             db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTID = :ID", firm::Customer);
+             // The day's own rate, whatever period the log-on is in.
+             db().execute("INSERT INTO GLBCURRTRANS (CURRCODE, CURRDATE, CURRBUY, CURRSELL, CURREFFBUY, CURREFFSELL) "
+                          "SELECT 'USD', :DAY, 40, 40, 40, 40 WHERE NOT EXISTS (SELECT 1 FROM GLBCURRTRANS WHERE "
+                          "CURRCODE = 'USD' AND CURRDATE = :DAY)",
+                          day(12, 1));
+         }},
     };
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.name);
