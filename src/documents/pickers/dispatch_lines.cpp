@@ -346,14 +346,15 @@ class Picker final : public SourceLinePicker {
             throw Error("İrsaliye satırları yalnız bir evrak ekranına alınabilir.");
         DispatchTakeOver(*screen).run();
     }
-    /// Goods documents take material requests as priced lines; a transfer takes them between their warehouses.
+    /// Goods documents and purchase requests take material requests as lines of their own; a transfer takes them
+    /// between their warehouses.
     void pickMaterialRequestLines(const SlipRecord& slip) override {
-        if (auto* goods = screenOf<TfrmFISPARAMIKTARCLASS>(slip.header))
-            return takeMaterialRequestLines(*goods);
         auto* screen = screenOf<TfrmFISCLASS>(slip.header);
-        if (!screen || screen->Root.Root != kind::StockTransfer)
+        if (!screen)
             raiseMissingFeature("Malzeme talepleri");
-        takeMaterialRequestsIntoTransfer(*screen);
+        if (screen->Root.Root == kind::StockTransfer)
+            return takeMaterialRequestsIntoTransfer(*screen);
+        takeMaterialRequestLines(*screen);
     }
 };
 

@@ -1,6 +1,7 @@
 // Purchase documents take over the open lines of purchase requests, of any requester.
 #include "documents/pickers/request_picker.h"
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
@@ -205,6 +206,32 @@ private:
 const RegisterForm<TfrmSatinalmaTalepSelect> requests{"TfrmSatinalmaTalepSelect"};
 const RegisterForm<TfrmStokTalepSelect> materialRequests{"TfrmStokTalepSelect"};
 
+/// The line that a material request's line joins: of its stock, grade and project, and where the lines keep them, of
+/// its warehouses, or else of its budget and the day it is needed; of its work order too where the kind keeps each
+/// work order's lines apart.
+std::function<bool(const DataSet&, int)> joinsMaterialRequestLine(const TfrmFISCLASS& document, const DataSet& chosen) {
+    const DataSet& taken = document.tmpDetail;
+    const bool byJobOrder = taken.has("PJOBORDERID") && isSwitchOn("YESNO_ISEMRIAYRISATIR_322");
+    // Each field of the line, with the field of the request line that means the same.
+    QList<std::pair<QString, QString>> key{{"STOCKID", "STOCKID"}, {"GRADEID", "GRADEID"}, {"PROJECTID", "PROJECTID"}};
+    if (taken.has("DEPOTIDENTRY"))
+        key << std::pair{"DEPOTIDEXIT", "DEPOTID"} << std::pair{"DEPOTIDENTRY", "DEPOTIDREQ"};
+    if (byJobOrder)
+        key << std::pair{"PJOBORDERID", "PJOBORDERID"};
+    if (!taken.has("DEPOTIDENTRY"))
+        key << std::pair{"BUDGETID", "BUDGETID"}
+            << std::pair{document.Root.Root == kind::PurchaseRequest ? "REQUIREDDATE" : "DELIVERYDATE", "REQUIREDDATE"};
+    return [&chosen, key](const DataSet& lines, int row) {
+        return std::ranges::all_of(key, [&](const std::pair<QString, QString>& pair) {
+            if (!lines.has(pair.first))
+                return true;
+            const Value& mine = lines.valueAt(row, lines[pair.first]);
+            const Value theirs = chosen.has(pair.second) ? chosen[pair.second].value() : Value();
+            return lines[pair.first].isDate() ? mine.toDate() == theirs.toDate() : mine.toInt() == theirs.toInt();
+        });
+    };
+}
+
 } // namespace
 
 void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
@@ -246,13 +273,13 @@ void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
     document.DBGDetail.SetFocus();
 }
 
-void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document) {
+void takeMaterialRequestLines(TfrmFISCLASS& document) {
     const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
     auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
     picker.approvedOnly = document.DefMalzemeTalepOnay;
     picker.tmpTrans = &document.tmpStokTalepTrans;
     DataSet& header = document.qryMaster;
-    picker.DosyaHazirla(document.accountId(), 0, header["TRANSDATE"].AsDateTime());
+    picker.DosyaHazirla(0, 0, header["TRANSDATE"].AsDateTime());
     if (picker.ShowModal() != mrOk)
         return;
     const DataSet& chosen = picker.tmpSecilen;
@@ -262,9 +289,11 @@ void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document) {
             header["DEPOTID"] = chosen["DEPOTIDREQ"].value();
     };
     takeChosenLines(document, picker,
-                    {.joinsEqualLines = document.DefMergeSameStockOrd,
+                    {.joinsEqualLines = true,
+                     .takesAfresh = true,
                      .lineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
-                     .beforeNewLine = fill});
+                     .beforeNewLine = fill,
+                     .sameKey = joinsMaterialRequestLine(document, chosen)});
     lines.forEach([&] {
         lines.Edit();
         document.DetayTutarIslemleri(lines["QUANTITY"]);

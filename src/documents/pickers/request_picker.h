@@ -2,6 +2,7 @@
 
 namespace kavrel {
 
+class TfrmFISCLASS;
 class TfrmFISPARAMIKTARCLASS;
 
 /// "Satınalma Talebi Seç": the document takes the open lines of purchase requests that the user ticks, each linked to
@@ -9,6 +10,6 @@ class TfrmFISPARAMIKTARCLASS;
 void takeRequestLines(TfrmFISPARAMIKTARCLASS& document);
 
 /// "Malzeme Talebi Seç": the same for the open lines of material requests.
-void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document);
+void takeMaterialRequestLines(TfrmFISCLASS& document);
 
 } // namespace kavrel

@@ -17,7 +17,7 @@ const QStringList ownFields{"COMPANYID",    "CPERIODID",  "RECEIPTID",  "ITEMNO"
 
 class LineTaker {
 public:
-    LineTaker(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules)
+    LineTaker(TfrmFISCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules)
         : document(document), picker(picker), rules(rules) {}
 
     void dropUnticked() {
@@ -26,6 +26,15 @@ public:
             if (chosen.findRow("RECEIPTID;ITEMNO", {links[picker.ReceiptId].value(), links[picker.ItemNo].value()}) >=
                 0)
                 continue;
+            if (line.Locate("ITEMNO", links[rules.lineField]))
+                addToLine(-links["QUANTITY"].AsFloat());
+            links.Delete();
+        }
+    }
+
+    void giveBackEarlierTakes() {
+        for (int row = links.rowCount() - 1; row >= 0; --row) {
+            links.moveTo(row);
             if (line.Locate("ITEMNO", links[rules.lineField]))
                 addToLine(-links["QUANTITY"].AsFloat());
             links.Delete();
@@ -68,6 +77,12 @@ public:
 private:
     bool findEqualLine() {
         for (int row = 0; row < line.rowCount(); ++row) {
+            if (rules.sameKey) {
+                if (!rules.sameKey(line, row))
+                    continue;
+                line.moveTo(row);
+                return true;
+            }
             const auto same = [&](const char* name) {
                 const Value& value = line.valueAt(row, line[name]);
                 return line[name].isNumber() ? SameFloat(value.toDouble(), chosen[name].AsFloat())
@@ -130,7 +145,7 @@ private:
         links[rules.lineField] = line["ITEMNO"];
     }
 
-    TfrmFISPARAMIKTARCLASS& document;
+    TfrmFISCLASS& document;
     TfrmUpMiktarSecimClass& picker;
     const TakeOverRules& rules;
     DataSet& line = document.tmpDetail;
@@ -140,14 +155,16 @@ private:
 
 } // namespace
 
-void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules) {
+void takeChosenLines(TfrmFISCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules) {
     document.tmpDetail.Cancel();
     const auto recalculate = qScopeGuard([&] { guarded([&] { document.BaslikHesapla(); }); });
     const Quiet quiet(document.tmpDetail);
     const Override taking(document.OnIslemSecim, true);
     const Override notLineByLine(document.OnBaslikHesapla, true);
     LineTaker taker(document, picker, rules);
-    if (!rules.onlyAdds)
+    if (rules.takesAfresh)
+        taker.giveBackEarlierTakes();
+    else if (!rules.onlyAdds)
         taker.dropUnticked();
     picker.tmpSecilen.forEach([&] { taker.takeCurrentRow(); });
 }

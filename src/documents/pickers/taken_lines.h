@@ -7,6 +7,7 @@
 namespace kavrel {
 
 class DataSet;
+class TfrmFISCLASS;
 class TfrmFISPARAMIKTARCLASS;
 class TfrmUpMiktarSecimClass;
 
@@ -18,6 +19,9 @@ struct TakeOverRules {
     /// A source line may be taken again in further parts: the links that the document has stay as they are, and each
     /// take adds to them.
     bool onlyAdds = false;
+    /// What was taken before is given back first: each link's quantity leaves its line, a line left with nothing
+    /// goes, and every ticked line is then taken afresh. Lines typed by hand keep what was typed.
+    bool takesAfresh = false;
     bool keepsSourceRate = false;
     QString lineMissing; ///< the message for a link whose line is gone
     /// Runs before a line is added for the picker's current row.
@@ -26,10 +30,12 @@ struct TakeOverRules {
     std::function<void()> fillNewLine = {};
     /// What an equal line must also share with the picker's current row, beside card, terms and price.
     std::function<bool(const DataSet& lines, int row)> alsoEqual = {};
+    /// When set, alone decides which line is equal to the picker's current row, in place of card, terms and price.
+    std::function<bool(const DataSet& lines, int row)> sameKey = {};
 };
 
 /// Makes the document's lines and the picker's `tmpTrans` agree with what is ticked, and recalculates the header.
-void takeChosenLines(TfrmFISPARAMIKTARCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules);
+void takeChosenLines(TfrmFISCLASS& document, TfrmUpMiktarSecimClass& picker, const TakeOverRules& rules);
 
 /// The document that all ticked lines are of; none when they are of several.
 std::optional<int> onlySource(const DataSet& chosen);

@@ -14,6 +14,14 @@ namespace {
 
 using testing::ElementsAre;
 
+/// Material requests of the pen, each of one line: its request, quantity, work order and the day it is needed.
+struct MaterialRequestLine {
+    int receipt;
+    double quantity;
+    int jobOrder = 0;
+    int daysLater = 0;
+};
+
 /// A purchasing department of three stages: Ayşe asks and gives the first, Deniz the second, Cem the final approval.
 class PurchaseRequests : public TradingTest {
 protected:
@@ -59,6 +67,40 @@ protected:
         }
         EXPECT_FALSE(document.save().editing()) << "The request was not saved.";
         return document;
+    }
+
+    static void requestMaterials(const std::vector<MaterialRequestLine>& requests) {
+        for (const MaterialRequestLine& request : requests) {
+            const QString number = QString("315-%1").arg(request.receipt, 5, 10, QChar('0'));
+            insert("STOCKREQ", {{"RECEIPTID", request.receipt},
+                                {"TRANSTYPE", 315},
+                                {"RECEIPTNO", number},
+                                {"TRANSDATE", QDateTime(ServerDate(), {})},
+                                {"STATUS", 2},
+                                {"DEPOTIDREQ", firm::MainDepot}});
+            insert("STOCKREQITEM", {{"RECEIPTID", request.receipt},
+                                    {"ITEMNO", 1},
+                                    {"STOCKID", firm::Pen},
+                                    {"QUANTITY", request.quantity},
+                                    {"STATUS", 2},
+                                    {"PJOBORDERID", request.jobOrder},
+                                    {"REQUIREDDATE", QDateTime(ServerDate().addDays(request.daysLater), {})},
+                                    {"DEPOTIDREQ", firm::MainDepot}});
+        }
+    }
+
+    /// Ticks the picker's rows of these requests, and leaves the others unticked.
+    void takeMaterialRequests(CardDriver& document, const QList<int>& ticked) {
+        whenShown("TfrmStokTalepSelect", [ticked](Screen picker) {
+            const DataSet& offered = picker.form().get<DataSet>("tmpSecilen");
+            for (int row = 0; row < offered.rowCount(); ++row) {
+                const bool wanted = ticked.contains(offered.valueAt(row, offered["RECEIPTID"]).toInt());
+                if (wanted != offered.valueAt(row, offered["SEC"]).toBool())
+                    picker.clickCell("dbgSecilen", row, "SEC");
+            }
+            picker.click("BtnTamam");
+        });
+        document.chooseFromMenu("DBGDetail", "miStokTalep");
     }
 };
 
@@ -262,6 +304,31 @@ TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
     EXPECT_FALSE(exit.save().editing());
     EXPECT_THAT(rows("SELECT RECEIPTID, ITEMNO, ROOT, QUANTITY FROM STOCKREQTRANS"), ElementsAre("70|1|303|5"));
     EXPECT_THAT(rows("SELECT DQUANTITY FROM STOCKREQITEM"), ElementsAre("5"));
+}
+
+TEST_F(PurchaseRequests, TakingMaterialRequestsAgainGivesBackWhatWasTakenAndJoinsLinesOfOneStock) {
+    requestMaterials({{70, 5}, {71, 3}});
+    auto exit = draft(303, {}, {{"KALEM", 2}});
+    takeMaterialRequests(exit, {70, 71});
+    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|10"))
+        << "the requests' lines join the line typed by hand, whatever the switch of joining order lines says";
+    takeMaterialRequests(exit, {70});
+    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|7")) << "the unticked request is given back";
+    takeMaterialRequests(exit, {});
+    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|2")) << "what was typed stays";
+    takeMaterialRequests(exit, {70, 71});
+    EXPECT_FALSE(exit.save().editing());
+    EXPECT_THAT(rows("SELECT RECEIPTID, QUANTITY FROM STOCKREQTRANS ORDER BY RECEIPTID"), ElementsAre("70|5", "71|3"));
+    EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM"), ElementsAre("10"));
+}
+
+TEST_F(PurchaseRequests, APurchaseRequestKeepsMaterialsOfOtherDaysAndWhereAskedOfOtherWorkOrdersApart) {
+    requestMaterials({{70, 4, 1}, {71, 6, 1}, {72, 1, 2}, {73, 2, 1, 1}});
+    setSwitch("YESNO_ISEMRIAYRISATIR_322");
+    auto requests = openRequests();
+    requests.add();
+    takeMaterialRequests(requests, {70, 71, 72, 73});
+    EXPECT_THAT(requests.lines({"QUANTITY", "PJOBORDERID"}), ElementsAre("10|1", "1|2", "2|1"));
 }
 
 TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests) {
