@@ -188,6 +188,8 @@ class TfrmYonetimGirisi final : public LoginWindow {
         startSessionWithoutCompany(user);
         return true;
     }
+
+    QString databaseCaption() const override { return shownServer() + " | " + session().DataBaseName.toUpper(); }
 };
 
 const RegisterForm<TfrmKullanici> companyLogin{"TfrmKullanici"};

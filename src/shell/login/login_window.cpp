@@ -92,11 +92,13 @@ void LoginWindow::databaseChanged() {
     edtUserCode.SetFocus();
 }
 
-void LoginWindow::showDatabase() {
-    const TfrmFinansLib& state = session();
-    const QString server = state.ServerName == "-" ? "(LOCAL)" : state.ServerName.toUpper();
-    lblDatabase.Caption = server + " [" + state.SessionSpid + "] | " + state.DataBaseName.toUpper();
+QString LoginWindow::shownServer() { return session().ServerName == "-" ? "(LOCAL)" : session().ServerName.toUpper(); }
+
+QString LoginWindow::databaseCaption() const {
+    return shownServer() + " [" + session().SessionSpid + "] | " + session().DataBaseName.toUpper();
 }
+
+void LoginWindow::showDatabase() { lblDatabase.Caption = databaseCaption(); }
 
 Control& LoginWindow::entryOf(LogOnRefusal::Entry entry) {
     return entry == LogOnRefusal::Password ? edtSifre : edtUserCode;

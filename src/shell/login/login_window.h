@@ -25,6 +25,9 @@ protected:
     virtual bool BTNOKClick() = 0;
     virtual void databaseChanged();
     virtual Control& entryOf(LogOnRefusal::Entry entry);
+    /// The server and the database, as the window shows them.
+    virtual QString databaseCaption() const;
+    static QString shownServer();
 
     /// Runs a step. Its refusal is shown, gets the focus to its entry, and aborts.
     void refusable(const std::function<void()>& step);

@@ -192,7 +192,10 @@ TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
         EXPECT_FALSE(showAdministrationLogin()) << program;
     }
     db().execute("UPDATE AUTUSERS SET DMACCESS = 1 WHERE USERCODE = 'MEHMET'");
-    whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("mehmet\nGİZLİ\n"); });
+    whenShown("TfrmYonetimGirisi", [](Screen login) {
+        EXPECT_EQ(login.text("lblDatabase"), "(LOCAL) | " + session().DataBaseName.toUpper());
+        login.type("mehmet\nGİZLİ\n");
+    });
     EXPECT_TRUE(showAdministrationLogin());
     EXPECT_EQ(session().UserCode, "MEHMET");
 }
