@@ -95,9 +95,12 @@ class TfrmSirketYetki final : public TfrmUpForm {
     void PageChange() {
         const TabSheet& sheet = *pcYeniSirket.ActivePage();
         const int index = sheet.PageIndex();
-        const QString heading = index == 0 ? TranslateText(title, ClassName(), 0, -1, "lbCaption")
-                                           : lbSirket.Items()[lbSirket.ItemIndex].text + " - " + sheet.Caption();
-        lbCaption.Caption = heading + QString("  [%1 / %2]").arg(index + 1).arg(pcYeniSirket.PageCount());
+        // The company's choice leads in; the steps after it are counted.
+        const int steps = pcYeniSirket.PageCount() - 1;
+        lbCaption.Caption =
+            index == 0 ? TranslateText(title, ClassName(), 0, -1, "lbCaption") + QString(" [1 / %1]").arg(steps)
+                       : lbSirket.Items()[lbSirket.ItemIndex].text + " - " + sheet.Caption() +
+                             QString("  [%1 / %2]").arg(index).arg(steps);
         enableTurning();
         if (const auto page = pages.find(&sheet); page != pages.end())
             page->second->enter(chosenCompany(lbSirket));

@@ -147,11 +147,13 @@ TEST_F(RightsWizard, TakesTheRightsOfAnotherCompanyOnly) {
     setDeniedRights(CompanyId, UserId, {{101, RightMenu}});
     expectMessage("Şirket Seçimi Yapınız!");
     Screen unchosen = open("TfrmSirketYetki");
+    EXPECT_EQ(unchosen.text("lbCaption"), "Şirketlerde Yetki İşlemleri [1 / 6]");
     unchosen.screenshot("wizard_companies");
     unchosen.form().get<ListBox>("lbSirket").ItemIndex = -1;
     unchosen.click("btnIleri").close();
 
     Screen wizard = openAt(TakeOver);
+    EXPECT_EQ(wizard.text("lbCaption"), "DENEME - Yetki Kopyala  [1 / 6]");
     auto& sources = wizard.click("cbSirketKopya").form().get<ListBox>("lbKopyaSirket");
     for (const auto& [index, message] : {std::pair{-1, "Seçmediniz"}, {0, "Aynı Olamaz"}, {1, "başarı ile"}}) {
         sources.ItemIndex = index;
