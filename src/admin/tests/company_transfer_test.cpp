@@ -56,6 +56,20 @@ TEST_F(CompanyTransferring, CardsComeUnderNewKeysAndFindTheirAccountsOnceTheseCo
     EXPECT_FALSE(transfer(14)) << "nor of definitions that keep no keys";
 }
 
+TEST_F(CompanyTransferring, OnlyTheActiveTreesComeWithTheirLines) {
+    for (const auto& [tree, status] : {std::pair{1, 2}, {2, 1}}) {
+        insert("PPROTREEOPENTOP",
+               {{"COMPANYID", CompanyId}, {"PPROTREEID", tree}, {"TREETYPE", 0}, {"STATUS", status}});
+        insert("PPROTREEOPEN", {{"COMPANYID", CompanyId}, {"PPROTREEID", tree}, {"ITEMID", 1}});
+    }
+    CompanyTransfer transfer(CompanyId, second.companyId, true, listener);
+    ASSERT_TRUE(transfer.transfer(7));
+    EXPECT_THAT(rows("SELECT PPROTREEID FROM PPROTREEOPENTOP WHERE COMPANYID = :C", {second.companyId}),
+                testing::ElementsAre("1"));
+    EXPECT_THAT(rows("SELECT PPROTREEID FROM PPROTREEOPEN WHERE COMPANYID = :C", {second.companyId}),
+                testing::ElementsAre("1"));
+}
+
 TEST_F(CompanyTransferring, RefusesOneCompanyOnBothSides) {
     EXPECT_THROW(CompanyTransfer(CompanyId, CompanyId, false, listener), Error);
 }

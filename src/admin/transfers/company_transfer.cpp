@@ -298,6 +298,9 @@ struct CompanyTransfer::Engine {
                       "TREETYPE <> 1)";
         if (table == "PPROTREEOPENTOP")
             select += " AND STATUS = 2 AND TREETYPE <> 1";
+        if (onlyActive && table == "PPROTREEOPEN")
+            select += " AND PPROTREEID IN (SELECT PPROTREEID FROM PPROTREEOPENTOP WHERE COMPANYID = :SOURCE AND "
+                      "STATUS = 2)";
         if (table == "DEPARTMAN")
             select += " AND NOT DEPARTMANID IN (SELECT DEPARTMANID FROM DEPARTMAN WHERE COMPANYID = :TARGET)";
         const sql::Result rows = db().run(select, {source, target}).results.front();
