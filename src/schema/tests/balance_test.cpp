@@ -118,10 +118,23 @@ TEST_F(StockBalances, EqualTheirRecomputation) {
         insert +
         "(1, 2, 1, '20260110', 9001, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 2, '20260110', 9002, 201, 1, 0, 0, 0, 0, 0, 0),"
         " (1, 2, 3, '20260110', 9003, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 4, '20260110', 9004, 201, 1, 0, 0, 0, 0, 0, 0)");
+    // What remains is valued anew by the recomputation alone (below).
     expectRecomputationGives(
-        "SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, " + amounts + " FROM STOCK ORDER BY STOCKID",
+        "SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, DEBIT, CREDIT, CURRDEBIT, CURRCREDIT FROM STOCK ORDER BY STOCKID",
         "UPDATE STOCK SET QREM = 99, DEBIT = 1",
         "EXEC SP_UPDATESTOCKALL 1, 2, 1  EXEC SP_UPDATESTOCKALL 1, 3, 0  EXEC SP_UPDATESTOCKALL 1, 4, 1");
+}
+
+TEST_F(StockBalances, RecomputedValueWhatRemainsAtTheirLastPurchasePrice) {
+    db.execute(
+        insert +
+        "(1, 2, 2, '20260105', 1, 101, 1, 0, 3, 9, 30, 30, 0), (1, 2, 4, '20260105', 1, 101, 1, 0, 3, 9, 30, 30, 0)");
+    db.execute("UPDATE STOCK SET LASTPURCPRICE = CASE STOCKID WHEN 1 THEN 4 WHEN 4 THEN 2 END");
+    db.execute("EXEC SP_UPDATESTOCKALL 1, 2, 1  EXEC SP_UPDATESTOCKALL 1, 4, 1");
+    EXPECT_THAT(
+        rows(
+            "SELECT QREM, REMTOTAL, REMTYPE, CURRREMTOTAL, CURRREMTYPE FROM STOCK WHERE STOCKID <> 3 ORDER BY STOCKID"),
+        ElementsAre("-3|12.00|551|12.00|551", "-3|NULL|551|NULL|551", "-3|6.00|551|6.00|551"));
 }
 
 class AccountBalances : public Balances {
