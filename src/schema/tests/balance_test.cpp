@@ -118,11 +118,23 @@ TEST_F(StockBalances, EqualTheirRecomputation) {
         insert +
         "(1, 2, 1, '20260110', 9001, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 2, '20260110', 9002, 201, 1, 0, 0, 0, 0, 0, 0),"
         " (1, 2, 3, '20260110', 9003, 201, 1, 0, 0, 0, 0, 0, 0), (1, 2, 4, '20260110', 9004, 201, 1, 0, 0, 0, 0, 0, 0)");
-    // What remains is valued anew by the recomputation alone (below).
+    // What remains is valued anew by the recomputation alone, and a parent's depot counts only some variants (below).
     expectRecomputationGives(
-        "SELECT QENTRY, QEXIT, QREM, QREM2, QDEPOT, DEBIT, CREDIT, CURRDEBIT, CURRCREDIT FROM STOCK ORDER BY STOCKID",
+        "SELECT QENTRY, QEXIT, QREM, QREM2, CASE WHEN MATRIX = 1 THEN 0 ELSE QDEPOT END, DEBIT, CREDIT, CURRDEBIT,"
+        " CURRCREDIT FROM STOCK ORDER BY STOCKID",
         "UPDATE STOCK SET QREM = 99, DEBIT = 1",
         "EXEC SP_UPDATESTOCKALL 1, 2, 1  EXEC SP_UPDATESTOCKALL 1, 3, 0  EXEC SP_UPDATESTOCKALL 1, 4, 1");
+}
+
+TEST_F(StockBalances, RecomputedParentsHoldInTheirDepotWhatTheVariantsOfTheSameDepotHold) {
+    db.execute(insert +
+               "(1, 2, 2, '20260105', 1, 201, 1, 3, 0, 0, 0, 0, 0), (1, 2, 3, '20260105', 1, 201, 2, 5, 0, 0, 0, 0, 0),"
+               " (1, 2, 3, '20260105', 2, 201, 1, 7, 0, 0, 0, 0, 0)");
+    const QString depots = "SELECT QDEPOT FROM STOCK WHERE STOCKID <= 3 ORDER BY STOCKID";
+    db.execute("EXEC SP_UPDATESTOCKALL 1, 3, 1");
+    EXPECT_THAT(rows(depots), ElementsAre("5", "3", "5"));
+    db.execute("EXEC SP_UPDATESTOCKALL 1, 2, 1");
+    EXPECT_THAT(rows(depots), ElementsAre("3", "3", "5"));
 }
 
 TEST_F(StockBalances, RecomputedValueWhatRemainsAtTheirLastPurchasePrice) {
