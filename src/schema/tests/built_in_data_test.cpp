@@ -252,6 +252,7 @@ TEST_F(BuiltInData, ReportViewsHaveTheNamesThatPrintoutsUse) {
         {"HESAPPLANI", "DONEMID HESAPID HESAPNO HESAPADI"},
         {"MUHFISBASLIK", "FISID"},
         {"MUHFISDETAY", "FISID HESAPID BORC ALACAK"},
+        {"MUHENTEGRASYON", "DONEMID HESAPID"},
     };
     for (const auto& [view, columns] : views) {
         QString list = view + "_SIRKETID";
