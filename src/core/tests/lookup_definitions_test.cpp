@@ -65,6 +65,30 @@ TEST_F(LookupDefinitions, AValueListHasTheCompanysRowsNarrowedByOriginAndFilter)
     EXPECT_EQ(GetComboValue("DEPOTID", "DEPOTID", "NOSUCH", 2), "");
 }
 
+TEST_F(LookupDefinitions, BudgetsCustomsTypesAndCreditsAreOfferedOnlyWhileActive) {
+    for (const auto& [id, status] : {std::pair{1, Value(2)}, {2, Value(3)}, {3, Value()}}) {
+        const QString number = QString::number(id);
+        insert("BUDGET",
+               {{"BUDGETID", id}, {"BUDGETNO", "B" + number}, {"BUDGETNAME", "Bütçe " + number}, {"STATUS", status}});
+        insert("GTYPE",
+               {{"GTYPEID", id}, {"GTYPENO", "G" + number}, {"GTYPENAME", "Tip " + number}, {"STATUS", status}});
+    }
+    // Credits come in the order of their documents' dates, not of their numbers.
+    insert("BANKCREDIT", {{"BANKCREDITID", 1}, {"DOCUMENTNO", "K1"}, {"DOCUMENTDATE", thisYear(5, 1)}, {"STATUS", 2}});
+    insert("BANKCREDIT", {{"BANKCREDITID", 2}, {"DOCUMENTNO", "K2"}, {"DOCUMENTDATE", thisYear(2, 1)}, {"STATUS", 2}});
+    insert("BANKCREDIT", {{"BANKCREDITID", 3}, {"DOCUMENTNO", "K3"}, {"DOCUMENTDATE", thisYear(1, 1)}, {"STATUS", 3}});
+    insert("VEHICLE", {{"VEHICLEID", 1}, {"VEHICLENO", "34 AB 12"}, {"VEHICLENAME", "Kamyonet"}});
+    row.with({{"BUDGETID", ftInteger}, {"GTYPEID", ftInteger}, {"BANKCREDITID", ftInteger}, {"VEHICLEID", ftInteger}})
+        .Open();
+    row.append({});
+
+    // A budget without a status counts as active.
+    EXPECT_THAT(choicesOf(row["BUDGETID"]), ElementsAre("0=", "1=Bütçe 1", "3=Bütçe 3"));
+    EXPECT_THAT(choicesOf(row["GTYPEID"]), ElementsAre("0=", "1=Tip 1"));
+    EXPECT_THAT(choicesOf(row["BANKCREDITID"]), ElementsAre("0=", "2=K2", "1=K1"));
+    EXPECT_THAT(choicesOf(row["VEHICLEID"]), ElementsAre("0=", "1=34 AB 12"));
+}
+
 TEST_F(LookupDefinitions, AListOfATableThatAnnouncesItsChangesIsKeptUntilItsRowsChange) {
     insert("GLBCURR", {{"CURRCODE", "XTS"}, {"CURRNAME", "Deneme"}});
     const auto names = [](const QString& statement) {
