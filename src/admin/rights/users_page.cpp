@@ -78,11 +78,14 @@ private:
     void save() override {
         wizard.commit();
         const QString password = edtSifre.EditValue().toString();
-        if (password != edtSifreOnayi.EditValue().toString())
-            MessageAbort("Yanlış Şifre Girişi.");
         // Whether the stored password is complex cannot be told, so it has to be typed again.
         const bool newRule = accounts["COMPLEXPASS"].AsBoolean() && !accounts["COMPLEXPASS"].OldValue().toBool();
-        if (password != KeptPassword || newRule)
+        const bool changed = password != KeptPassword || newRule;
+        if (changed)
+            checkComplexity(accounts, password);
+        if (password != edtSifreOnayi.EditValue().toString())
+            MessageAbort("Yanlış Şifre Girişi.");
+        if (changed)
             storePassword(accounts, password);
         accounts.Post();
         view(gridName()).ClearSelection();

@@ -104,6 +104,8 @@ TEST_F(RightsWizard, PasswordsAreCheckedAndKept) {
     wizard.click("btnUserDuzelt").click("COMPLEXPASS");
     expectMessage("en az 8 karakter");
     wizard.click("btnUserKaydet");
+    expectMessage("en az 8 karakter");
+    wizard.fill("edtSifre", "abc").fill("edtSifreOnayi", "abd").click("btnUserKaydet");
     expectMessage("Yanlış Şifre Girişi.");
     wizard.fill("edtSifre", "Uzun-Parola1!").click("btnUserKaydet");
     wizard.fill("edtSifreOnayi", "Uzun-Parola1!").click("btnUserKaydet");

@@ -60,10 +60,14 @@ void prepareAccountRow(DataSet& row, bool isRole) {
     TableMaxValue(row, "AUTUSERS", "USERID");
 }
 
+void checkComplexity(const DataSet& user, const QString& password) {
+    if (user["COMPLEXPASS"].AsBoolean() && !IsStrongPassword(password.trimmed()))
+        throw Error("Şifre en az 8 karakter, küçük büyük harf, rakam ve !,#,%,&,*,@ oluşmalıdır.");
+}
+
 void storePassword(DataSet& user, const QString& password) {
     const QString trimmed = password.trimmed();
-    if (user["COMPLEXPASS"].AsBoolean() && !IsStrongPassword(trimmed))
-        throw Error("Şifre en az 8 karakter, küçük büyük harf, rakam ve !,#,%,&,*,@ oluşmalıdır.");
+    checkComplexity(user, password);
     // Without one, the next start would let anybody choose it.
     if (trimmed.isEmpty() && user["USERCODE"].AsString() == AdministratorCode)
         throw Error("Şifreyi Boş Geçemezsiniz");

@@ -25,6 +25,8 @@ int userIdOf(const QString& code);
 
 /// Checks the AUTUSERS row that is about to be posted, and gives a new one its id.
 void prepareAccountRow(DataSet& row, bool isRole);
+/// Raises when the user's row asks for a complex password and this one is not.
+void checkComplexity(const DataSet& user, const QString& password);
 /// Puts a password into the user's row that is being edited.
 void storePassword(DataSet& user, const QString& password);
 
