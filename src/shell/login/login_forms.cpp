@@ -2,6 +2,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
+#include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
 #include "core/settings/settings.h"
@@ -181,11 +182,14 @@ class TfrmYonetimGirisi final : public LoginWindow {
     bool BTNOKClick() override {
         if (edtUserCode.Text().trimmed().isEmpty())
             throw LogOnRefusal("Kullanıcı Adını Boş Geçemezsiniz...", LogOnRefusal::UserCode);
-        const CheckedUser user = identifiedUser(edtUserCode.Text().trimmed(), edtSifre.Text());
-        // Kaydex changes the schema that every company works on, so it asks for the same right as Vovudiv.
-        if (!user.mayAdminister)
+        const QString code = edtUserCode.Text().trimmed();
+        // Kaydex changes the schema that every company works on, so it asks for the same right as Vovudiv. The right
+        // is asked before the password, whose check still stores the password of an older row in its new form.
+        if (const CheckedUser found = activeUser(code); !found.mayAdminister) {
+            checkUserPassword(found.id, edtSifre.Text());
             throw LogOnRefusal("Yetkisiz kullanıcı girişi!", LogOnRefusal::UserCode);
-        startSessionWithoutCompany(user);
+        }
+        startSessionWithoutCompany(identifiedUser(code, edtSifre.Text()));
         return true;
     }
 

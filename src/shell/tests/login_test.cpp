@@ -188,9 +188,13 @@ TEST_F(Login, VovudivAndKaydexAdmitOnlyTheirOwnUsers) {
     for (const char* program : {"VOVUDIV", "KAYDEX"}) {
         session().ProgramName = program;
         expectMessage("Yetkisiz kullanıcı girişi!");
-        whenShown("TfrmYonetimGirisi", [](Screen login) { login.type("MEHMET\ngizli\n").press("Esc"); });
+        expectMessage("Yetkisiz kullanıcı girişi!");
+        whenShown("TfrmYonetimGirisi", [](Screen login) {
+            login.type("MEHMET\nyanlış\n").fill("edtSifre", "gizli").click("Giriş").press("Esc");
+        });
         EXPECT_FALSE(showAdministrationLogin()) << program;
     }
+    EXPECT_EQ(count("AUTUSERS", "USERCODE = 'MEHMET' AND CODE = 1"), 1) << "an older row is converted all the same";
     db().execute("UPDATE AUTUSERS SET DMACCESS = 1 WHERE USERCODE = 'MEHMET'");
     whenShown("TfrmYonetimGirisi", [](Screen login) {
         EXPECT_EQ(login.text("lblDatabase"), "(LOCAL) | " + session().DataBaseName.toUpper());
