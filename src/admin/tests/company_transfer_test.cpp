@@ -2,6 +2,9 @@
 #include "admin/tests/administration_test.h"
 #include "admin/transfers/company_transfer.h"
 #include "platform/data/database.h"
+#include "platform/ui/controls/list_box.h"
+
+#include <QListWidget>
 
 namespace kavrel {
 namespace {
@@ -68,6 +71,35 @@ TEST_F(CompanyTransferring, OnlyTheActiveTreesComeWithTheirLines) {
                 testing::ElementsAre("1"));
     EXPECT_THAT(rows("SELECT PPROTREEID FROM PPROTREEOPEN WHERE COMPANYID = :C", {second.companyId}),
                 testing::ElementsAre("1"));
+}
+
+TEST_F(CompanyTransferring, TheScreenKeepsTheItemsOfARunOutOfTheNextUntilAllAreTicked) {
+    Screen screen = open("TfrmKonsolidasyon");
+    for (const auto& [name, company] : {std::pair{"lbKaynakSirket", CompanyId}, {"lbHedefSirket", second.companyId}}) {
+        auto& list = screen.form().get<ListBox>(name);
+        for (int index = 0; index < list.Count(); ++index)
+            if (list.Items()[size_t(index)].value.toInt() == company)
+                list.ItemIndex = index;
+    }
+    auto& items = screen.form().get<ListBox>("rgSecim");
+    const auto enabled = [&](int item) {
+        return bool(static_cast<QListWidget*>(items.widget())->item(item)->flags() & Qt::ItemIsEnabled);
+    };
+    EXPECT_FALSE(enabled(13));
+    screen.click("btnTumunuKaldir");
+    items.setChecked(0, true);
+    answer(Yes).to("Eminmisiniz?");
+    expectMessage("Bakiye Düzenleme İşlemi Çalıştırılacak...");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    screen.click("btnAktar").screenshot("company_transfer_done");
+    EXPECT_FALSE(items.Items()[0].checked);
+    EXPECT_FALSE(enabled(0));
+    EXPECT_TRUE(enabled(1));
+
+    screen.click("btnTumunuSec");
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(items.Items()[13].checked) << "ticked, though nobody can tick it alone";
+    EXPECT_FALSE(enabled(13));
 }
 
 TEST_F(CompanyTransferring, RefusesOneCompanyOnBothSides) {

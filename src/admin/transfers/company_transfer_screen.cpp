@@ -21,7 +21,6 @@ class TfrmKonsolidasyon final : public TfrmUpForm, public TransferListener {
     TupCheckBox& chPasifKart = add<TupCheckBox>("chPasifKart");
     TupLabel& lblIslem = add<TupLabel>("lblIslem");
     ProgressBar& pbar = add<ProgressBar>("pbar");
-    std::set<int> closed;
 
     void define() override {
         Caption = "Şirketler Arası İşlemler";
@@ -31,8 +30,7 @@ class TfrmKonsolidasyon final : public TfrmUpForm, public TransferListener {
         rgSecim.CheckBoxes = true;
         for (int item = 0; item < transferItems().size(); ++item) {
             rgSecim.Add(transferItems()[item], item, transferItemTicked(item));
-            if (!transferItemEnabled(item))
-                closed.insert(item);
+            rgSecim.setEnabled(item, transferItemEnabled(item));
         }
         layout({
             Columns{Rows{Group{"Verilerin Alınacağı Şirket", lbKaynakSirket},
@@ -47,11 +45,6 @@ class TfrmKonsolidasyon final : public TfrmUpForm, public TransferListener {
                     Button{"btnKapat", "Kapat", [this] { Close(); }}.hint("Kapat").cancels()},
         });
         pbar.Visible = false;
-        rgSecim.OnClickCheck += [this] {
-            for (const int item : closed)
-                if (rgSecim.Items()[size_t(item)].checked && !transferItemEnabled(item))
-                    rgSecim.setChecked(item, false);
-        };
     }
 
     void FormShow() override {
@@ -66,9 +59,13 @@ class TfrmKonsolidasyon final : public TfrmUpForm, public TransferListener {
         }
     }
 
+    /// Ticking all takes the items of an earlier run again.
     void tickAll(bool ticked) {
-        for (int item = 0; item < rgSecim.Count(); ++item)
+        for (int item = 0; item < rgSecim.Count(); ++item) {
             rgSecim.setChecked(item, ticked);
+            if (ticked)
+                rgSecim.setEnabled(item, transferItemEnabled(item));
+        }
     }
 
     static int chosen(const ListBox& list) {
@@ -98,7 +95,7 @@ class TfrmKonsolidasyon final : public TfrmUpForm, public TransferListener {
                 if (!rgSecim.Items()[size_t(item)].checked)
                     continue;
                 rgSecim.setChecked(item, false);
-                closed.insert(item);
+                rgSecim.setEnabled(item, false);
                 ProcessMessages();
                 (transfer.transfer(item) ? done : skipped) << transferItems()[item];
             }

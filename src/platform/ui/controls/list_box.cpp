@@ -46,6 +46,11 @@ void ListBox::setColor(int index, const QColor& color) {
     itemsChanged();
 }
 
+void ListBox::setEnabled(int index, bool enabled) {
+    items_.at(index).enabled = enabled;
+    itemsChanged();
+}
+
 void ListBox::itemsChanged() {
     stale_ = true;
     changed();
@@ -81,6 +86,7 @@ void ListBox::updateWidget() {
             item->setForeground(!entry.color.isValid()          ? QBrush()
                                 : entry.color.lightness() < 140 ? QBrush(Qt::white)
                                                                 : QBrush(Qt::black));
+            item->setFlags(entry.enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
             if (CheckBoxes)
                 item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
             ++row;

@@ -18,6 +18,8 @@ public:
         bool checked = false;
         /// The entry's own background, drawn with a text that reads on it; invalid for the theme's.
         QColor color;
+        /// Whether the user can choose or tick it.
+        bool enabled = true;
     };
 
     Property<bool> CheckBoxes{this};
@@ -33,6 +35,7 @@ public:
     void Clear();
     void setChecked(int index, bool checked);
     void setColor(int index, const QColor& color);
+    void setEnabled(int index, bool enabled);
 
     bool takesFocus() const override { return true; }
     bool grows() const override { return true; }
