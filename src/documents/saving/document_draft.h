@@ -59,6 +59,12 @@ private:
 struct TableRows {
     QString table; ///< DELIVERYTRANS, ORDERSTRANS, STOCKREQTRANS, ROOTTRANS, INVOICEPAYMENTBANK, ...
     std::vector<Record> rows;
+    /// Of the draft's other rows: the column by which a row names its document, which takes the document's key.
+    /// ROOTID also gives ROOT the kind and, where the table has it, ROOTRECEIPTNO the number; RECEIPTID and any
+    /// other column (ORDERSID) the key alone. A change replaces the stored rows that name the document so.
+    QString byColumn = "RECEIPTID";
+    /// Of the draft's other rows: the column of a row's own key, which the save draws where the row gives none.
+    QString ownKey;
 };
 
 /// How the stored document makes its movements.
@@ -107,7 +113,9 @@ struct DocumentDraft {
     std::vector<Record> serials;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;
-    /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK.
+    /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK, an order's
+    /// payment plan (DCPLANORDERS, by ROOTID) or its reservations (STOCKRESERVE). They are written once the document
+    /// has its number. A table given without rows leaves the document with none of it.
     std::vector<TableRows> rows;
 
     PostingMode posting = PostingMode::Engine;

@@ -104,6 +104,7 @@ public:
         writeRows();
         if (order == LockOrder::RowsFirst)
             checkStockAndNumber(0); // nothing is stored under the new document's key
+        writeOtherRows();
         writeHeader();
         writeLinks();
         const WrittenDocument written = writtenDocument();
@@ -406,7 +407,7 @@ private:
         documentRules->takeBackShelfEntries(storedKind, id);
         CostTransDelete(storedKind, id);
         for (const TableRows& other : draft.rows)
-            db().execute("DELETE FROM " + other.table + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+            deleteStoredRows(other);
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
     }
 
@@ -437,17 +438,42 @@ private:
         writeByRoot("STOCKSERIESTRANS", draft.serials, false, [&](DataSet& row) { serialOfLine(row); });
         if (!draft.serials.empty())
             SetStockSeriesStatus(draft.kind, id);
+    }
+
+    /// After the number, which a row by ROOTID carries.
+    void writeOtherRows() {
         for (const TableRows& other : draft.rows) {
+            if (other.rows.empty())
+                continue;
             auto rows = batchOf(other.table);
             for (const Record& row : other.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
                 assign(*rows, row, false);
-                (*rows)["RECEIPTID"] = id;
+                (*rows)[other.byColumn] = id;
+                if (other.byColumn == "ROOTID") {
+                    (*rows)["ROOT"] = draft.kind;
+                    assignIfPresent(*rows, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
+                }
+                if (!other.ownKey.isEmpty() && (*rows)[other.ownKey].AsInteger() == 0)
+                    (*rows)[other.ownKey] = GetMaxId(other.table, other.ownKey);
                 rows->Post();
             }
             rows->UpdateBatch();
         }
+    }
+
+    /// The stored rows that name the document as the draft's rows of the table do.
+    void deleteStoredRows(const TableRows& other) const {
+        if (other.byColumn == "ROOTID") {
+            db().execute("DELETE FROM " + other.table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                         session().CompanyId, storedKind, id);
+            return;
+        }
+        const bool byPeriod = tableHasColumn(other.table, "CPERIODID");
+        db().execute("DELETE FROM " + other.table + " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) +
+                         " AND " + other.byColumn + " = :ID",
+                     id);
     }
 
     /// The document's side of a row that names its line: its kind, key, number and date.

@@ -312,6 +312,39 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
     EXPECT_EQ(count("INVOICEPAYMENTBANK"), 1);
 }
 
+TEST_F(DocumentSave, AnOrdersRowsByItsKindOrItsKeyGetItsNumberAndOwnKeysAndAChangeReplacesOrEmptiesThem) {
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 3, 10}});
+    order.header.set("DELIVERYDATE", ServerDate());
+    order.rows = {
+        {"DCPLANORDERS", {{{"ITEMNO", 1}, {"TRANSDATE", ServerDate()}, {"TOTAL", 36}}}, "ROOTID"},
+        {"STOCKRESERVE",
+         {{{"STOCKID", firm::Pen}, {"QENTRY", 3}, {"ROOTRECEIPTITEMNO", 1}}},
+         "ROOTID",
+         "STOCKRESERVEID"},
+        {"PPROCONFVALUES", {{{"ORDERSITEMNO", 1}, {"ITEMID", 7}, {"ITEMTYPE", 1}}}, "ORDERSID"},
+    };
+    const SavedDocument saved = saveDocument(order);
+    const QString key = QString::number(saved.id);
+    EXPECT_EQ(rows("SELECT ROOT, ROOTID, ITEMNO, TOTAL FROM DCPLANORDERS"), QStringList{"103|" + key + "|1|36.00"});
+    const QStringList reserved = rows("SELECT ROOT, ROOTID, ROOTRECEIPTNO, STOCKRESERVEID FROM STOCKRESERVE");
+    ASSERT_EQ(reserved.size(), 1);
+    EXPECT_TRUE(reserved[0].startsWith("103|" + key + "|" + saved.number + "|")) << reserved[0].toStdString();
+    EXPECT_NE(reserved[0].section('|', 3).toInt(), 0) << "the reservation draws a key of its own";
+    EXPECT_EQ(rows("SELECT ORDERSID, ITEMID FROM PPROCONFVALUES"), QStringList{key + "|7"});
+
+    DocumentDraft change = loadDraft(103, saved.id);
+    change.rows = {{"DCPLANORDERS",
+                    {{{"ITEMNO", 1}, {"TRANSDATE", ServerDate()}, {"TOTAL", 20}},
+                     {{"ITEMNO", 2}, {"TRANSDATE", ServerDate()}, {"TOTAL", 16}}},
+                    "ROOTID"},
+                   {"STOCKRESERVE", {}, "ROOTID", "STOCKRESERVEID"},
+                   {"PPROCONFVALUES", {{{"ORDERSITEMNO", 1}, {"ITEMID", 8}, {"ITEMTYPE", 1}}}, "ORDERSID"}};
+    saveDocument(change);
+    EXPECT_EQ(rows("SELECT ITEMNO, TOTAL FROM DCPLANORDERS ORDER BY ITEMNO"), (QStringList{"1|20.00", "2|16.00"}));
+    EXPECT_EQ(count("STOCKRESERVE"), 0) << "a table given without rows is emptied";
+    EXPECT_EQ(rows("SELECT ORDERSID, ITEMID FROM PPROCONFVALUES"), QStringList{key + "|8"});
+}
+
 TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
     DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}});
     offer.documentNoFromNumber = true;
