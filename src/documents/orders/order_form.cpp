@@ -24,10 +24,13 @@
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
 #include "documents/orders/order_rules.h"
+#include "documents/orders/order_saving.h"
 #include "documents/orders/order_status.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_type.h"
 #include "platform/ui/screen.h"
+#include "stock/library/line_rows.h"
 #include "stock/library/reservations.h"
 #include "stock/reservations/reservation_dialogs.h"
 #include "stock/units/unit_conversion.h"
@@ -46,10 +49,6 @@ constexpr int SubcontractWorkOrder = 8024;
 /// The rights of an order's form to reserve stock for a line and to block the stock of an order.
 constexpr int RightReserve = 1000014, RightBlockStock = 1000015;
 constexpr int ReservationDialogCode = 900048;
-
-/// A reservation holds through the period's last day. Its end is that day's last minute: the table keeps minutes,
-/// and a later moment would round into the next day, which is the next period's first.
-QDateTime reservationEnd() { return QDateTime(session().glbPeriodFinish.date(), QTime(23, 59)); }
 
 /// When goods must leave to arrive on `delivery`; none for a unit that is not known.
 std::optional<QDateTime> shippingDate(const QDateTime& delivery, int amount, int unit) {
@@ -275,12 +274,6 @@ void TfrmOrders::definePaymentPlan() {
             RecalcLineAmounts(changed);
         };
     }
-    qryDCPlanOrders.BeforePost += [this] {
-        qryDCPlanOrders["COMPANYID"] = session().CompanyId;
-        qryDCPlanOrders["CPERIODID"] = session().CPeriodId;
-        qryDCPlanOrders["ROOT"] = qryMaster["TRANSTYPE"];
-        qryDCPlanOrders["ROOTID"] = qryMaster["RECEIPTID"];
-    };
 }
 
 void TfrmOrders::wireOrder() {
@@ -331,92 +324,45 @@ void TfrmOrders::defineReservations() {
         if (tmpStockReserve["ROOTRECEIPTITEMNO"].IsNull())
             tmpStockReserve["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
     };
-    qryStockReserve.BeforePost += [this] {
-        DataSet& row = qryStockReserve;
-        row["COMPANYID"] = session().CompanyId;
-        row["CPERIODID"] = session().CPeriodId;
-        row["ROOT"] = qryMaster["TRANSTYPE"];
-        row["ROOTID"] = qryMaster["RECEIPTID"];
-        row["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"];
-        row["ACTID"] = qryMaster["ACTID"];
-        row["TRANSDATE"] = qryMaster["TRANSDATE"];
-        if (row["STOCKRESERVEID"].AsInteger() == 0)
-            row["STOCKRESERVEID"] = GetMaxId("STOCKRESERVE", "STOCKRESERVEID");
-        if (row["WARRANTYSTART"].IsNull())
-            row["WARRANTYSTART"] = session().glbPeriodStart;
-        if (row["WARRANTYEND"].IsNull())
-            row["WARRANTYEND"] = reservationEnd();
-    };
 }
 
-/// A sales order of a type that reserves holds back what each line orders, unless its lots are reserved one by one.
-void TfrmOrders::reserveAutomatically() {
-    if (!sells() || !documentType().reservesStock)
-        return;
-    DataSet& reserved = tmpStockReserve;
-    const DataSet& lots = tmpStockLots;
-    const auto lineHasLots = [&](const Value& itemNo) { return lots.findRow("ROOTRECEIPTITEMNO", {itemNo}) >= 0; };
-    const Override filling(OnLoadTmp, true);
-    for (int row = reserved.rowCount() - 1; row >= 0; --row) {
-        reserved.moveTo(row);
-        if (reserved["STOCKLOTSID"].AsInteger() < 1 && !lineHasLots(reserved["ROOTRECEIPTITEMNO"].value()))
-            reserved.Delete();
-    }
-    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
-        const auto value = [&](const char* name) { return tmpDetail.valueAt(row, tmpDetail[name]); };
-        const int stock = value("STOCKID").toInt();
-        if (stock <= 0 || lineHasLots(value("ITEMNO")) || value("STATUS").toInt() == StatusClosed ||
-            db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE " + CompanyCond() + " AND STOCKID = :ID", stock)
-                .toBool())
-            continue;
-        reserved.Append();
-        reserved["STOCKID"] = stock;
-        reserved["GRADEID"] = value("GRADEID").toInt();
-        reserved["DEPOTID"] = value("DEPOTID");
-        reserved["STOCKLOTSID"] = 0;
-        reserved["QENTRY"] = value("QUANTITY");
-        reserved["QENTRY2"] = value("QUANTITY2");
-        reserved["QENTRY3"] = value("QUANTITY3");
-        reserved["EMPLOYEEID"] = session().EmployeeId;
-        reserved["WARRANTYSTART"] = session().glbPeriodStart;
-        reserved["WARRANTYEND"] = reservationEnd();
-        reserved["STATUS"] = StatusOpen;
-        reserved["ROOT"] = Root.Root;
-        reserved["ROOTID"] = qryMaster["RECEIPTID"];
-        reserved["ROOTRECEIPTITEMNO"] = value("ITEMNO");
-        reserved.Post();
-    }
-}
+bool TfrmOrders::savedFromDraft() const { return true; }
 
-/// What the deliveries used up is counted again, and a closed line holds nothing back any more.
-void TfrmOrders::settleReservations() {
+/// The order's plan, reservations, packages and configured values go with it; once its lines are stored, its
+/// reservations are settled, and the offers that compete with those it took follow it.
+DocumentDraft TfrmOrders::draft() {
+    DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+    addRows(document, tmpDCPlanOrders, {.table = "DCPLANORDERS", .byColumn = "ROOTID"});
+    addRows(document, tmpStockReserve, {.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"});
+    TableRows& reserved = document.rows.back();
+    reserved.rows = reservationsToSave(document.header, document.lines, Record::allOf(tmpStockLots),
+                                       std::move(reserved.rows), sells() && documentType().reservesStock);
+    addRows(document, tmpOrdPackTip, {.table = "ORDERSPACKAGETYPE"});
+    addRows(document, tmpOrdPackItems, {.table = "ORDERSPACKAGES"});
+    addRows(document, tmpPProConfValue, {.table = "PPROCONFVALUES", .byColumn = "ORDERSID"});
     const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
-    inTransaction([&] {
-        for (DataSet& row : TupQuery("SELECT DISTINCT STOCKID, ROOTRECEIPTITEMNO FROM STOCKRESERVE WHERE " +
-                                         CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
-                                     Root.Root, documentId()))
-            StokReserveUpdate(kind::SalesOrder, documentId(), row["ROOTRECEIPTITEMNO"].AsInteger(), date,
-                              row["STOCKID"].AsInteger());
-        for (DataSet& closed : TupQuery("SELECT ITEMNO, STOCKID FROM ORDERSITEM WHERE " + CompanyPeriodCond() +
-                                            " AND RECEIPTID = :ID AND STATUS = 3",
-                                        documentId())) {
-            db().execute("DELETE FROM STOCKRESERVE WHERE " + CompanyCond() +
-                             " AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
-                         Root.Root, documentId(), closed["ITEMNO"].AsInteger());
-            StokReserveUpdate(kind::SalesOrder, documentId(), closed["ITEMNO"].AsInteger(), date,
-                              closed["STOCKID"].AsInteger());
-        }
-    });
+    document.afterPosting = [this, date, screens = std::move(document.afterPosting),
+                             before = competingOffers(Root.Root, document.id)](const Record& stored) {
+        // The offers that the stored order competed with open again; those of the saved one close
+        // (`writeWithDocument`).
+        markCompetingOffers(before, StatusOpen);
+        screens(stored);
+        settleOrderReservations(Root.Root, stored["RECEIPTID"].toInt(), date);
+    };
+    return document;
 }
 
-void TfrmOrders::beforeWriting() {
-    reserveAutomatically();
-    TfrmFISPARAMIKTARCLASS::beforeWriting();
+/// The lots that a line issues: a sales order reserves them, a subcontracting purchase order sends them out.
+void TfrmOrders::draftLots(DocumentDraft& document) {
+    const bool issues = kindHas(KindTrait::IssuesLots) || kindHas(KindTrait::RequestsLots) || CutingType;
+    for (Record& lot : Record::allOf(tmpStockLots)) {
+        if (issues && lot["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Exit))
+            document.lots.push_back(std::move(lot));
+    }
 }
 
 void TfrmOrders::afterSaveCommitted() {
     TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
-    settleReservations();
     // After the commit, so that a new order's request links are stored and a failed save mails nothing.
     SiparisMailGonder();
 }
@@ -440,28 +386,7 @@ void TfrmOrders::TransTableBeforeDelete() {
 /// The offers made for the same request lines as the purchase offers that the order took: taking one into an order
 /// closes them all (3), and deleting the order's links opens them again (2). Only purchase offers compete so.
 void TfrmOrders::closeCompetingOffers(int status) {
-    if (!purchases() || documentId() == 0)
-        return;
-    std::set<std::pair<int, int>> offers;
-    for (DataSet& link : TupQuery("SELECT RECEIPTID, ITEMNO FROM PURCHTRANS WHERE " + CompanyCond() +
-                                      " AND ROOT = :ROOT AND ROOTID = :ID",
-                                  Root.Root, documentId())) {
-        for (DataSet& request : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
-                                             " AND ROOT = :OFFER AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
-                                         kind::PurchaseOffer, link["RECEIPTID"], link["ITEMNO"])) {
-            for (DataSet& made : TupQuery("SELECT ROOTID, ROOTRECEIPTITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
-                                              " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO AND ROOT = :OFFER",
-                                          request["RECEIPTID"], request["ITEMNO"], kind::PurchaseOffer))
-                offers.insert({made["ROOTID"].AsInteger(), made["ROOTRECEIPTITEMNO"].AsInteger()});
-        }
-    }
-    for (const auto& [offer, item] : offers) {
-        db().execute("UPDATE PURCHOFFER SET STATUS = :STATUS WHERE " + CompanyCond() + " AND RECEIPTID = :ID", status,
-                     offer);
-        db().execute("UPDATE PURCHOFFERITEM SET STATUS = :STATUS WHERE " + CompanyCond() +
-                         " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
-                     status, offer, item);
-    }
+    markCompetingOffers(competingOffers(Root.Root, documentId()), status);
 }
 
 void TfrmOrders::TransDosyalariniSil() {

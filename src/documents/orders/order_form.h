@@ -80,7 +80,9 @@ public:
 protected:
     void define() override;
     void prepareSave() override;
-    void beforeWriting() override;
+    bool savedFromDraft() const override;
+    DocumentDraft draft() override;
+    void draftLots(DocumentDraft& document) override;
     void afterSaveCommitted() override;
     void withdrawDocument() override;
     void TransTableBeforeDelete() override;
@@ -108,8 +110,6 @@ private:
     void readTransportTime();
     void offerContacts();
     void defineReservations();
-    void reserveAutomatically();
-    void settleReservations();
     void closeCompetingOffers(int status);
     void wireBatches();
     /// Refuses the account of an order whose batches were cut for another one.

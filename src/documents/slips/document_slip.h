@@ -13,6 +13,7 @@
 namespace kavrel {
 
 struct DocumentDraft;
+struct TableRows;
 class LastLinePanel;
 class LineMenus;
 class LinkedDocuments;
@@ -298,6 +299,12 @@ protected:
     virtual void writeWithDraft() {}
     /// The rows of a link table that the draft gives the save, with the table's name.
     void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);
+    /// The rows of another table that the document is saved with, as `table` names them: given also when there are
+    /// none, so that a change leaves none stored.
+    void addRows(DocumentDraft& document, const DataSet& rows, TableRows table);
+    /// The lines' lots that the draft gives the save; a document whose screen keeps lots that it does not draft is
+    /// refused.
+    virtual void draftLots(DocumentDraft& document);
     /// Refuses a draft of a document that holds rows which the save of documents does not write.
     static void requireEmptyForDraft(const DataSet& rows);
     void requireAllDrafted() const;

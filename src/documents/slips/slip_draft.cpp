@@ -62,7 +62,8 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (!kindHas(KindTrait::ReturnsDispatchedGoods))
         addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
-    for (const DataSet* rows : {&tmpPStrongBoxTrans, &tmpStockLots, &tmpStockSeries, &tmpFasonTrans})
+    draftLots(document);
+    for (const DataSet* rows : {&tmpPStrongBoxTrans, &tmpStockSeries, &tmpFasonTrans})
         requireEmptyForDraft(*rows);
     document.afterPosting = [this](const Record& stored) {
         writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
@@ -92,6 +93,17 @@ void TfrmFISCLASS::addLinks(DocumentDraft& document, const DataSet& links, const
         rows.rows.push_back(withoutNullStamps(std::move(row)));
     document.links.push_back(std::move(rows));
 }
+
+void TfrmFISCLASS::addRows(DocumentDraft& document, const DataSet& rows, TableRows table) {
+    drafted_.push_back(&rows);
+    if (rows.Active()) {
+        for (Record& row : Record::allOf(rows))
+            table.rows.push_back(withoutNullStamps(std::move(row)));
+    }
+    document.rows.push_back(std::move(table));
+}
+
+void TfrmFISCLASS::draftLots(DocumentDraft&) { requireEmptyForDraft(tmpStockLots); }
 
 void TfrmFISCLASS::requireEmptyForDraft(const DataSet& rows) {
     if (rows.Active() && !rows.IsEmpty())

@@ -1,5 +1,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_tables.h"
 #include "documents/slips/document_slip.h"
 #include "platform/data/database.h"
 #include "tests/support/cards/card_driver.h"
@@ -24,18 +25,25 @@ protected:
                             session().CompanyIdText() + "/BOOKS") != Value(0);
     }
 
+    /// As the save writes the document's first line and its header, whichever queries it writes them by.
     static Held save(CardDriver& document) {
-        auto& slip = dynamic_cast<TfrmFISCLASS&>(document.card());
+        const DocumentTables tables = DocumentTables::of(dynamic_cast<TfrmFISCLASS&>(document.card()).Root.Root);
+        const auto writes = [](const QString& sql, const QString& table) {
+            const QString name = "dbo.\"" + table + '"';
+            return sql.startsWith("INSERT INTO " + name + ' ') || sql.startsWith("UPDATE " + name + ' ');
+        };
         Held held;
         bool lineSeen = false;
-        const auto line = slip.qryDetail.AfterPost += [&] {
-            if (!std::exchange(lineSeen, true))
+        db().observeEmittedSql([&](const QString& sql) {
+            if (!lineSeen && writes(sql, tables.lines)) {
+                lineSeen = true;
                 held.atLines = booksTaken();
-        };
-        const auto header = slip.qryMaster.AfterPost += [&] { held.atHeader = booksTaken(); };
+            } else if (writes(sql, tables.header)) {
+                held.atHeader = booksTaken();
+            }
+        });
         document.save();
-        slip.qryDetail.AfterPost -= line;
-        slip.qryMaster.AfterPost -= header;
+        db().observeEmittedSql({});
         EXPECT_FALSE(document.editing()) << "The document was not saved.";
         return held;
     }

@@ -1,0 +1,99 @@
+// The rows that an order is saved with beside its header and lines, and what follows them.
+#include "documents/orders/order_saving.h"
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/documents/record_status.h"
+#include "core/session/session.h"
+#include "documents/saving/document_draft.h"
+#include "platform/data/query.h"
+#include "stock/library/reservations.h"
+
+namespace kavrel {
+
+QDateTime reservationEnd() { return QDateTime(session().glbPeriodFinish.date(), QTime(23, 59)); }
+
+std::vector<Record> reservationsToSave(const Record& header, const std::vector<Record>& lines,
+                                       const std::vector<Record>& lots, std::vector<Record> reserved, bool automatic) {
+    const auto hasLots = [&](const Value& itemNo) {
+        return std::ranges::any_of(lots, [&](const Record& lot) { return lot["ROOTRECEIPTITEMNO"] == itemNo; });
+    };
+    if (automatic) {
+        std::erase_if(reserved, [&](const Record& row) {
+            return row["STOCKLOTSID"].toInt() < 1 && !hasLots(row["ROOTRECEIPTITEMNO"]);
+        });
+        for (const Record& line : lines) {
+            const int stock = line["STOCKID"].toInt();
+            if (stock <= 0 || hasLots(line["ITEMNO"]) || line["STATUS"].toInt() == StatusClosed ||
+                db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE " + CompanyCond() + " AND STOCKID = :ID",
+                            stock)
+                    .toBool())
+                continue;
+            reserved.push_back({{"STOCKID", stock},
+                                {"GRADEID", line["GRADEID"].toInt()},
+                                {"DEPOTID", line["DEPOTID"]},
+                                {"STOCKLOTSID", 0},
+                                {"QENTRY", line["QUANTITY"]},
+                                {"QENTRY2", line["QUANTITY2"]},
+                                {"QENTRY3", line["QUANTITY3"]},
+                                {"EMPLOYEEID", session().EmployeeId},
+                                {"STATUS", StatusOpen},
+                                {"ROOTRECEIPTITEMNO", line["ITEMNO"]}});
+        }
+    }
+    for (Record& row : reserved) {
+        row.set("ACTID", header["ACTID"]).set("TRANSDATE", header["TRANSDATE"]);
+        if (row["WARRANTYSTART"].isNull())
+            row.set("WARRANTYSTART", session().glbPeriodStart);
+        if (row["WARRANTYEND"].isNull())
+            row.set("WARRANTYEND", reservationEnd());
+    }
+    return reserved;
+}
+
+void settleOrderReservations(int kind, int id, const QDateTime& date) {
+    for (DataSet& row : TupQuery("SELECT DISTINCT STOCKID, ROOTRECEIPTITEMNO FROM STOCKRESERVE WHERE " + CompanyCond() +
+                                     " AND ROOT = :ROOT AND ROOTID = :ID",
+                                 kind, id))
+        StokReserveUpdate(kind::SalesOrder, id, row["ROOTRECEIPTITEMNO"].AsInteger(), date, row["STOCKID"].AsInteger());
+    for (DataSet& closed : TupQuery("SELECT ITEMNO, STOCKID FROM ORDERSITEM WHERE " + CompanyPeriodCond() +
+                                        " AND RECEIPTID = :ID AND STATUS = 3",
+                                    id)) {
+        db().execute("DELETE FROM STOCKRESERVE WHERE " + CompanyCond() +
+                         " AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                     kind, id, closed["ITEMNO"].AsInteger());
+        StokReserveUpdate(kind::SalesOrder, id, closed["ITEMNO"].AsInteger(), date, closed["STOCKID"].AsInteger());
+    }
+}
+
+std::set<OfferLine> competingOffers(int kind, int id) {
+    std::set<OfferLine> offers;
+    if (kind != kind::PurchaseOrder || id == 0)
+        return offers;
+    for (DataSet& link : TupQuery("SELECT RECEIPTID, ITEMNO FROM PURCHTRANS WHERE " + CompanyCond() +
+                                      " AND ROOT = :ROOT AND ROOTID = :ID",
+                                  kind, id)) {
+        for (DataSet& request : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                             " AND ROOT = :OFFER AND ROOTID = :ID AND ROOTRECEIPTITEMNO = :ITEMNO",
+                                         kind::PurchaseOffer, link["RECEIPTID"], link["ITEMNO"])) {
+            for (DataSet& made : TupQuery("SELECT ROOTID, ROOTRECEIPTITEMNO FROM REQUESTTRANS WHERE " + CompanyCond() +
+                                              " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO AND ROOT = :OFFER",
+                                          request["RECEIPTID"], request["ITEMNO"], kind::PurchaseOffer))
+                offers.insert({made["ROOTID"].AsInteger(), made["ROOTRECEIPTITEMNO"].AsInteger()});
+        }
+    }
+    return offers;
+}
+
+void markCompetingOffers(const std::set<OfferLine>& offers, int status) {
+    for (const auto& [offer, item] : offers) {
+        db().execute("UPDATE PURCHOFFER SET STATUS = :STATUS WHERE " + CompanyCond() + " AND RECEIPTID = :ID", status,
+                     offer);
+        db().execute("UPDATE PURCHOFFERITEM SET STATUS = :STATUS WHERE " + CompanyCond() +
+                         " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
+                     status, offer, item);
+    }
+}
+
+} // namespace kavrel
