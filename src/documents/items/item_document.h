@@ -162,6 +162,7 @@ protected:
     DocumentDraft draft() override;
     /// The calendar's entry, the free serial numbers and `writeWithDocument`.
     void writeWithDraft() override;
+    void noteLinesInCalendar();
     void afterSaveCommitted() override;
     std::vector<sql::Connection::Batch> readingsAfterVoucher() override;
     void afterSave() override;

@@ -267,6 +267,12 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpInvoiceTrans, "INVOICETRANS");
     for (const DataSet* rows : {&tmpPDeliveryTrans, &tmpBakimTrans})
         requireEmptyForDraft(*rows);
+    if (kindHas(KindTrait::ScheduledByLine) && isSwitchOn("YESNO_SCHEDULERENABLED")) {
+        for (Record& line : document.lines) {
+            if (std::as_const(line)["DELIVERYDATE"].isNull())
+                line["DELIVERYDATE"] = qryMaster["DELIVERYDATE"].value();
+        }
+    }
     return document;
 }
 
@@ -274,6 +280,7 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
 void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
     TfrmFISPARACLASS::writeWithDraft();
     noteInCalendar();
+    noteLinesInCalendar();
     writeFreeSerials();
     writeWithDocument();
 }
@@ -450,6 +457,31 @@ void TfrmFISPARAMIKTARCLASS::noteInCalendar() {
                                                             .caption = calendarCaptionOf(*this),
                                                             .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
     }
+}
+
+/// Each line of a document scheduled by line on its delivery date; a stored line that the document no longer has goes.
+void TfrmFISPARAMIKTARCLASS::noteLinesInCalendar() {
+    if (!documentCalendar || !kindHas(KindTrait::ScheduledByLine))
+        return;
+    for (int row = 0; row < qryDetail.rowCount(); ++row) {
+        const Value itemNo = qryDetail.valueAt(row, qryDetail["ITEMNO"]);
+        if (tmpDetail.findRow("ITEMNO", {itemNo}) < 0)
+            documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), itemNo.toInt());
+    }
+    if (!isSwitchOn("YESNO_SCHEDULERENABLED"))
+        return;
+    const KeepPosition keep(tmpDetail);
+    tmpDetail.forEach([&] {
+        const Field& delivery = tmpDetail["DELIVERYDATE"];
+        documentCalendar->SaveDocSchedulerEvent(
+            qryMaster, {.root = Root.Root,
+                        .rootId = documentId(),
+                        .itemNo = tmpDetail["ITEMNO"].AsInteger(),
+                        .date = (delivery.IsNull() ? qryMaster["DELIVERYDATE"] : delivery).AsDateTime(),
+                        .caption = headerCardName().AsString() + " [Satış Sipariş]",
+                        .message = calendarTextOfLine(*this),
+                        .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
+    });
 }
 
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforePost() {

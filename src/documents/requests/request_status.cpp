@@ -61,10 +61,11 @@ int lineState(const Value& request, const Value& line) {
 }
 
 /// The request takes its furthest line, unless it awaits its final approval, or is cancelled or rejected, which
-/// its lines then say too; a line of its own status says so itself.
-void settleRequest(const Value& request) {
+/// its lines then say too; a line of its own status says so itself. A request whose lines a purchase order has just
+/// taken stands at that order's state (`ordered`), whatever its lines say.
+void settleRequest(const Value& request, std::optional<int> ordered = std::nullopt) {
     db().execute(R"(
-        DECLARE @APPROVE INT, @STATUS INT
+        DECLARE @APPROVE INT, @STATUS INT, @ORDERED INT = :ORDERED
         SELECT @APPROVE = ISNULL(CAST(APPROVE AS INT), 0), @STATUS = ISNULL(STATUS, 0)
             FROM REQUEST WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
         IF @STATUS IN (2, 3)
@@ -82,8 +83,10 @@ void settleRequest(const Value& request) {
                 WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
         END
         UPDATE REQUESTITEM SET REQSTATUS = CASE STATUS WHEN 4 THEN 9612 ELSE 9611 END
-            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID AND STATUS IN (4, 15111))",
-                 session().CompanyId, request);
+            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID AND STATUS IN (4, 15111)
+        IF @ORDERED IS NOT NULL
+            UPDATE REQUEST SET REQSTATUS = @ORDERED WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID)",
+                 ordered ? Value(*ordered) : Value(), session().CompanyId, request);
 }
 
 /// The request lines behind the document's lines, each with the quantity and net price of both.
@@ -171,14 +174,10 @@ class RequestLinks final : public LinkedRequests {
     void dnSetTalepReqStatus(DataSet& noted) override { kavrel::dnSetTalepReqStatus(noted); }
 
     void settleAfterSave(const ItemDocumentRecord& document, DataSet& noted) override {
-        kavrel::dnSetTalepReqStatus(noted);
-        if (document.kind != PurchaseOrder)
-            return;
-        db().execute("UPDATE REQUEST SET REQSTATUS = :STATUS WHERE " + CompanyCond() +
-                         " AND RECEIPTID IN (SELECT RECEIPTID FROM REQUESTTRANS WHERE " + CompanyPeriodCond() +
-                         " AND ROOT = :ROOT AND ROOTID = :ID)",
-                     document.header["APPROVE"].AsBoolean() ? Ordered : OrderAwaitsApproval, PurchaseOrder,
-                     document.id);
+        kavrel::dnSetTalepReqStatus(
+            noted, document.kind == PurchaseOrder
+                       ? std::optional(OrderedRequests{document.id, document.header["APPROVE"].AsBoolean()})
+                       : std::nullopt);
     }
 };
 
@@ -235,7 +234,7 @@ void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, cons
     }
 }
 
-void dnSetTalepReqStatus(const DataSet& noted) {
+void dnSetTalepReqStatus(const DataSet& noted, std::optional<OrderedRequests> ordered) {
     QList<Value> requests;
     for (const auto& line : noted.rows()) {
         const Value request = line["RECEIPTID"].value(), itemNo = line["ITEMNO"].value();
@@ -245,8 +244,20 @@ void dnSetTalepReqStatus(const DataSet& noted) {
                          " AND RECEIPTID = :RECEIPTID AND ITEMNO = :ITEMNO",
                      lineState(request, itemNo), request, itemNo);
     }
+    QList<Value> ofOrder;
+    if (ordered) {
+        for (const Values& row : db().select("SELECT DISTINCT RECEIPTID FROM REQUESTTRANS WHERE " +
+                                                 CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
+                                             PurchaseOrder, ordered->orderId)
+                                     .rows) {
+            ofOrder << row.front();
+            if (!requests.contains(row.front()))
+                requests << row.front();
+        }
+    }
+    const int orderState = ordered && ordered->approved ? Ordered : OrderAwaitsApproval;
     for (const Value& request : requests)
-        settleRequest(request);
+        settleRequest(request, ofOrder.contains(request) ? std::optional(orderState) : std::nullopt);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 /// Where the lines of purchase requests stand, from the documents that took them over.
 namespace kavrel {
 
@@ -10,9 +12,17 @@ struct ItemDocumentRecord;
 /// and those of the offer lines that it took. Other kinds of document have none.
 void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, const DataSet& offerLinks);
 
+/// A purchase order just saved, whose requests stand at its state: ordered once it is finally approved, else awaiting
+/// the order's approval.
+struct OrderedRequests {
+    int orderId = 0;
+    bool approved = false;
+};
+
 /// The state of the noted request lines from their links, then that of their requests from their lines, approvals
-/// and statuses.
-void dnSetTalepReqStatus(const DataSet& noted);
+/// and statuses; the requests whose lines the `ordered` purchase order takes stand at its state. This is the one
+/// place where a request's state is written.
+void dnSetTalepReqStatus(const DataSet& noted, std::optional<OrderedRequests> ordered = std::nullopt);
 
 /// Shows the purchase requests behind a purchase order beside its quantities and prices: at once in `mode` 1, and in
 /// mode 0, that of the save, when the order is newly approved and the rule of the system parameters asks for it;

@@ -1,5 +1,6 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
+#include "documents/items/item_ports.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -45,6 +46,30 @@ TEST_F(Orders, AnOrderIsEnteredWithItsDeliveryDateAndPostsNothing) {
     EXPECT_EQ(onHand("KALEM"), 100);
     EXPECT_EQ(balanceOf("120.001"), 0);
     sale.toList().screenshot("sales_order_list");
+}
+
+TEST_F(Orders, EachLineOfASalesOrderWaitsInTheCalendarOnItsDeliveryDateAndALineTakenOffLeavesIt) {
+    struct Calendar final : DocumentCalendar {
+        QStringList* entries;
+        explicit Calendar(QStringList* entries) : entries(entries) {}
+        void SaveDocSchedulerEvent(DataSet&, const Entry& entry) override {
+            *entries << QString("%1|%2|%3").arg(entry.root).arg(entry.itemNo).arg(entry.date.toString("dd.MM.yyyy"));
+        }
+        void DeleteDocSchedulerEvents(int root, int, int itemNo) override {
+            *entries << QString("- %1|%2").arg(root).arg(itemNo);
+        }
+    };
+    QStringList entries;
+    const std::shared_ptr<void> calendar = documentCalendar.connectFor<Calendar>(&entries);
+    setSwitch("YESNO_SCHEDULERENABLED");
+    auto sale = order(103, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
+    EXPECT_THAT(entries, ElementsAre("103|1|" + tomorrow(), "103|2|" + tomorrow()));
+
+    entries.clear();
+    answer(Yes).to("silinsin");
+    sale.change().clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+    EXPECT_FALSE(sale.save().editing());
+    EXPECT_THAT(entries, ElementsAre("- 103|2", "103|1|" + tomorrow()));
 }
 
 TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNotAddUp) {

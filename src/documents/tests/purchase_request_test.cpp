@@ -358,6 +358,25 @@ TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests)
     EXPECT_EQ(count("ORDERS"), 0);
 }
 
+TEST_F(PurchaseRequests, ARequestWaitsForItsOrdersFinalApprovalAndIsOrderedOnceItIsGiven) {
+    request({{"KALEM", 10, 6}});
+    db().execute("UPDATE REQUEST SET APPROVE = 1");
+    auto order = openCard("frmOrders", 203);
+    order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    whenShown("TfrmSatinalmaTalepSelect",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    order.chooseFromMenu("DBGDetail", "miSatinalmaTalep");
+    EXPECT_FALSE(order.save().editing());
+    const QString states =
+        "SELECT H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID";
+    EXPECT_THAT(rows(states), ElementsAre("9616|9625")) << "the line is ordered, the request waits for the approval";
+
+    answer(Yes).to("Taleplerden Gelen Satırlar var");
+    order.change().click("cbOnay");
+    EXPECT_FALSE(order.save().editing());
+    EXPECT_THAT(rows(states), ElementsAre("9625|9625"));
+}
+
 TEST_F(PurchaseRequests, TheStatesOfTheListedRequestsAreWorkedOutAgainOnRequest) {
     auto requests = request({{"KALEM", 10, 6}});
     db().execute("UPDATE REQUESTITEM SET REQSTATUS = 9635");
