@@ -1,8 +1,8 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
-#include "documents/items/item_ports.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/calendar_entries.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -49,27 +49,16 @@ TEST_F(Orders, AnOrderIsEnteredWithItsDeliveryDateAndPostsNothing) {
 }
 
 TEST_F(Orders, EachLineOfASalesOrderWaitsInTheCalendarOnItsDeliveryDateAndALineTakenOffLeavesIt) {
-    struct Calendar final : DocumentCalendar {
-        QStringList* entries;
-        explicit Calendar(QStringList* entries) : entries(entries) {}
-        void SaveDocSchedulerEvent(DataSet&, const Entry& entry) override {
-            *entries << QString("%1|%2|%3").arg(entry.root).arg(entry.itemNo).arg(entry.date.toString("dd.MM.yyyy"));
-        }
-        void DeleteDocSchedulerEvents(int root, int, int itemNo) override {
-            *entries << QString("- %1|%2").arg(root).arg(itemNo);
-        }
-    };
-    QStringList entries;
-    const std::shared_ptr<void> calendar = documentCalendar.connectFor<Calendar>(&entries);
+    CalendarEntries calendar([](const DocumentCalendar::Entry& entry) { return entry.date.toString("dd.MM.yyyy"); });
     setSwitch("YESNO_SCHEDULERENABLED");
     auto sale = order(103, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
-    EXPECT_THAT(entries, ElementsAre("103|1|" + tomorrow(), "103|2|" + tomorrow()));
+    EXPECT_THAT(calendar.entries, ElementsAre("103|1|" + tomorrow(), "103|2|" + tomorrow()));
 
-    entries.clear();
+    calendar.entries.clear();
     answer(Yes).to("silinsin");
     sale.change().clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
     EXPECT_FALSE(sale.save().editing());
-    EXPECT_THAT(entries, ElementsAre("- 103|2", "103|1|" + tomorrow()));
+    EXPECT_THAT(calendar.entries, ElementsAre("- 103|2", "103|1|" + tomorrow()));
 }
 
 TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNotAddUp) {

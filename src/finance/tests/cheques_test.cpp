@@ -1,10 +1,10 @@
 #include "core/data/transactions.h"
 #include "core/screens/dispatcher.h"
-#include "documents/items/item_ports.h"
 #include "finance/cheques/sequential_entry.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/calendar_entries.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -611,24 +611,12 @@ TEST_F(Cheques, TheVoucherFollowsTheSaveOrTheButton) {
 }
 
 TEST_F(Cheques, APaperFallsDueInTheSchedulerWhenTheKindAsks) {
-    struct Calendar final : DocumentCalendar {
-        QStringList* entries;
-        explicit Calendar(QStringList* entries) : entries(entries) {}
-        void SaveDocSchedulerEvent(DataSet&, const Entry& entry) override {
-            *entries << QString("%1|%2|%3").arg(entry.root).arg(entry.itemNo).arg(entry.caption);
-        }
-        void DeleteDocSchedulerEvents(int root, int, int itemNo) override {
-            *entries << QString("- %1|%2").arg(root).arg(itemNo);
-        }
-    };
-    QStringList entries;
-    documentCalendar.connect<Calendar>(&entries);
+    const CalendarEntries calendar([](const DocumentCalendar::Entry& entry) { return entry.caption; });
     setParameter("YESNO_SCHEDULERENABLED", "20");
     setParameter("YESNO_SCHEDULER_503", "20");
     CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
                                {{{"CSNO", "MC-1"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}}});
-    documentCalendar.disconnect();
-    EXPECT_THAT(entries,
+    EXPECT_THAT(calendar.entries,
                 ElementsAre("503|1|Müşteri Çek : " + entry["RECEIPTNO"].AsString() + " 1.000,00 TL Akın Kırtasiye"));
 }
 
