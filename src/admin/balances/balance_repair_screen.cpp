@@ -52,8 +52,9 @@ class TfrmBakiyeDuzenle final : public TfrmUpForm {
             const BusyCursor busy;
             repairBalances(company, cbxMuhBakiye.Checked());
         } catch (const Error& error) {
-            // A repair that failed was once reported as done as well.
+            // A repair that failed was once reported as done as well; the screen closes all the same.
             MsgUyar("Düzenleme Sırasında Bir Hata Oluştu. Tekrar deneyiniz.\rHata : " + error.message(), mtError);
+            Close();
             return;
         }
         MsgUyar("Bakiye Düzenleme İşlemi Tamamlandı...");

@@ -48,6 +48,16 @@ TEST_F(BalanceRepair, CardsTakeTheirBalancesFromTheirMovements) {
     EXPECT_THAT(rows("SELECT DEBIT FROM ACT WHERE COMPANYID = :C", {CompanyId}), testing::ElementsAre("40.00"));
 }
 
+TEST_F(BalanceRepair, AFailedRepairKeepsTheOldBalancesAndClosesTheScreen) {
+    insert("WORKER", {{"COMPANYID", CompanyId}, {"WORKERID", 1}});
+    db().execute("DROP PROCEDURE SP_UPDATEWORKERALL");
+    Screen screen = chooseCompany();
+    expectMessage("Düzenleme Sırasında Bir Hata Oluştu. Tekrar deneyiniz.");
+    screen.click("BTNDUZENLE");
+    EXPECT_THAT(rows("SELECT DEBIT FROM ACT WHERE COMPANYID = :C", {CompanyId}), testing::ElementsAre("999.00"));
+    EXPECT_FALSE(screen.isOpen());
+}
+
 TEST_F(BalanceRepair, OldLiraBecomesLiraInTheCompanyOnly) {
     Screen screen = chooseCompany();
     answer(Yes).to("Sistem YTL'den TL'ye dönecek.");
