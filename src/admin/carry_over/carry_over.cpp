@@ -42,7 +42,7 @@ Values byName(const QString& text, const QHash<QString, Value>& values) {
 
 } // namespace
 
-Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff) {
+Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff, bool needsTargetStart) {
     if (!cutOff.isValid())
         throw Error("Tarih girilmemiş");
     if (sourcePeriod == targetPeriod)
@@ -55,7 +55,7 @@ Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff) {
         return row.rows.front();
     };
     const Values source = rowOf(sourcePeriod), target = rowOf(targetPeriod);
-    if (target[1].isNull())
+    if (needsTargetStart && target[1].isNull())
         throw Error("Şirketin Dönem Başlangıç Tarihini Giriniz");
     return {.KSirket = source[0].toInt(),
             .KDonem = sourcePeriod,
@@ -212,7 +212,9 @@ QString Run::nextNumber(const QString& header) {
         last = known->second;
     } else {
         lockUntilCommit(header + "NO");
-        last = db().scalar("SELECT MAX(RECEIPTNO) FROM " + header + " WHERE COMPANYID = :C AND CPERIODID = :P",
+        // The longest number first: "10" follows "9", though it sorts before it.
+        last = db().scalar("SELECT TOP 1 RECEIPTNO FROM " + header +
+                               " WHERE COMPANYID = :C AND CPERIODID = :P ORDER BY LEN(RECEIPTNO) DESC, RECEIPTNO DESC",
                            periods.HSirket, periods.HDonem)
                    .toString()
                    .trimmed();

@@ -31,8 +31,8 @@ struct Periods {
 };
 
 /// Reads the companies and the start of two period rows. Refuses a period carried into itself, which would count
-/// its balances twice, and a target period without a start.
-Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff);
+/// its balances twice, and, when its opening documents need one, a target period without a start.
+Periods periodsOf(int sourcePeriod, int targetPeriod, const QDate& cutOff, bool needsTargetStart = true);
 
 /// What a run tells and asks its user.
 class Listener {

@@ -84,7 +84,8 @@ class TfrmUretimDevir final : public TfrmUpForm, public AskingListener {
         try {
             const BusyCursor busy;
             sql::Transaction transaction(db());
-            Run run(periodsOf(chosen(lbKaynakSirket), chosen(lbHedefSirket), QDate::currentDate()), *this);
+            // The documents keep their own dates, so the target period needs no start.
+            Run run(periodsOf(chosen(lbKaynakSirket), chosen(lbHedefSirket), QDate::currentDate(), false), *this);
             if (!rgSecim.EditValue().isNull())
                 run.carryProduction(Production(rgSecim.EditValue().toInt()), SipTarih.EditValue().toDate());
             if (run.stopped()) {

@@ -100,6 +100,15 @@ TEST_F(CarryingOver, ASecondRunReplacesTheFirst) {
     EXPECT_EQ(count("CASHPASS", "CPERIODID = 13"), 1);
 }
 
+TEST_F(CarryingOver, TheOpeningTakesTheNumberAfterTheLongestOfThePeriod) {
+    for (const auto& [id, number] : {std::pair{901, "9"}, std::pair{902, "10"}})
+        insert("ACTPASS",
+               {{"COMPANYID", CompanyId}, {"CPERIODID", NextPeriod}, {"RECEIPTID", id}, {"RECEIPTNO", number}});
+    run()->CariDevir();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM ACTPASS WHERE CPERIODID = :P ORDER BY RECEIPTID", {NextPeriod}),
+                testing::ElementsAre("9", "10", "11"));
+}
+
 TEST_F(CarryingOver, AFailedRepairIsNotToldAsASuccess) {
     insert("WORKER", {{"COMPANYID", CompanyId}, {"WORKERID", 1}});
     EXPECT_EQ(repairAfterRun(CompanyId), "İşlem Başarı İle Tamamlandı.");
@@ -185,6 +194,12 @@ TEST_F(ProductionCarryOver, JobOrdersFindTheirCarriedProductionOrdersAndNothingI
     carry(1);
     EXPECT_EQ(count("PORDERS", "CPERIODID = 13"), 1);
     EXPECT_EQ(count("PJOBORDERPROT", "CPERIODID = 13"), 1);
+}
+
+TEST_F(ProductionCarryOver, ATargetPeriodWithoutAStartTakesTheOpenDocuments) {
+    db().execute("UPDATE COMPANY SET STARTDATE = NULL WHERE COMPANYID = :P", NextPeriod);
+    carry(0);
+    EXPECT_EQ(count("PORDERS", "CPERIODID = 13"), 1);
 }
 
 } // namespace
