@@ -56,7 +56,7 @@ private:
     }
 
     QString copyCaption() const override {
-        return TranslateText("Yetki ve Kullanıcı", "frmDorvMain", 0, -1, "btnUserYetkiKopya1") + ' ' +
+        return TranslateText("Yetki ve Kullanıcı", "frmDorvMain", 0, -1, "btnUserYetkiKopya1") + '\n' +
                TranslateText("Ayarları Kopyala", "frmDorvMain", 0, -1, "btnUserYetkiKopya2");
     }
 

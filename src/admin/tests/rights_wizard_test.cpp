@@ -91,6 +91,7 @@ TEST_F(RightsWizard, AUserDefinedHereIsRefusedInKavrel) {
 TEST_F(RightsWizard, PasswordsAreCheckedAndKept) {
     createUser({"ALI", "Ali Can", "eski"});
     Screen wizard = openAt(Users);
+    EXPECT_EQ(wizard.control("btnUserYetkiKopya").Caption(), "Yetki ve Kullanıcı\nAyarları Kopyala");
     EXPECT_FALSE(wizard.control("cbAdmin").Enabled);
     expectMessage("ADMIN Kullanıcısını Silemezsiniz.");
     wizard.click("btnUserSil");
