@@ -10,8 +10,12 @@ namespace kavrel {
 namespace {
 
 struct GoOn final : TransferListener {
+    QStringList failures;
     void progress(const QString&, int, int) override {}
-    bool goOnWithout(const QString&) override { return true; }
+    bool goOnWithout(const QString& error) override {
+        failures << error;
+        return true;
+    }
 };
 
 /// Cards of one company copied into another.
@@ -57,6 +61,16 @@ TEST_F(CompanyTransferring, CardsComeUnderNewKeysAndFindTheirAccountsOnceTheseCo
     EXPECT_EQ(count("STOCK", QString("COMPANYID = %1").arg(second.companyId)), 1);
     EXPECT_TRUE(transfer(14));
     EXPECT_FALSE(transfer(14)) << "nor of definitions that keep no keys";
+}
+
+TEST_F(CompanyTransferring, ARowThatCannotBeWrittenIsToldWithTheStatementThatReadIt) {
+    db().execute(
+        QString("ALTER TABLE STOCKBARCODES ADD CONSTRAINT CK_NOTHERE CHECK (COMPANYID <> %1)").arg(second.companyId));
+    ASSERT_TRUE(transfer(0));
+    ASSERT_EQ(listener.failures.size(), 1);
+    EXPECT_THAT(listener.failures[0].toStdString(),
+                testing::HasSubstr("\rSql Bilgisi : SELECT * FROM STOCKBARCODES WHERE COMPANYID = :SOURCE"));
+    EXPECT_THAT(stockOfTarget(), testing::ElementsAre("KALEM||0|")) << "the card, without the row";
 }
 
 TEST_F(CompanyTransferring, OnlyTheActiveTreesComeWithTheirLines) {

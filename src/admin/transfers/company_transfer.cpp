@@ -166,7 +166,8 @@ struct CompanyTransfer::Engine {
     QStringList dependents;
     std::map<int, int> keyMap;
     std::map<QString, std::map<int, int>> cardMaps;
-    Row mainSource; ///< the main card being copied, for its dependent user fields
+    Row mainSource;    ///< the main card being copied, for its dependent user fields
+    QString statement; ///< that read the rows being copied, for a failure's message
 
     /// The target's card with the number of the source's card `id`; 0 for none.
     int HedefKartId(const QString& kind, int id) {
@@ -250,7 +251,7 @@ struct CompanyTransfer::Engine {
             db().insertRows(table, columns, {line});
         } catch (const Error& error) {
             WriteLog("ExKayAt0012 : " + error.message());
-            if (!listener.goOnWithout("Hata : " + error.message() + "\rSql Bilgisi : " + table))
+            if (!listener.goOnWithout("Hata : " + error.message() + "\rSql Bilgisi : " + statement))
                 throw;
             return;
         }
@@ -303,6 +304,7 @@ struct CompanyTransfer::Engine {
                       "STATUS = 2)";
         if (table == "DEPARTMAN")
             select += " AND NOT DEPARTMANID IN (SELECT DEPARTMANID FROM DEPARTMAN WHERE COMPANYID = :TARGET)";
+        statement = select;
         const sql::Result rows = db().run(select, {source, target}).results.front();
         listener.progress('\'' + table + "' Dosyası Aktarılıyor. Kayıt Sayısı: " + QString::number(rows.rows.size()), 0,
                           int(rows.rows.size()));
@@ -347,10 +349,9 @@ struct CompanyTransfer::Engine {
                      "TRANSFERCOMPANYID = :TARGET",
                      mainTable, source, target);
         currentKey = GetMaxId(mainTable, keyField);
-        const sql::Result cards = db().run("SELECT * FROM " + mainTable + " WHERE COMPANYID = :SOURCE" +
-                                               activeCondition(mainTable) + " ORDER BY " + keyField,
-                                           {source})
-                                      .results.front();
+        statement = "SELECT * FROM " + mainTable + " WHERE COMPANYID = :SOURCE" + activeCondition(mainTable) +
+                    " ORDER BY " + keyField;
+        const sql::Result cards = db().run(statement, {source}).results.front();
         listener.progress('\'' + mainTable +
                               "' Dosyası Aktarılıyor. Kayıt Sayısı:" + QString::number(cards.rows.size()),
                           0, int(cards.rows.size()));
@@ -380,6 +381,7 @@ struct CompanyTransfer::Engine {
         } else {
             return;
         }
+        statement = select;
         const sql::Result rows = db().run(select, {source}).results.front();
         listener.progress('\'' + table + "' Dosyası Aktarılıyor. Kayıt Sayısı: " + QString::number(rows.rows.size()), 0,
                           int(rows.rows.size()));
