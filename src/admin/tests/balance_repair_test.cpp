@@ -1,6 +1,7 @@
 #include "admin/tests/administration_test.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/list_box.h"
+#include "shell/menu/menu_library.h"
 
 namespace kavrel {
 namespace {
@@ -66,6 +67,21 @@ TEST_F(BalanceRepair, OldLiraBecomesLiraInTheCompanyOnly) {
     EXPECT_THAT(rows("SELECT COMPANYID, CURRCODE FROM ACTTRANS ORDER BY COMPANYID"),
                 testing::ElementsAre("11|TL", "31|YTL"));
     EXPECT_EQ(count("GLBCURRTRANS", "CURRCODE = 'YTL'"), 1) << "the exchange rates stay";
+}
+
+TEST_F(BalanceRepair, TheBatchScreensOpenFromTheOperationsMenuByTheirNames) {
+    Component owner;
+    auto& menu = owner.add<MenuItem>("menu");
+    addMenuFile(menu, ":/admin/startup/vovudiv.menu");
+    QStringList entries;
+    for (const MenuItem* entry : menu.get("mnuIslemler").Items())
+        entries << entry->Caption() + " " + formClassOf(*entry);
+    EXPECT_THAT(entries, testing::ElementsAre(
+                             "Zododo Devir İşlemleri TfrmFinansDevir", "Üretim Devir İşlemleri TfrmUretimDevir",
+                             "Şirketler Arası İşlemler TfrmKonsolidasyon", "Hareket Aktarımı TfrmHareketAktarimi",
+                             "Bakiye Düzenleme İşlemleri TfrmBakiyeDuzenle"));
+    Screen screen = open(formClassOf(menu.get("actfrmBakiyeDuzenle")));
+    EXPECT_EQ(screen.form().Caption(), "Bakiye Düzenleme");
 }
 
 TEST_F(BalanceRepair, RefusesWithoutACompany) {
