@@ -47,9 +47,46 @@ class TfrmStokListeGiris final : public TfrmUpListForm {
                                              {"SUPPLIERSTOCKNO", "Tedarikçi Stok No"},
                                              {"ACTNOSUPPLIER", "Tedarikçi"}})
             columns.push_back(Column{field, caption}.hidden());
+        // The rest of the stock's columns, for a user who would rather type them in the list too.
+        for (const char* field : {"STATUS",
+                                  "QUANTITYMIN",
+                                  "QUANTITYMAX",
+                                  "TAXPRIVATE",
+                                  "FOLLOWLOT",
+                                  "FOLLOWSERIAL",
+                                  "WARRANTY",
+                                  "WARRANTYTYPE",
+                                  "FORMULAID",
+                                  "PROVIDEDURATION",
+                                  "PROVIDEDURATIONTYPE",
+                                  "PRICELIST",
+                                  "ACTNOCUSTOMER",
+                                  "CUSTOMERSTOCKNO",
+                                  "STOCKSERISTART",
+                                  "ACCGROUPCODE",
+                                  "POSDEPARTMAN",
+                                  "PACKAGEQUANTITY",
+                                  "MINORDERQUANTITY",
+                                  "ORDERSLEVEL",
+                                  "FOLLOWSTOCK",
+                                  "STOCKPACKAGEID",
+                                  "QTYSELECT",
+                                  "MINREQQUANTITY",
+                                  "WEBSTOCK",
+                                  "SPECIFICGRAVITY",
+                                  "POSUNITID",
+                                  "ORIGIN",
+                                  "LABELNO",
+                                  "SEASON",
+                                  "BRAND",
+                                  "MODEL",
+                                  "ADVRATE"})
+            columns.push_back(Column{field}.hidden());
         for (const auto& [field, caption] :
              {std::pair{"QENTRY", "Giriş Miktar"}, {"QEXIT", "Çıkış Miktar"}, {"QREM", "Kalan Miktar"}})
             columns.push_back(Column{field, caption}.readOnly());
+        for (const char* money : {"DEBIT", "CREDIT", "REMTOTAL", "CURRDEBIT", "CURRCREDIT", "CURRREMTOTAL"})
+            columns.push_back(Column{money}.readOnly().hidden());
         list(columns);
         qryMaster["CURRCODE"].Required = true;
         get<Control>("BTNSil").Visible = false;

@@ -56,5 +56,21 @@ TEST_F(StockListEntry, NamesARowFromItsCodesAsksAboutATakenNameAndGivesThePrices
     EXPECT_EQ(stocks["STOCKNO"].AsString() + "|" + stocks["STOCKNAME"].AsString(), "GR.K1|Kırtasiye.Kalem");
 }
 
+TEST_F(StockListEntry, OffersEveryColumnOfTheStockAndShowsTheMainOnes) {
+    ExecuteForm(nullptr, "frmStokListeGiris", 316);
+    Screen list(*dispatcher().lastOpened.get());
+    const GridView& grid = list.as<TfrmUpListForm>().dbgSorgulaTv;
+    const auto shown = [&](const QString& field) {
+        const GridColumn* column = grid.findColumn(field);
+        return column ? QString(column->Visible ? "shown" : "hidden") : QString("missing");
+    };
+    for (const QString field : {"STOCKNO", "STOCKNAME", "STOCKTYPE", "GROUPCODE", "SPECCODE1", "SPECCODE2", "QENTRY"})
+        EXPECT_EQ(shown(field), "shown") << field.toStdString();
+    for (const QString field : {"SPECCODE10", "STATUS", "CURRCODE", "UNITID", "DEPOTNO", "QUANTITYMIN", "TAXPRIVATE",
+                                "FOLLOWLOT", "PROVIDEDURATIONTYPE", "ACTNOCUSTOMER", "ACTNOSUPPLIER", "STOCKSERISTART",
+                                "POSUNITID", "ADVRATE", "REMTOTAL"})
+        EXPECT_EQ(shown(field), "hidden") << field.toStdString();
+}
+
 } // namespace
 } // namespace kavrel
