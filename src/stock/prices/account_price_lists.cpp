@@ -7,7 +7,7 @@
 namespace kavrel {
 namespace {
 
-/// The header's account, status and validity, copied into every line that is posted.
+/// The header's account, status and validity, copied into every line that is written.
 void copyHeaderIntoLine(DataSet& header, DataSet& line) {
     for (const char* column : {"ACTID", "STATUS", "BEGINDATE", "FINISHDATE"})
         line[column] = header[column].value();
@@ -32,7 +32,12 @@ protected:
         group("Geçerlilik", DateEdit{"TRANSDATE", "Tarih"}, DateEdit{"BEGINDATE", "Baş.Tarihi"}.kind(validity),
               DateEdit{"FINISHDATE", "Bit.Tarihi"}.kind(validity), Choice{"STATUS", "Durum"});
         group("Kodlar", Choice{"GROUPCODE", "Grup Kodu"}, Choice{"SPECCODE1", "Özel 1"}, Choice{"SPECCODE2", "Özel 2"});
-        tmpDetail.BeforePost += [this](DataSet& line) { copyHeaderIntoLine(qryMaster, line); };
+    }
+
+    /// As it is written, so that a line entered before the header changed takes the header as saved.
+    void qryDetailBeforePost() override {
+        TfrmupFisForm::qryDetailBeforePost();
+        copyHeaderIntoLine(qryMaster, qryDetail);
     }
 };
 
