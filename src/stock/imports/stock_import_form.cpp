@@ -186,6 +186,7 @@ class TfrmStokFiyatExcelGuncelle final : public TfrmupDBForm {
         edtPath.setEditValue(IniReadString("Path", "ImportPath", edtPath.EditValue().toString()));
         fillViews();
         KolonBasliklariniYaz();
+        view().OnColumnPosChanged += [this] { KolonBasliklariniYaz(); };
         tmpStok.AfterPost += [this] { SetActions(); };
         SetActions();
     }

@@ -154,6 +154,26 @@ TEST_F(StockImport, RowsThatCannotBeWrittenAreListedAndNothingIsWritten) {
     EXPECT_FALSE(screen.control("actFaturaOlustur").Enabled());
 }
 
+TEST_F(StockImport, TheShownColumnsTakeTheSheetsColumnsInTheirOrderAndSayWhichAtOnce) {
+    writeWorkbook(book, {{"başlık"}, {"KALEM", "Kurşun Kalem"}});
+    auto screen = open();
+    GridView& grid = screen.grid("grdStokList");
+    const auto caption = [&](const QString& field) { return QString(grid.column(field).Caption()); };
+    EXPECT_EQ(caption("BARKOD"), "Barkod\n (A) ");
+    EXPECT_EQ(caption("DEPOTID"), "Depot Ref.\n (AA) ");
+
+    for (const QString barcode :
+         {"BARKOD", "BARKOD2", "BARKOD3", "BARKOD4", "BARKOD5", "BARKOD6", "BARKOD7", "BARKOD8", "BARKOD9", "BARKOD10"})
+        grid.column(barcode).Visible = false;
+    EXPECT_EQ(caption("STOKNO"), "Ürün No\n (A) ") << "hiding a column names the columns after it again";
+    grid.column("URUNADI").setIndex(0);
+    EXPECT_EQ(caption("URUNADI"), "Ürün Adı\n (A) ") << "and so does moving one";
+    EXPECT_EQ(caption("STOKNO"), "Ürün No\n (B) ");
+
+    screen.click("btnExcelToScreen");
+    EXPECT_THAT(screen.rows("grdStokList", {"URUNADI", "STOKNO", "BARKOD"}), ElementsAre("KALEM|Kurşun Kalem|"));
+}
+
 TEST_F(StockImport, ACellThatIsNoNumberStopsTheReadWithItsPlace) {
     std::vector<QVariant> wrong = row("", "A", "A", "", "", 0, 0, "", 0);
     wrong[18] = "on iki";

@@ -57,6 +57,12 @@ void GridView::changed() {
         CreateAllItems();
     if (widget())
         widget()->layoutChanged();
+    if (OnColumnPosChanged.assigned()) {
+        if (std::vector<GridColumn*> shown = visibleColumns(); shown != shownColumns_) {
+            shownColumns_ = std::move(shown);
+            OnColumnPosChanged(*this);
+        }
+    }
 }
 
 void GridView::rearrange() {

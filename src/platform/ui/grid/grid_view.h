@@ -115,6 +115,8 @@ public:
 
     Event<GridView&> OnFocusedRecordChanged, OnFocusedColumnChanged, OnSelectionChanged;
     Event<GridView&> OnSortingChanged, OnFilterChanged;
+    /// The shown columns or their order changed: one was moved, shown or hidden, or a layout was applied.
+    Event<GridView&> OnColumnPosChanged;
     Event<GridColumn&> OnCellClick, OnCellDblClick;
     /// The pointer came over another cell of a record: its column, the record's row in the dataset and the point
     /// of the screen.
@@ -274,6 +276,7 @@ private:
     OwnedPart<DataLink> link_;
     OwnedPart<GridRows> rows_;
     std::vector<GridColumn*> columns_;
+    std::vector<GridColumn*> shownColumns_; ///< as `OnColumnPosChanged` last told them
     std::vector<GridBand> bands_;
     std::vector<GridSortKey> sorting_;
     std::vector<GridColumn*> grouping_;
