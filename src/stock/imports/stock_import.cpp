@@ -477,8 +477,11 @@ private:
             const double price = rows[QString("FIYAT%1").arg(slot + 1)].AsFloat();
             const QString key = QString::number(stockId) + ':' + QString::number(type);
             if (prices.contains(key)) {
-                connection.execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :ID AND "
-                                   "STOCKPRICETYPEID = :TYPE",
+                // The first row of the type, which is the stock's own price; the grades keep theirs.
+                connection.execute("UPDATE P SET PRICE = :PRICE FROM STOCKPRICE P WHERE P.COMPANYID = :CI AND "
+                                   "P.STOCKID = :ID AND P.STOCKPRICETYPEID = :TYPE AND P.GRADEID = (SELECT "
+                                   "MIN(F.GRADEID) FROM STOCKPRICE F WHERE F.COMPANYID = P.COMPANYID AND F.STOCKID = "
+                                   "P.STOCKID AND F.STOCKPRICETYPEID = P.STOCKPRICETYPEID)",
                                    price, state.CompanyId, stockId, type);
             } else {
                 prices.insert(key);

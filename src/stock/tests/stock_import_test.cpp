@@ -95,6 +95,7 @@ protected:
 };
 
 TEST_F(StockImport, ASheetBecomesStockCardsWithPricesBarcodesUnitsAndOpeningBalances) {
+    insert("STOCKPRICE", {{"STOCKID", Pen}, {"GRADEID", 1}, {"STOCKPRICETYPEID", Retail}, {"PRICE", 20}});
     writeWorkbook(book, {{"başlık"},
                          row("8691234567890", "KALEM", "Kurşun Kalem HB", "Yeni açıklama", "ADET", 17.5, 10, "", 0),
                          row("86912345", "DEFTER", "Defter A4", "", "PAKET", 42, 30.25, "KIRTASIYE", 12),
@@ -117,7 +118,10 @@ TEST_F(StockImport, ASheetBecomesStockCardsWithPricesBarcodesUnitsAndOpeningBala
         rows("SELECT STOCKNO, STOCKNAME, DESCRIPTION, GROUPCODE, STOCKTYPE, STATUS FROM STOCK ORDER BY STOCKID"),
         ElementsAre("KALEM|Kurşun Kalem HB|Yeni açıklama||900|2", "DEFTER|Defter A4||KIRTASIYE|900|2",
                     "SILGI|Silgi||KIRTASIYE|900|2"));
-    EXPECT_THAT(pricesOf("KALEM") + pricesOf("DEFTER"), ElementsAre("1|17.5", "2|10", "1|42", "2|30.25"));
+    EXPECT_THAT(rows("SELECT GRADEID, STOCKPRICETYPEID, PRICE FROM STOCKPRICE WHERE STOCKID = 900 ORDER BY 1, 2"),
+                ElementsAre("0|1|17.5", "0|2|10", "1|1|20"))
+        << "a grade's own price stays";
+    EXPECT_THAT(pricesOf("DEFTER"), ElementsAre("1|42", "2|30.25"));
     EXPECT_THAT(rows("SELECT S.STOCKNO, B.BARCODE, B.BARCODETYPE FROM STOCKBARCODES B JOIN STOCK S ON S.STOCKID = "
                      "B.STOCKID ORDER BY B.BARCODE"),
                 ElementsAre("DEFTER|86912345|1", "KALEM|8691234567890|2", "KALEM|96385074|1"));
