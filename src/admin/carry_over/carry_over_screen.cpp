@@ -70,7 +70,6 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
     TupLabel& lblIslem = add<TupLabel>("lblIslem");
     ProgressBar& pbar = add<ProgressBar>("pbar");
     TupFlatButton& btnAktar = add<TupFlatButton>("btnAktar");
-    std::set<int> closedItems;
     std::unique_ptr<Run> run;
     bool running = false;
 
@@ -105,7 +104,6 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
         pbar.Visible = false;
         defineOptionPages();
         rgSecim.OnClick += [this] { showOptionsOf(rgSecim.ItemIndex()); };
-        rgSecim.OnClickCheck += [this] { keepClosedItemsUnticked(); };
         rgMCPozisyon.OnClick += [this] { showEndorsementDate(rgMCPozisyon, "edtMCCiroTarih"); };
         rgMSPozisyon.OnClick += [this] { showEndorsementDate(rgMSPozisyon, "edtMSCiroTarih"); };
     }
@@ -192,13 +190,6 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
             rgSecim.setChecked(item, ticked);
     }
 
-    /// An item that ran stays unticked until the screen opens again, unless "Tümünü Seç" ticks it.
-    void keepClosedItemsUnticked() {
-        for (const int item : closedItems)
-            if (rgSecim.Items()[size_t(item)].checked)
-                rgSecim.setChecked(item, false);
-    }
-
     // The run
 
     bool CheckSelection() {
@@ -239,9 +230,10 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
             for (int item = 0; item < rgSecim.Count() && !run->stopped(); ++item) {
                 if (!rgSecim.Items()[size_t(item)].checked)
                     continue;
+                // A ledger that ran stays greyed out until the screen opens again; "Tümünü Seç" still ticks it.
                 if (!isPaper(item)) {
                     rgSecim.setChecked(item, false);
-                    closedItems.insert(item);
+                    rgSecim.setEnabled(item, false);
                 }
                 lblIslem.Caption = itemTexts[item];
                 ProcessMessages();

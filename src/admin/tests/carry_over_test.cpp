@@ -109,6 +109,34 @@ TEST_F(CarryingOver, TheOpeningTakesTheNumberAfterTheLongestOfThePeriod) {
                 testing::ElementsAre("9", "10", "11"));
 }
 
+TEST_F(CarryingOver, ALedgerThatRanIsGreyedOutWhileChequesStayOffered) {
+    enum { Cash = 3, CustomerCheques = 4 };
+    Screen screen = open("TfrmFinansDevir");
+    for (const auto& [list, period] : {std::pair{"lbKaynakSirket", PeriodId}, std::pair{"lbHedefSirket", NextPeriod}}) {
+        auto& periods = screen.form().get<ListBox>(list);
+        for (int item = 0; item < periods.Count(); ++item)
+            if (periods.Items()[size_t(item)].value.toInt() == period)
+                periods.ItemIndex = item;
+    }
+    screen.fill("edtTarih", cutOff.toString("dd.MM.yyyy"));
+    auto& items = screen.form().get<ListBox>("rgSecim");
+    items.setChecked(Cash, true);
+    items.setChecked(CustomerCheques, true);
+    answer(Yes).to("Aktarımlar Yapılacak Eminmisiniz?");
+    expectMessage("Bakiye Düzenleme İşlemi Çalıştırılacak...");
+    expectMessage("İşlem Başarı İle Tamamlandı.");
+    screen.click("btnAktar");
+
+    const auto state = [&](int item) {
+        const ListBox::Entry& entry = items.Items()[size_t(item)];
+        return QString(entry.checked ? "ticked" : "unticked") + (entry.enabled ? "" : " greyed");
+    };
+    EXPECT_EQ(state(Cash), "unticked greyed");
+    EXPECT_EQ(state(CustomerCheques), "ticked");
+    screen.click("btnTumunuSec");
+    EXPECT_EQ(state(Cash), "ticked greyed");
+}
+
 TEST_F(CarryingOver, AFailedRepairIsNotToldAsASuccess) {
     insert("WORKER", {{"COMPANYID", CompanyId}, {"WORKERID", 1}});
     EXPECT_EQ(repairAfterRun(CompanyId), "İşlem Başarı İle Tamamlandı.");
