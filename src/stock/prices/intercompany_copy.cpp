@@ -130,8 +130,10 @@ private:
         const int unit = KartEslestir("STOCKUNIT", "UNITNAME", "UNITID", sourceStock["UNITNAME"].AsString());
         db().execute("UPDATE STOCK SET DEPOTID = :DEPOT, UNITID = :UNIT WHERE COMPANYID = :T AND STOCKID = :ID", depot,
                      unit, target, targetId);
-        for (const char* table : {"STOCKPRICE", "STOCKBARCODES", "STOCKUNITS"})
-            StokAltTabloKopyala(table, sourceId, targetId);
+        const QString units = unitsThere(sourceId);
+        StokAltTabloKopyala("STOCKPRICE", sourceId, targetId);
+        for (const char* table : {"STOCKBARCODES", "STOCKUNITS"})
+            StokAltTabloKopyala(table, sourceId, targetId, {{"UNITID", units}});
         db().execute("EXEC [dbo].[SP_UPDATESTOCKALL] :T, :ID, :GRADED", target, targetId,
                      GetSysParam("YESNO_NITELIKHAR") == "20" ? 1 : 0);
     }
@@ -186,14 +188,31 @@ private:
         copyRows("STOCKPRICETYPE", "COMPANYID = :S", {source}, {});
     }
 
-    void StokAltTabloKopyala(const QString& table, int sourceId, int targetId) {
-        db().execute("DELETE FROM " + table + " WHERE COMPANYID = :T AND STOCKID = :ID", target, targetId);
-        copyRows(table, "COMPANYID = :S AND STOCKID = :ID", {source, sourceId}, {{"STOCKID", targetId}});
+    /// Units are numbered by each company: the units that the stock's barcodes and conversions name become those
+    /// of the same name in the target company, made there when it lacks them. An expression over UNITID.
+    QString unitsThere(int sourceId) {
+        QStringList cases;
+        for (DataSet& unit : TupQuery(R"(
+                 SELECT U.UNITID, U.UNITNAME FROM STOCKUNIT U WHERE U.COMPANYID = :S AND U.UNITID IN (
+                   SELECT UNITID FROM STOCKBARCODES WHERE COMPANYID = :S AND STOCKID = :ID
+                   UNION SELECT UNITID FROM STOCKUNITS WHERE COMPANYID = :S AND STOCKID = :ID))",
+                                      source, sourceId))
+            if (const int there = KartEslestir("STOCKUNIT", "UNITNAME", "UNITID", unit["UNITNAME"].AsString()); there)
+                cases << QString("WHEN %1 THEN %2").arg(unit["UNITID"].AsInteger()).arg(there);
+        return cases.isEmpty() ? QString("UNITID") : "CASE UNITID " + cases.join(' ') + " ELSE UNITID END";
     }
 
-    /// Inserts the source rows that `condition` selects into the target company, with some columns replaced.
+    void StokAltTabloKopyala(const QString& table, int sourceId, int targetId,
+                             std::vector<std::pair<QString, QString>> replaced = {}) {
+        db().execute("DELETE FROM " + table + " WHERE COMPANYID = :T AND STOCKID = :ID", target, targetId);
+        replaced.emplace_back("STOCKID", QString::number(targetId));
+        copyRows(table, "COMPANYID = :S AND STOCKID = :ID", {source, sourceId}, replaced);
+    }
+
+    /// Inserts the source rows that `condition` selects into the target company, with some columns replaced by
+    /// expressions over the source row.
     void copyRows(const QString& table, const QString& condition, Values parameters,
-                  const std::vector<std::pair<QString, int>>& replaced) {
+                  const std::vector<std::pair<QString, QString>>& replaced) {
         const QStringList columns = columnsOf(table);
         QStringList values;
         for (const QString& column : columns) {
@@ -201,8 +220,8 @@ private:
                 values << QString::number(target);
                 continue;
             }
-            const auto found = std::ranges::find(replaced, column, &std::pair<QString, int>::first);
-            values << (found != replaced.end() ? QString::number(found->second) : column);
+            const auto found = std::ranges::find(replaced, column, &std::pair<QString, QString>::first);
+            values << (found != replaced.end() ? found->second : column);
         }
         db().run("INSERT INTO " + table + " (" + columns.join(", ") + ") SELECT " + values.join(", ") + " FROM " +
                      table + " WHERE " + condition,

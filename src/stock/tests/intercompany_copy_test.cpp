@@ -65,6 +65,22 @@ TEST_F(IntercompanyCopy, TheCardsKeepTheirKeysThereAndTakeTheirPricesBarcodesDep
                 ElementsAre("KIRTASIYE"));
 }
 
+TEST_F(IntercompanyCopy, TheUnitsOfTheBarcodesAndConversionsAreThoseOfTheSameNameThere) {
+    // The other company numbers its units its own way: its 1 is another unit, and it has no PAKET yet.
+    insert("STOCKUNIT", {{"COMPANYID", Other}, {"UNITID", 1}, {"UNITNAME", "KG"}});
+    insert("STOCKUNIT", {{"COMPANYID", Other}, {"UNITID", 40}, {"UNITNAME", "ADET"}});
+    insert("STOCKUNIT", {{"UNITID", 41}, {"UNITNAME", "PAKET"}});
+    insert("STOCKUNITS", {{"STOCKID", Pen}, {"UNITID", 41}, {"UNITMULT", 10}, {"UNITDIV", 1}});
+    insert("STOCKBARCODES", {{"STOCKID", Pen}, {"UNITID", 41}, {"BARCODE", "8690000000024"}});
+    send({"KALEM"});
+    const QString ofUnit = "JOIN STOCKUNIT U ON U.COMPANYID = R.COMPANYID AND U.UNITID = R.UNITID WHERE R.COMPANYID = "
+                           ":C AND R.STOCKID = 5000 ORDER BY 1";
+    EXPECT_THAT(inOther("SELECT R.BARCODE, U.UNITNAME FROM STOCKBARCODES R " + ofUnit),
+                ElementsAre("8690000000024|PAKET", "96385074|ADET"));
+    EXPECT_THAT(inOther("SELECT U.UNITNAME, R.UNITMULT FROM STOCKUNITS R " + ofUnit), ElementsAre("PAKET|10"));
+    EXPECT_THAT(inOther("SELECT U.UNITNAME FROM STOCK R " + ofUnit), ElementsAre("ADET"));
+}
+
 TEST_F(IntercompanyCopy, AStockThatFailsIsNotHalfCopiedAndTheRunStopsThere) {
     // The other company's own card holds SILGI's barcode, so SILGI cannot take it.
     insert("STOCK", {{"COMPANYID", Other}, {"STOCKID", 5001}, {"STOCKNO", "BASKA"}});
