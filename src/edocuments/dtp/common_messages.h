@@ -8,15 +8,12 @@ namespace kavrel::dtp {
 SOAP_ENUM(Result, Successful, Error)
 
 struct InvoiceOption {
-    int index = 0;
-    QString Key, Value;
-    SOAP_RECORD(InvoiceOption, index, Key, Value)
+    SOAP_RECORD(InvoiceOption, (int)(index), (QString)(Key, Value))
 };
 
 struct GetFormsAuthenticationTicket {
     using Reply = QString;
-    QString CorporateCode, LoginName, Password;
-    SOAP_RECORD(GetFormsAuthenticationTicket, CorporateCode, LoginName, Password)
+    SOAP_RECORD(GetFormsAuthenticationTicket, (QString)(CorporateCode, LoginName, Password))
 };
 
 } // namespace kavrel::dtp

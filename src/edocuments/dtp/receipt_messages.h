@@ -12,76 +12,48 @@ SOAP_ENUM(File, Text, Xml, UBL, Excel, Pdf, NewExcel, Edi, Envelope, RenaultUser
 // Results
 
 struct ReceiptInfoResult {
-    std::vector<InvoiceOption> Options;
-    Result ServiceResult{};
-    QString ServiceResultDescription, UUID, ReceiptId;
-    QByteArray ReturnValue;
-    QString StatusDescription;
-    int StatusCode = 0, ErrorCode = 0;
-    QString CreditNoteTypeCode, Sendertaxid, Receivertaxid, Profileid, Payableamount;
-    QDateTime Issuedate, Issuetime;
-    QString ReceiverPostBoxName, SenderPostBoxName, DocumentCurrency;
-    double TaxTotalAmount = 0;
-    QDateTime Createdate;
-    SOAP_RECORD(ReceiptInfoResult, Options, ServiceResult, ServiceResultDescription, UUID, ReceiptId, ReturnValue,
-                StatusDescription, StatusCode, ErrorCode, CreditNoteTypeCode, Sendertaxid, Receivertaxid, Profileid,
-                Payableamount, Issuedate, Issuetime, ReceiverPostBoxName, SenderPostBoxName, DocumentCurrency,
-                TaxTotalAmount, Createdate)
+    SOAP_RECORD(ReceiptInfoResult, (std::vector<InvoiceOption>)(Options), (Result)(ServiceResult),
+                (QString)(ServiceResultDescription, UUID, ReceiptId), (QByteArray)(ReturnValue),
+                (QString)(StatusDescription), (int)(StatusCode, ErrorCode),
+                (QString)(CreditNoteTypeCode, Sendertaxid, Receivertaxid, Profileid, Payableamount),
+                (QDateTime)(Issuedate, Issuetime), (QString)(ReceiverPostBoxName, SenderPostBoxName, DocumentCurrency),
+                (double)(TaxTotalAmount), (QDateTime)(Createdate))
 };
 
 struct ReceiptPackResult {
-    Result ServiceResult{};
-    QString ServiceResultDescription, Source;
-    int ErrorCode = 0, ReceiptsCount = 0, RecordId = 0;
-    QByteArray UBLData;
-    std::vector<ReceiptInfoResult> Receipts;
-    SOAP_RECORD(ReceiptPackResult, ServiceResult, ServiceResultDescription, Source, ErrorCode, ReceiptsCount, RecordId,
-                UBLData, Receipts)
+    SOAP_RECORD(ReceiptPackResult, (Result)(ServiceResult), (QString)(ServiceResultDescription, Source),
+                (int)(ErrorCode, ReceiptsCount, RecordId), (QByteArray)(UBLData),
+                (std::vector<ReceiptInfoResult>)(Receipts))
 };
 
 struct CheckReceiptStateResult {
-    std::vector<InvoiceOption> Options;
-    Result ServiceResult{};
-    QString ServiceResultDescription, UUID, ReceiptId;
-    QByteArray ReturnValue;
-    QString StatusDescription;
-    int StatusCode = 0, ErrorCode = 0;
-    bool HasCancelReceipt = false;
-    int CancelStatusCode = 0;
-    QString CancelStatusDescription;
-    QDateTime CancelDate;
-    SOAP_RECORD(CheckReceiptStateResult, Options, ServiceResult, ServiceResultDescription, UUID, ReceiptId, ReturnValue,
-                StatusDescription, StatusCode, ErrorCode, HasCancelReceipt, CancelStatusCode, CancelStatusDescription,
-                CancelDate)
+    SOAP_RECORD(CheckReceiptStateResult, (std::vector<InvoiceOption>)(Options), (Result)(ServiceResult),
+                (QString)(ServiceResultDescription, UUID, ReceiptId), (QByteArray)(ReturnValue),
+                (QString)(StatusDescription), (int)(StatusCode, ErrorCode), (bool)(HasCancelReceipt),
+                (int)(CancelStatusCode), (QString)(CancelStatusDescription), (QDateTime)(CancelDate))
 };
 
 // Operations
 
 struct GetFormsAuthenticationToken {
     using Reply = QString;
-    QString CorporateCode, LoginName, Password;
-    SOAP_RECORD(GetFormsAuthenticationToken, CorporateCode, LoginName, Password)
+    SOAP_RECORD(GetFormsAuthenticationToken, (QString)(CorporateCode, LoginName, Password))
 };
 
 struct SendReceiptData {
     using Reply = ReceiptPackResult;
-    QString Ticket;
-    File FileType{};
-    QByteArray ReceiptRawData;
-    QString CorporateCode, MapCode;
-    SOAP_RECORD(SendReceiptData, Ticket, FileType, ReceiptRawData, CorporateCode, MapCode)
+    SOAP_RECORD(SendReceiptData, (QString)(Ticket), (File)(FileType), (QByteArray)(ReceiptRawData),
+                (QString)(CorporateCode, MapCode))
 };
 
 struct GetReceipt {
     using Reply = ReceiptInfoResult;
-    QString Ticket, Value, ValueType, FileType;
-    SOAP_RECORD(GetReceipt, Ticket, Value, ValueType, FileType)
+    SOAP_RECORD(GetReceipt, (QString)(Ticket, Value, ValueType, FileType))
 };
 
 struct CheckReceiptState {
     using Reply = CheckReceiptStateResult;
-    QString Ticket, UUID;
-    SOAP_RECORD(CheckReceiptState, Ticket, UUID)
+    SOAP_RECORD(CheckReceiptState, (QString)(Ticket, UUID))
 };
 
 } // namespace kavrel::dtp::receipts

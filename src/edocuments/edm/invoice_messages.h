@@ -6,152 +6,102 @@
 namespace kavrel::edm::invoices {
 
 struct gercekKisi {
-    Opt<QString> tckn, adiSoyadi;
-    SOAP_RECORD(gercekKisi, tckn, adiSoyadi)
+    SOAP_RECORD(gercekKisi, (Opt<QString>)(tckn, adiSoyadi))
 };
 
 struct tuzelKisi {
-    Opt<QString> vkn, unvan;
-    SOAP_RECORD(tuzelKisi, vkn, unvan)
+    SOAP_RECORD(tuzelKisi, (Opt<QString>)(vkn, unvan))
 };
 
 struct gonderiTasiyan {
-    Opt<invoices::tuzelKisi> tuzelKisi;
-    Opt<invoices::gercekKisi> gercekKisi;
-    SOAP_RECORD(gonderiTasiyan, tuzelKisi, gercekKisi)
+    SOAP_RECORD(gonderiTasiyan, (Opt<invoices::tuzelKisi>)(tuzelKisi), (Opt<invoices::gercekKisi>)(gercekKisi))
 };
 
 struct gonderiBilgileri {
-    QDate gonderimTarihi;
-    Opt<invoices::gonderiTasiyan> gonderiTasiyan;
-    SOAP_RECORD(gonderiBilgileri, gonderimTarihi, gonderiTasiyan)
+    SOAP_RECORD(gonderiBilgileri, (QDate)(gonderimTarihi), (Opt<invoices::gonderiTasiyan>)(gonderiTasiyan))
 };
 
 struct INTERNETSALESDETAILS {
-    Opt<QString> webAdresi, odemeSekli, odemeAracisiAdi;
-    Opt<QDate> odemeTarihi;
-    Opt<invoices::gonderiBilgileri> gonderiBilgileri;
-    SOAP_RECORD(INTERNETSALESDETAILS, webAdresi, odemeSekli, odemeAracisiAdi, odemeTarihi, gonderiBilgileri)
+    SOAP_RECORD(INTERNETSALESDETAILS, (Opt<QString>)(webAdresi, odemeSekli, odemeAracisiAdi), (Opt<QDate>)(odemeTarihi),
+                (Opt<invoices::gonderiBilgileri>)(gonderiBilgileri))
 };
 
 struct HEADER {
-    Opt<QString> SENDER, RECEIVER, SUPPLIER, CUSTOMER;
-    Opt<QDate> ISSUE_DATE;
-    Opt<AmountType> PAYABLE_AMOUNT;
-    Opt<QString> FROM, TO_, PROFILEID, STATUS, STATUS_DESCRIPTION;
-    Opt<int> GIB_STATUS_CODE;
-    Opt<QString> GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION, FILENAME, HASH;
-    Opt<QDateTime> CDATE;
-    Opt<QString> ENVELOPE_IDENTIFIER;
-    bool INTERNETSALES = false, EARCHIVE = false;
-    Opt<invoices::INTERNETSALESDETAILS> INTERNETSALESDETAILS;
-    Opt<QString> INVOICESERIAL_REQUESTED, EXPORT_GTB_REFNO, EXPORT_GTB_GCB_TESCILNO;
-    Opt<QDate> EXPORT_GTB_FIILI_IHRACAT_TARIHI;
-    SOAP_RECORD(HEADER, SENDER, RECEIVER, SUPPLIER, CUSTOMER, ISSUE_DATE, PAYABLE_AMOUNT, FROM, TO_, PROFILEID, STATUS,
-                STATUS_DESCRIPTION, GIB_STATUS_CODE, GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION,
-                FILENAME, HASH, CDATE, ENVELOPE_IDENTIFIER, INTERNETSALES, EARCHIVE, INTERNETSALESDETAILS,
-                INVOICESERIAL_REQUESTED, EXPORT_GTB_REFNO, EXPORT_GTB_GCB_TESCILNO, EXPORT_GTB_FIILI_IHRACAT_TARIHI)
+    SOAP_RECORD(HEADER, (Opt<QString>)(SENDER, RECEIVER, SUPPLIER, CUSTOMER), (Opt<QDate>)(ISSUE_DATE),
+                (Opt<AmountType>)(PAYABLE_AMOUNT), (Opt<QString>)(FROM, TO_, PROFILEID, STATUS, STATUS_DESCRIPTION),
+                (Opt<int>)(GIB_STATUS_CODE),
+                (Opt<QString>)(GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION, FILENAME, HASH),
+                (Opt<QDateTime>)(CDATE), (Opt<QString>)(ENVELOPE_IDENTIFIER), (bool)(INTERNETSALES, EARCHIVE),
+                (Opt<invoices::INTERNETSALESDETAILS>)(INTERNETSALESDETAILS),
+                (Opt<QString>)(INVOICESERIAL_REQUESTED, EXPORT_GTB_REFNO, EXPORT_GTB_GCB_TESCILNO),
+                (Opt<QDate>)(EXPORT_GTB_FIILI_IHRACAT_TARIHI))
 };
 
 struct INVOICE {
-    qint64 TRXID = 0;
-    Opt<QString> UUID, ID;
-    Opt<invoices::HEADER> HEADER;
-    Opt<base64Binary> CONTENT;
     SOAP_ATTRIBUTES(TRXID, UUID, ID)
-    SOAP_RECORD(INVOICE, TRXID, UUID, ID, HEADER, CONTENT)
+    SOAP_RECORD(INVOICE, (qint64)(TRXID), (Opt<QString>)(UUID, ID), (Opt<invoices::HEADER>)(HEADER),
+                (Opt<base64Binary>)(CONTENT))
 };
 
 struct INVOICE_STATUS {
-    qint64 TRXID = 0;
-    Opt<QString> UUID, ID;
-    Opt<invoices::HEADER> HEADER;
-    Opt<base64Binary> CONTENT;
-    Opt<QString> STATUS, STATUS_DESCRIPTION;
-    Opt<int> GIB_STATUS_CODE;
-    Opt<QString> GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION;
-    Opt<QDateTime> CDATE;
-    Opt<QString> ENVELOPE_IDENTIFIER;
     SOAP_ATTRIBUTES(TRXID, UUID, ID)
-    SOAP_RECORD(INVOICE_STATUS, TRXID, UUID, ID, HEADER, CONTENT, STATUS, STATUS_DESCRIPTION, GIB_STATUS_CODE,
-                GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION, CDATE, ENVELOPE_IDENTIFIER)
+    SOAP_RECORD(INVOICE_STATUS, (qint64)(TRXID), (Opt<QString>)(UUID, ID), (Opt<invoices::HEADER>)(HEADER),
+                (Opt<base64Binary>)(CONTENT), (Opt<QString>)(STATUS, STATUS_DESCRIPTION), (Opt<int>)(GIB_STATUS_CODE),
+                (Opt<QString>)(GIB_STATUS_DESCRIPTION, RESPONSE_CODE, RESPONSE_DESCRIPTION), (Opt<QDateTime>)(CDATE),
+                (Opt<QString>)(ENVELOPE_IDENTIFIER))
 };
 
 /// The header of an envelope.
 struct ENVELOPE_HEADER {
-    Opt<QString> SENDER, RECEIVER, FROM, TO_;
-    Opt<QDate> DATE;
-    Opt<QString> STATUS, STATUS_DESCRIPTION;
-    Opt<int> GIB_STATUS_CODE;
-    Opt<QString> GIB_STATUS_DESCRIPTION, TYPE_;
-    SOAP_RECORD(ENVELOPE_HEADER, SENDER, RECEIVER, FROM, TO_, DATE, STATUS, STATUS_DESCRIPTION, GIB_STATUS_CODE,
-                GIB_STATUS_DESCRIPTION, TYPE_)
+    SOAP_RECORD(ENVELOPE_HEADER, (Opt<QString>)(SENDER, RECEIVER, FROM, TO_), (Opt<QDate>)(DATE),
+                (Opt<QString>)(STATUS, STATUS_DESCRIPTION), (Opt<int>)(GIB_STATUS_CODE),
+                (Opt<QString>)(GIB_STATUS_DESCRIPTION, TYPE_))
 };
 
 struct ENVELOPE {
-    Opt<QString> INSTANCEIDENTIFIER;
-    Opt<ENVELOPE_HEADER> HEADER;
-    Opt<base64Binary> CONTENT;
     SOAP_ATTRIBUTES(INSTANCEIDENTIFIER)
-    SOAP_RECORD(ENVELOPE, INSTANCEIDENTIFIER, HEADER, CONTENT)
+    SOAP_RECORD(ENVELOPE, (Opt<QString>)(INSTANCEIDENTIFIER), (Opt<ENVELOPE_HEADER>)(HEADER),
+                (Opt<base64Binary>)(CONTENT))
 };
 
 /// An envelope named by its identifier alone.
 struct ENVELOPE_REF {
-    Opt<QString> INSTANCEIDENTIFIER;
     SOAP_ATTRIBUTES(INSTANCEIDENTIFIER)
-    SOAP_RECORD(ENVELOPE_REF, INSTANCEIDENTIFIER)
+    SOAP_RECORD(ENVELOPE_REF, (Opt<QString>)(INSTANCEIDENTIFIER))
 };
 
 struct INVOICE_SEARCH_KEY {
-    Opt<int> LIMIT;
-    Opt<QString> ID, UUID, FROM, TO_;
-    Opt<QDate> START_DATE, END_DATE;
-    Opt<bool> READ_INCLUDED;
-    Opt<QString> DIRECTION, SENDER, RECEIVER;
-    Opt<QDateTime> CR_START_DATE, CR_END_DATE;
-    Opt<QString> CONNECTORSTATUSDESCRIPTION;
-    SOAP_RECORD(INVOICE_SEARCH_KEY, LIMIT, ID, UUID, FROM, TO_, START_DATE, END_DATE, READ_INCLUDED, DIRECTION, SENDER,
-                RECEIVER, CR_START_DATE, CR_END_DATE, CONNECTORSTATUSDESCRIPTION)
+    SOAP_RECORD(INVOICE_SEARCH_KEY, (Opt<int>)(LIMIT), (Opt<QString>)(ID, UUID, FROM, TO_),
+                (Opt<QDate>)(START_DATE, END_DATE), (Opt<bool>)(READ_INCLUDED),
+                (Opt<QString>)(DIRECTION, SENDER, RECEIVER), (Opt<QDateTime>)(CR_START_DATE, CR_END_DATE),
+                (Opt<QString>)(CONNECTORSTATUSDESCRIPTION))
 };
 
 struct ELEMENT {
-    Opt<QString> TYPE_, UUID;
-    SOAP_RECORD(ELEMENT, TYPE_, UUID)
+    SOAP_RECORD(ELEMENT, (Opt<QString>)(TYPE_, UUID))
 };
 
 struct ENVELOPE_SEARCH_KEY {
-    Opt<int> LIMIT;
-    Opt<QString> IDENTIFIER, FROM, TO_;
-    Opt<QDate> START_DATE, END_DATE;
-    Opt<bool> READ_INCLUDED;
-    Opt<QString> DIRECTION, SENDER, RECEIVER, TYPE_;
-    Opt<invoices::ELEMENT> ELEMENT;
-    SOAP_RECORD(ENVELOPE_SEARCH_KEY, LIMIT, IDENTIFIER, FROM, TO_, START_DATE, END_DATE, READ_INCLUDED, DIRECTION,
-                SENDER, RECEIVER, TYPE_, ELEMENT)
+    SOAP_RECORD(ENVELOPE_SEARCH_KEY, (Opt<int>)(LIMIT), (Opt<QString>)(IDENTIFIER, FROM, TO_),
+                (Opt<QDate>)(START_DATE, END_DATE), (Opt<bool>)(READ_INCLUDED),
+                (Opt<QString>)(DIRECTION, SENDER, RECEIVER, TYPE_), (Opt<invoices::ELEMENT>)(ELEMENT))
 };
 
 /// Invoices to mark.
 struct MARK {
-    Opt<QString> value;
-    soap::Repeated<invoices::INVOICE> INVOICE;
     SOAP_ATTRIBUTES(value)
-    SOAP_RECORD(MARK, value, INVOICE)
+    SOAP_RECORD(MARK, (Opt<QString>)(value), (soap::Repeated<invoices::INVOICE>)(INVOICE))
 };
 
 /// Envelopes to mark.
 struct ENVELOPE_MARK {
-    Opt<QString> value;
-    soap::Repeated<ENVELOPE_REF> ENVELOPE;
     SOAP_ATTRIBUTES(value)
-    SOAP_RECORD(ENVELOPE_MARK, value, ENVELOPE)
+    SOAP_RECORD(ENVELOPE_MARK, (Opt<QString>)(value), (soap::Repeated<ENVELOPE_REF>)(ENVELOPE))
 };
 
 /// The replies that hold invoices.
 struct InvoicesReply {
-    Opt<REQUEST_RETURNType> REQUEST_RETURN;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    SOAP_RECORD(InvoicesReply, REQUEST_RETURN, INVOICE)
+    SOAP_RECORD(InvoicesReply, (Opt<REQUEST_RETURNType>)(REQUEST_RETURN), (soap::Repeated<invoices::INVOICE>)(INVOICE))
 };
 
 struct LoadInvoiceResponse : InvoicesReply {
@@ -160,11 +110,9 @@ struct LoadInvoiceResponse : InvoicesReply {
 
 struct LoadInvoiceRequest {
     using Reply = LoadInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    Opt<PARTY> SENDER, RECEIVER;
-    bool GENERATEINVOICEIDONLOAD = false;
-    SOAP_RECORD(LoadInvoiceRequest, REQUEST_HEADER, INVOICE, SENDER, RECEIVER, GENERATEINVOICEIDONLOAD)
+    SOAP_RECORD(LoadInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (soap::Repeated<invoices::INVOICE>)(INVOICE), (Opt<PARTY>)(SENDER, RECEIVER),
+                (bool)(GENERATEINVOICEIDONLOAD))
 };
 
 struct SendInvoiceResponse : InvoicesReply {
@@ -173,154 +121,121 @@ struct SendInvoiceResponse : InvoicesReply {
 
 struct SendInvoiceRequest {
     using Reply = SendInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<PARTY> SENDER, RECEIVER;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    SOAP_RECORD(SendInvoiceRequest, REQUEST_HEADER, SENDER, RECEIVER, INVOICE)
+    SOAP_RECORD(SendInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (Opt<PARTY>)(SENDER, RECEIVER),
+                (soap::Repeated<invoices::INVOICE>)(INVOICE))
 };
 
 /// Its children are the invoices.
 struct GetInvoiceResponse {
-    soap::Repeated<invoices::INVOICE, soap::AnyName> invoices;
-    SOAP_RECORD(GetInvoiceResponse, invoices)
+    SOAP_RECORD(GetInvoiceResponse, (soap::Repeated<invoices::INVOICE, soap::AnyName>)(invoices))
 };
 
 struct GetInvoiceRequest {
     using Reply = GetInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<invoices::INVOICE_SEARCH_KEY> INVOICE_SEARCH_KEY;
-    Opt<QString> HEADER_ONLY;
-    ContentType INVOICE_CONTENT_TYPE{};
-    SOAP_RECORD(GetInvoiceRequest, REQUEST_HEADER, INVOICE_SEARCH_KEY, HEADER_ONLY, INVOICE_CONTENT_TYPE)
+    SOAP_RECORD(GetInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (Opt<invoices::INVOICE_SEARCH_KEY>)(INVOICE_SEARCH_KEY), (Opt<QString>)(HEADER_ONLY),
+                (ContentType)(INVOICE_CONTENT_TYPE))
 };
 
 EDM_RETURN_ONLY(MarkInvoiceResponse)
 struct MarkInvoiceRequest {
     using Reply = MarkInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<invoices::MARK> MARK;
-    SOAP_RECORD(MarkInvoiceRequest, REQUEST_HEADER, MARK)
+    SOAP_RECORD(MarkInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (Opt<invoices::MARK>)(MARK))
 };
 
 struct GetInvoiceStatusResponse {
-    Opt<invoices::INVOICE_STATUS> INVOICE_STATUS;
-    SOAP_RECORD(GetInvoiceStatusResponse, INVOICE_STATUS)
+    SOAP_RECORD(GetInvoiceStatusResponse, (Opt<invoices::INVOICE_STATUS>)(INVOICE_STATUS))
 };
 
 struct GetInvoiceStatusRequest {
     using Reply = GetInvoiceStatusResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<invoices::INVOICE> INVOICE;
-    SOAP_RECORD(GetInvoiceStatusRequest, REQUEST_HEADER, INVOICE)
+    SOAP_RECORD(GetInvoiceStatusRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (Opt<invoices::INVOICE>)(INVOICE))
 };
 
 /// Declared by the service; no operation takes it.
 struct GetInvoiceStatusAllRequest {
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<QString> UUID;
-    SOAP_RECORD(GetInvoiceStatusAllRequest, REQUEST_HEADER, UUID)
+    SOAP_RECORD(GetInvoiceStatusAllRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (soap::Repeated<QString>)(UUID))
 };
 
 /// Its children are the prepared answers.
 struct PrepareInvoiceResponseResponse {
-    soap::Repeated<base64Binary, soap::AnyName> answers;
-    SOAP_RECORD(PrepareInvoiceResponseResponse, answers)
+    SOAP_RECORD(PrepareInvoiceResponseResponse, (soap::Repeated<base64Binary, soap::AnyName>)(answers))
 };
 
 struct PrepareInvoiceResponseRequest {
     using Reply = PrepareInvoiceResponseResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<QString> STATUS;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    soap::Repeated<QString> DESCRIPTION;
-    SOAP_RECORD(PrepareInvoiceResponseRequest, REQUEST_HEADER, STATUS, INVOICE, DESCRIPTION)
+    SOAP_RECORD(PrepareInvoiceResponseRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (Opt<QString>)(STATUS),
+                (soap::Repeated<invoices::INVOICE>)(INVOICE), (soap::Repeated<QString>)(DESCRIPTION))
 };
 
 EDM_RETURN_ONLY(SendInvoiceResponseResponse)
 struct SendInvoiceResponseRequest {
     using Reply = SendInvoiceResponseResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<base64Binary> APPRESPONSE;
-    SOAP_RECORD(SendInvoiceResponseRequest, REQUEST_HEADER, APPRESPONSE)
+    SOAP_RECORD(SendInvoiceResponseRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (soap::Repeated<base64Binary>)(APPRESPONSE))
 };
 
 /// The service signs the answer to a received invoice: "KABUL" or "RED".
 EDM_RETURN_ONLY(SendInvoiceResponseWithServerSignResponse)
 struct SendInvoiceResponseWithServerSignRequest {
     using Reply = SendInvoiceResponseWithServerSignResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<QString> STATUS;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    soap::Repeated<QString> DESCRIPTION;
-    SOAP_RECORD(SendInvoiceResponseWithServerSignRequest, REQUEST_HEADER, STATUS, INVOICE, DESCRIPTION)
+    SOAP_RECORD(SendInvoiceResponseWithServerSignRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (Opt<QString>)(STATUS), (soap::Repeated<invoices::INVOICE>)(INVOICE),
+                (soap::Repeated<QString>)(DESCRIPTION))
 };
 
 struct GetEnvelopeResponse {
-    soap::Repeated<invoices::ENVELOPE, soap::AnyName> envelopes;
-    SOAP_RECORD(GetEnvelopeResponse, envelopes)
+    SOAP_RECORD(GetEnvelopeResponse, (soap::Repeated<invoices::ENVELOPE, soap::AnyName>)(envelopes))
 };
 
 struct GetEnvelopeRequest {
     using Reply = GetEnvelopeResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<invoices::ENVELOPE_SEARCH_KEY> ENVELOPE_SEARCH_KEY;
-    Opt<QString> HEADER_ONLY;
-    SOAP_RECORD(GetEnvelopeRequest, REQUEST_HEADER, ENVELOPE_SEARCH_KEY, HEADER_ONLY)
+    SOAP_RECORD(GetEnvelopeRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (Opt<invoices::ENVELOPE_SEARCH_KEY>)(ENVELOPE_SEARCH_KEY), (Opt<QString>)(HEADER_ONLY))
 };
 
 EDM_RETURN_ONLY(MarkEnvelopeResponse)
 struct MarkEnvelopeRequest {
     using Reply = MarkEnvelopeResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    Opt<ENVELOPE_MARK> MARK;
-    SOAP_RECORD(MarkEnvelopeRequest, REQUEST_HEADER, MARK)
+    SOAP_RECORD(MarkEnvelopeRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER), (Opt<ENVELOPE_MARK>)(MARK))
 };
 
 struct GetEnvelopeStatusResponse {
-    soap::Repeated<invoices::ENVELOPE, soap::AnyName> envelopes;
-    SOAP_RECORD(GetEnvelopeStatusResponse, envelopes)
+    SOAP_RECORD(GetEnvelopeStatusResponse, (soap::Repeated<invoices::ENVELOPE, soap::AnyName>)(envelopes))
 };
 
 struct GetEnvelopeStatusRequest {
     using Reply = GetEnvelopeStatusResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<ENVELOPE_REF> ENVELOPE;
-    SOAP_RECORD(GetEnvelopeStatusRequest, REQUEST_HEADER, ENVELOPE)
+    SOAP_RECORD(GetEnvelopeStatusRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (soap::Repeated<ENVELOPE_REF>)(ENVELOPE))
 };
 
 /// In the revenue administration's namespace, without a header.
 struct getAppRespResponse {
-    Opt<QString> applicationResponse;
-    SOAP_RECORD(getAppRespResponse, applicationResponse)
+    SOAP_RECORD(getAppRespResponse, (Opt<QString>)(applicationResponse))
 };
 
 struct getAppRespRequest {
     using Reply = getAppRespResponse;
-    Opt<QString> instanceIdentifier;
-    SOAP_RECORD(getAppRespRequest, instanceIdentifier)
+    SOAP_RECORD(getAppRespRequest, (Opt<QString>)(instanceIdentifier))
 };
 
 EDM_RETURN_ONLY(CancelInvoiceResponse)
 struct CancelInvoiceRequest {
     using Reply = CancelInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    SOAP_RECORD(CancelInvoiceRequest, REQUEST_HEADER, INVOICE)
+    SOAP_RECORD(CancelInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (soap::Repeated<invoices::INVOICE>)(INVOICE))
 };
 
 struct EmailInvoiceResponse {
-    Opt<REQUEST_RETURNType> REQUEST_RETURN;
-    Opt<QString> REMARK;
-    SOAP_RECORD(EmailInvoiceResponse, REQUEST_RETURN, REMARK)
+    SOAP_RECORD(EmailInvoiceResponse, (Opt<REQUEST_RETURNType>)(REQUEST_RETURN), (Opt<QString>)(REMARK))
 };
 
 struct EmailInvoiceRequest {
     using Reply = EmailInvoiceResponse;
-    Opt<REQUEST_HEADERType> REQUEST_HEADER;
-    soap::Repeated<invoices::INVOICE> INVOICE;
-    Opt<QString> EMAILS;
-    ContentType INVOICE_CONTENT_TYPE{};
-    SOAP_RECORD(EmailInvoiceRequest, REQUEST_HEADER, INVOICE, EMAILS, INVOICE_CONTENT_TYPE)
+    SOAP_RECORD(EmailInvoiceRequest, (Opt<REQUEST_HEADERType>)(REQUEST_HEADER),
+                (soap::Repeated<invoices::INVOICE>)(INVOICE), (Opt<QString>)(EMAILS),
+                (ContentType)(INVOICE_CONTENT_TYPE))
 };
 
 } // namespace kavrel::edm::invoices

@@ -6,29 +6,20 @@
 namespace kavrel::ledger_cloud {
 
 struct Company {
-    QString identifier;
-    int branchId = 0;
-    SOAP_RECORD(Company, identifier, branchId)
+    SOAP_RECORD(Company, (QString)(identifier), (int)(branchId))
 };
 
 struct LedgerStream {
-    QString fileName;
-    QByteArray binaryData;
-    QString hash;
-    SOAP_RECORD(LedgerStream, fileName, binaryData, hash)
+    SOAP_RECORD(LedgerStream, (QString)(fileName), (QByteArray)(binaryData), (QString)(hash))
 };
 
 struct SaveResponse {
-    qint64 ledgerId = 0;
-    QString message;
-    SOAP_RECORD(SaveResponse, ledgerId, message)
+    SOAP_RECORD(SaveResponse, (qint64)(ledgerId), (QString)(message))
 };
 
 struct save {
     using Reply = SaveResponse;
-    Company company;
-    LedgerStream source;
-    SOAP_RECORD(save, company, source)
+    SOAP_RECORD(save, (Company)(company), (LedgerStream)(source))
 };
 
 } // namespace kavrel::ledger_cloud

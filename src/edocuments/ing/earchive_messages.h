@@ -11,100 +11,73 @@ SOAP_ENUM(ResultType, SUCCESS, FAIL)
 SOAP_ENUM(ResponsiveOutputType, XML, HTML, PDF, NONE)
 
 struct processingFaultType {
-    qint64 Code = 0;
-    QString Text;
-    SOAP_RECORD(processingFaultType, Code, Text)
+    SOAP_RECORD(processingFaultType, (qint64)(Code), (QString)(Text))
 };
 
 struct CustomizationParam {
-    Opt<QString> paramName, paramValue;
-    SOAP_RECORD(CustomizationParam, paramName, paramValue)
+    SOAP_RECORD(CustomizationParam, (Opt<QString>)(paramName, paramValue))
 };
 
 struct ResponsiveOutput {
-    Opt<ResponsiveOutputType> outputType;
-    SOAP_RECORD(ResponsiveOutput, outputType)
+    SOAP_RECORD(ResponsiveOutput, (Opt<ResponsiveOutputType>)(outputType))
 };
 
 struct Result {
-    ResultType Result_ = ResultType::SUCCESS;
-    SOAP_RECORD(Result, Result_)
+    SOAP_RECORD(Result, (ResultType)(Result_))
 };
 
 struct PreCheckError {
-    Opt<QString> UUID, Vkn, InvoiceNumber;
-    int ErrorCode = 0;
-    QString ErrorDesc;
-    Opt<QString> Filename;
-    SOAP_RECORD_AS(PreCheckError, preCheckError, UUID, Vkn, InvoiceNumber, ErrorCode, ErrorDesc, Filename)
+    SOAP_RECORD_AS(PreCheckError, preCheckError, (Opt<QString>)(UUID, Vkn, InvoiceNumber), (int)(ErrorCode),
+                   (QString)(ErrorDesc), (Opt<QString>)(Filename))
 };
 
 struct PreCheckSuccess {
-    Opt<QString> UUID, Vkn, InvoiceNumber;
-    int SuccessCode = 0;
-    QString SuccessDesc;
-    Opt<QString> Filename, sha256Hash;
-    Opt<QByteArray> binaryData;
-    SOAP_RECORD_AS(PreCheckSuccess, preCheckSuccess, UUID, Vkn, InvoiceNumber, SuccessCode, SuccessDesc, Filename,
-                   sha256Hash, binaryData)
+    SOAP_RECORD_AS(PreCheckSuccess, preCheckSuccess, (Opt<QString>)(UUID, Vkn, InvoiceNumber), (int)(SuccessCode),
+                   (QString)(SuccessDesc), (Opt<QString>)(Filename, sha256Hash), (Opt<QByteArray>)(binaryData))
 };
 
 struct sendInvoiceResponseType {
-    QString Detail;
-    archive::Result Result;
-    /// Each list is one element holding an item element apiece.
-    Opt<std::vector<PreCheckError>> preCheckErrorResults;
-    Opt<std::vector<PreCheckSuccess>> preCheckSuccessResults;
-    SOAP_RECORD(sendInvoiceResponseType, Detail, Result, preCheckErrorResults, preCheckSuccessResults)
+    SOAP_RECORD(sendInvoiceResponseType, (QString)(Detail), (archive::Result)(Result),
+                /// Each list is one element holding an item element apiece.
+                (Opt<std::vector<PreCheckError>>)(preCheckErrorResults),
+                (Opt<std::vector<PreCheckSuccess>>)(preCheckSuccessResults))
 };
 
 /// The request of `sendInvoice`: the members of the base request, then the output asked for.
 struct sendInvoiceRequestType {
     using Reply = sendInvoiceResponseType;
     SOAP_ACTION("sendInvoice")
-    QString senderID, receiverID, docType, fileName, hash;
-    QByteArray binaryData;
-    List<CustomizationParam> customizationParams;
-    Opt<ResponsiveOutput> responsiveOutput;
-    SOAP_RECORD(sendInvoiceRequestType, senderID, receiverID, docType, fileName, hash, binaryData, customizationParams,
-                responsiveOutput)
+    SOAP_RECORD(sendInvoiceRequestType, (QString)(senderID, receiverID, docType, fileName, hash),
+                (QByteArray)(binaryData), (List<CustomizationParam>)(customizationParams),
+                (Opt<ResponsiveOutput>)(responsiveOutput))
 };
 
 struct getInvoiceDocumentResponseType {
-    Opt<QString> UUID, vkn, invoiceNumber;
-    int statusCode = 0;
-    QString Detail;
-    Opt<QString> Hash;
-    Opt<QByteArray> binaryData;
-    SOAP_RECORD(getInvoiceDocumentResponseType, UUID, vkn, invoiceNumber, statusCode, Detail, Hash, binaryData)
+    SOAP_RECORD(getInvoiceDocumentResponseType, (Opt<QString>)(UUID, vkn, invoiceNumber), (int)(statusCode),
+                (QString)(Detail), (Opt<QString>)(Hash), (Opt<QByteArray>)(binaryData))
 };
 
 struct getInvoiceDocumentRequestType {
     using Reply = getInvoiceDocumentResponseType;
     SOAP_ACTION("getInvoiceDocument")
-    Opt<QString> UUID, vkn, invoiceNumber, outputType;
-    SOAP_RECORD(getInvoiceDocumentRequestType, UUID, vkn, invoiceNumber, outputType)
+    SOAP_RECORD(getInvoiceDocumentRequestType, (Opt<QString>)(UUID, vkn, invoiceNumber, outputType))
 };
 
 // The register of the e-archive service, which Kavrel does not call: its elements are qualified with the namespace
 // of the register, not the invoice one.
 
 struct getUserListFault {
-    int code = 0;
-    QString message_;
-    SOAP_RECORD(getUserListFault, code, message_)
+    SOAP_RECORD(getUserListFault, (int)(code), (QString)(message_))
 };
 
 struct getUserListResponse {
-    QByteArray binaryData;
-    SOAP_RECORD(getUserListResponse, binaryData)
+    SOAP_RECORD(getUserListResponse, (QByteArray)(binaryData))
 };
 
 struct getUserListRequest {
     using Reply = getUserListResponse;
     SOAP_ACTION("getUserList")
-    QString vknTckn;
-    SOAP_RECORD(getUserListRequest, vknTckn)
+    SOAP_RECORD(getUserListRequest, (QString)(vknTckn))
 };
 
 } // namespace kavrel::fit::archive

@@ -16,376 +16,248 @@ using Decimal = QString;
 
 /// A fault's detail.
 struct ProcessingFault {
-    int Code = 0;
-    QString Message_;
-    SOAP_RECORD(ProcessingFault, Code, Message_)
+    SOAP_RECORD(ProcessingFault, (int)(Code), (QString)(Message_))
 };
 
 // The records of an invoice as the service lists it
 
 struct IDType {
-    QString Text;
-    Opt<QString> schemeID;
     SOAP_ATTRIBUTES(schemeID)
-    SOAP_RECORD(IDType, Text, schemeID)
+    SOAP_RECORD(IDType, (QString)(Text), (Opt<QString>)(schemeID))
 };
 
 struct AmountType {
-    Decimal Text;
-    QString currencyID;
     SOAP_ATTRIBUTES(currencyID)
-    SOAP_RECORD(AmountType, Text, currencyID)
+    SOAP_RECORD(AmountType, (Decimal)(Text), (QString)(currencyID))
 };
 
 struct MeasureType {
-    Decimal Text;
-    QString unitCode;
     SOAP_ATTRIBUTES(unitCode)
-    SOAP_RECORD(MeasureType, Text, unitCode)
+    SOAP_RECORD(MeasureType, (Decimal)(Text), (QString)(unitCode))
 };
 
 /// Also travels as `InvoicedQuantity`.
 struct QuantityType {
-    Decimal Text;
-    QString unitCode;
     SOAP_ATTRIBUTES(unitCode)
-    SOAP_RECORD(QuantityType, Text, unitCode)
+    SOAP_RECORD(QuantityType, (Decimal)(Text), (QString)(unitCode))
 };
 
 struct PartyIdentification {
-    IDType ID;
-    SOAP_RECORD(PartyIdentification, ID)
+    SOAP_RECORD(PartyIdentification, (IDType)(ID))
 };
 /// Of the same shape as `PartyIdentification`, where the tree uses the second class.
 struct PartyIdentification2 {
-    IDType ID;
-    SOAP_RECORD_AS(PartyIdentification2, PartyIdentification, ID)
+    SOAP_RECORD_AS(PartyIdentification2, PartyIdentification, (IDType)(ID))
 };
 
 struct PostalAddressType {
-    Opt<QString> ID, Room, StreetName, BuildingName, BuildingNumber;
-    QString CitySubdivisionName, CityName;
-    Opt<QString> PostalZone, Region, CountryCode;
-    QString Country;
-    SOAP_RECORD(PostalAddressType, ID, Room, StreetName, BuildingName, BuildingNumber, CitySubdivisionName, CityName,
-                PostalZone, Region, CountryCode, Country)
+    SOAP_RECORD(PostalAddressType, (Opt<QString>)(ID, Room, StreetName, BuildingName, BuildingNumber),
+                (QString)(CitySubdivisionName, CityName), (Opt<QString>)(PostalZone, Region, CountryCode),
+                (QString)(Country))
 };
 
 struct TaxSchemeType {
-    Opt<QString> Name_, TaxTypeCode;
-    SOAP_RECORD(TaxSchemeType, Name_, TaxTypeCode)
+    SOAP_RECORD(TaxSchemeType, (Opt<QString>)(Name_, TaxTypeCode))
 };
 
 struct OtherCommunication {
-    QString ChannelCode;
-    Opt<QString> Channel;
-    QString Value;
-    SOAP_RECORD(OtherCommunication, ChannelCode, Channel, Value)
+    SOAP_RECORD(OtherCommunication, (QString)(ChannelCode), (Opt<QString>)(Channel), (QString)(Value))
 };
 struct OtherCommunication2 {
-    QString ChannelCode;
-    Opt<QString> Channel;
-    QString Value;
-    SOAP_RECORD_AS(OtherCommunication2, OtherCommunication, ChannelCode, Channel, Value)
+    SOAP_RECORD_AS(OtherCommunication2, OtherCommunication, (QString)(ChannelCode), (Opt<QString>)(Channel),
+                   (QString)(Value))
 };
 
 struct Contact {
-    Opt<QString> Telephone, Telefax, ElectronicMail;
-    List<fit::OtherCommunication> OtherCommunication;
-    SOAP_RECORD(Contact, Telephone, Telefax, ElectronicMail, OtherCommunication)
+    SOAP_RECORD(Contact, (Opt<QString>)(Telephone, Telefax, ElectronicMail),
+                (List<fit::OtherCommunication>)(OtherCommunication))
 };
 struct Contact2 {
-    Opt<QString> Telephone, Telefax, ElectronicMail;
-    List<OtherCommunication2> OtherCommunication;
-    SOAP_RECORD_AS(Contact2, Contact, Telephone, Telefax, ElectronicMail, OtherCommunication)
+    SOAP_RECORD_AS(Contact2, Contact, (Opt<QString>)(Telephone, Telefax, ElectronicMail),
+                   (List<OtherCommunication2>)(OtherCommunication))
 };
 
 struct Person {
-    QString FirstName, FamilyName;
-    Opt<QString> Title, MiddleName, NameSuffix;
-    SOAP_RECORD(Person, FirstName, FamilyName, Title, MiddleName, NameSuffix)
+    SOAP_RECORD(Person, (QString)(FirstName, FamilyName), (Opt<QString>)(Title, MiddleName, NameSuffix))
 };
 struct Person2 {
-    QString FirstName, FamilyName;
-    Opt<QString> Title, MiddleName, NameSuffix;
-    SOAP_RECORD_AS(Person2, Person, FirstName, FamilyName, Title, MiddleName, NameSuffix)
+    SOAP_RECORD_AS(Person2, Person, (QString)(FirstName, FamilyName), (Opt<QString>)(Title, MiddleName, NameSuffix))
 };
 
 struct AgentParty {
-    Opt<QString> WebsiteURI;
-    List<fit::PartyIdentification> PartyIdentification;
-    Opt<QString> PartyName;
-    PostalAddressType PostalAddress;
-    Opt<TaxSchemeType> TaxScheme;
-    Opt<Contact2> Contact;
-    Opt<Person2> Person;
-    SOAP_RECORD(AgentParty, WebsiteURI, PartyIdentification, PartyName, PostalAddress, TaxScheme, Contact, Person)
+    SOAP_RECORD(AgentParty, (Opt<QString>)(WebsiteURI), (List<fit::PartyIdentification>)(PartyIdentification),
+                (Opt<QString>)(PartyName), (PostalAddressType)(PostalAddress), (Opt<TaxSchemeType>)(TaxScheme),
+                (Opt<Contact2>)(Contact), (Opt<Person2>)(Person))
 };
 
 struct PartyType {
-    Opt<QString> Identifier, WebsiteURI;
-    List<PartyIdentification2> PartyIdentification;
-    Opt<QString> PartyName;
-    PostalAddressType PostalAddress;
-    Opt<TaxSchemeType> TaxScheme;
-    Opt<fit::Contact> Contact;
-    Opt<fit::Person> Person;
-    Opt<fit::AgentParty> AgentParty;
-    SOAP_RECORD(PartyType, Identifier, WebsiteURI, PartyIdentification, PartyName, PostalAddress, TaxScheme, Contact,
-                Person, AgentParty)
+    SOAP_RECORD(PartyType, (Opt<QString>)(Identifier, WebsiteURI), (List<PartyIdentification2>)(PartyIdentification),
+                (Opt<QString>)(PartyName), (PostalAddressType)(PostalAddress), (Opt<TaxSchemeType>)(TaxScheme),
+                (Opt<fit::Contact>)(Contact), (Opt<fit::Person>)(Person), (Opt<fit::AgentParty>)(AgentParty))
 };
 
 struct InvoicePeriod {
-    Opt<QDate> StartDate, EndDate;
-    Opt<MeasureType> DurationMeasure;
-    Opt<QString> Description;
-    SOAP_RECORD(InvoicePeriod, StartDate, EndDate, DurationMeasure, Description)
+    SOAP_RECORD(InvoicePeriod, (Opt<QDate>)(StartDate, EndDate), (Opt<MeasureType>)(DurationMeasure),
+                (Opt<QString>)(Description))
 };
 
 struct ExternalReference {
-    QString URI;
-    SOAP_RECORD(ExternalReference, URI)
+    SOAP_RECORD(ExternalReference, (QString)(URI))
 };
 
 struct EmbeddedDocumentBinaryObjectType {
-    QByteArray Text;
-    Opt<QString> format;
-    QString mimeCode;
-    Opt<QString> encodingCode, characterSetCode, uri, filename;
     SOAP_ATTRIBUTES(format, mimeCode, encodingCode, characterSetCode, uri, filename)
-    SOAP_RECORD(EmbeddedDocumentBinaryObjectType, Text, format, mimeCode, encodingCode, characterSetCode, uri, filename)
+    SOAP_RECORD(EmbeddedDocumentBinaryObjectType, (QByteArray)(Text), (Opt<QString>)(format), (QString)(mimeCode),
+                (Opt<QString>)(encodingCode, characterSetCode, uri, filename))
 };
 
 struct Attachment {
-    Opt<fit::ExternalReference> ExternalReference;
-    Opt<EmbeddedDocumentBinaryObjectType> EmbeddedDocumentBinaryObject;
-    SOAP_RECORD(Attachment, ExternalReference, EmbeddedDocumentBinaryObject)
+    SOAP_RECORD(Attachment, (Opt<fit::ExternalReference>)(ExternalReference),
+                (Opt<EmbeddedDocumentBinaryObjectType>)(EmbeddedDocumentBinaryObject))
 };
 
 struct DocumentReferenceType {
-    QString ID;
-    QDate IssueDate;
-    Opt<QString> DocumentTypeCode, DocumentType;
-    Opt<fit::Attachment> Attachment;
-    SOAP_RECORD(DocumentReferenceType, ID, IssueDate, DocumentTypeCode, DocumentType, Attachment)
+    SOAP_RECORD(DocumentReferenceType, (QString)(ID), (QDate)(IssueDate),
+                (Opt<QString>)(DocumentTypeCode, DocumentType), (Opt<fit::Attachment>)(Attachment))
 };
 
 struct OrderReference {
-    QString ID;
-    QDate IssueDate;
-    Opt<DocumentReferenceType> DocumentReference;
-    SOAP_RECORD(OrderReference, ID, IssueDate, DocumentReference)
+    SOAP_RECORD(OrderReference, (QString)(ID), (QDate)(IssueDate), (Opt<DocumentReferenceType>)(DocumentReference))
 };
 
 struct PayeeFinancialAccount {
-    QString ID;
-    Opt<QString> CurrencyCode, PaymentNote;
-    SOAP_RECORD(PayeeFinancialAccount, ID, CurrencyCode, PaymentNote)
+    SOAP_RECORD(PayeeFinancialAccount, (QString)(ID), (Opt<QString>)(CurrencyCode, PaymentNote))
 };
 
 struct PaymentMeans {
-    QString PaymentMeansCode;
-    Opt<QDate> PaymentDueDate;
-    Opt<QString> PaymentChannelCode, InstructionNote;
-    Opt<fit::PayeeFinancialAccount> PayeeFinancialAccount;
-    SOAP_RECORD(PaymentMeans, PaymentMeansCode, PaymentDueDate, PaymentChannelCode, InstructionNote,
-                PayeeFinancialAccount)
+    SOAP_RECORD(PaymentMeans, (QString)(PaymentMeansCode), (Opt<QDate>)(PaymentDueDate),
+                (Opt<QString>)(PaymentChannelCode, InstructionNote),
+                (Opt<fit::PayeeFinancialAccount>)(PayeeFinancialAccount))
 };
 
 struct PaymentTerms {
-    Opt<QString> Note;
-    Opt<Decimal> PenaltySurchargePercent;
-    Opt<AmountType> Amount;
-    SOAP_RECORD(PaymentTerms, Note, PenaltySurchargePercent, Amount)
+    SOAP_RECORD(PaymentTerms, (Opt<QString>)(Note), (Opt<Decimal>)(PenaltySurchargePercent), (Opt<AmountType>)(Amount))
 };
 
 struct AllowanceChargeType {
-    bool ChargeIndicator = false;
-    Opt<QString> AllowanceChargeReason;
-    Opt<Decimal> MultiplierFactorNumeric;
-    AmountType Amount;
-    Opt<AmountType> BaseAmount;
-    SOAP_RECORD(AllowanceChargeType, ChargeIndicator, AllowanceChargeReason, MultiplierFactorNumeric, Amount,
-                BaseAmount)
+    SOAP_RECORD(AllowanceChargeType, (bool)(ChargeIndicator), (Opt<QString>)(AllowanceChargeReason),
+                (Opt<Decimal>)(MultiplierFactorNumeric), (AmountType)(Amount), (Opt<AmountType>)(BaseAmount))
 };
 
 struct ExchangeRateType {
-    QString SourceCurrencyCode, TargetCurrencyCode;
-    Decimal CalculationRate;
-    Opt<QDate> Date;
-    SOAP_RECORD(ExchangeRateType, SourceCurrencyCode, TargetCurrencyCode, CalculationRate, Date)
+    SOAP_RECORD(ExchangeRateType, (QString)(SourceCurrencyCode, TargetCurrencyCode), (Decimal)(CalculationRate),
+                (Opt<QDate>)(Date))
 };
 
 struct TaxCategory {
-    Opt<QString> TaxExemptionReason;
-    TaxSchemeType TaxScheme;
-    SOAP_RECORD(TaxCategory, TaxExemptionReason, TaxScheme)
+    SOAP_RECORD(TaxCategory, (Opt<QString>)(TaxExemptionReason), (TaxSchemeType)(TaxScheme))
 };
 
 struct TaxSubTotal {
-    Opt<AmountType> TaxableAmount;
-    AmountType TaxAmount;
-    Opt<Decimal> CalculationSequenceNumeric;
-    Opt<AmountType> TransactionCurrencyTaxAmount;
-    Opt<Decimal> Percent;
-    Opt<MeasureType> BaseUnitMeasure;
-    Opt<AmountType> PerUnitAmount;
-    fit::TaxCategory TaxCategory;
-    SOAP_RECORD(TaxSubTotal, TaxableAmount, TaxAmount, CalculationSequenceNumeric, TransactionCurrencyTaxAmount,
-                Percent, BaseUnitMeasure, PerUnitAmount, TaxCategory)
+    SOAP_RECORD(TaxSubTotal, (Opt<AmountType>)(TaxableAmount), (AmountType)(TaxAmount),
+                (Opt<Decimal>)(CalculationSequenceNumeric), (Opt<AmountType>)(TransactionCurrencyTaxAmount),
+                (Opt<Decimal>)(Percent), (Opt<MeasureType>)(BaseUnitMeasure), (Opt<AmountType>)(PerUnitAmount),
+                (fit::TaxCategory)(TaxCategory))
 };
 
 struct TaxTotalType {
-    AmountType TaxAmount;
-    List<fit::TaxSubTotal> TaxSubTotal;
-    SOAP_RECORD(TaxTotalType, TaxAmount, TaxSubTotal)
+    SOAP_RECORD(TaxTotalType, (AmountType)(TaxAmount), (List<fit::TaxSubTotal>)(TaxSubTotal))
 };
 
 struct LegalMonetaryTotal {
-    AmountType LineExtensionAmount, TaxExclusiveAmount, TaxInclusiveAmount;
-    Opt<AmountType> AllowanceTotalAmount, ChargeTotalAmount, PayableRoundingAmount;
-    AmountType PayableAmount;
-    SOAP_RECORD(LegalMonetaryTotal, LineExtensionAmount, TaxExclusiveAmount, TaxInclusiveAmount, AllowanceTotalAmount,
-                ChargeTotalAmount, PayableRoundingAmount, PayableAmount)
+    SOAP_RECORD(LegalMonetaryTotal, (AmountType)(LineExtensionAmount, TaxExclusiveAmount, TaxInclusiveAmount),
+                (Opt<AmountType>)(AllowanceTotalAmount, ChargeTotalAmount, PayableRoundingAmount),
+                (AmountType)(PayableAmount))
 };
 
 struct Item {
-    Opt<QString> Description;
-    QString Name_;
-    Opt<QString> BrandName, ModelName;
-    Opt<IDType> BuyersItemIdentification, SellersItemIdentification, ManufacturersItemIdentification;
-    Opt<QString> CommodityClassificationCode;
-    SOAP_RECORD(Item, Description, Name_, BrandName, ModelName, BuyersItemIdentification, SellersItemIdentification,
-                ManufacturersItemIdentification, CommodityClassificationCode)
+    SOAP_RECORD(Item, (Opt<QString>)(Description), (QString)(Name_), (Opt<QString>)(BrandName, ModelName),
+                (Opt<IDType>)(BuyersItemIdentification, SellersItemIdentification, ManufacturersItemIdentification),
+                (Opt<QString>)(CommodityClassificationCode))
 };
 
 struct Price {
-    AmountType PriceAmount;
-    SOAP_RECORD(Price, PriceAmount)
+    SOAP_RECORD(Price, (AmountType)(PriceAmount))
 };
 
 struct InvoiceLine {
-    QString ID;
-    Opt<QString> Note;
-    QuantityType InvoicedQuantity;
-    AmountType LineExtensionAmount;
-    Opt<AllowanceChargeType> AllowanceCharge;
-    Opt<TaxTotalType> TaxTotal;
-    fit::Item Item;
-    fit::Price Price;
-    SOAP_RECORD(InvoiceLine, ID, Note, InvoicedQuantity, LineExtensionAmount, AllowanceCharge, TaxTotal, Item, Price)
+    SOAP_RECORD(InvoiceLine, (QString)(ID), (Opt<QString>)(Note), (QuantityType)(InvoicedQuantity),
+                (AmountType)(LineExtensionAmount), (Opt<AllowanceChargeType>)(AllowanceCharge),
+                (Opt<TaxTotalType>)(TaxTotal), (fit::Item)(Item), (fit::Price)(Price))
 };
 
 struct Extensions {
-    Opt<QString> CustInvID, CustInvType;
-    Opt<bool> IsOnBehalf;
-    Opt<QString> Source, SystemID, Agent;
-    List<QString> Other;
-    SOAP_RECORD(Extensions, CustInvID, CustInvType, IsOnBehalf, Source, SystemID, Agent, Other)
+    SOAP_RECORD(Extensions, (Opt<QString>)(CustInvID, CustInvType), (Opt<bool>)(IsOnBehalf),
+                (Opt<QString>)(Source, SystemID, Agent), (List<QString>)(Other))
 };
 
 struct Status {
-    QString StatusCode, StatusDescription;
-    QDateTime StatusDate;
-    Opt<QString> ARType;
-    QDateTime InsertDateTime;
-    SOAP_RECORD(Status, StatusCode, StatusDescription, StatusDate, ARType, InsertDateTime)
+    SOAP_RECORD(Status, (QString)(StatusCode, StatusDescription), (QDateTime)(StatusDate), (Opt<QString>)(ARType),
+                (QDateTime)(InsertDateTime))
 };
 
 /// An invoice as the service lists it; in a list it travels as `Invoice`.
 struct InvoiceType {
-    Opt<QString> UUID, EnvUUID, ID;
-    QString ProfileID;
-    bool CopyIndicator = false;
-    QDate IssueDate;
-    Opt<QString> IssueTime; ///< as the service wrote it
-    QString InvoiceTypeCode;
-    List<QString> Note;
-    QString DocumentCurrencyCode;
-    Opt<QString> TaxCurrencyCode, PricingCurrencyCode, PaymentCurrencyCode, PaymentAlternativeCurrencyCode;
-    Decimal LineCountNumeric;
-    Opt<fit::InvoicePeriod> InvoicePeriod;
-    Opt<fit::OrderReference> OrderReference;
-    List<DocumentReferenceType> DespatchDocumentReference, ReceiptDocumentReference, AdditionalDocumentReference;
-    PartyType AccountingSupplierParty, AccountingCustomerParty;
-    List<fit::PaymentMeans> PaymentMeans;
-    Opt<fit::PaymentTerms> PaymentTerms;
-    Opt<AllowanceChargeType> AllowanceCharge;
-    Opt<ExchangeRateType> TaxExchangeRate, PricingExchangeRate, PaymentExchangeRate, PaymentAlternativeExchangeRate;
-    List<TaxTotalType> TaxTotal;
-    fit::LegalMonetaryTotal LegalMonetaryTotal;
-    List<fit::InvoiceLine> InvoiceLine;
-    Opt<fit::Extensions> Extensions;
-    Opt<fit::Status> Status;
-    SOAP_RECORD_AS(InvoiceType, Invoice, UUID, EnvUUID, ID, ProfileID, CopyIndicator, IssueDate, IssueTime,
-                   InvoiceTypeCode, Note, DocumentCurrencyCode, TaxCurrencyCode, PricingCurrencyCode,
-                   PaymentCurrencyCode, PaymentAlternativeCurrencyCode, LineCountNumeric, InvoicePeriod, OrderReference,
-                   DespatchDocumentReference, ReceiptDocumentReference, AdditionalDocumentReference,
-                   AccountingSupplierParty, AccountingCustomerParty, PaymentMeans, PaymentTerms, AllowanceCharge,
-                   TaxExchangeRate, PricingExchangeRate, PaymentExchangeRate, PaymentAlternativeExchangeRate, TaxTotal,
-                   LegalMonetaryTotal, InvoiceLine, Extensions, Status)
+    SOAP_RECORD_AS(
+        InvoiceType, Invoice, (Opt<QString>)(UUID, EnvUUID, ID), (QString)(ProfileID), (bool)(CopyIndicator),
+        (QDate)(IssueDate),
+        /// As the service wrote it.
+        (Opt<QString>)(IssueTime), (QString)(InvoiceTypeCode), (List<QString>)(Note), (QString)(DocumentCurrencyCode),
+        (Opt<QString>)(TaxCurrencyCode, PricingCurrencyCode, PaymentCurrencyCode, PaymentAlternativeCurrencyCode),
+        (Decimal)(LineCountNumeric), (Opt<fit::InvoicePeriod>)(InvoicePeriod),
+        (Opt<fit::OrderReference>)(OrderReference),
+        (List<DocumentReferenceType>)(DespatchDocumentReference, ReceiptDocumentReference, AdditionalDocumentReference),
+        (PartyType)(AccountingSupplierParty, AccountingCustomerParty), (List<fit::PaymentMeans>)(PaymentMeans),
+        (Opt<fit::PaymentTerms>)(PaymentTerms), (Opt<AllowanceChargeType>)(AllowanceCharge),
+        (Opt<ExchangeRateType>)(TaxExchangeRate, PricingExchangeRate, PaymentExchangeRate,
+                                PaymentAlternativeExchangeRate),
+        (List<TaxTotalType>)(TaxTotal), (fit::LegalMonetaryTotal)(LegalMonetaryTotal),
+        (List<fit::InvoiceLine>)(InvoiceLine), (Opt<fit::Extensions>)(Extensions), (Opt<fit::Status>)(Status))
 };
 
 // The replies
 
 struct SendUBLResponseType {
-    QString EnvUUID, UUID, ID;
-    Opt<QString> CustInvID;
-    SOAP_RECORD(SendUBLResponseType, EnvUUID, UUID, ID, CustInvID)
+    SOAP_RECORD(SendUBLResponseType, (QString)(EnvUUID, UUID, ID), (Opt<QString>)(CustInvID))
 };
 /// A list of what was taken, one `Response` each.
 struct sendUBLResponse {
-    List<SendUBLResponseType> Response;
     SOAP_MAY_BE_EMPTY
-    SOAP_RECORD(sendUBLResponse, Response)
+    SOAP_RECORD(sendUBLResponse, (List<SendUBLResponseType>)(Response))
 };
 
 struct getEnvelopeStatusResponseType {
-    QString UUID;
-    QDate IssueDate;
-    Opt<QString> DocumentTypeCode, DocumentType, ResponseCode, Description;
-    Opt<QByteArray> DocData;
-    SOAP_RECORD(getEnvelopeStatusResponseType, UUID, IssueDate, DocumentTypeCode, DocumentType, ResponseCode,
-                Description, DocData)
+    SOAP_RECORD(getEnvelopeStatusResponseType, (QString)(UUID), (QDate)(IssueDate),
+                (Opt<QString>)(DocumentTypeCode, DocumentType, ResponseCode, Description), (Opt<QByteArray>)(DocData))
 };
 struct getEnvelopeStatusResponse {
-    List<getEnvelopeStatusResponseType> Response;
     SOAP_MAY_BE_EMPTY
-    SOAP_RECORD(getEnvelopeStatusResponse, Response)
+    SOAP_RECORD(getEnvelopeStatusResponse, (List<getEnvelopeStatusResponseType>)(Response))
 };
 
 struct getInvoiceViewResponse {
-    QByteArray DocData;
-    SOAP_RECORD(getInvoiceViewResponse, DocData)
+    SOAP_RECORD(getInvoiceViewResponse, (QByteArray)(DocData))
 };
 
 struct UserType {
-    QString Identifier, Alias, Title, Type_;
-    QDateTime RegisterTime, FirstCreationTime;
-    SOAP_RECORD(UserType, Identifier, Alias, Title, Type_, RegisterTime, FirstCreationTime)
+    SOAP_RECORD(UserType, (QString)(Identifier, Alias, Title, Type_), (QDateTime)(RegisterTime, FirstCreationTime))
 };
 struct getUserListResponse {
-    List<UserType> User;
     SOAP_MAY_BE_EMPTY
-    SOAP_RECORD(getUserListResponse, User)
+    SOAP_RECORD(getUserListResponse, (List<UserType>)(User))
 };
 
 /// The invoices in one `InvoiceList` element, one `Invoice` each.
 struct InvoiceListType {
-    List<InvoiceType> Invoice;
-    SOAP_RECORD(InvoiceListType, Invoice)
+    SOAP_RECORD(InvoiceListType, (List<InvoiceType>)(Invoice))
 };
 struct getInvoiceListResponse {
-    InvoiceListType InvoiceList;
-    QDateTime LastDate;
-    qint64 Pending = 0;
     SOAP_MAY_BE_EMPTY
-    SOAP_RECORD(getInvoiceListResponse, InvoiceList, LastDate, Pending)
+    SOAP_RECORD(getInvoiceListResponse, (InvoiceListType)(InvoiceList), (QDateTime)(LastDate), (qint64)(Pending))
 };
 
 struct sendARResponse {
-    QString EnvUUID;
-    SOAP_RECORD(sendARResponse, EnvUUID)
+    SOAP_RECORD(sendARResponse, (QString)(EnvUUID))
 };
 
 // The requests
@@ -393,85 +265,64 @@ struct sendARResponse {
 struct sendUBLRequest {
     using Reply = sendUBLResponse;
     SOAP_ACTION("sendUBL")
-    QString VKN_TCKN;
-    Opt<QString> SenderIdentifier, ReceiverIdentifier;
-    QString DocType;
-    List<QString> Parameters;
-    QByteArray DocData;
-    SOAP_RECORD(sendUBLRequest, VKN_TCKN, SenderIdentifier, ReceiverIdentifier, DocType, Parameters, DocData)
+    SOAP_RECORD(sendUBLRequest, (QString)(VKN_TCKN), (Opt<QString>)(SenderIdentifier, ReceiverIdentifier),
+                (QString)(DocType), (List<QString>)(Parameters), (QByteArray)(DocData))
 };
 
 struct getEnvelopeStatusRequest {
     using Reply = getEnvelopeStatusResponse;
     SOAP_ACTION("getEnvelopeStatus")
-    QString Identifier, VKN_TCKN;
-    List<QString> UUID, Parameters;
-    SOAP_RECORD(getEnvelopeStatusRequest, Identifier, VKN_TCKN, UUID, Parameters)
+    SOAP_RECORD(getEnvelopeStatusRequest, (QString)(Identifier, VKN_TCKN), (List<QString>)(UUID, Parameters))
 };
 
 struct getInvoiceViewRequest {
     using Reply = getInvoiceViewResponse;
     SOAP_ACTION("getInvoiceView")
-    QString UUID, CustInvID, Identifier, VKN_TCKN, Type_, DocType;
-    SOAP_RECORD(getInvoiceViewRequest, UUID, CustInvID, Identifier, VKN_TCKN, Type_, DocType)
+    SOAP_RECORD(getInvoiceViewRequest, (QString)(UUID, CustInvID, Identifier, VKN_TCKN, Type_, DocType))
 };
 
 struct getUserListRequest {
     using Reply = getUserListResponse;
     SOAP_ACTION("getUserList")
-    QString Identifier, VKN_TCKN, Role;
-    Opt<QDateTime> RegisteredAfter;
-    Opt<QString> Filter_VKN_TCKN;
-    SOAP_RECORD(getUserListRequest, Identifier, VKN_TCKN, Role, RegisteredAfter, Filter_VKN_TCKN)
+    SOAP_RECORD(getUserListRequest, (QString)(Identifier, VKN_TCKN, Role), (Opt<QDateTime>)(RegisteredAfter),
+                (Opt<QString>)(Filter_VKN_TCKN))
 };
 
 struct getInvoiceListRequest {
     using Reply = getInvoiceListResponse;
     SOAP_ACTION("getInvoiceList")
-    QString Identifier, VKN_TCKN;
-    Opt<QString> UUID, Status, ARType;
-    Opt<QDateTime> FromDate, ToDate;
-    Opt<bool> MetadataOnly;
-    SOAP_RECORD(getInvoiceListRequest, Identifier, VKN_TCKN, UUID, Status, ARType, FromDate, ToDate, MetadataOnly)
+    SOAP_RECORD(getInvoiceListRequest, (QString)(Identifier, VKN_TCKN), (Opt<QString>)(UUID, Status, ARType),
+                (Opt<QDateTime>)(FromDate, ToDate), (Opt<bool>)(MetadataOnly))
 };
 
 struct sendARRequest {
     using Reply = sendARResponse;
     SOAP_ACTION("sendAR")
-    QString UUID, Identifier, VKN_TCKN, AR;
-    List<QString> Note;
-    SOAP_RECORD(sendARRequest, UUID, Identifier, VKN_TCKN, AR, Note)
+    SOAP_RECORD(sendARRequest, (QString)(UUID, Identifier, VKN_TCKN, AR), (List<QString>)(Note))
 };
 
 // The service's other operations, which Kavrel does not call, with the members that their descriptions give.
 
 struct getUBLResponse {
-    List<QByteArray> DocData;
     SOAP_MAY_BE_EMPTY
-    SOAP_RECORD(getUBLResponse, DocData)
+    SOAP_RECORD(getUBLResponse, (List<QByteArray>)(DocData))
 };
 
 struct getUBLRequest {
     using Reply = getUBLResponse;
     SOAP_ACTION("getUBL")
-    QString Identifier, VKN_TCKN;
-    List<QString> UUID;
-    QString DocType, Type_;
-    List<QString> Parameters;
-    SOAP_RECORD(getUBLRequest, Identifier, VKN_TCKN, UUID, DocType, Type_, Parameters)
+    SOAP_RECORD(getUBLRequest, (QString)(Identifier, VKN_TCKN), (List<QString>)(UUID), (QString)(DocType, Type_),
+                (List<QString>)(Parameters))
 };
 
 struct storeUBLResponse {
-    QDateTime InsertDateTime;
-    SOAP_RECORD(storeUBLResponse, InsertDateTime)
+    SOAP_RECORD(storeUBLResponse, (QDateTime)(InsertDateTime))
 };
 
 struct storeUBLRequest {
     using Reply = storeUBLResponse;
     SOAP_ACTION("storeUBL")
-    QString Identifier, VKN_TCKN, Type_;
-    QByteArray DocData;
-    SOAP_RECORD(storeUBLRequest, Identifier, VKN_TCKN, Type_, DocData)
+    SOAP_RECORD(storeUBLRequest, (QString)(Identifier, VKN_TCKN, Type_), (QByteArray)(DocData))
 };
 
 } // namespace kavrel::fit

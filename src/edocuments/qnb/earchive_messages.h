@@ -9,24 +9,17 @@ namespace kavrel::qnb::earchive {
 SOAP_ENUM(belgeFormatiEnum, UBL, CSXML, HTML, PDF, CUSTOM, PDF_CUSTOM, PDF_UBL, CSXML1, CSXML2, CSXML3)
 
 struct earsivServiceResult {
-    Opt<QString> resultCode;
-    Map resultExtra;
-    Opt<QString> resultText;
-    SOAP_RECORD(earsivServiceResult, resultCode, resultExtra, resultText)
+    SOAP_RECORD(earsivServiceResult, (Opt<QString>)(resultCode), (Map)(resultExtra), (Opt<QString>)(resultText))
 };
 
 /// A document as this service exchanges it.
 struct belge {
-    Opt<belgeFormatiEnum> belgeFormati;
-    Opt<QByteArray> belgeIcerigi;
-    SOAP_RECORD(belge, belgeFormati, belgeIcerigi)
+    SOAP_RECORD(belge, (Opt<belgeFormatiEnum>)(belgeFormati), (Opt<QByteArray>)(belgeIcerigi))
 };
 
 /// The replies that give a document.
 struct belgeOutputWrapper {
-    Opt<earchive::belge> output;
-    Opt<earsivServiceResult> return_;
-    SOAP_RECORD(belgeOutputWrapper, output, return_)
+    SOAP_RECORD(belgeOutputWrapper, (Opt<earchive::belge>)(output), (Opt<earsivServiceResult>)(return_))
 };
 
 struct faturaOlusturResponse : belgeOutputWrapper {
@@ -35,9 +28,7 @@ struct faturaOlusturResponse : belgeOutputWrapper {
 
 struct faturaOlustur {
     using Reply = faturaOlusturResponse;
-    Opt<QString> input;
-    Opt<belge> fatura;
-    SOAP_RECORD(faturaOlustur, input, fatura)
+    SOAP_RECORD(faturaOlustur, (Opt<QString>)(input), (Opt<belge>)(fatura))
 };
 
 struct faturaSorgulaResponse : belgeOutputWrapper {
@@ -46,54 +37,44 @@ struct faturaSorgulaResponse : belgeOutputWrapper {
 
 struct faturaSorgula {
     using Reply = faturaSorgulaResponse;
-    Opt<QString> input;
-    SOAP_RECORD(faturaSorgula, input)
+    SOAP_RECORD(faturaSorgula, (Opt<QString>)(input))
 };
 
 QNB_REPLY(faturaIptalEtResponse, earsivServiceResult)
 struct faturaIptalEt {
     using Reply = faturaIptalEtResponse;
-    Opt<QString> input;
-    SOAP_RECORD(faturaIptalEt, input)
+    SOAP_RECORD(faturaIptalEt, (Opt<QString>)(input))
 };
 
 struct faturaNoUretResponse {
-    Opt<QString> output;
-    Opt<earsivServiceResult> return_;
-    SOAP_RECORD(faturaNoUretResponse, output, return_)
+    SOAP_RECORD(faturaNoUretResponse, (Opt<QString>)(output), (Opt<earsivServiceResult>)(return_))
 };
 
 struct faturaNoUret {
     using Reply = faturaNoUretResponse;
-    Opt<QString> input;
-    SOAP_RECORD(faturaNoUret, input)
+    SOAP_RECORD(faturaNoUret, (Opt<QString>)(input))
 };
 
 QNB_REPLY(ePostaGonderResponse, earsivServiceResult)
 struct ePostaGonder {
     using Reply = ePostaGonderResponse;
-    Opt<QString> input, ilaveEposta;
-    int tanimliEpostayaGonder = 0;
-    SOAP_RECORD(ePostaGonder, input, ilaveEposta, tanimliEpostayaGonder)
+    SOAP_RECORD(ePostaGonder, (Opt<QString>)(input, ilaveEposta), (int)(tanimliEpostayaGonder))
 };
 
 QNB_REPLY(aliciEpostaEkleSilGuncelleResponse, earsivServiceResult)
 struct aliciEpostaEkleSilGuncelle {
     using Reply = aliciEpostaEkleSilGuncelleResponse;
-    Opt<QString> inputGuncellenecekEposta, inputSilinecekEposta;
-    SOAP_RECORD(aliciEpostaEkleSilGuncelle, inputGuncellenecekEposta, inputSilinecekEposta)
+    SOAP_RECORD(aliciEpostaEkleSilGuncelle, (Opt<QString>)(inputGuncellenecekEposta, inputSilinecekEposta))
 };
 
 struct ePostaDurumSorgulaResponse {
-    Opt<QString> outputDurum, outputEposta;
-    Opt<earsivServiceResult> return_;
-    SOAP_RECORD(ePostaDurumSorgulaResponse, outputDurum, outputEposta, return_)
+    SOAP_RECORD(ePostaDurumSorgulaResponse, (Opt<QString>)(outputDurum, outputEposta),
+                (Opt<earsivServiceResult>)(return_))
 };
 
 struct ePostaDurumSorgula {
     using Reply = ePostaDurumSorgulaResponse;
-    Opt<QString> input;
-    SOAP_RECORD(ePostaDurumSorgula, input)
+    SOAP_RECORD(ePostaDurumSorgula, (Opt<QString>)(input))
 };
 
 // The user service
@@ -104,8 +85,7 @@ struct wsLoginResponse {
 
 struct wsLogin {
     using Reply = wsLoginResponse;
-    Opt<QString> userId, password, lang;
-    SOAP_RECORD(wsLogin, userId, password, lang)
+    SOAP_RECORD(wsLogin, (Opt<QString>)(userId, password, lang))
 };
 
 struct logoutResponse {

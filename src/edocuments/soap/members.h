@@ -1,11 +1,10 @@
 #pragma once
-// How the members of a message are written to XML and read from it. A record is a plain struct that lists its
-// members once, in the order of their elements:
+// How the members of a message are written to XML and read from it. A record is a plain struct whose members are
+// described once, in the order of their elements, in groups of a type and the names of its members; the macro declares
+// them, each initialised to its type's empty value, and names them for reading and writing:
 //
 //     struct InvoiceOption {
-//         int index = 0;
-//         QString Key, Value;
-//         SOAP_RECORD(InvoiceOption, index, Key, Value)
+//         SOAP_RECORD(InvoiceOption, (int)(index), (QString)(Key, Value))
 //     };
 //
 // A member that the service may leave out is a `std::optional`: it is written only when it holds a value, and holds
@@ -17,6 +16,7 @@
 // a message does not compile the members of every record that it holds. A record that no source file names fails
 // to link where it is first read or written.
 
+#include "edocuments/soap/member_lists.h"
 #include "edocuments/xml/xml_document.h"
 
 #include <QDateTime>
@@ -36,25 +36,27 @@ auto tieMembers(Members&... members) {
 
 #define SOAP_RECORD(Type, ...) SOAP_RECORD_OF(Type, Type, void, __VA_ARGS__)
 
-/// Of a record whose element is named otherwise than its struct: `SOAP_RECORD_AS(HEADER2, HEADER, SENDER, ...)`.
+/// Of a record whose element is named otherwise than its struct: `SOAP_RECORD_AS(HEADER2, HEADER, ...)`.
 #define SOAP_RECORD_AS(Type, Name, ...) SOAP_RECORD_OF(Type, Name, void, __VA_ARGS__)
 
 /// Of a record that has the members of the record that it derives from first, and then its own:
-/// `SOAP_RECORD_EXTENDING(INVOICE_STATUS, INVOICE, STATUS, ...)`. Their attributes are those of the base unless it
-/// names its own.
+/// `SOAP_RECORD_EXTENDING(INVOICE_STATUS, INVOICE, (Opt<QString>)(STATUS), ...)`. Their attributes are those of the
+/// base unless it names its own.
 #define SOAP_RECORD_EXTENDING(Type, Base, ...) SOAP_RECORD_OF(Type, Type, Base, __VA_ARGS__)
 
 #define SOAP_RECORD_OF(Type, Name, Base, ...)                                                                          \
+    __VA_OPT__(SOAP_EACH(SOAP_DECLARE, SOAP_NOTHING, __VA_ARGS__))                                                     \
     static constexpr const char* recordName = #Name;                                                                   \
-    static constexpr const char* memberNames = #__VA_ARGS__;                                                           \
+    static constexpr const char* memberNames =                                                                         \
+        "" __VA_OPT__(SOAP_EACH(SOAP_GROUP_TEXT, SOAP_TEXT_COMMA, __VA_ARGS__));                                       \
     using Extends = Base;                                                                                              \
     template <int unused = 0>                                                                                          \
     auto members() {                                                                                                   \
-        return ::kavrel::soap::tieMembers<unused>(__VA_ARGS__);                                                        \
+        return ::kavrel::soap::tieMembers<unused>(__VA_OPT__(SOAP_EACH(SOAP_GROUP_NAMES, SOAP_COMMA, __VA_ARGS__)));   \
     }                                                                                                                  \
     template <int unused = 0>                                                                                          \
     auto members() const {                                                                                             \
-        return ::kavrel::soap::tieMembers<unused>(__VA_ARGS__);                                                        \
+        return ::kavrel::soap::tieMembers<unused>(__VA_OPT__(SOAP_EACH(SOAP_GROUP_NAMES, SOAP_COMMA, __VA_ARGS__)));   \
     }                                                                                                                  \
     friend void writeRecord(::kavrel::XmlNode element, const Type& record);                                            \
     friend void readRecord(::kavrel::XmlNode element, Type& record);
@@ -70,7 +72,10 @@ auto tieMembers(Members&... members) {
 #define SOAP_MAY_BE_EMPTY static constexpr bool mayBeEmpty = true;
 
 /// Of a record whose element carries some of its members as attributes: `SOAP_ATTRIBUTES(vkn, alias)`.
-#define SOAP_ATTRIBUTES(...) static constexpr const char* attributeNames = #__VA_ARGS__;
+/// A name that is none of the record's members does not compile.
+#define SOAP_ATTRIBUTES(...)                                                                                           \
+    static constexpr const char* attributeNames = #__VA_ARGS__;                                                        \
+    static void attributesAreMembers() { SOAP_EACH(SOAP_IS_MEMBER, SOAP_NOTHING, __VA_ARGS__) }
 
 /// An enumeration that travels as the names of its values.
 #define SOAP_ENUM(Type, ...)                                                                                           \

@@ -2,6 +2,7 @@
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/edm/common_messages.h"
 #include "edocuments/edm/despatch_messages.h"
+#include "edocuments/eledger/ledger_service_messages.h"
 #include "edocuments/park/integration_messages.h"
 #include "tests/support/soap/soap_server.h"
 
@@ -135,6 +136,14 @@ TEST(Soap, ARecordThatExtendsAnotherCarriesItsMembersFirstAndItsAttributes) {
               std::tuple(status.ID, status.LIST_ID, status.CONTENT->Text, status.STATUS));
     EXPECT_EQ(std::tuple(customerRead.CustomerId, customerRead.SmsFlag, customerRead.FullName),
               std::tuple(7, 1, std::optional<QString>("Kurum A.Ş.")));
+}
+
+TEST(Soap, AMemberThatAReplyLeavesOutKeepsItsEmptyValueAndALedgerReplyWithoutItsResultIsNoSuccess) {
+    const XmlDocument answered("<WsNetbookResult><ErrorCode>3</ErrorCode></WsNetbookResult>");
+    dtp_ledger::WsNetbookResult reply;
+    soap::read(answered.root(), reply);
+    EXPECT_EQ(std::tuple(reply.ErrorCode, reply.HasError, reply.ServiceResult, reply.ObjectList.size()),
+              std::tuple(3, false, dtp_ledger::Result::Error, 0));
 }
 
 } // namespace
