@@ -45,10 +45,8 @@ struct QuantityType {
 struct PartyIdentification {
     SOAP_RECORD(PartyIdentification, (IDType)(ID))
 };
-/// Of the same shape as `PartyIdentification`, where the tree uses the second class.
-struct PartyIdentification2 {
-    SOAP_RECORD_AS(PartyIdentification2, PartyIdentification, (IDType)(ID))
-};
+/// The second class of the same shape and name, where the tree uses it.
+using PartyIdentification2 = PartyIdentification;
 
 struct PostalAddressType {
     SOAP_RECORD(PostalAddressType, (Opt<QString>)(ID, Room, StreetName, BuildingName, BuildingNumber),

@@ -109,9 +109,9 @@
 /// Each member starts as its type's empty value: 0, false, an empty text, the first value of an enumeration.
 #define SOAP_INITIALISED(name)                                                                                         \
     name {}
-#define SOAP_SAME(name) name
 #define SOAP_TEXT(name) #name
 #define SOAP_IS_MEMBER(name) (void)sizeof(name);
 #define SOAP_DECLARE(group) SOAP_KEEP_FIRST group SOAP_EACH_NAME(SOAP_INITIALISED, SOAP_COMMA, group);
-#define SOAP_GROUP_NAMES(group) SOAP_EACH_NAME(SOAP_SAME, SOAP_COMMA, group)
+#define SOAP_VISIT(name) visit(name);
+#define SOAP_VISIT_GROUP(group) SOAP_EACH_NAME(SOAP_VISIT, SOAP_NOTHING, group)
 #define SOAP_GROUP_TEXT(group) SOAP_EACH_NAME(SOAP_TEXT, SOAP_TEXT_COMMA, group)

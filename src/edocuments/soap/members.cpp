@@ -22,15 +22,15 @@ bool isAttribute(const char* attributeNames, const QString& memberName) {
     return *attributeNames && listedNames(attributeNames).contains(memberName);
 }
 
-QString textOf(const std::function<void(XmlNode)>& write) {
+QString textOf(void (*write)(XmlNode, const void*), const void* member) {
     const XmlDocument scratch("<a/>");
-    write(scratch.root());
+    write(scratch.root(), member);
     return scratch.root().text();
 }
 
-void readText(const QString& text, const std::function<void(XmlNode)>& read) {
+void readText(const QString& text, void (*read)(XmlNode, void*), void* member) {
     const XmlDocument scratch("<a/>");
-    read(scratch.root().setText(text));
+    read(scratch.root().setText(text), member);
 }
 
 int valueIndex(const char* names, XmlNode element) {

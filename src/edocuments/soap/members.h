@@ -22,17 +22,6 @@
 #include <QDateTime>
 #include <QStringList>
 #include <optional>
-#include <tuple>
-
-namespace kavrel::soap {
-/// The members of a record as a tuple of references. `members()` calls it through a template argument that depends
-/// on nothing, so that the tuple's type is made only where the record is read or written, not in each file that
-/// includes the record.
-template <int, class... Members>
-auto tieMembers(Members&... members) {
-    return std::tie(members...);
-}
-} // namespace kavrel::soap
 
 #define SOAP_RECORD(Type, ...) SOAP_RECORD_OF(Type, Type, void, __VA_ARGS__)
 
@@ -44,19 +33,21 @@ auto tieMembers(Members&... members) {
 /// base unless it names its own.
 #define SOAP_RECORD_EXTENDING(Type, Base, ...) SOAP_RECORD_OF(Type, Type, Base, __VA_ARGS__)
 
+// `visitMembers(visit)` calls `visit(member)` for each member in their order: a template, so that only the source
+// file that reads and writes the record compiles it.
 #define SOAP_RECORD_OF(Type, Name, Base, ...)                                                                          \
     __VA_OPT__(SOAP_EACH(SOAP_DECLARE, SOAP_NOTHING, __VA_ARGS__))                                                     \
     static constexpr const char* recordName = #Name;                                                                   \
     static constexpr const char* memberNames =                                                                         \
         "" __VA_OPT__(SOAP_EACH(SOAP_GROUP_TEXT, SOAP_TEXT_COMMA, __VA_ARGS__));                                       \
     using Extends = Base;                                                                                              \
-    template <int unused = 0>                                                                                          \
-    auto members() {                                                                                                   \
-        return ::kavrel::soap::tieMembers<unused>(__VA_OPT__(SOAP_EACH(SOAP_GROUP_NAMES, SOAP_COMMA, __VA_ARGS__)));   \
+    template <class Visit>                                                                                             \
+    void visitMembers([[maybe_unused]] Visit&& visit) {                                                                \
+        __VA_OPT__(SOAP_EACH(SOAP_VISIT_GROUP, SOAP_NOTHING, __VA_ARGS__))                                             \
     }                                                                                                                  \
-    template <int unused = 0>                                                                                          \
-    auto members() const {                                                                                             \
-        return ::kavrel::soap::tieMembers<unused>(__VA_OPT__(SOAP_EACH(SOAP_GROUP_NAMES, SOAP_COMMA, __VA_ARGS__)));   \
+    template <class Visit>                                                                                             \
+    void visitMembers([[maybe_unused]] Visit&& visit) const {                                                          \
+        __VA_OPT__(SOAP_EACH(SOAP_VISIT_GROUP, SOAP_NOTHING, __VA_ARGS__))                                             \
     }                                                                                                                  \
     friend void writeRecord(::kavrel::XmlNode element, const Type& record);                                            \
     friend void readRecord(::kavrel::XmlNode element, Type& record);

@@ -4,8 +4,6 @@
 
 #include "edocuments/soap/members.h"
 
-#include <functional>
-
 namespace kavrel::soap {
 
 template <class T>
@@ -17,9 +15,19 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
-/// How a member is written as an attribute: the text that its element would hold.
-QString textOf(const std::function<void(XmlNode)>& write);
-void readText(const QString& text, const std::function<void(XmlNode)>& read);
+/// How a member is written as an attribute: the text that its element would hold, `write(element, member)`.
+QString textOf(void (*write)(XmlNode, const void*), const void* member);
+/// Reads a member from the text of an attribute or of its element, `read(element, member)`.
+void readText(const QString& text, void (*read)(XmlNode, void*), void* member);
+
+template <class Member>
+void writeErased(XmlNode element, const void* member) {
+    write(element, *static_cast<const Member*>(member));
+}
+template <class Member>
+void readErased(XmlNode element, void* member) {
+    read(element, *static_cast<Member*>(member));
+}
 
 bool isAttribute(const char* attributeNames, const QString& memberName);
 
@@ -40,7 +48,7 @@ void eachMember(T& record, Visit visit) {
     }
     static const QStringList names = listedNames(T::memberNames);
     auto name = names.begin();
-    std::apply([&](auto&... member) { (visit(*name++, member), ...); }, record.members());
+    record.visitMembers([&](auto& member) { visit(*name++, member); });
 }
 
 /// Writes one member of a record whose attributes `attributes` names. A record leaves out its empty texts, lists and
@@ -55,7 +63,7 @@ void writeMember(XmlNode element, const QString& name, const Member& member, con
     if (name == "Text")
         return write(element, member);
     if (isAttribute(attributes, name)) {
-        element.setAttribute(wireName(name), textOf([&](XmlNode scratch) { write(scratch, member); }));
+        element.setAttribute(wireName(name), textOf(&writeErased<Member>, &member));
         return;
     }
     if constexpr (IsRepeated<Member>::value) {
@@ -79,14 +87,14 @@ void readMember(XmlNode element, const QString& name, Member& member, const char
     if (name == "Text") {
         if constexpr (IsOptional<Member>::value)
             member.emplace();
-        readText(element.text(), [&](XmlNode scratch) { read(scratch, member); });
+        readText(element.text(), &readErased<Member>, &member);
     } else if (isAttribute(attributes, name)) {
         const QString value = element.attribute(wireName(name));
         if constexpr (IsOptional<Member>::value) {
             if (value.isEmpty())
                 return;
         }
-        readText(value, [&](XmlNode scratch) { read(scratch, member); });
+        readText(value, &readErased<Member>, &member);
     } else if constexpr (IsRepeated<Member>::value) {
         for (const XmlNode child : element.children(Member::anyName ? QString() : wireName(name)))
             read(child, member.emplace_back());
