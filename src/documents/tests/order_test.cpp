@@ -61,6 +61,36 @@ TEST_F(Orders, EachLineOfASalesOrderWaitsInTheCalendarOnItsDeliveryDateAndALineT
     EXPECT_THAT(calendar.entries, ElementsAre("- 103|2", "103|1|" + tomorrow()));
 }
 
+TEST_F(Orders, ASalesOrderReservesTheLotsOfItsLineAndAChangeKeepsThemOnce) {
+    insert("STOCK", {{"STOCKID", 44},
+                     {"STOCKNO", "TONER"},
+                     {"STOCKNAME", "Toner"},
+                     {"STATUS", 2},
+                     {"UNITID", 1},
+                     {"FOLLOWSTOCK", true},
+                     {"FOLLOWLOT", true},
+                     {"VATSALES", 0},
+                     {"SHELFLIFE", 0}});
+    setCounter("STOCKLOTNO", "L007");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    issue(302, "", {{"TONER", 10}});
+    ASSERT_THAT(rows("SELECT LOTNO FROM STOCKLOTS"), ElementsAre("L008"));
+
+    CardDriver sale = openOrders(103);
+    sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(sale, {"TONER", 4, 10});
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    sale.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miLotlar");
+    enterLine(sale, {"KALEM", 2});
+    EXPECT_FALSE(sale.save().editing());
+    const QString lots = "SELECT ROOT, ENTRYEXIT, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 103";
+    EXPECT_THAT(rows(lots), ElementsAre("103|2|4"));
+
+    sale.change().clickCell("DBGDetail", 1, "QUANTITY").type("3\t");
+    EXPECT_FALSE(sale.save().editing());
+    EXPECT_THAT(rows(lots), ElementsAre("103|2|4")) << "the stored lots are taken back before they are written again";
+}
+
 TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNotAddUp) {
     auto purchase = openOrders(203);
     purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", ServerDate().addDays(-1).toString("dd.MM.yyyy")}});
