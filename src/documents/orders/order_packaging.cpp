@@ -120,12 +120,6 @@ void OrderPackaging::define() {
     contents.BeforePost += [this] { contentRowBeforePost(); };
     contents["STOCKID"].OnChange += [this] { contentStockChanged(); };
     contents["QUANTITY"].OnChange += [this] { contentQuantityChanged(); };
-    for (TupQuery* stored : {&order.qryOrdPackTip, &order.qryOrdPackItems}) {
-        stored->BeforePost += [this, stored] {
-            for (const char* key : {"COMPANYID", "CPERIODID", "RECEIPTID"})
-                (*stored)[key] = order.qryMaster[key];
-        };
-    }
     auto& typeGrid = order.get<TupAdvGrid>("dbgOrdPack");
     auto& contentGrid = order.get<TupAdvGrid>("dbgOrdPackItems");
     // The contents name the order's own stocks, typed by their number or name rather than picked from all cards.
