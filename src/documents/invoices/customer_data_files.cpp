@@ -73,7 +73,10 @@ public:
     QString line;
 };
 
+/// The delivery address as it stands (`lines`), and as the invoice and consignee records take it: the postal line
+/// moves up into an empty address line.
 struct Address {
+    QString lines[3];
     QString a1, a2, a3, p;
 };
 
@@ -83,18 +86,20 @@ Address deliveryAddress(const DataSet& header) {
                  session().CompanyId, header["ACTID"].AsInteger(), header["DELIVERYADDRESSID"].AsInteger());
     if (row.IsEmpty())
         return address;
-    address.a1 = ascii(row["ADDRESS1"].AsString());
-    address.a2 = ascii(row["ADDRESS2"].AsString());
-    address.a3 = ascii(row["ADDRESS3"].AsString());
+    for (int line = 0; line < 3; ++line)
+        address.lines[line] = ascii(row[QString("ADDRESS%1").arg(line + 1)].AsString());
+    address.a1 = address.lines[0];
+    address.a2 = address.lines[1];
+    address.a3 = address.lines[2];
     QStringList postal;
     for (const char* name : {"POSTALCODE", "TOWN", "CITY"})
         postal << ascii(row[name].AsString());
     address.p = postal.join(u' ');
-    if (address.a3.isEmpty()) {
+    // The third line takes the postal line first, and the second only what is left of it.
+    if (address.a3.isEmpty())
         address.a3 = std::exchange(address.p, {});
-        if (address.a2.isEmpty())
-            address.a2 = std::exchange(address.a3, {});
-    }
+    if (address.a2.isEmpty())
+        address.a2 = std::exchange(address.p, {});
     return address;
 }
 
@@ -143,9 +148,9 @@ QString automakerInvoiceFile(const ItemDocumentRecord& document, QString* fileNa
                 .end(company["EDICODE"].AsString(), 52);
     text += FixedRecord("BDT")
                 .add(act["CUSTOMERCODE"].AsString(), 17)
-                .add(to.a1, 35)
-                .add(to.a2, 35)
-                .add(to.a3, 35)
+                .add(to.lines[0], 35)
+                .add(to.lines[1], 35)
+                .add(to.lines[2], 35)
                 .add({}, 35)
                 .add(ascii(act["ESPECCODE1"].AsString()), 36)
                 .add(withoutBlanks(header["TAXNO"].AsString()), 17)

@@ -1,6 +1,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "platform/os/code_pages.h"
+#include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/sms/sms_gateway.h"
 #include "tests/support/trading/trading_test.h"
@@ -87,6 +88,47 @@ TEST_F(CustomerDataFileTest, ASavedSalesInvoiceWritesBothFilesByteForByte) {
     invoice.change();
     invoice.save();
     EXPECT_EQ(file("Kirtasiye_" + receiptNo + ".inv"), automaker);
+}
+
+// The buyer's record carries the address as it stands; the invoice and consignee records move the postal line up.
+TEST_F(CustomerDataFileTest, TheDeliveryAddressGoesToTheBuyerAsItStandsAndToTheInvoiceWithItsPostalLineMovedUp) {
+    insert("GLBADDRESS", {{"CARDTYPE", 1},
+                          {"CARDID", firm::Customer},
+                          {"GLBADDRESSID", 9},
+                          {"GLBADDRESSNO", "DEPO"},
+                          {"DELIVERY", true},
+                          {"ADDRESS1", "Sanayi Cad. 5"},
+                          {"POSTALCODE", "16000"},
+                          {"TOWN", "Nilüfer"},
+                          {"CITY", "Bursa"}});
+    auto invoice = openDocuments(101);
+    invoice.add().type("120.001\n");
+    invoice.command("AltPanel");
+    invoice.type("KALEM\n\n1\n10\n20\n");
+    invoice.save();
+    ASSERT_FALSE(invoice.editing());
+    const QString name = "Kirtasiye_" + db().scalar("SELECT RECEIPTNO FROM INVOICE").toString() + ".inv";
+    const auto addressFields = [&](int record, int from) {
+        const QList<QByteArray> records = file(name).split('\n');
+        QStringList fields;
+        for (int field = 0; field < 4 && records.size() > record; ++field)
+            fields << records[record].mid(from + field * 36, 35).trimmed();
+        return fields;
+    };
+    const int afterCode = 4 + 18;
+    enum { BDT = 1, INV = 3, CSG = 6 };
+    EXPECT_THAT(addressFields(BDT, afterCode), testing::ElementsAre("Sanayi Cad. 5", "", "", ""));
+    for (const int record : {INV, CSG})
+        EXPECT_THAT(addressFields(record, afterCode),
+                    testing::ElementsAre("Sanayi Cad. 5", "", "16000 Nilufer Bursa", ""))
+            << record;
+
+    db().execute("UPDATE GLBADDRESS SET ADDRESS3 = 'Kat 2'");
+    invoice.change();
+    invoice.save();
+    EXPECT_THAT(addressFields(BDT, afterCode), testing::ElementsAre("Sanayi Cad. 5", "", "Kat 2", ""));
+    EXPECT_THAT(addressFields(INV, afterCode),
+                testing::ElementsAre("Sanayi Cad. 5", "16000 Nilufer Bursa", "Kat 2", ""));
 }
 
 TEST_F(CustomerDataFileTest, AnAccountWithoutTheFlagOrCodeGetsNoFile) {
