@@ -19,6 +19,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 namespace kavrel {
 namespace {
 
@@ -165,7 +167,12 @@ private:
             if (Field* same = lines.FindField(field->FieldName());
                 same && same->FieldKind == fkData && !same->ReadOnly && field->FieldName() != "ITEMNO")
                 *same = field->value();
-        // A line without a price keeps the one that its stock was given when it was set, as if it had been typed.
+        // A delivery carries no price: its line is priced as if its stock had been typed.
+        if (lines["PRICE"].AsFloat() == 0 && lines["STOCKID"].AsInteger() > 0 &&
+            std::llround(lines["TOTAL"].AsFloat()) == 0) {
+            const Override typed(document.OnIslemSecim, false);
+            document.TmpDetailSatirAlanDegisti(lines["STOCKNO"]);
+        }
         if (planLine.has("DESCRIPTION") && lines.has("DESCRIPTION"))
             lines["DESCRIPTION"] = planLine["DESCRIPTION"].value();
         lines["ITEMNO"] = itemNo;

@@ -191,7 +191,9 @@ TEST_F(Shipping, AnInvoiceTakingDeliveriesOverShowsTheLineThatEachOneChangedLast
     });
     whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
     invoice.chooseFromMenu("DBGDetail", "miUretimSevkIslemi");
-    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|13", "DEFTER|5"));
+    // A delivery has no prices: its lines take the stocks' sales prices, as if typed.
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE", "TOTAL"}),
+                ElementsAre("KALEM|13|10,00|130,00", "DEFTER|5|25,00|125,00"));
     const QString shown = invoice.text("pnlSonIslemInfo");
     EXPECT_THAT(shown.toStdString(), testing::HasSubstr("KALEM")) << "the second delivery's pens joined the first line";
     EXPECT_THAT(shown.toStdString(), testing::HasSubstr("Miktar: 13"));
