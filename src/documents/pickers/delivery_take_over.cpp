@@ -141,12 +141,22 @@ private:
                                                {"ROOTRECEIPTITEMNO", itemNo}});
             lines.Locate("ITEMNO", itemNo);
             if (!takeLots(deliveryId, planLine)) {
-                lines.Delete();
+                dropLineAsTheUserWould();
                 return false;
             }
             takeSerials(deliveryId, planLine);
         }
         return true;
+    }
+
+    /// The line that a lot's shortfall stopped goes as a deleted one does, with its links, lots and serial numbers,
+    /// so that no delivery is marked as shipped by a line that is not there. The user may still keep it.
+    void dropLineAsTheUserWould() {
+        const Override byUser(document.OnIslemSecim, false);
+        try {
+            document.tmpDetail.Delete();
+        } catch (const Abort&) {
+        }
     }
 
     int mergeOrAdd(DataSet& planLine, int exitDepot) {

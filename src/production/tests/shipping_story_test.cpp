@@ -2,6 +2,7 @@
 
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/items/item_document.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/edits/edits.h"
@@ -199,6 +200,80 @@ TEST_F(Shipping, AnInvoiceTakingDeliveriesOverShowsTheLineThatEachOneChangedLast
     EXPECT_THAT(shown.toStdString(), testing::HasSubstr("Miktar: 13"));
     answer(Yes).to("Vazgeç");
     invoice.cancel();
+}
+
+// A lot that the warehouse no longer holds is named; under the strictest stock control it stops the take-over, and the
+// line that it was filling goes with its links and lots.
+TEST_F(Shipping, APackedLotBeyondItsBalanceIsNamedAndUnderStrictControlStopsTheTakeOver) {
+    insert("STOCKLOTS", {{"STOCKLOTSID", 7}, {"STOCKID", firm::Pen}, {"LOTNO", "L7"}, {"GRADEID", 0}});
+    const auto delivery = [](int id, int stock) {
+        insert("PDELIVERY", {{"COMPANYID", session().CompanyId},
+                             {"CPERIODID", session().CPeriodId},
+                             {"PDELIVERYID", id},
+                             {"PDELIVERYNO", QString("S%1").arg(id)},
+                             {"TRANSDATE", QDate::currentDate()},
+                             {"ACTID", firm::Customer},
+                             {"DEPOTIDEXIT", firm::MainDepot},
+                             {"DELIVERYSTATUS", 15076}});
+        insert("PDELIVERYITEM", {{"COMPANYID", session().CompanyId},
+                                 {"CPERIODID", session().CPeriodId},
+                                 {"PDELIVERYID", id},
+                                 {"ITEMNO", 1},
+                                 {"STOCKID", stock},
+                                 {"GRADEID", 0},
+                                 {"QUANTITY", 4}});
+        insert("PDELIVERYPACK", {{"COMPANYID", session().CompanyId},
+                                 {"CPERIODID", session().CPeriodId},
+                                 {"PDELIVERYID", id},
+                                 {"PPACKAGEID", 100 + id},
+                                 {"STOCKREF", 1}});
+        insert("PPACKAGE", {{"COMPANYID", session().CompanyId},
+                            {"CPERIODID", session().CPeriodId},
+                            {"PPACKAGEID", 100 + id},
+                            {"PPACKAGENO", QString("P%1").arg(id)},
+                            {"TRANSDATE", QDate::currentDate()},
+                            {"ACTID", firm::Customer},
+                            {"DEPOTIDENTRY", firm::MainDepot},
+                            {"STATUS", 2}});
+        insert("PPACKAGEITEM", {{"COMPANYID", session().CompanyId},
+                                {"CPERIODID", session().CPeriodId},
+                                {"PPACKAGEID", 100 + id},
+                                {"ITEMNO", 1},
+                                {"STOCKID", stock},
+                                {"GRADEID", 0},
+                                {"QUANTITY", 4},
+                                {"STOCKLOTSID", stock == firm::Pen ? 7 : 0}});
+    };
+    delivery(1, firm::Notebook);
+    delivery(2, firm::Pen);
+    const auto takeOver = [this](CardDriver& document) {
+        whenShown("TfrmPSevkSecim", [](Screen deliveries) {
+            deliveries.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
+            deliveries.click("BtnTamam");
+        });
+        document.chooseFromMenu("DBGDetail", "miUretimSevkIslemi");
+    };
+    CardDriver dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
+    expectMessage("KALEM Nolu Stoğun L7 Nolu Lotu 4 Birim - Bakiye'ye düşüyor.");
+    takeOver(dispatch);
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|4", "KALEM|4"));
+    EXPECT_EQ(dispatch.as<TfrmFISPARAMIKTARCLASS>().tmpStockLots.rowCount(), 1);
+    answer(Yes).to("Vazgeç");
+    dispatch.cancel();
+
+    setParameter("STOKMIKTARKONTROL_SMK", "921");
+    CardDriver strict = draft(102, "120.001", {});
+    expectMessage("KALEM Nolu Stoğun L7 Nolu Lotu 4 Birim - Bakiye'ye düşüyor.");
+    answer(Yes).to("Bu Satır Üretim Sevkiyatlarından Oluşturulmuş.");
+    takeOver(strict);
+    EXPECT_THAT(strict.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|4"));
+    auto& document = strict.as<TfrmFISPARAMIKTARCLASS>();
+    EXPECT_EQ(document.tmpPDeliveryTrans.rowCount(), 1);
+    EXPECT_EQ(document.tmpStockLots.rowCount(), 0);
+    strict.save();
+    EXPECT_THAT(rows("SELECT PDELIVERYID, DELIVERYSTATUS FROM PDELIVERY ORDER BY 1"),
+                ElementsAre("1|15075", "2|15076"));
 }
 
 TEST_F(Shipping, PlanningAllPassesOverALineThatAsksForMoreThanIsUnplanned) {
