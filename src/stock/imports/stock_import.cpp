@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "platform/data/database.h"
 #include "platform/data/dataset.h"
+#include "platform/sql/value.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,6 +47,15 @@ const QStringList stockColumns{
 int BarkodTipiBul(const QString& barcode) { return barcode.size() == 8 ? 1 : barcode.size() == 13 ? 2 : 4; }
 
 QString trimmed(const DataSet& rows, const QString& field) { return rows[field].AsString().trimmed(); }
+
+/// A text as the database compares it: in Turkish capitals, without trailing blanks. The codes that the run finds
+/// again are kept under this form, so that "adet" finds the unit "ADET" as a statement would.
+QString same(const QString& text) {
+    QStringView kept = text;
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return upperTurkish(kept);
+}
 
 class StockWriter {
 public:
@@ -161,15 +171,15 @@ private:
                         (byBarcode ? QString() : ", " + options.cardField) + " FROM STOCK WHERE COMPANYID = :CI",
                     ci)) {
             known[r[0].toInt()] = {r[1].toInt(), r[2].toInt(), r[3].toInt()};
-            if (!byBarcode && !r[4].toString().isEmpty() && !stockByMatch.contains(r[4].toString()))
-                stockByMatch[r[4].toString()] = r[0].toInt();
+            if (!byBarcode && !r[4].toString().isEmpty() && !stockByMatch.contains(same(r[4].toString())))
+                stockByMatch[same(r[4].toString())] = r[0].toInt();
         }
         for (const Values& r : select("SELECT STOCKNO, STOCKID FROM STOCK WHERE COMPANYID = :CI", ci))
-            if (!r[0].toString().isEmpty() && !stockByNumber.contains(r[0].toString()))
-                stockByNumber.insert(r[0].toString(), r[1].toInt());
+            if (!r[0].toString().isEmpty() && !stockByNumber.contains(same(r[0].toString())))
+                stockByNumber.insert(same(r[0].toString()), r[1].toInt());
         for (const Values& r :
              select("SELECT MATRIXID, MATRIXNO, MATRIXUNIQID, ITEMNO FROM MATRIXITEM WHERE COMPANYID = :CI", ci)) {
-            matrixItems.insert(r[0].toString() + '\x1f' + r[1].toString(), r[2].toInt());
+            matrixItems.insert(r[0].toString() + '\x1f' + same(r[1].toString()), r[2].toInt());
             lastMatrixItem[r[0].toInt()] = std::max(lastMatrixItem.value(r[0].toInt()), r[3].toInt());
         }
         for (const Values& r :
@@ -184,21 +194,21 @@ private:
              select("SELECT STOCKID, MATRIXID, MATRIXUNIQID FROM STOCKMATRIXACCESS WHERE COMPANYID = :CI", ci))
             accessRows.insert(r[0].toString() + ':' + r[1].toString() + ':' + r[2].toString());
         for (const Values& r : select("SELECT BARCODE, STOCKID FROM STOCKBARCODES WHERE COMPANYID = :CI", ci)) {
-            barcodeOwner[r[0].toString()] = r[1].toInt();
+            barcodeOwner[same(r[0].toString())] = r[1].toInt();
             ++barcodeCount[r[1].toInt()];
         }
         for (const Values& r : select("SELECT UNITNAME, UNITID FROM STOCKUNIT WHERE COMPANYID = :CI", ci))
-            unitByName.insert(r[0].toString(), r[1].toInt());
+            unitByName.insert(same(r[0].toString()), r[1].toInt());
         for (const Values& r : select("SELECT DEPOTNO, DEPOTID FROM DEPOT WHERE COMPANYID = :CI", ci))
-            depotByNumber.insert(r[0].toString(), r[1].toInt());
+            depotByNumber.insert(same(r[0].toString()), r[1].toInt());
         for (const Values& r : select("SELECT DESCRIPTION, UPSYSSPECTYPEID FROM UPSYSSPECTYPE WHERE GROUPID = 7"))
-            stockTypes.insert(r[0].toString(), r[1].toInt());
+            stockTypes.insert(same(r[0].toString()), r[1].toInt());
         for (const Values& r : select("SELECT POSDEPARTMAN, VAT FROM STOCKDEPARTMAN WHERE COMPANYID = :CI", ci))
             departmentVat.insert(r[0].toInt(), r[1].toInt());
         for (const Values& r : select("SELECT ROOTFIELD, CODE, ITEMNO FROM GLBSPECDEF WHERE COMPANYID = :CI AND ROOT = "
                                       "'VE_STOCK'",
                                       ci)) {
-            specCodes.insert(r[0].toString() + '\x1f' + r[1].toString());
+            specCodes.insert(r[0].toString() + '\x1f' + same(r[1].toString()));
             lastSpecItem[r[0].toString()] = std::max(lastSpecItem.value(r[0].toString()), r[2].toInt());
         }
         for (const Values& r : select("SELECT STOCKID, STOCKPRICETYPEID FROM STOCKPRICE WHERE COMPANYID = :CI", ci))
@@ -218,33 +228,33 @@ private:
     }
 
     /// The special type of group 7 with that description; -1 when none has it.
-    int StokTipiBul(const QString& description) const { return stockTypes.value(description, -1); }
+    int StokTipiBul(const QString& description) const { return stockTypes.value(same(description), -1); }
 
     int BirimIdBul(const QString& name) {
-        if (const auto found = unitByName.constFind(name); found != unitByName.cend())
+        if (const auto found = unitByName.constFind(same(name)); found != unitByName.cend())
             return *found;
         const int id = GetMaxId("STOCKUNIT", "UNITID");
         connection.execute("INSERT INTO STOCKUNIT (COMPANYID, UNITID, UNITNAME, INSERTUSERID, INSERTDATE, EDITUSERID, "
                            "EDITDATE) VALUES (:CI, :ID, :NAME, :U, :NOW, :U, :NOW)",
                            state.CompanyId, id, name, state.UserId, now);
-        return unitByName[name] = id;
+        return unitByName[same(name)] = id;
     }
 
     int DepoIdBul(const QString& number) {
-        if (const auto found = depotByNumber.constFind(number); found != depotByNumber.cend())
+        if (const auto found = depotByNumber.constFind(same(number)); found != depotByNumber.cend())
             return *found;
         const int id = GetMaxId("DEPOT", "DEPOTID");
         connection.execute("INSERT INTO DEPOT (COMPANYID, DEPOTID, DEPOTTYPE, DEPOTNO, DEPOTNAME, INSERTUSERID, "
                            "INSERTDATE, EDITUSERID, EDITDATE) VALUES (:CI, :ID, 0, :NO, :NO, :U, :NOW, :U, :NOW)",
                            state.CompanyId, id, number, state.UserId, now);
-        return depotByNumber[number] = id;
+        return depotByNumber[same(number)] = id;
     }
 
     void OzelKodEkle(const QString& column, const QString& text) {
         const QString code = text.trimmed();
-        if (code.isEmpty() || specCodes.contains(column + '\x1f' + code))
+        if (code.isEmpty() || specCodes.contains(column + '\x1f' + same(code)))
             return;
-        specCodes.insert(column + '\x1f' + code);
+        specCodes.insert(column + '\x1f' + same(code));
         newSpecs.push_back({state.CompanyId, "VE_STOCK", column, ++lastSpecItem[column], code, text, state.UserId, now,
                             state.UserId, now});
     }
@@ -253,7 +263,7 @@ private:
         const QString value = trimmed(rows, options.sheetField);
         if (value.isEmpty())
             return 0;
-        return (options.cardField == "BARCODE" ? barcodeOwner : stockByMatch).value(value);
+        return (options.cardField == "BARCODE" ? barcodeOwner : stockByMatch).value(same(value));
     }
 
     /// The card's columns from the row, in the order in which later ones override earlier ones.
@@ -323,7 +333,7 @@ private:
 
     /// The company's value of a matrix dimension, made when it is missing.
     int MatrisElemaniBul(const QString& value, int dimension) {
-        const QString key = QString::number(dimension) + '\x1f' + value;
+        const QString key = QString::number(dimension) + '\x1f' + same(value);
         if (const auto found = matrixItems.constFind(key); found != matrixItems.cend())
             return *found;
         const int id = GetMaxId("MATRIXITEM", "MATRIXUNIQID");
@@ -386,7 +396,7 @@ private:
             items[i] = MatrisElemaniBul(values[i], options.dimensions[i]);
         }
         const QString parentNo = trimmed(rows, "STOKNO");
-        int parentId = stockByNumber.value(parentNo);
+        int parentId = stockByNumber.value(same(parentNo));
         stockId = parentId > 0 ? variants.value(variantKey(parentId, items)) : 0;
         isNew = stockId == 0;
         if (isNew ? !options.createMissing : !options.updateExisting)
@@ -406,7 +416,7 @@ private:
             parent.append({"MATRIX", true});
             parent += dimensions;
             insertStock(parentId, parent);
-            stockByNumber.insert(parentNo, parentId);
+            stockByNumber.insert(same(parentNo), parentId);
         } else {
             updateStock(parentId, parent);
         }
@@ -451,7 +461,7 @@ private:
         newStocks.push_back(row);
         if (options.cardField != "BARCODE")
             if (const Value matched = row[stockColumns.indexOf(options.cardField)]; !matched.toString().isEmpty())
-                stockByMatch.insert(matched.toString(), stockId);
+                stockByMatch.insert(same(matched.toString()), stockId);
         known[stockId] = {};
     }
 
@@ -514,7 +524,7 @@ private:
     void BarkodEkle(int stockId, int unitId, const QString& barcode) {
         if (barcode.isEmpty())
             return;
-        const int owner = barcodeOwner.value(barcode);
+        const int owner = barcodeOwner.value(same(barcode));
         if (owner != 0 && owner != stockId)
             return; // another stock's barcode stays its own
         const int itemNo = barcodeCount.value(stockId) + 1;
@@ -524,7 +534,7 @@ private:
                                itemNo, unitId, BarkodTipiBul(barcode), state.CompanyId, barcode);
             return;
         }
-        barcodeOwner[barcode] = stockId;
+        barcodeOwner[same(barcode)] = stockId;
         ++barcodeCount[stockId];
         newBarcodes.push_back({state.CompanyId, stockId, unitId, itemNo, BarkodTipiBul(barcode), barcode});
     }

@@ -178,6 +178,21 @@ TEST_F(StockImport, TheShownColumnsTakeTheSheetsColumnsInTheirOrderAndSayWhichAt
     EXPECT_THAT(screen.rows("grdStokList", {"URUNADI", "STOKNO", "BARKOD"}), ElementsAre("KALEM|Kurşun Kalem|"));
 }
 
+TEST_F(StockImport, CodesMatchAsTheDatabaseComparesThemWithoutRegardToCase) {
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "GROUPCODE"}, {"ITEMNO", 1}, {"CODE", "KIRTASİYE"}});
+    writeWorkbook(book, {{"başlık"}, row("", "kalem", "Kurşun Kalem 2B", "", "düzine", 17.5, 0, "kırtasiye", 0)});
+    auto screen = open();
+    screen.click("btnExcelToScreen");
+    screen.click("edtSTOKAC");
+    expectMessage("Gönderim Tamamlandı.");
+    screen.click("btnScreenToDorv");
+    EXPECT_THAT(rows("SELECT STOCKID, STOCKNO, STOCKNAME, UNITID FROM STOCK"),
+                ElementsAre("900|kalem|Kurşun Kalem 2B|14"))
+        << "the stock of that number is updated, and takes the unit of that name";
+    EXPECT_EQ(count("STOCKUNIT", "UNITNAME = 'DÜZİNE'"), 1);
+    EXPECT_EQ(count("GLBSPECDEF", "ROOT = 'VE_STOCK' AND ROOTFIELD = 'GROUPCODE'"), 1);
+}
+
 TEST_F(StockImport, ACellThatIsNoNumberStopsTheReadWithItsPlace) {
     std::vector<QVariant> wrong = row("", "A", "A", "", "", 0, 0, "", 0);
     wrong[18] = "on iki";
