@@ -45,6 +45,13 @@ public:
         if (header["STATUS"].AsInteger() == StatusCancelled || SendRecord(kind, id).wasSent() || !findProvider() ||
             !isConfirmed())
             return;
+        // A number that cannot be one is told before any module is made for it.
+        if (kind == dteInvoice)
+            addressee = receiver("GIBETIKET", "RECEIVER_GIBINVTAG", "Fatura");
+        else if (kind == dteDespatch)
+            addressee = receiver("EIRSGIBETIKET", "RECEIVER_GIBDESTAG", "İrsaliye");
+        if ((kind == dteInvoice || kind == dteDespatch) && !addressee)
+            return;
         module = CreateEProviderModule(provider, &form);
         module->DocumentType = kind;
         SetEDocumentFolders(kind);
@@ -149,18 +156,15 @@ private:
     }
 
     QString eFaturaGonder() const {
-        const std::optional<Receiver> to = receiver("GIBETIKET", "RECEIVER_GIBINVTAG", "Fatura");
-        if (!to)
-            return {};
         const bool isExport = DetectProFileID(header, "RECEIPTTYPE").toBool();
-        const QString alias = !isExport                     ? mailboxOf(*to).value_or("")
+        const QString alias = !isExport                     ? mailboxOf(*addressee).value_or("")
                               : provider->Provider == "FIT" ? customsAlias()
-                                                            : to->alias;
+                                                            : addressee->alias;
         if (!isExport && alias.isEmpty())
-            return to->taxNo + " Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı.";
+            return addressee->taxNo + " Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı.";
         if (const QString lack = CheckRequriedFields(header, provider.get(), kind); !lack.isEmpty())
             return sendFailure("eFatura gönderilemedi.\r\n" + lack);
-        return sendTo(*to, alias, scenarioOf(StoredEDocument(kind, id)));
+        return sendTo(*addressee, alias, scenarioOf(StoredEDocument(kind, id)));
     }
 
     /// To the revenue administration, for the farmer of that national id.
@@ -174,15 +178,14 @@ private:
     }
 
     QString sendDispatch() const {
-        const std::optional<Receiver> to = receiver("EIRSGIBETIKET", "RECEIVER_GIBDESTAG", "İrsaliye");
-        const std::optional<QString> alias = to ? mailboxOf(*to) : std::nullopt;
+        const std::optional<QString> alias = mailboxOf(*addressee);
         if (!alias)
             return {};
         // Goods may not leave before their dispatch; a later time that the user has planned stands.
         db().execute("UPDATE DELIVERY SET EDESTYPE = :TYPE, ACTUALDESPATCHTIME = :LEAVES WHERE " + CompanyPeriodCond() +
                          " AND RECEIPTID = :ID",
                      BasicDispatch, std::max(ServerNow(), header["ACTUALDESPATCHTIME"].AsDateTime()), id);
-        return sendTo(*to, *alias, "TEMELIRSALIYE");
+        return sendTo(*addressee, *alias, "TEMELIRSALIYE");
     }
 
     // After the send
@@ -236,6 +239,7 @@ private:
                            form.accountId()};
     ProviderRef provider;
     ProviderModule module;
+    std::optional<Receiver> addressee; ///< of an e-invoice or e-dispatch
 };
 
 } // namespace

@@ -245,6 +245,16 @@ TEST_F(Sending, ANumberThatTheServiceHasAlreadyIsTracedToItsInvoice) {
     EXPECT_EQ(stored("EENVGUID, EINVSTATUS, DOCUMENTNO"), "zarf-2||KVR-2");
 }
 
+// The receiver's number is checked before the integrator's module is made, which here could not be.
+TEST_F(Sending, AReceiverNumberThatCannotBeOneIsToldBeforeTheIntegratorIsReached) {
+    db().execute("UPDATE ACT SET TAXNO = '123456789', TCNO = '' WHERE ACTID = :ID", firm::Customer);
+    db().execute("UPDATE EINVENTEGRATOR SET ENTEGRATORCODE = 'YOK' WHERE ENTEGRATORCODE = 'DTP'");
+    answer(Yes).to("e-Fatura");
+    expectMessage("Cari Vergi/TC Numarası Hatalı veya Eksik!\r\n\r\nFatura alıcısına gönderilmedi.");
+    sell("120.001", {{"KALEM", 3}});
+    EXPECT_EQ(storedState(), "|");
+}
+
 TEST_F(Sending, AnOfflineInvoiceStaysEditableAndIsSentLaterUnderItsUuid) {
     db().execute("UPDATE EINVENTEGRATOR SET OFFLINE = 1");
     answer(Yes).to("offline");
