@@ -36,7 +36,8 @@ QString columnsForLine(const QString& cardKind, int formCode) {
     if (cardKind == "EXPREV")
         return "CURRCODE, VAT, VATINOUT, UNITID";
     if (cardKind == "FIXTURE")
-        return QString("CURRCODE, %1 AS VAT, VATINOUT").arg(formCode == SalesInvoice ? "VATSALES" : "VATPURCHASE");
+        return QString("CURRCODE, %1 AS VAT, VATINOUT")
+            .arg(among(formCode, {SalesInvoice, SalesReturn}) ? "VATSALES" : "VATPURCHASE");
     return "UNITID";
 }
 

@@ -300,6 +300,23 @@ TEST_F(ItemDocuments, AReturnThatIsRefusedLeavesTheFixedAssetAlone) {
     EXPECT_EQ(count("FIXTURE", "STATUS = 3 AND PURPRICE = 500"), 1);
 }
 
+TEST_F(ItemDocuments, AFixedAssetTakesTheVatRateOfTheSideItIsTradedOn) {
+    insert("FIXTURE", {{"FIXTUREID", 7},
+                       {"FIXTURENO", "MASA"},
+                       {"FIXTURETYPE", 117},
+                       {"VATSALES", 20},
+                       {"VATPURCHASE", 10},
+                       {"STATUS", 2}});
+    for (const auto& [kind, account, vat] :
+         {std::tuple{101, "120.001", 20}, {104, "120.001", 20}, {201, "320.001", 10}, {204, "320.001", 10}}) {
+        auto document = draft(kind, account, {});
+        document.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}});
+        EXPECT_THAT(document.lines({"VAT"}), ElementsAre(QString::number(vat))) << kind;
+        answer(Yes).to("Vazgeçmek");
+        document.cancel();
+    }
+}
+
 TEST_F(ItemDocuments, AReturnDispatchOpensTheOrderBehindItAgain) {
     setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
     const StoredDocument order(103, {{"ACTID", firm::Customer}},
