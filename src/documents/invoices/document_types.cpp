@@ -296,6 +296,7 @@ class TfrmSatinalmaTanimlari final : public TradeDocumentTypes {
         section("Evrak Türleri");
         for (const KindPage& kind : purchaseKinds())
             addKind(kind);
+        get<Control>("cbDefaultDocumentType").Caption = "Öncelikli Evrak Türü";
     }
 };
 

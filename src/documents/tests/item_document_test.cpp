@@ -489,6 +489,8 @@ TEST_F(ItemDocuments, ASalesTypeIsOneKindOfEDocumentWithASeries) {
 
     Screen purchases = (ExecuteForm(nullptr, "frmSatinalmaTanimlari", 216), Screen(*dispatcher().lastOpened));
     purchases.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_219");
+    EXPECT_EQ(types.control("cbDefaultDocumentType").Caption(), "Varsayılan Evrak Türü");
+    EXPECT_EQ(purchases.control("cbDefaultDocumentType").Caption(), "Öncelikli Evrak Türü");
     purchases.screenshot("purchase_document_types");
 }
 
