@@ -67,6 +67,10 @@ public:
                 tmpKarZarar["SONALIS"] = last["SONALIS"].AsFloat();
                 tmpKarZarar["SONSATIS"] = last["SONSATIS"].AsFloat();
             }
+            // Until a price type is chosen, the goods are valued at their last sale.
+            const double lastSale = tmpKarZarar["SONSATIS"].AsFloat(), quantity = tmpKarZarar["QUANTITY"].AsFloat();
+            tmpKarZarar["KARSONALIS"] = (lastSale - tmpKarZarar["SONALIS"].AsFloat()) * quantity;
+            tmpKarZarar["KARFATURA"] = (lastSale - tmpKarZarar["NETPRICE"].AsFloat()) * quantity;
             tmpKarZarar.Post();
         }
         tmpKarZarar.First();

@@ -162,8 +162,12 @@ TEST_F(PriceDifferences, FreeGoodsLowerTheCostOfTheOtherLines) {
 TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPurchase) {
     expectMessage("Olarak Değiştirildi");
     buy("320.001", {{"KALEM", 10, 8}});
+    sell("120.001", {{"KALEM", 2, 11}});
     auto purchase = draft(201, "320.001", {{"KALEM", 5, 6}});
     whenShown("TfrmSatinalmaFatKarZarar", [](Screen window) {
+        // Until a price type is chosen, the last sale is what the goods would earn.
+        EXPECT_THAT(window.rows("dbgKarZarar", {"SONSATIS", "KARSONALIS", "KARFATURA"}),
+                    ElementsAre("11,00|15,00|25,00"));
         window.fill("cbFiyatTipi", "Satış Fiyatı");
         window.screenshot("profit_analysis");
         EXPECT_THAT(window.rows("dbgKarZarar", {"STOCKNO", "SONALIS", "SECILENFIYAT", "SKARYUZDE", "FKARYUZDE"}),
