@@ -132,7 +132,12 @@ void TfrmFaturalar::defineInvoicePage() {
         list({{"SALESTYPE", "Fatura Tipi"}, Column{"EXCLUDEREASON", "Muafiyet Sebebi"}.hidden()});
     }
     const bool electronic = session().iseDocCompany;
-    list({Column{"EINVGUID"}.hidden(!electronic), Column{"EARCHGUID"}.hidden(!electronic || !sells())});
+    list({{"TRANSCODE", "Hareket Kodu"},
+          Column{"EINVGUID"}.hidden(!electronic),
+          Column{"EARCHGUID"}.hidden(!electronic || !sells()),
+          Column{"IHRACATREASON", "İhraç Kayıt Şekli"}.hidden(!sells()),
+          Column{"EINVSTATUS"}.hidden(),
+          Column{"EINVSTATUSDESC"}.hidden()});
     // Under the e-ledger a payment is a document of its own.
     slot(Slot::PaymentType).Enabled = !session().edefterSirketi;
 }

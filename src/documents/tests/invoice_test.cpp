@@ -626,6 +626,16 @@ TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
     EXPECT_THAT(finder.rows("dbgSecilen", {"RECEIPTNO"}), IsEmpty());
 }
 
+TEST_F(Invoices, TheListShowsTheMovementCodeAndOfASaleItsExportReason) {
+    for (const auto& [kind, account, ofExport] : {std::tuple{101, "120.001", true}, {201, "320.001", false}}) {
+        const auto invoice = draft(kind, account, {});
+        const GridView& list = invoice.grid("dbgSorgulaTv");
+        EXPECT_TRUE(list.column("TRANSCODE").Visible) << kind;
+        EXPECT_EQ(list.column("IHRACATREASON").Visible, ofExport) << kind;
+        EXPECT_FALSE(list.column("EINVSTATUSDESC").Visible) << kind;
+    }
+}
+
 // Purchases
 
 TEST_F(Invoices, ASuppliersNumberThatIsKnownOffersItsInvoice) {
