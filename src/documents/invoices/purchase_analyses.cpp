@@ -262,7 +262,8 @@ const RegisterForm<TfrmMalFazlasi> goodsSurplus{"TfrmMalFazlasi"};
 class Analyses final : public PurchaseAnalyses {
 public:
     void showProfitAndLoss(const ItemDocumentRecord& invoice) override {
-        const Owned<> form = makeFormWithCode("TfrmSatinalmaFatKarZarar", invoice.kind);
+        constexpr int profitAnalysisCode = 900081;
+        const Owned<> form = makeFormWithCode("TfrmSatinalmaFatKarZarar", profitAnalysisCode);
         auto& window = static_cast<TfrmSatinalmaFatKarZarar&>(roleOf<TfrmupDBForm>(*form));
         invoice.lines.CheckBrowseMode();
         window.load(invoice.lines);

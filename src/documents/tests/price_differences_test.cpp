@@ -165,6 +165,7 @@ TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPu
     sell("120.001", {{"KALEM", 2, 11}});
     auto purchase = draft(201, "320.001", {{"KALEM", 5, 6}});
     whenShown("TfrmSatinalmaFatKarZarar", [](Screen window) {
+        EXPECT_EQ(window.form().Tag, 900081);
         // Until a price type is chosen, the last sale is what the goods would earn.
         EXPECT_THAT(window.rows("dbgKarZarar", {"SONSATIS", "KARSONALIS", "KARFATURA"}),
                     ElementsAre("11,00|15,00|25,00"));
