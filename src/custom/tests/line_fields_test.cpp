@@ -1,6 +1,7 @@
 // The fields that a company adds to the lines of a document: defined over the lines' grid, typed on a line and
 // stored with the document.
 #include "core/documents/document_kinds.h"
+#include "core/session/clock.h"
 #include "custom/fields/field_definitions.h"
 #include "forms/cards/card_form.h"
 #include "forms/slips/slip_form.h"
@@ -148,6 +149,41 @@ TEST_F(LineFields, AnOfferSavedFromItsDraftStoresItsLinesValuesUnderItsKeyAndRep
     lines.Delete();
     EXPECT_FALSE(offer.save().editing());
     EXPECT_THAT(stored(offer), ElementsAre(QString("%1|1|Kırmızı|3").arg(id)));
+}
+
+TEST_F(LineFields, ALineTakenOverFromAnOrderAndThenFromItsDispatchKeepsTheFieldsOfItsSource) {
+    for (CardDriver documents : {openCard("frmOrders", kind::SalesOrder), openDocuments(kind::SalesDispatch),
+                                 openDocuments(kind::SalesInvoice)}) {
+        userfields::applyDefinitions({.definedTable = documents.card().DetailUserTable,
+                                      .keyColumn = documents.card().MasterAutoIncName,
+                                      .detailMode = true,
+                                      .description = "Satırlar"},
+                                     {{.name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"}});
+        documents.close();
+    }
+    CardDriver order = openCard("frmOrders", kind::SalesOrder);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KALEM", 5, 10, {{"USR_RENK", "Mavi"}}});
+    enterLine(order, {"DEFTER", 2, 25, {{"USR_RENK", "Sarı"}}});
+    EXPECT_FALSE(order.save().editing());
+
+    CardDriver dispatch = draft(kind::SalesDispatch, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 1, "SEC").clickCell("dbgSecilen", 0, "SEC").click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "USR_RENK"}), ElementsAre("DEFTER|Sarı", "KALEM|Mavi"));
+    EXPECT_FALSE(dispatch.save().editing());
+
+    CardDriver invoice = draft(kind::SalesInvoice, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_FALSE(invoice.save().editing());
+    const int id = invoice.card().masterKey().AsInteger();
+    EXPECT_THAT(rows("SELECT ITEMNO, RENK FROM USR" + invoice.card().DetailUserTable + " WHERE " +
+                         invoice.card().MasterAutoIncName + " = :ID ORDER BY ITEMNO",
+                     {id}),
+                ElementsAre("1|Sarı", "2|Mavi"));
 }
 
 } // namespace

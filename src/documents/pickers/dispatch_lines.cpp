@@ -15,6 +15,7 @@
 #include "documents/items/item_document.h"
 #include "documents/pickers/line_card.h"
 #include "documents/pickers/request_picker.h"
+#include "documents/pickers/source_line_fields.h"
 #include "documents/pickers/source_line_picker.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/slip_ports.h"
@@ -215,6 +216,7 @@ private:
             setCard(source);
             lines.Post();
             link(source);
+            DigerKayitlariAktar(slip, "USRVE_DELIVERYITEM", source["RECEIPTID"].value(), source["ITEMNO"].value());
         }
     }
 

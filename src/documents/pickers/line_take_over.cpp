@@ -80,6 +80,7 @@ private:
                          .onlyAdds = picker.SipBol,
                          .keepsSourceRate = ratesFromSource(),
                          .lineMissing = "Sipariş Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                         .sourceFields = "USRVE_ORDERSITEM",
                          .beforeNewLine = [&] {
                              // Setting it again would set up the header's payment edits for every line.
                              if (header["PAYMENTTYPE"].value() != chosen["PAYMENTTYPE"].value())
@@ -193,7 +194,8 @@ void takeOfferLines(TfrmFISPARAMIKTARCLASS& document) {
     takeChosenLines(document, picker,
                     {.joinsEqualLines = document.DefMergeSameStockOrd,
                      .keepsSourceRate = ratesFromSource(),
-                     .lineMissing = "Teklif Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız"});
+                     .lineMissing = "Teklif Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                     .sourceFields = offerKind == SalesOffer ? "USRVE_SALESOFFERITEM" : "USRVE_PURCHSOFFERITEM"});
     document.DBGDetail.SetFocus();
 }
 

@@ -263,6 +263,7 @@ void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
     takeChosenLines(document, picker,
                     {.joinsEqualLines = document.DefMergeSameStockOrd,
                      .lineMissing = "Satınalma Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                     .sourceFields = "USRVE_REQUESTITEM",
                      .fillNewLine = fill,
                      .alsoEqual = sameDay});
     lines.forEach([&] {
@@ -292,6 +293,7 @@ void takeMaterialRequestLines(TfrmFISCLASS& document) {
                     {.joinsEqualLines = true,
                      .takesAfresh = true,
                      .lineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
+                     .sourceFields = "USRVE_STOCKREQITEM",
                      .beforeNewLine = fill,
                      .sameKey = joinsMaterialRequestLine(document, chosen)});
     lines.forEach([&] {

@@ -6,6 +6,7 @@
 #include "core/numbers/numbers.h"
 #include "documents/items/item_document.h"
 #include "documents/pickers/quantity_picker.h"
+#include "documents/pickers/source_line_fields.h"
 #include "platform/ui/application.h"
 
 namespace kavrel {
@@ -72,6 +73,8 @@ public:
         links["QUANTITY"] = linked + quantity;
         links["MANUELCLOSE"] = chosen["MANUELCLOSE"].AsBoolean();
         links.Post();
+        if (!rules.sourceFields.isEmpty())
+            DigerKayitlariAktar(document, rules.sourceFields, chosen["RECEIPTID"].value(), chosen["ITEMNO"].value());
     }
 
 private:

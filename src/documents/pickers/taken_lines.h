@@ -24,6 +24,8 @@ struct TakeOverRules {
     bool takesAfresh = false;
     bool keepsSourceRate = false;
     QString lineMissing; ///< the message for a link whose line is gone
+    /// The table of the user-defined fields of the source lines, such as "USRVE_ORDERSITEM", which a taken line copies.
+    QString sourceFields = {};
     /// Runs before a line is added for the picker's current row.
     std::function<void()> beforeNewLine = {};
     /// Runs on a line added for the picker's current row, before its quantity is typed.

@@ -1,0 +1,63 @@
+#include "documents/pickers/source_line_fields.h"
+
+#include "core/data/conditions.h"
+#include "core/screens/rights.h"
+#include "core/session/session.h"
+#include "documents/slips/document_slip.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+namespace {
+
+/// The kind of source whose fields a line of this kind takes from that table; empty where it takes none.
+QString sourceKind(int root, const QString& table) {
+    struct Source {
+        const char *table, *kind;
+        int from, to;
+    };
+    static const Source sources[] = {
+        {"USRVE_SALESOFFERITEM", "111", 101, 103}, {"USRVE_PURCHSOFFERITEM", "213", 201, 203},
+        {"USRVE_STOCKREQITEM", "315", 201, 203},   {"USRVE_REQUESTITEM", "322", 201, 203},
+        {"USRVE_ORDERSITEM", "103", 101, 102},     {"USRVE_ORDERSITEM", "203", 201, 202},
+        {"USRVE_DELIVERYITEM", "102", 101, 101},   {"USRVE_DELIVERYITEM", "202", 201, 201}};
+    for (const Source& source : sources)
+        if (table.compare(source.table, Qt::CaseInsensitive) == 0 && root >= source.from && root <= source.to)
+            return source.kind;
+    return {};
+}
+
+bool hasUserFields(const DataSet& line) {
+    return std::ranges::any_of(line.Fields(), [](const Field* field) { return field->FieldName().startsWith("USR_"); });
+}
+
+} // namespace
+
+void DigerKayitlariAktar(TfrmFISCLASS& slip, const QString& HedefDosya, const Value& HedefReceiptId,
+                         const Value& ItemNo) {
+    const QString kind = sourceKind(slip.Root.Root, HedefDosya);
+    DataSet& line = slip.tmpDetail;
+    if (kind.isEmpty() || !hasUserFields(line))
+        return;
+    const QString table = HedefDosya + "_" + kind + "_" + QString::number(session().CompanyId);
+    if (!DBObjectExists(table))
+        return;
+    // The fields are an extra: a line is taken over whole even where its source's fields cannot be read.
+    try {
+        const TupQuery values("SELECT * FROM " + checkedName(table) + " WHERE RECEIPTID = :ID AND ITEMNO = :ITEMNO",
+                              HedefReceiptId, ItemNo);
+        if (values.IsEmpty())
+            return;
+        line.Edit();
+        for (const Field* value : values.Fields()) {
+            const QString name = value->FieldName();
+            if (!sameName(name, "RECEIPTID") && !sameName(name, "ITEMNO") && line.has("USR_" + name))
+                line["USR_" + name] = value->value();
+        }
+        line.Post();
+    } catch (const std::exception&) {
+        if (line.editing())
+            line.Cancel();
+    }
+}
+
+} // namespace kavrel
