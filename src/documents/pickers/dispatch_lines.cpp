@@ -351,12 +351,14 @@ class Picker final : public SourceLinePicker {
     /// Goods documents and purchase requests take material requests as lines of their own; a transfer takes them
     /// between their warehouses.
     void pickMaterialRequestLines(const SlipRecord& slip) override {
+        if (auto* goods = screenOf<TfrmFISPARAMIKTARCLASS>(slip.header))
+            return takeMaterialRequestLines(*goods);
         auto* screen = screenOf<TfrmFISCLASS>(slip.header);
         if (!screen)
             raiseMissingFeature("Malzeme talepleri");
         if (screen->Root.Root == kind::StockTransfer)
             return takeMaterialRequestsIntoTransfer(*screen);
-        takeMaterialRequestLines(*screen);
+        takeMaterialRequestsIntoSlip(*screen);
     }
 };
 

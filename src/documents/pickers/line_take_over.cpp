@@ -79,6 +79,7 @@ private:
                         {.joinsEqualLines = document.DefMergeSameStockOrd,
                          .onlyAdds = picker.SipBol,
                          .keepsSourceRate = ratesFromSource(),
+                         .asksContractPrice = true,
                          .lineMissing = "Sipariş Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
                          .sourceFields = "USRVE_ORDERSITEM",
                          .beforeNewLine = [&] {
@@ -93,8 +94,8 @@ private:
             if (const int id = chosen.valueAt(row, chosen["RECEIPTID"]).toInt(); !orders.contains(id))
                 orders << id;
         takeOrderNotes(document, orders);
-        if (onlyOrder && orderedGoods > 0)
-            shareDiscounts(orderedGoods);
+        if (onlyOrder)
+            shareFixedDiscounts(document, orderedGoods);
         document.DBGDetail.SetFocus();
     }
 
@@ -160,20 +161,6 @@ private:
         }
     }
 
-    /// A part of one order takes the same part of its fixed discounts.
-    void shareDiscounts(double orderedGoods) {
-        double taken = 0;
-        const DataSet& lines = document.tmpDetail;
-        for (int row = 0; row < lines.rowCount(); ++row)
-            taken += lines.valueAt(row, lines["PRICE"]).toDouble() * lines.valueAt(row, lines["QUANTITY"]).toDouble();
-        DataSet& header = document.qryMaster;
-        const Override notYet(document.OnBaslikHesapla, true);
-        for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNTTOTAL2"})
-            if (header[name].AsFloat() > 0)
-                header[name] = header[name].AsFloat() * taken / orderedGoods;
-        document.BaslikHesapla();
-    }
-
     TfrmFISPARAMIKTARCLASS& document;
     const int root;
 };
@@ -190,12 +177,28 @@ void takeOfferLines(TfrmFISPARAMIKTARCLASS& document) {
     picker.DosyaHazirla(document.accountId(), offerKind, document.qryMaster["TRANSDATE"].AsDateTime());
     if (picker.ShowModal() != mrOk)
         return;
-    takeTermsOfSource(document, picker.tmpSecilen, offerKind == SalesOffer ? "SALESOFFER" : "PURCHOFFER");
+    const DataSet& chosen = picker.tmpSecilen;
+    const double offeredGoods =
+        takeTermsOfSource(document, chosen, offerKind == SalesOffer ? "SALESOFFER" : "PURCHOFFER",
+                          {"DELIVERYDATE", "DUEDAY", "ADDRESSID", "DELIVERYADDRESSID", "DEPOTID", "PARTYSIZE"});
+    // An offer's lines stay apart where they are of other budgets or say something else.
+    const auto sameBudgetAndText = [&](const DataSet& lines, int row) {
+        return std::ranges::all_of(std::array{"BUDGETID", "DESCRIPTION"}, [&](const char* name) {
+            if (!lines.has(name) || !chosen.has(name))
+                return true;
+            const Value& own = lines.valueAt(row, lines[name]);
+            return lines[name].isNumber() ? own.toInt() == chosen[name].AsInteger()
+                                          : (own.isNull() ? QString() : own.toString()) == chosen[name].AsString();
+        });
+    };
     takeChosenLines(document, picker,
                     {.joinsEqualLines = document.DefMergeSameStockOrd,
                      .keepsSourceRate = ratesFromSource(),
                      .lineMissing = "Teklif Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
-                     .sourceFields = offerKind == SalesOffer ? "USRVE_SALESOFFERITEM" : "USRVE_PURCHSOFFERITEM"});
+                     .sourceFields = offerKind == SalesOffer ? "USRVE_SALESOFFERITEM" : "USRVE_PURCHOFFERITEM",
+                     .alsoEqual = sameBudgetAndText});
+    if (onlySource(chosen))
+        shareFixedDiscounts(document, offeredGoods);
     document.DBGDetail.SetFocus();
 }
 

@@ -232,6 +232,27 @@ std::function<bool(const DataSet&, int)> joinsMaterialRequestLine(const TfrmFISC
     };
 }
 
+const QString materialRequestLineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız";
+
+/// Takes the lines of material requests that the user ticks, by the rules that the document gives for them.
+void takeMaterialRequests(TfrmFISCLASS& document, const std::function<TakeOverRules(const DataSet& chosen)>& rulesFor) {
+    const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
+    auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
+    picker.approvedOnly = document.DefMalzemeTalepOnay;
+    picker.tmpTrans = &document.tmpStokTalepTrans;
+    picker.DosyaHazirla(0, 0, document.qryMaster["TRANSDATE"].AsDateTime());
+    if (picker.ShowModal() != mrOk)
+        return;
+    takeChosenLines(document, picker, rulesFor(picker.tmpSecilen));
+    DataSet& lines = document.tmpDetail;
+    lines.forEach([&] {
+        lines.Edit();
+        document.DetayTutarIslemleri(lines["QUANTITY"]);
+        lines.Post();
+    });
+    document.DBGDetail.SetFocus();
+}
+
 } // namespace
 
 void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
@@ -274,34 +295,27 @@ void takeRequestLines(TfrmFISPARAMIKTARCLASS& document) {
     document.DBGDetail.SetFocus();
 }
 
-void takeMaterialRequestLines(TfrmFISCLASS& document) {
-    const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
-    auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
-    picker.approvedOnly = document.DefMalzemeTalepOnay;
-    picker.tmpTrans = &document.tmpStokTalepTrans;
-    DataSet& header = document.qryMaster;
-    picker.DosyaHazirla(0, 0, header["TRANSDATE"].AsDateTime());
-    if (picker.ShowModal() != mrOk)
-        return;
-    const DataSet& chosen = picker.tmpSecilen;
-    DataSet& lines = document.tmpDetail;
-    const auto fill = [&] {
-        if (chosen["DEPOTIDREQ"].AsInteger() > 0 && header.has("DEPOTID"))
-            header["DEPOTID"] = chosen["DEPOTIDREQ"].value();
-    };
-    takeChosenLines(document, picker,
-                    {.joinsEqualLines = true,
-                     .takesAfresh = true,
-                     .lineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız",
-                     .sourceFields = "USRVE_STOCKREQITEM",
-                     .beforeNewLine = fill,
-                     .sameKey = joinsMaterialRequestLine(document, chosen)});
-    lines.forEach([&] {
-        lines.Edit();
-        document.DetayTutarIslemleri(lines["QUANTITY"]);
-        lines.Post();
+void takeMaterialRequestLines(TfrmFISPARAMIKTARCLASS& document) {
+    takeMaterialRequests(document, [&](const DataSet& chosen) {
+        DataSet& header = document.qryMaster;
+        return TakeOverRules{.joinsEqualLines = document.DefMergeSameStockOrd,
+                             .lineMissing = materialRequestLineMissing,
+                             .sourceFields = "USRVE_STOCKREQITEM",
+                             .beforeNewLine = [&] {
+                                 if (chosen["DEPOTIDREQ"].AsInteger() > 0 && header.has("DEPOTID"))
+                                     header["DEPOTID"] = chosen["DEPOTIDREQ"].value();
+                             }};
     });
-    document.DBGDetail.SetFocus();
+}
+
+void takeMaterialRequestsIntoSlip(TfrmFISCLASS& document) {
+    takeMaterialRequests(document, [&](const DataSet& chosen) {
+        return TakeOverRules{.joinsEqualLines = true,
+                             .takesAfresh = true,
+                             .lineMissing = materialRequestLineMissing,
+                             .sourceFields = "USRVE_STOCKREQITEM",
+                             .sameKey = joinsMaterialRequestLine(document, chosen)};
+    });
 }
 
 } // namespace kavrel

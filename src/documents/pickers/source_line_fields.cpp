@@ -16,7 +16,7 @@ QString sourceKind(int root, const QString& table) {
         int from, to;
     };
     static const Source sources[] = {
-        {"USRVE_SALESOFFERITEM", "111", 101, 103}, {"USRVE_PURCHSOFFERITEM", "213", 201, 203},
+        {"USRVE_SALESOFFERITEM", "111", 101, 103}, {"USRVE_PURCHOFFERITEM", "213", 201, 203},
         {"USRVE_STOCKREQITEM", "315", 201, 203},   {"USRVE_REQUESTITEM", "322", 201, 203},
         {"USRVE_ORDERSITEM", "103", 101, 102},     {"USRVE_ORDERSITEM", "203", 201, 202},
         {"USRVE_DELIVERYITEM", "102", 101, 101},   {"USRVE_DELIVERYITEM", "202", 201, 201}};

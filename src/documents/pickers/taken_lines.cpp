@@ -44,7 +44,7 @@ public:
 
     void takeCurrentRow() {
         const double quantity = chosen["SQUANTITY"].AsFloat();
-        double linked = 0;
+        double linked = 0, linked2 = 0;
         if (rules.onlyAdds) {
             if (rules.joinsEqualLines && findEqualLine())
                 addToLine(quantity);
@@ -53,14 +53,18 @@ public:
             const QString keys = picker.ReceiptId + ";" + picker.ItemNo + ";" + rules.lineField;
             if (links.Locate(keys, {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value(), line["ITEMNO"].value()})) {
                 linked = links["QUANTITY"].AsFloat();
+                linked2 = links.has("QUANTITY2") ? links["QUANTITY2"].AsFloat() : 0;
                 links.Edit();
             } else {
                 startLink();
             }
         } else if (links.Locate(picker.ReceiptId + ";" + picker.ItemNo,
                                 {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value()})) {
-            if (!line.Locate("ITEMNO", links[rules.lineField]))
+            // A link to no line would count as delivered what no line holds.
+            if (!line.Locate("ITEMNO", links[rules.lineField])) {
+                links.Delete();
                 MessageAbort(rules.lineMissing);
+            }
             addToLine(quantity - links["QUANTITY"].AsFloat());
             links.Edit();
         } else {
@@ -71,6 +75,8 @@ public:
             startLink();
         }
         links["QUANTITY"] = linked + quantity;
+        if (links.has("QUANTITY2") && chosen.has("SQUANTITY2"))
+            links["QUANTITY2"] = linked2 + chosen["SQUANTITY2"].AsFloat();
         links["MANUELCLOSE"] = chosen["MANUELCLOSE"].AsBoolean();
         links.Post();
         if (!rules.sourceFields.isEmpty())
@@ -131,6 +137,13 @@ private:
         if (rules.fillNewLine)
             rules.fillNewLine();
         postWith(quantity);
+        // Asked once the line holds its quantity, and answered as if the price were typed, so that the line follows.
+        if (rules.asksContractPrice) {
+            const Override asTyped(document.OnIslemSecim, false);
+            document.SozlesmeFiyatDegisikligiKontrolEt(line, contractAnswer);
+            if (line.editing())
+                line.Post();
+        }
     }
 
     void postWith(double quantity) {
@@ -154,6 +167,7 @@ private:
     DataSet& line = document.tmpDetail;
     DataSet& chosen = picker.tmpSecilen;
     DataSet& links = *picker.tmpTrans;
+    TModalResult contractAnswer = mrNone; ///< an answer for all lines, about the contract's price
 };
 
 } // namespace
@@ -179,11 +193,11 @@ std::optional<int> onlySource(const DataSet& chosen) {
     return sources.size() == 1 ? std::optional(*sources.begin()) : std::nullopt;
 }
 
-void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
-                       const QStringList& furtherFields) {
+double takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
+                         const QStringList& furtherFields) {
     const std::optional<int> sourceId = onlySource(chosen);
     if (!sourceId)
-        return;
+        return 0;
     TupQuery source("SELECT * FROM " + checkedName(table) + " WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
                     *sourceId);
     DataSet& header = document.qryMaster;
@@ -192,10 +206,32 @@ void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, 
     QStringList names{"CURRCODE", "DISCOUNT1", "DISCOUNT2", "DISCOUNTTOTAL1", "DISCOUNTTOTAL2"};
     if (source["CURRDATE"].AsDate() == header["CURRDATE"].AsDate())
         names << "CURREXC";
-    for (const QString& name : names + furtherFields) {
+    for (const QString& name : names)
         if (header[name].value() != source[name].value())
             header[name] = source[name];
+    // What the source leaves empty, such as a delivery date, the header keeps.
+    for (const QString& name : furtherFields)
+        if (header.has(name) && source.has(name) && !source[name].IsNull() &&
+            header[name].value() != source[name].value())
+            header[name] = source[name];
+    return source.has("PRODUCTSUM") ? source["PRODUCTSUM"].AsFloat() : 0;
+}
+
+void shareFixedDiscounts(TfrmFISCLASS& document, double sourceGoods) {
+    if (sourceGoods <= 0)
+        return;
+    double taken = 0;
+    const DataSet& lines = document.tmpDetail;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        taken += lines.valueAt(row, lines["PRICE"]).toDouble() * lines.valueAt(row, lines["QUANTITY"]).toDouble();
+    DataSet& header = document.qryMaster;
+    {
+        const Override notYet(document.OnBaslikHesapla, true);
+        for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNTTOTAL2"})
+            if (header[name].AsFloat() > 0)
+                header[name] = header[name].AsFloat() * taken / sourceGoods;
     }
+    document.BaslikHesapla();
 }
 
 } // namespace kavrel

@@ -23,6 +23,8 @@ struct TakeOverRules {
     /// goes, and every ticked line is then taken afresh. Lines typed by hand keep what was typed.
     bool takesAfresh = false;
     bool keepsSourceRate = false;
+    /// A new line whose price differs from the account's stock contract asks which price to take.
+    bool asksContractPrice = false;
     QString lineMissing; ///< the message for a link whose line is gone
     /// The table of the user-defined fields of the source lines, such as "USRVE_ORDERSITEM", which a taken line copies.
     QString sourceFields = {};
@@ -43,8 +45,12 @@ void takeChosenLines(TfrmFISCLASS& document, TfrmUpMiktarSecimClass& picker, con
 std::optional<int> onlySource(const DataSet& chosen);
 
 /// Before that: when all ticked lines are of one document of that table, gives the header its currency, its
-/// discounts and the `furtherFields`.
-void takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
-                       const QStringList& furtherFields = {});
+/// discounts and the `furtherFields` that both have. Answers that document's goods' sum, 0 when there is none.
+double takeTermsOfSource(TfrmFISPARAMIKTARCLASS& document, const DataSet& chosen, const QString& table,
+                         const QStringList& furtherFields = {});
+
+/// After that: the header's fixed discounts, taken from one source whose goods came to `sourceGoods`, go by the part
+/// of the goods that the lines took.
+void shareFixedDiscounts(TfrmFISCLASS& document, double sourceGoods);
 
 } // namespace kavrel

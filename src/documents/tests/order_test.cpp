@@ -125,6 +125,11 @@ TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     dispatch.save();
     EXPECT_THAT(delivered(), ElementsAre("6|2", "4|3"));
     EXPECT_EQ(onHand("KALEM"), 94);
+    const auto inBoxes = [] {
+        return rows("SELECT T.QUANTITY2, I.QUANTITY2 FROM ORDERSTRANS T JOIN DELIVERYITEM I ON I.RECEIPTID = T.ROOTID "
+                    "AND I.ITEMNO = T.ROOTRECEIPTITEMNO WHERE T.ITEMNO = 1");
+    };
+    EXPECT_THAT(inBoxes(), ElementsAre("0.6|0.6")) << "the link holds the quantity in the second unit too";
 
     whenShown("TfrmOrderSelection", [](Screen picker) {
         EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "DQUANTITY", "SQUANTITY", "SEC"}),
@@ -135,6 +140,7 @@ TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     dispatch.change().chooseFromMenu("DBGDetail", "miSiparis");
     dispatch.save();
     EXPECT_THAT(delivered(), ElementsAre("8|2", "4|3"));
+    EXPECT_THAT(inBoxes(), ElementsAre("0.8|0.8"));
     EXPECT_EQ(onHand("KALEM"), 92);
 
     answer(Yes).to("Siparişlerden");
@@ -142,6 +148,21 @@ TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     dispatch.remove();
     EXPECT_THAT(delivered(), ElementsAre("0|2", "0|2"));
     EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(Orders, ATakeOverWhoseLinkPointsAtNoLineDropsTheLinkAndStops) {
+    order(103, "120.001", {{"KALEM", 10}});
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    DataSet& links = dispatch.form().get<DataSet>("tmpOrdersTrans");
+    links.Edit();
+    links["ROOTRECEIPTITEMNO"] = 99; // its line is gone
+    links.Post();
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.click("BtnTamam"); });
+    expectMessage("Sipariş Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız");
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_TRUE(links.IsEmpty()) << "no order counts as delivered by a line that is not there";
 }
 
 TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDelivered) {
@@ -248,6 +269,48 @@ TEST_F(Orders, AnOrderTakesTheLinesOfAnOfferWhichThenCannotBeDeleted) {
     expectMessage("Bu Teklif ile ilgili sipariş oluşturulmuş Silemezsiniz.");
     offer.remove();
     EXPECT_EQ(count("PURCHOFFER", "1 = 1"), 1);
+}
+
+TEST_F(Orders, ALineTakenFromAnOrderOffersThePriceOfTheAccountsStockContract) {
+    order(103, "120.001", {{"KALEM", 10, 10}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Pen},
+                            {"GRADEID", 0},
+                            {"PRICE", 8},
+                            {"CONTSTARTDATE", ServerDate().addDays(-1)},
+                            {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    answer(Yes).to("Sözleşme Fiyatı ile Satırdaki Fiyat Farklı");
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "PRICE", "CURRPRICE"}), ElementsAre("KALEM|10|8,00|8,00"));
+}
+
+TEST_F(Orders, AnInvoiceTakesTheTermsOfItsOneOfferAndItsShareOfTheOffersFixedDiscount) {
+    setDocumentType(101, {{"MERGESAMESTOCKORD", true}});
+    const auto pen = [](const char* colour) {
+        return firm::Row{{"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"QUANTITY", 50},
+                         {"PRICE", 10},           {"CURRPRICE", 10},      {"CURRCODE", "TL"},
+                         {"STATUS", 2},           {"DQUANTITY", 0},       {"DESCRIPTION", colour}};
+    };
+    const StoredDocument offer(111,
+                               {{"ACTID", firm::Customer},
+                                {"DUEDAY", 30},
+                                {"DISCOUNTTOTAL1", 50},
+                                {"DELIVERYDATE", QDateTime(ServerDate().addDays(3), {})}},
+                               {pen("Mavi"), pen("Kırmızı")});
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmTeklifSelect", [](Screen picker) {
+        for (int row : {0, 1})
+            picker.clickCell("dbgSecilen", row, "SQUANTITY").type("20\t");
+        picker.click("BtnTamam");
+    });
+    invoice.chooseFromMenu("DBGDetail", "miTeklif");
+    EXPECT_THAT(invoice.lines({"DESCRIPTION", "QUANTITY"}), ElementsAre("Mavi|20", "Kırmızı|20"))
+        << "lines that say something else stay apart";
+    EXPECT_EQ(invoice["DUEDAY"].AsInteger(), 30);
+    EXPECT_EQ(invoice["DELIVERYDATE"].AsDate(), ServerDate().addDays(3));
+    EXPECT_EQ(invoice["DISCOUNTTOTAL1"].AsFloat(), 20) << "400 of the offer's 1.000 take 400/1.000 of its 50";
 }
 
 /// The whole road of a sales order: approved, reserved, delivered in part, invoiced, closed by hand, and the dispatch

@@ -306,20 +306,22 @@ TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
     EXPECT_THAT(rows("SELECT DQUANTITY FROM STOCKREQITEM"), ElementsAre("5"));
 }
 
-TEST_F(PurchaseRequests, TakingMaterialRequestsAgainGivesBackWhatWasTakenAndJoinsLinesOfOneStock) {
-    requestMaterials({{70, 5}, {71, 3}});
-    auto exit = draft(303, {}, {{"KALEM", 2}});
-    takeMaterialRequests(exit, {70, 71});
-    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|10"))
+TEST_F(PurchaseRequests, APurchaseRequestTakingMaterialRequestsAgainGivesBackWhatItTookAndJoinsLinesOfOneStock) {
+    requestMaterials({{70, 5, 0, 1}, {71, 3, 0, 1}});
+    auto requests = openRequests();
+    requests.add();
+    enterLine(requests, {"KALEM", 2, 6, {{"REQUIREDDATE", tomorrow()}}});
+    takeMaterialRequests(requests, {70, 71});
+    EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|10"))
         << "the requests' lines join the line typed by hand, whatever the switch of joining order lines says";
-    takeMaterialRequests(exit, {70});
-    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|7")) << "the unticked request is given back";
-    takeMaterialRequests(exit, {});
-    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|2")) << "what was typed stays";
-    takeMaterialRequests(exit, {70, 71});
-    EXPECT_FALSE(exit.save().editing());
+    takeMaterialRequests(requests, {70});
+    EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|7")) << "the unticked request is given back";
+    takeMaterialRequests(requests, {});
+    EXPECT_THAT(requests.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|2")) << "what was typed stays";
+    takeMaterialRequests(requests, {70, 71});
+    EXPECT_FALSE(requests.save().editing());
     EXPECT_THAT(rows("SELECT RECEIPTID, QUANTITY FROM STOCKREQTRANS ORDER BY RECEIPTID"), ElementsAre("70|5", "71|3"));
-    EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM"), ElementsAre("10"));
+    EXPECT_THAT(rows("SELECT QUANTITY FROM REQUESTITEM"), ElementsAre("10"));
 }
 
 TEST_F(PurchaseRequests, APurchaseRequestKeepsMaterialsOfOtherDaysAndWhereAskedOfOtherWorkOrdersApart) {
