@@ -15,6 +15,7 @@
 #include "documents/slips/record_fields.h"
 #include "documents/totals/document_totals.h"
 #include "forms/base/record_checks.h"
+#include "forms/library/source_links.h"
 #include "platform/data/formats.h"
 #include "posting/engine/component_costs.h"
 #include "stock/prices/price_list.h"
@@ -135,6 +136,20 @@ void TfrmFISPARAMIKTARCLASS::wireItemLines() {
         tmpDetail["CURRPRICE"] = price.PRICE;
         TmpDetailSatirAlanDegisti(tmpDetail["CURRPRICE"]);
     });
+
+    // A link to an order line, or to a purchase offer's line, names the first document of the chain that the source
+    // line came from: the request of an offer, the offer or request of a purchase order.
+    const auto nameFirstDocument = [this](DataSet& link, const QString& table, int root) {
+        if (!OnLoadTmp)
+            TopRootAd(link, table, root, link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
+    };
+    tmpOrdersTrans.BeforePost += [nameFirstDocument](DataSet& link) {
+        nameFirstDocument(link, "REQUESTTRANS", kind::PurchaseOffer);
+        nameFirstDocument(link, "PURCHTRANS", kind::PurchaseOrder);
+    };
+    if (TeklifHareket == "PURCHTRANS")
+        tmpTeklifTrans.BeforePost +=
+            [nameFirstDocument](DataSet& link) { nameFirstDocument(link, "REQUESTTRANS", kind::PurchaseOffer); };
 }
 
 void TfrmFISPARAMIKTARCLASS::tmpDetailAfterInsert() {

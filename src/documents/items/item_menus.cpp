@@ -53,8 +53,11 @@ void TfrmFISPARAMIKTARCLASS::defineItemMenus() {
         kindHas(KindTrait::MatchesOrders);
 
     pmIslemler.item("miSozlesmeliStoklar", "Sözleşmeli Stoklar", takeOver(LineSource::ContractedStocks));
-    pmIslemler.item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
-                    [this] { lineTakeOver->compareRequestPrices(asRecord()); });
+    pmIslemler
+        .item("miTalepButceFiyatKontrol", "Seçilen Fişlerindeki Fiyatları Karşılaştır",
+              [this] { lineTakeOver->compareRequestPrices(asRecord()); })
+        .Hint = "Satınalma Talebi,Teklif,Sipariş ve İrsaliyeden gelen kayıtlar var ise onlardaki fiyat ile burdaki "
+                "fiyatı karşılaştırır";
     pmIslemler.item("miFaturalastir", "Faturalaştır", [this] { miFaturalastirClick(); });
     pmIslemler.item("miEvrakDonustur", "Evrağı Dönüştür").hidden();
     pmIslemler.item("miEvrakIptal", "Evrak İptal Et", [this] { miEvrakIptalClick(); })

@@ -165,6 +165,25 @@ TEST_F(Orders, ATakeOverWhoseLinkPointsAtNoLineDropsTheLinkAndStops) {
     EXPECT_TRUE(links.IsEmpty()) << "no order counts as delivered by a line that is not there";
 }
 
+TEST_F(Orders, AReceiptsOrderLinkNamesTheRequestThatTheOrderCameFrom) {
+    const int orderId = order(203, "320.001", {{"KALEM", 10, 6}})["RECEIPTID"].AsInteger();
+    insert("PURCHTRANS", {{"RECEIPTID", 90},
+                          {"ITEMNO", 1},
+                          {"TRANSITEMNO", 1},
+                          {"ROOT", 203},
+                          {"ROOTID", orderId},
+                          {"ROOTRECEIPTITEMNO", 1},
+                          {"QUANTITY", 10},
+                          {"TOPROOT", 322},
+                          {"TOPROOTID", 5},
+                          {"TOPROOTITEMNO", 2}}); // the order's line came from an offer made for request 5
+    auto receipt = draft(202, "320.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    receipt.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_FALSE(receipt.save().editing());
+    EXPECT_THAT(rows("SELECT TOPROOT, TOPROOTID, TOPROOTITEMNO FROM ORDERSTRANS"), ElementsAre("322|5|2"));
+}
+
 TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDelivered) {
     order(103, "120.001", {{"KALEM", 10}});
     auto dispatch = draft(102, "120.001", {});

@@ -349,6 +349,10 @@ TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests)
         window.screenshot("request_prices");
         window.click("Kapat");
     });
+    EXPECT_TRUE(order.form()
+                    .get<MenuItem>("miTalepButceFiyatKontrol")
+                    .Hint()
+                    .startsWith("Satınalma Talebi,Teklif,Sipariş ve İrsaliyeden gelen kayıtlar"));
     order.chooseFromMenu("DBGDetail", "miTalepButceFiyatKontrol");
 
     // Under the rule 921 a newly approved order that differs is refused.
