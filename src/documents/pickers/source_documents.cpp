@@ -97,6 +97,7 @@ private:
         const QString open = openLinesOf(sourceCode);
         const Override quiet(invoice.OnLoadTmp, true);
         invoice.DontAskAgain = {};
+        TModalResult contractAnswer = mrNone;
         for (DataSet& source : TupQuery("SELECT * FROM VE_" + headers + "ITEM WHERE " + CompanyPeriodCond() +
                                             " AND RECEIPTID = :ID" + open + " ORDER BY ITEMNO",
                                         sourceId)) {
@@ -122,6 +123,9 @@ private:
                 invoice.DetayTutarIslemleri(lines["QUANTITY"]);
                 if (lines["PRICE"].AsFloat() == 0 && lines["STOCKID"].AsInteger() > 0 && lines["TOTAL"].AsFloat() == 0)
                     invoice.DetayTutarIslemleri(lines["STOCKNO"]);
+                // Answered as if the price were typed, so that the line follows it.
+                const Override asTyped(invoice.OnIslemSecim, false);
+                invoice.SozlesmeFiyatDegisikligiKontrolEt(lines, contractAnswer);
             }
             lines.Post();
             link(source, quantity);

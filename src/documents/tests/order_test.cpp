@@ -290,7 +290,9 @@ TEST_F(Orders, AnOrderTakesTheLinesOfAnOfferWhichThenCannotBeDeleted) {
     EXPECT_EQ(count("PURCHOFFER", "1 = 1"), 1);
 }
 
-TEST_F(Orders, ALineTakenFromAnOrderOffersThePriceOfTheAccountsStockContract) {
+/// Lines that come from an order or that are invoiced from a dispatch offer the price of the account's stock contract.
+TEST_F(Orders, ALineTakenOverOffersThePriceOfTheAccountsStockContract) {
+    issue(102, "120.001", {{"KALEM", 3, 10}});
     order(103, "120.001", {{"KALEM", 10, 10}});
     insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
                             {"STOCKID", firm::Pen},
@@ -298,11 +300,26 @@ TEST_F(Orders, ALineTakenFromAnOrderOffersThePriceOfTheAccountsStockContract) {
                             {"PRICE", 8},
                             {"CONTSTARTDATE", ServerDate().addDays(-1)},
                             {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    const QString question = "Sözleşme Fiyatı ile Satırdaki Fiyat Farklı";
+
+    auto dispatches = openDocuments(102);
+    dispatches.toList().clickCell("dbgSorgula", 0, "RECEIPTNO");
+    answer(Yes).to(question);
+    whenShown("TfrmFaturalar", [](Screen screen) {
+        CardDriver invoice(screen);
+        EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE"}), ElementsAre("KALEM|3|8,00")) << "invoiced";
+        invoice.save().close();
+    });
+    dispatches.chooseFromMenu("dbgSorgula", "miFaturalastir");
+    dispatches.close();
+
     auto dispatch = draft(102, "120.001", {});
     whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
-    answer(Yes).to("Sözleşme Fiyatı ile Satırdaki Fiyat Farklı");
+    answer(Yes).to(question);
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
-    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "PRICE", "CURRPRICE"}), ElementsAre("KALEM|10|8,00|8,00"));
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "PRICE", "CURRPRICE"}), ElementsAre("KALEM|10|8,00|8,00"))
+        << "taken from the order";
+    EXPECT_FALSE(dispatch.save().editing());
 }
 
 TEST_F(Orders, AnInvoiceTakesTheTermsOfItsOneOfferAndItsShareOfTheOffersFixedDiscount) {
