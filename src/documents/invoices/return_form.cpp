@@ -40,7 +40,8 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         list({Column{"SALESTYPE", "Fatura Tipi"}.choice(types).hidden(onPaper),
               Column{"EINVGUID", "E-Fatura GUID"}.hidden(), Column{"EARCHGUID", "E-Arşiv GUID"}.hidden(onPaper),
               Column{"EINVSTATUS", "E-Fatura Durum"}.hidden(onPaper),
-              Column{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.hidden(onPaper), Column{"EINVTYPE"}.hidden()});
+              Column{"EINVSTATUSDESC", "E-Fatura Durum Açıklaması"}.hidden(onPaper),
+              Column{"EINVTYPE", "E-Fatura Tipi"}.choice({{1, "TEMEL"}, {2, "TİCARİ"}}).hidden(onPaper)});
         tmpDetail.calculated("REMQUANTITY", ftFloat);
         lines({Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly().hidden(),
                Column{"REMQUANTITY", "Bakiye"}.hidden()});

@@ -289,6 +289,15 @@ TEST_F(ItemDocuments, WhatAnotherWorkstationTookBackMeanwhileCannotBeReturnedAga
     EXPECT_THAT(rows(returned), ElementsAre("10|3"));
 }
 
+TEST_F(ItemDocuments, TheListOfReturnInvoicesShowsTheirEDocumentStateAndType) {
+    session().iseDocCompany = true;
+    const auto refund = draft(104, "120.001", {});
+    const GridView& list = refund.grid("dbgSorgulaTv");
+    for (const char* shown : {"EARCHGUID", "EINVSTATUS", "EINVSTATUSDESC", "EINVTYPE"})
+        EXPECT_TRUE(list.column(shown).Visible) << shown;
+    EXPECT_FALSE(list.column("EINVGUID").Visible);
+}
+
 TEST_F(ItemDocuments, AReturnThatIsRefusedLeavesTheFixedAssetAlone) {
     insert("FIXTURE", {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURETYPE", 117}, {"STATUS", 2}});
     auto refund = draft(204, "320.001", {}, {{"PAYMENTTYPE", "Kapalı"}});
