@@ -35,8 +35,15 @@ void TfrmFaturaSec::define() {
           {"ACTNAME", "Cari Adı"},
           {"DOCUMENTNO", "Evrak No"},
           {"TOTAL", "Toplam"},
+          Column{"DUEDAY", "Vade Gün"}.hidden(),
           Column{"CURRCODE", "Döviz"}.hidden(),
-          Column{"CURRTOTAL", "Döviz Tutar"}.hidden()});
+          Column{"CURRDATE", "Döviz Tarihi"}.hidden(),
+          Column{"CURREXC", "Döviz Kuru"}.hidden(),
+          Column{"CURRTOTAL", "Döviz Tutar"}.hidden(),
+          Column{"DISCOUNT1", "İnd.% 1"}.hidden(),
+          Column{"DISCOUNTTOTAL1", "İnd. Tutar 1"}.hidden(),
+          Column{"DISCOUNT2", "İnd.%2"}.hidden(),
+          Column{"DISCOUNTTOTAL2", "İnd. Tutar 2"}.hidden()});
     dbgSecilenBand.MultiSelect = true;
     tmpFiltre.Tag = ManagedByScreen;
     tmpFiltre.Open();

@@ -622,6 +622,9 @@ TEST_F(Invoices, TheFinderSearchesByTheStartOfTheNumber) {
     finder.as<TfrmFaturaSec>().FaturaTag = 201;
     finder.fill("edtNumber", "A1").click("btnBul").screenshot("invoice_finder");
     EXPECT_THAT(finder.rows("dbgSecilen", {"RECEIPTNO"}), UnorderedElementsAre("A1", "A10"));
+    // The terms of the invoices can be shown in the list.
+    for (const char* terms : {"DUEDAY", "CURRDATE", "CURREXC", "DISCOUNT1", "DISCOUNTTOTAL1", "DISCOUNT2"})
+        EXPECT_NE(finder.grid("dbgSecilen").findColumn(terms), nullptr) << terms;
     finder.fill("ACTNAME", "Akın Kırtasiye").click("btnBul");
     EXPECT_THAT(finder.rows("dbgSecilen", {"RECEIPTNO"}), IsEmpty());
 }
