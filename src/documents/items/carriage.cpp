@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
+#include "forms/base/record_names.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -24,6 +25,12 @@ constexpr struct {
     {"SURUCUADI", "NAME", "DEFDRVNAME"},
     {"SURUCUSOYADI", "SURNAME", "DEFDRVSURNAME"},
 };
+
+TupQuery& addPrintQuery(Component& form, const QString& name) {
+    TupQuery& query = form.add<TupQuery>(name);
+    query.Tag = PrintedWithRecord;
+    return query;
+}
 
 TupMemoryData& addList(Component& form, const QString& name, const std::vector<FieldDef>& fields) {
     TupMemoryData& list = form.add<TupMemoryData>(name).with(fields);
@@ -69,7 +76,9 @@ Carriage::Carriage(TfrmFISPARAMIKTARCLASS& document, TabSheet& page)
       CarrierDorse(addList(document, "CarrierDorse", plateList("Dorse Plaka No"))),
       ActContactsDrivers(
           addList(document, "ActContactsDrivers", driverList({"ACTCONTACTID", ftInteger, 0, "İlgili Kişiler Ref."}))),
-      page(page) {
+      QCarrierDrivers(addPrintQuery(document, "QCarrierDrivers")),
+      QCarrierVehicles(addPrintQuery(document, "QCarrierVehicles")),
+      QCarrierDorse(addPrintQuery(document, "QCarrierDorse")), page(page) {
     DataSet& header = document.qryMaster;
     declareLookup(header, "CARRIERID", {{"CARRIERNO", "ACTNO"}, {"CARRIERNAME", "ACTNAME"}});
     header["CARRIERID"].OnChange += [this] { CARRIERIDChange(); };
@@ -136,6 +145,7 @@ void Carriage::CARRIERIDChange() {
 }
 
 void Carriage::loadCarrierItems() {
+    SetCarrierPrintQueries();
     for (TupMemoryData* list : {&CarrierDrivers, &CarrierVehicles, &CarrierDorse})
         list->EmptyTable();
     const DataSet& header = document.qryMaster;
@@ -159,6 +169,50 @@ void Carriage::loadCarrierItems() {
             offer(CarrierVehicles, "VECHICLEIDS");
         if (filled("PLATENUMBER") && item["KTIP"].AsString() == "D")
             offer(CarrierDorse, "DORSEIDS");
+    }
+}
+
+/// The stored document's choices while it is shown or changed, the carrier's items while a new one is entered.
+void Carriage::SetCarrierPrintQueries() {
+    const DataSet& header = document.qryMaster;
+    const QString carrier = QString::number(header["CARRIERID"].AsInteger());
+    const auto set = [](TupQuery& query, const QString& text, const QString& table) {
+        query.Close();
+        query.sql(text);
+        query.UpdateTable = table;
+    };
+    if (header.State() == dsBrowse || header.State() == dsEdit) {
+        const QString ofDocument = "\r\nWHERE " + AliasCompanyCond("D") +
+                                   " AND D.RECEIPTID = " + QString::number(document.documentId()) + "\r\n" +
+                                   " AND D.CARRIERID = " + carrier + "\r\n";
+        const auto chosen = [&](const QString& columns, const QString& list, const QString& separator) {
+            return "SELECT " + columns + " FROM VE_DELIVERY D" + separator +
+                   "\r\nINNER JOIN VE_CARRIERITEM I ON I.CARRIERID = D.CARRIERID AND I.ITEMNO \r\nIN(SELECT * FROM "
+                   "_STRSPLITTOLIST(D." +
+                   list + ")) AND D.COMPANYID = I.COMPANYID " + ofDocument;
+        };
+        set(QCarrierDrivers,
+            chosen("I.ITEMNO,I.SURUCUTCNO,I.SURUCUADI,I.SURUCUSOYADI", "DRIVERIDS", " ") +
+                " ORDER BY I.SURUCUTCNO,I.SURUCUADI,I.SURUCUSOYADI",
+            "VE_DELIVERY");
+        set(QCarrierVehicles, chosen("I.ITEMNO,I.PLATENUMBER", "VECHICLEIDS", "") + "ORDER BY I.PLATENUMBER",
+            "VE_DELIVERY");
+        set(QCarrierDorse, chosen("I.ITEMNO,I.PLATENUMBER", "DORSEIDS", "") + "ORDER BY I.PLATENUMBER", "VE_DELIVERY");
+    } else if (header.State() == dsInsert) {
+        const QString ofCarrier = "\r\nWHERE " + CompanyCond() + " AND CARRIERID = " + carrier;
+        set(QCarrierDrivers,
+            "SELECT ITEMNO,SURUCUTCNO,SURUCUADI,SURUCUSOYADI FROM VE_CARRIERITEM" + ofCarrier +
+                "\r\nAND ISNULL(SURUCUTCNO,'') <> ''\r\nAND ISNULL(SURUCUADI,'') <> ''\r\nAND ISNULL(SURUCUSOYADI,'') <> ''",
+            "VE_CARRIER");
+        for (const auto& [query, type] : {std::pair{&QCarrierVehicles, "A"}, {&QCarrierDorse, "D"}}) {
+            set(*query,
+                "SELECT ITEMNO,PLATENUMBER FROM VE_CARRIERITEM" + ofCarrier +
+                    "\r\nAND ISNULL(PLATENUMBER,'') <> ''\r\nAND KTIP = '" + type + "'",
+                "VE_CARRIER");
+        }
+    } else {
+        for (TupQuery* query : {&QCarrierDrivers, &QCarrierVehicles, &QCarrierDorse})
+            set(*query, {}, {});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/memory_data.h"
+#include "platform/data/query.h"
 
 namespace kavrel {
 
@@ -19,6 +20,9 @@ public:
     // The carrier's items; `Sec` marks those of this document.
     TupMemoryData &CarrierDrivers, &CarrierVehicles, &CarrierDorse;
     TupMemoryData& ActContactsDrivers;
+    /// What the print-outs read of the drivers, vehicles and trailers: those chosen on the stored document, or, while
+    /// a new one is entered, those of the carrier.
+    TupQuery &QCarrierDrivers, &QCarrierVehicles, &QCarrierDorse;
 
     /// Shows the page exactly when the document type makes an e-dispatch, and answers whether it does.
     bool SetEDispatchCarrierTab();
@@ -38,6 +42,7 @@ private:
     void layOut();
     void CARRIERIDChange();
     void loadCarrierItems();
+    void SetCarrierPrintQueries();
     void refuseKnownDriver();
     void takeChosenDriver();
     [[noreturn]] void refuse(const QString& message);

@@ -193,6 +193,17 @@ TEST_F(EInvoiceEntry, AnEDispatchNamesACarrierWithADriver) {
     auto dispatch = draft(102, "120.001", {{"KALEM", 1}});
     expectMessage("tanımlamalısınız");
     dispatch.save().enter({{"CARRIERNO", "320.001"}});
+    // The print-outs read the carrier's drivers and plates while the dispatch is new, and then those it chose.
+    Carriage& carriage = *dispatch.as<TfrmFISPARAMIKTARCLASS>().carriage();
+    const auto printed = [](TupQuery& query, const char* column) {
+        QStringList read;
+        for (DataSet& row : query.open())
+            read << row["ITEMNO"].AsString() + ' ' + row[column].AsString();
+        return read;
+    };
+    EXPECT_THAT(printed(carriage.QCarrierDrivers, "SURUCUSOYADI"), ElementsAre("3 Kaya", "12 Demir"));
+    EXPECT_THAT(printed(carriage.QCarrierVehicles, "PLATENUMBER"),
+                ElementsAre("1 06 AB 1", "3 06 AB 3", "12 06 AB 12"));
     expectMessage("en az bir sürücü");
     dispatch.save().clickCell("dbgCarrierDrivers", 1, "Sec").screenshot("dispatch_carrier");
     dispatch.save();
@@ -201,7 +212,9 @@ TEST_F(EInvoiceEntry, AnEDispatchNamesACarrierWithADriver) {
 
     dispatch.toList().change();
     EXPECT_EQ(dispatch.text("CARRIERNO"), "320.001");
-    EXPECT_EQ(dispatch.as<TfrmFISPARAMIKTARCLASS>().carriage()->CarrierDrivers.findRow("Sec", {true}), 1);
+    EXPECT_EQ(carriage.CarrierDrivers.findRow("Sec", {true}), 1);
+    EXPECT_THAT(printed(carriage.QCarrierDrivers, "SURUCUSOYADI"), ElementsAre("12 Demir"));
+    EXPECT_THAT(printed(carriage.QCarrierVehicles, "PLATENUMBER"), testing::IsEmpty());
 }
 
 TEST_F(EInvoiceEntry, OrOneOfTheAccountsOwnDrivers) {

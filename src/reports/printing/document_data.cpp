@@ -5,6 +5,7 @@
 #include "core/messages/captions.h"
 #include "core/screens/rights.h"
 #include "core/session/session.h"
+#include "forms/base/record_names.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -59,6 +60,12 @@ void bindDocument(report::Report& report, const PrintRequest& request) {
     const auto offer = [&](const QString& name, const QString& text) {
         report.bind(name, report.add<TupQuery>(name).sql(text));
     };
+    // What the screen offers its print-outs of its own, as it stands now.
+    if (const Component* screen = request.MasterDataSet ? request.MasterDataSet->Owner() : nullptr) {
+        for (const TupQuery* query : screen->all<TupQuery>())
+            if (query->Tag == PrintedWithRecord && !query->SQL.isEmpty())
+                offer(query->Name, query->SQL);
+    }
     const DocumentQueries queries = SqlHazirla(request);
     offer("QBaslik", queries.header);
     if (!request.headerSql.isEmpty()) {

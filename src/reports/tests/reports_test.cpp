@@ -4,6 +4,7 @@
 #include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "forms/base/form_ports.h"
+#include "forms/base/record_names.h"
 #include "forms/library/report_alerts.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
@@ -427,6 +428,26 @@ TEST_F(DocumentPrinting, RowsThatTheCallerHoldsPrintWithTheQueriesItGives) {
         preview.close();
     });
     recordPrinter->printAtOnce(shelf, {}, true);
+}
+
+// A screen may offer its print-outs queries of its own, such as the drivers of a dispatch; each is read at the print.
+TEST_F(DocumentPrinting, AScreensOwnQueriesArePrintedUnderTheirNames) {
+    writeFile(session().ReportPath + "Surucu.fr3", R"(<Report><Page><Data dataset="QCarrierDrivers"><Row>
+        <Text>[SURUCUADI]</Text></Row></Data></Page></Report>)");
+    insert("REPORTSCR", {{"FORMID", 102}, {"REPORTNAME", "Surucu.fr3"}, {"DESCRIPTION", "Sürücüler"}});
+    Component screen;
+    TupQuery& record = screen.add<TupQuery>("qryMaster").sql("SELECT 1 RECEIPTID");
+    record.Open();
+    TupQuery& drivers = screen.add<TupQuery>("QCarrierDrivers").sql("SELECT 'Ali' SURUCUADI UNION ALL SELECT 'Veli'");
+    drivers.Tag = PrintedWithRecord;
+    screen.add<TupQuery>("qryOwn").sql("SELECT 'Başka' SURUCUADI"); // not for print-outs
+    const PrintRequest dispatch = {
+        .formCode = 102, .MasterDataSet = &record, .EkranTipi = "K", .headerSql = "SELECT GETDATE()"};
+    whenShown("TfrmReportPreview", [&](Screen preview) {
+        EXPECT_EQ(exportedPages(*this, preview).join(' ').simplified(), "Ali Veli");
+        preview.close();
+    });
+    recordPrinter->printAtOnce(dispatch, "Surucu.fr3", true);
 }
 
 // The shipping's VAT stands on no line, yet each rate's base and VAT must add up to the document's.
