@@ -92,8 +92,10 @@ void TfrmOrders::define() {
                {"GRADENAMETOP", ftWideString, 150}});
     tmpPProConfOrd.Open();
     tmpPProConfOrd1.Open();
-    if (purchases())
+    if (purchases()) {
         offerRejection(*this);
+        offerRejectedStatus(dbgSorgulaTv.column("STATUS").Properties);
+    }
     page("Sipariş Bilgileri",
          Columns{Group{"Tolerans", Number{"TOLERANSRATE", "Tolerans [+] %"}, Number{"TOLERANSQTY", "Tolerans Mik. [+]"},
                        Number{"TOLRATENEGATIVE", "Tolerans [-] %"}, Number{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}}
@@ -478,6 +480,13 @@ void TfrmOrders::qryMasterRECEIPTTYPEChange() {
         if (!SameFloat(qryMaster[name].AsFloat(), value) || qryMaster[name].IsNull())
             qryMaster[name] = value;
     }
+}
+
+/// The base offers the header the open and closed statuses; a purchase order may be rejected too.
+void TfrmOrders::pcMainChange() {
+    TfrmFISPARAMIKTARCLASS::pcMainChange();
+    if (purchases())
+        offerRejectedStatus(slot<CustomEdit>(Slot::Status).Properties);
 }
 
 void TfrmOrders::BTNYeniClick() {

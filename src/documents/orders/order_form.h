@@ -89,6 +89,7 @@ protected:
     void TransDosyalariniSil() override;
     void writeWithDocument() override;
     void TableLoadAllTemp() override;
+    void pcMainChange() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;

@@ -15,6 +15,18 @@ void offerRejection(TfrmFISPARAMIKTARCLASS& document) {
     declareLookup(document.tmpDetail, "STATUS", {}, "STATUSPR");
 }
 
+void offerRejectedStatus(EditProperties& statuses) {
+    ChoiceItems items = statuses.Items();
+    if (std::ranges::any_of(items, [](const ChoiceItem& item) { return item.value.toInt() == StatusRejected; }))
+        return;
+    const QString text = session().LangId == LangTurkish ? "DESCRIPTION" : "LANGDESC";
+    items.push_back(
+        {StatusRejected,
+         db().scalar("SELECT " + text + " FROM VE_UPSYSSPECTYPE WHERE UPSYSSPECTYPEID = :ID", StatusRejected)
+             .toString()});
+    statuses.setItems(std::move(items));
+}
+
 void settleLineRejection(DataSet& lines, const QString& lineTable) {
     Field& reason = lines["REFUSECAUSE"];
     if (lines["STATUS"].AsInteger() != StatusRejected) {
@@ -25,7 +37,10 @@ void settleLineRejection(DataSet& lines, const QString& lineTable) {
     if (!reason.AsString().isEmpty())
         return;
     const QString label = reason.DisplayLabel.isEmpty() ? QString("Red Sebebi") : reason.DisplayLabel;
-    const QString answer = ShowInputBox(label, label).value_or(QString()).trimmed();
+    // The special code takes no more than the line can hold, so that the line names a code that is there.
+    QString answer = ShowInputBox(label, label).value_or(QString()).trimmed();
+    if (reason.Size > 0)
+        answer = answer.left(reason.Size).trimmed();
     if (answer.isEmpty())
         return;
     const QString known = "FROM GLBSPECDEF WHERE " + CompanyCond() + " AND ROOT = :ROOT AND ROOTFIELD = 'REFUSECAUSE'";

@@ -6,6 +6,7 @@
 namespace kavrel {
 
 class DataSet;
+struct EditProperties;
 class TfrmFISPARAMIKTARCLASS;
 
 /// The status that refuses an order or an offer; purchases only.
@@ -13,6 +14,9 @@ inline constexpr int StatusRejected = 15111;
 
 /// A purchase order or offer may be rejected: its header and lines offer the status "Red" too.
 void offerRejection(TfrmFISPARAMIKTARCLASS& document);
+
+/// Adds "Red" to a list of statuses that offers only the open, closed and cancelled ones.
+void offerRejectedStatus(EditProperties& statuses);
 
 /// For a line whose status has changed: a rejected line without a reason asks for one, which joins the special codes of
 /// the lines' table; any other status forgets the reason.

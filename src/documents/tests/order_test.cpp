@@ -108,6 +108,32 @@ TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNo
     EXPECT_EQ(count("DCPLANORDERS", "ROOT = 203 AND TOTAL = 72 AND ITEMNO = 1"), 1);
 }
 
+/// A purchase order or its lines may be rejected; a line's reason joins the special codes as the line holds it.
+TEST_F(Orders, APurchaseOrderIsRejectedWithAReasonAndItsLinesReasonsBecomeSpecialCodes) {
+    auto purchase = openOrders(203);
+    purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(purchase, {"KALEM", 10, 6});
+    enterLine(purchase, {"DEFTER", 2, 6});
+    answerInput("Red Sebebi", QString("Tedarikçi geç teslim ediyor, fiyatı da yüksek"));
+    purchase.clickCell("DBGDetail", 0, "STATUS").type("Red\t");
+    answerInput("Red Sebebi", QString("Tedarikçi geç teslim ediyor"));
+    purchase.clickCell("DBGDetail", 1, "STATUS").type("Red\t");
+    EXPECT_FALSE(purchase.save().editing());
+    EXPECT_THAT(rows("SELECT CODE FROM GLBSPECDEF WHERE ROOTFIELD = 'REFUSECAUSE'"),
+                ElementsAre("Tedarikçi geç teslim"))
+        << "cut to the line's length, and once";
+    EXPECT_THAT(rows("SELECT STATUS, REFUSECAUSE FROM ORDERSITEM ORDER BY ITEMNO"),
+                ElementsAre("15111|Tedarikçi geç teslim", "15111|Tedarikçi geç teslim"));
+
+    purchase.change();
+    answerInput("Red Gerekçe", QString("Bütçe yok"));
+    answer(No).to("Satırlardaki Siparişler Kapatılsın mı?");
+    purchase.enter({{"STATUS", "Red"}});
+    EXPECT_FALSE(purchase.save().editing());
+    EXPECT_THAT(rows("SELECT STATUS, REJECTREASON FROM ORDERS"), ElementsAre("15111|Bütçe yok"));
+    EXPECT_THAT(purchase.toList().listed({"STATUS"}), ElementsAre("Red"));
+}
+
 TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     const auto delivered = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"); };
     order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
