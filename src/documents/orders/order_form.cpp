@@ -279,6 +279,8 @@ void TfrmOrders::definePaymentPlan() {
 }
 
 void TfrmOrders::wireOrder() {
+    // Only a new date moves the delivery: the account's rule runs the date's rule again, and must keep what was typed.
+    whenEdited("TRANSDATE", [this] { qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"]; });
     whenEdited("DELIVERYDATE", [this] { offerDeliveryDateToLines(*this); });
     whenEdited("STATUS", [this] { ApplyStatusToLines(qryMaster, tmpDetail, EskiStatus, "Siparişler"); });
     for (const char* name : {"TOLERANSRATE", "TOLERANSQTY", "TOLRATENEGATIVE", "TOLQTYNEGATIVE"}) {
@@ -462,12 +464,6 @@ void TfrmOrders::qryMasterBeforeEdit() {
         OdemePlanSiraNo = std::max(OdemePlanSiraNo, tmpDCPlanOrders.valueAt(row, tmpDCPlanOrders["ITEMNO"]).toInt());
 }
 
-void TfrmOrders::qryMasterTRANSDATEChange() {
-    TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange();
-    if (qryMaster.editing() && !OnLoadTmp)
-        qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
-}
-
 void TfrmOrders::qryMasterRECEIPTTYPEChange() {
     TfrmFISPARAMIKTARCLASS::qryMasterRECEIPTTYPEChange();
     if (!qryMaster.editing() || OnLoadTmp || qryMaster["RECEIPTTYPE"].AsInteger() == 0)
@@ -561,15 +557,15 @@ void TfrmOrders::BTNDuzeltClick() {
 }
 
 void TfrmOrders::BTNSilClick() {
-    if (documentId() != 0 &&
-        TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
-                       {documentId(), SubcontractWorkOrder}))
-        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
     if (documentId() != 0 && IsErpTypeIn("B"))
         for (DataSet& line : TupQuery(
                  "SELECT ITEMNO FROM ORDERSITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", documentId()))
             if (!PartilemeKontrol(documentId(), line["ITEMNO"].AsInteger()))
                 MessageAbort("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ", mtWarning);
+    if (documentId() != 0 &&
+        TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
+                       {documentId(), SubcontractWorkOrder}))
+        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
     TfrmFISPARAMIKTARCLASS::BTNSilClick();
 }
 
@@ -618,6 +614,7 @@ void TfrmOrders::prepareSave() {
             refuseAt(qryMaster["RECEIVER_TAXOFFICE"],
                      "Teslimat Adresini (Manuel) kullanımında, vergi dairesi belirtilmesi zorunludur.");
     }
+    refuseOtherAccountOfBatches();
     packaging_->checkPackedQuantities();
     if (isBlankDate(qryMaster["DELIVERYDATE"]))
         refuseAt(qryMaster["DELIVERYDATE"], "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
@@ -625,7 +622,6 @@ void TfrmOrders::prepareSave() {
     const double planned = tmpDCPlanOrders.sum("TOTAL");
     if (planned > 0 && !SameFloat(planned, qryMaster["TOTAL"].AsFloat()))
         MessageAbort("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
-    refuseOtherAccountOfBatches();
     if (qryMaster.State() == dsInsert && ServerDate() > qryMaster["DELIVERYDATE"].AsDate())
         refuseAt(qryMaster["DELIVERYDATE"], "Teslim tarihi bugünden önceki tarih olamaz.");
     TfrmFISPARAMIKTARCLASS::prepareSave();

@@ -95,7 +95,6 @@ protected:
     void qryMasterBeforeEdit() override;
     void qryMasterCARDIDChange(Field& Sender) override;
     void qryMasterRECEIPTTYPEChange() override;
-    void qryMasterTRANSDATEChange() override;
     void tmpDetailAfterInsert() override;
     void tmpDetailBeforePost() override;
     void tmpDetailCalcFields() override;

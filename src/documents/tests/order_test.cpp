@@ -108,6 +108,21 @@ TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNo
     EXPECT_EQ(count("DCPLANORDERS", "ROOT = 203 AND TOTAL = 72 AND ITEMNO = 1"), 1);
 }
 
+/// The delivery date follows a new date of the order, lines too when the user wants, but not a change of account.
+TEST_F(Orders, TheDeliveryDateFollowsTheOrdersDateAndStaysWhenTheAccountChanges) {
+    auto sale = openOrders(103);
+    sale.add().enter({{"DELIVERYDATE", "10.01.2027"}, {"ACTNO", "120.001"}});
+    enterLine(sale, {"KALEM", 10});
+    sale.enter({{"ACTNO", "120.002"}});
+    EXPECT_FALSE(sale.save().editing());
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERS"), ElementsAre("10.01.2027"));
+
+    answer(Yes).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
+    sale.change().enter({{"TRANSDATE", "30.12.2026"}});
+    EXPECT_FALSE(sale.save().editing()) << "only a new order must be delivered from today on";
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERSITEM"), ElementsAre("30.12.2026"));
+}
+
 /// A purchase order or its lines may be rejected; a line's reason joins the special codes as the line holds it.
 TEST_F(Orders, APurchaseOrderIsRejectedWithAReasonAndItsLinesReasonsBecomeSpecialCodes) {
     auto purchase = openOrders(203);
@@ -816,18 +831,32 @@ TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatche
     sale.clickCell("DBGDetail", 1, "CARDNO").type("KAGIT\t");
     expectMessage("Siparişin partilenmiş kayıtları var. Cari değişikliği yapamazsınız.");
     answer(No).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
-    sale.enter({{"ACTNO", "120.002"}});
-    EXPECT_TRUE(sale.save().editing());
+    sale.enter({{"ACTNO", "120.002"}, {"DELIVERYDATE", ""}});
+    EXPECT_TRUE(sale.save().editing()) << "the batches are checked before the delivery date";
     answer(No).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
-    sale.enter({{"ACTNO", "120.001"}});
+    sale.enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
     EXPECT_FALSE(sale.save().editing()) << "an unbatched line may take another stock";
     EXPECT_THAT(rows("SELECT S.STOCKNO FROM ORDERSITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID ORDER BY I.ITEMNO"),
                 ElementsAre("KALEM", "KAGIT"));
+    const auto delivered = [&](int root) {
+        insert("ORDERSTRANS", {{"RECEIPTID", id},
+                               {"ITEMNO", 1},
+                               {"TRANSITEMNO", root},
+                               {"ROOT", root},
+                               {"ROOTID", 90},
+                               {"ROOTRECEIPTITEMNO", 1},
+                               {"QUANTITY", 1}});
+    };
+    delivered(102);
     expectMessage("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ");
     sale.remove();
     EXPECT_EQ(count("ORDERSITEM"), 2);
 
     setParameter("ERPTYPE", "5910");
+    expectMessage("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
+    sale.remove();
+    db().execute("DELETE FROM ORDERSTRANS");
+    delivered(8024);
     answer(Yes).to("Kaydı Silmek");
     sale.remove();
     EXPECT_EQ(count("ORDERS"), 0) << "with another kind of floor the batches guard nothing";
