@@ -30,26 +30,34 @@ void stamp(DataSet& row, bool inserted) {
         row[date] = ServerNow();
 }
 
+/// A tree whose first item is not the line's stock: its own message says all, with the line's number.
+class FirstItemNotTheLine : public Error {
+public:
+    using Error::Error;
+};
+
 class TreeWriter {
 public:
     explicit TreeWriter(const ConfiguredLines& order) : order(order) {}
 
     void write() {
         for (DataSet& row : order.rows) {
-            int treeId = 0;
+            writing = 0;
             try {
-                treeId = writeRow(row);
+                writeRow(row);
             } catch (const Abort&) {
+                throw;
+            } catch (const FirstItemNotTheLine&) {
                 throw;
             } catch (const Error& error) {
                 throw Error(error.message() + "\r" + TranslateText("Sıra No : ") + row["ORDERSITEMNO"].AsString() +
-                            "\r" + TranslateText("Ağaç Ref : ") + QString::number(treeId));
+                            "\r" + TranslateText("Ağaç Ref : ") + QString::number(writing));
             }
         }
     }
 
 private:
-    int writeRow(DataSet& row) {
+    void writeRow(DataSet& row) {
         const int shared = row["MANYPRODUCTORDERSITEMNO"].AsInteger();
         if (sharedLine && *sharedLine != shared)
             lastTree = 0;
@@ -67,6 +75,7 @@ private:
                                       session().CompanyId, wanted)
                                   .toInt() > 0;
         int treeId = found ? wanted : 0;
+        writing = treeId;
         if (!used)
             treeId = writeTree(header, row, isNew, wanted);
         row.Edit();
@@ -75,7 +84,6 @@ private:
         row["ORDERSID"] = order.header["RECEIPTID"].value();
         row.Post();
         storeRow(row);
-        return treeId;
     }
 
     /// The tree's header and items, made anew from the configured items of the row's line.
@@ -98,6 +106,7 @@ private:
         }
         copySameNamed(items, header, {"PPROTREEID", "COMPANYID", "DESCRIPTION", "STATUS"});
         const int treeId = isNew ? GetMaxId("PPROTREEOPENTOP", "PPROTREEID") : wanted;
+        writing = treeId;
         header["COMPANYID"] = session().CompanyId;
         header["PPROTREEID"] = treeId;
         header["STOCKID"] = order.lines["STOCKID"].value();
@@ -123,8 +132,8 @@ private:
                 continue;
             items.moveTo(item);
             if (firstItem && items["STOCKID"].AsInteger() != header["STOCKID"].AsInteger())
-                throw Error("Ürün Ağacının Başlık Stoğu ile Detayın ilk stoğu farklı. satır No :" +
-                            row["ORDERSITEMNO"].AsString());
+                throw FirstItemNotTheLine("Ürün Ağacının Başlık Stoğu ile Detayın ilk stoğu farklı. satır No :" +
+                                          row["ORDERSITEMNO"].AsString());
             firstItem = false;
             treeItems.Append();
             copySameNamed(items, treeItems, {"PPROTREEID", "COMPANYID"});
@@ -176,6 +185,7 @@ private:
     const ConfiguredLines& order;
     std::optional<int> sharedLine; ///< the shared-tree line of the row last written
     int lastTree = 0;              ///< the tree last written for it
+    int writing = 0;               ///< the tree being written, for the message of an error
 };
 
 } // namespace

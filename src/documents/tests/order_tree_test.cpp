@@ -92,7 +92,23 @@ TEST_F(OrderTrees, LinesThatShareATreeWriteOneAndATreeOfAnotherStockIsRefused) {
     expectMessage("Ürün Ağacının Başlık Stoğu ile Detayın ilk stoğu farklı. satır No :2");
     other.save();
     EXPECT_TRUE(other.editing());
+    EXPECT_TRUE(messages().back().endsWith("farklı. satır No :2")) << "its own message says all";
     EXPECT_EQ(count("ORDERS"), 1) << "the order is not saved without its tree";
+}
+
+/// Any other failure of a tree names the line and the tree that it was writing.
+TEST_F(OrderTrees, AFailedTreeNamesItsLineAndItsTree) {
+    CardDriver sale = order();
+    configure(sale, 1, 1, {firm::Pen, firm::Paper, firm::Notebook});
+    sale.form()
+        .get<TupMemoryData>("tmpPProConfOrd1")
+        .append({{"ORDERSITEMNO", 1}, {"ITEMID", 2}, {"STOCKID", firm::Paper}});
+    expectMessage("Sıra No : 1");
+    expectLogged("PPROTREEOPEN");
+    sale.save();
+    EXPECT_TRUE(sale.editing());
+    EXPECT_THAT(messages().back().toStdString(), testing::ContainsRegex("Ağaç Ref : [1-9]"));
+    EXPECT_EQ(count("PPROTREEOPENTOP"), 0);
 }
 
 } // namespace
