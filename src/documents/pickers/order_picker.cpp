@@ -207,10 +207,11 @@ void TfrmOrderSelection::FormCloseQuery(bool& canClose) {
         canClose = false;
 }
 
-/// An order's number, a hyphen and the number of its line.
+/// An order's number, a hyphen and the number of its line. The numbers of documents have hyphens of their own, so
+/// the line's number is what follows the last one.
 void TfrmOrderSelection::tickByBarcode() {
     const QString scanned = edBarkod.Text().trimmed();
-    const qsizetype hyphen = scanned.indexOf('-');
+    const qsizetype hyphen = scanned.lastIndexOf('-');
     bool isNumber = false;
     const int line = hyphen < 0 ? 0 : scanned.mid(hyphen + 1).toInt(&isNumber);
     if (isNumber && tmpSecilen.Locate("RECEIPTNO;ITEMNO", {scanned.left(hyphen), line}))

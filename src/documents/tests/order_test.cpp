@@ -149,6 +149,24 @@ TEST_F(Orders, APurchaseOrderIsRejectedWithAReasonAndItsLinesReasonsBecomeSpecia
     EXPECT_THAT(purchase.toList().listed({"STATUS"}), ElementsAre("Red"));
 }
 
+/// An order's barcode is its number, a hyphen and the number of its line; anything else ticks nothing.
+TEST_F(Orders, AnOrderLinesBarcodeTicksItInThePicker) {
+    order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4}, {"KAGIT", 2}});
+    const QString number = db().scalar("SELECT RECEIPTNO FROM ORDERS").toString();
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [&](Screen picker) {
+        for (const QString& scanned : {number + "-x", number, number + "-3"})
+            picker.focus("edBarkod").type(scanned + "\n");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "SEC", "SQUANTITY"}),
+                    ElementsAre("KALEM|Hayır|", "DEFTER|Hayır|", "KAGIT|Evet|2"));
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KAGIT|2"));
+    answer(Yes).to("Vazgeçmek");
+    dispatch.cancel();
+}
+
 TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     const auto delivered = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"); };
     order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
