@@ -3,6 +3,7 @@
 #include "documents/instalments/instalment_sale.h"
 
 #include "core/data/conditions.h"
+#include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/data/select_text.h"
 #include "core/documents/document_kinds.h"
@@ -94,6 +95,11 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         tmpInvPaySenet.BeforePost += [this] { paperRow(tmpInvPaySenet, 2); };
         for (TupMemoryData* table : {&tmpInvPay, &tmpInvPayCek, &tmpInvPaySenet})
             stored(*table).BeforePost += [this, table] { stored(*table)["RECEIPTID"] = qryMaster["RECEIPTID"]; };
+        // Cheques and notes share one table under the sale's id, each numbered in its own grid: stored, a paper is
+        // keyed from the counter.
+        for (TupMemoryData* papers : {&tmpInvPayCek, &tmpInvPaySenet})
+            stored(*papers).BeforePost +=
+                [this, papers] { stored(*papers)["ITEMNO"] = GetMaxId("INVOICEPAYMENTCS", "ITEMNO"); };
 
         // The plan takes the payment: the retail slip's choices have no place here.
         slot(Slot::PaymentType).Visible = false;

@@ -151,6 +151,25 @@ TEST_F(InstalmentSale, ABanksCutAndAChequesRateRaiseTheSaleAndThePapersEnterTheP
     EXPECT_NEAR(balanceOf("120.001"), 11.80, 0.001);
 }
 
+TEST_F(InstalmentSale, ACustomersChequeAndNotesAreStoredSideBySideAndSaveAgain) {
+    const QDate due = QDate::currentDate().addDays(30);
+    CardDriver sale = tenPens();
+    plan(20, 2, [&](Screen window) {
+        CardDriver(window).addRow("grdCekInfo",
+                                  {{"BANKNAME", "Ziraat"}, {"DUEDATE", due.toString("dd.MM.yyyy")}, {"TOTAL", "40"}});
+    });
+    sale.save();
+    EXPECT_THAT(rows("SELECT CSTYPE, TOTAL FROM CS ORDER BY CSTYPE, DUEDATE"),
+                ElementsAre("502|40.00", "510|30.00", "510|30.00"));
+
+    sale.change();
+    whenShown("TfrmFaturaOdeme", [](Screen window) { window.click("btnKaydet"); });
+    sale.save();
+    EXPECT_THAT(rows("SELECT CSTYPE, TOTAL FROM INVOICEPAYMENTCS ORDER BY ITEMNO"),
+                ElementsAre("1|40", "2|30", "2|30"));
+    EXPECT_EQ(count("CS"), 3);
+}
+
 TEST_F(InstalmentSale, TheVoucherPutsEachPaymentOfThePlanIntoItsOwnAccount) {
     setDocumentType(Sales, {{"AUTOACC", true}});
     whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
