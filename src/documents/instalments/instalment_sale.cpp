@@ -82,6 +82,7 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             Root.Root = ARoot = InstalmentSalesKind;
         MasterWhere = " SALESTYPE = 2 ";
         typesRoot = InstalmentSalesKind;
+        counterSlip = false;
         TfrmSatisFisi::define();
         Caption = TranslateText("Taksitli Satış", ClassName(), Tag, -1, "frmTaksitliSatisCaption");
 
@@ -460,9 +461,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             balanceCloser->reattachClosings(Root.Root, id);
     }
 
-    /// The sale stays on the screen, for its notes to be printed; a counter slip would start the next one.
+    /// The sale stays on the screen, for its notes to be printed.
     void afterSave() override {
-        TfrmFISPARAMIKTARCLASS::afterSave();
+        TfrmSatisFisi::afterSave();
         readCustomers();
     }
 

@@ -405,7 +405,7 @@ void TfrmSatisFisi::FaturaEntegrasyon() {
 
 void TfrmSatisFisi::afterSave() {
     TfrmFISPARAMIKTARCLASS::afterSave();
-    if (!TopluIslem && !printing)
+    if (!TopluIslem && !printing && counterSlip)
         BTNYeniClick();
 }
 
@@ -435,7 +435,8 @@ void TfrmSatisFisi::printByDocumentType(bool preview) {
         request.printerName = type.printerName2;
         recordPrinter->printAtOnce(request, type.reportName2, preview);
     }
-    BTNYeniClick();
+    if (counterSlip)
+        BTNYeniClick();
 }
 
 /// The lines go to the label printer with the header, twenty at a time.

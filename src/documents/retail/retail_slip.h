@@ -60,9 +60,10 @@ protected:
 
     TupDBRadioGroup& rgOdemeSekli = add<TupDBRadioGroup>("rgOdemeSekli");
     TupCheckBox& cbIade = add<TupCheckBox>("cbIade");
-    int typesRoot = 105;   ///< the kind whose document types the slip takes
-    int EskiRoot = 0;      ///< the kind before a return was saved
-    bool printing = false; ///< a save for a printout starts no new slip
+    int typesRoot = 105;     ///< the kind whose document types the slip takes
+    int EskiRoot = 0;        ///< the kind before a return was saved
+    bool printing = false;   ///< a save for a printout starts no new slip
+    bool counterSlip = true; ///< a slip done, saved or printed, starts the next; a sale by instalments stays shown
 
 private:
     void applyTypeDefaults(bool customerAlso);

@@ -1,6 +1,7 @@
 // Instalment sales: paid partly at once and for the rest by notes and cheques that enter the portfolio, and cards that
 // the bank pays in instalments.
 #include "core/session/session.h"
+#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
@@ -8,6 +9,8 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -232,6 +235,23 @@ TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
                   count("ACTTRANS") + count("CASHTRANS"),
               0);
     EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+TEST_F(InstalmentSale, F5PrintsTheSaleAndLeavesItOnTheScreenForItsNotes) {
+    struct Printer : RecordPrinter {
+        QStringList printed;
+        void chooseAndPrint(const PrintRequest&) override {}
+        void printAtOnce(const PrintRequest&, const QString& report, bool) override { printed << report; }
+    };
+    const Printer& printer = recordPrinter.connect<Printer>();
+    const auto unplug = qScopeGuard([] { recordPrinter.disconnect(); });
+    setDocumentType(Sales, {{"REPORTNAME", "Taksitli.fr3"}});
+    CardDriver sale = tenPens();
+    plan(20, 2);
+    sale.press("F5");
+    EXPECT_THAT(printer.printed, ElementsAre("Taksitli.fr3"));
+    EXPECT_FALSE(sale.editing());
+    EXPECT_EQ(sale["RECEIPTID"].AsInteger(), db().scalar("SELECT RECEIPTID FROM INVOICE").toInt());
 }
 
 TEST_F(InstalmentSale, ACancelledSaleTakesItsNotesOutOfThePortfolio) {
