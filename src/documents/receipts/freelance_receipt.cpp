@@ -102,6 +102,10 @@ private:
     void FormShow() override {
         TfrmUpKartForm::FormShow();
         DefOtoAcc = isSwitchOn("YESNO_AUTOACC_" + param());
+        // A fee received spends an expense budget; one issued earns an income budget.
+        for (const char* field : {"BUDGETNO", "BUDGETNAME"})
+            if (Field* budget = qryMaster.FindField(field))
+                budget->Origin = buys() ? "(BUDGETTYPE IN (6401,6403))" : "(BUDGETTYPE IN (6402,6404)) ";
     }
 
     void qryMasterAfterInsert() override {

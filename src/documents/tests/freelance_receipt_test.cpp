@@ -118,5 +118,20 @@ TEST_F(FreelanceReceipts, AReceiptNeedsItsIncomeOrExpenseCard) {
     EXPECT_EQ(count("SMMSALES"), 0);
 }
 
+TEST_F(FreelanceReceipts, AReceiptTakesOnlyTheBudgetsOfItsSide) {
+    insert("BUDGET", {{"BUDGETID", 1}, {"BUDGETNO", "GIDER"}, {"BUDGETTYPE", 6401}, {"STATUS", 2}});
+    insert("BUDGET", {{"BUDGETID", 2}, {"BUDGETNO", "GELIR"}, {"BUDGETTYPE", 6402}, {"STATUS", 2}});
+    for (const auto& [kind, own, other] : {std::tuple{809, "GIDER", "GELIR"}, std::tuple{811, "GELIR", "GIDER"}}) {
+        auto receipt = openCard("frmSMM", kind);
+        receipt.add().enter({{"BUDGETNO", own}});
+        EXPECT_EQ(receipt["BUDGETNO"].AsString(), own);
+        expectMessage("Tanımlı Kayıt Bulunamadı");
+        receipt.enter({{"BUDGETNO", other}});
+        EXPECT_NE(receipt["BUDGETNO"].AsString(), other) << kind;
+        answer(Yes).to("Vazgeç");
+        receipt.cancel();
+    }
+}
+
 } // namespace
 } // namespace kavrel
