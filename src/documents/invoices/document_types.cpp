@@ -313,6 +313,7 @@ class TfrmExprevTanimlari final : public TfrmUpEvrakTanim {
         section("SMMM");
         addKind({811, "SMMM Satış"}, false);
         addKind({809, "SMMM Satınalma"}, false);
+        get<Control>("cbDefaultDocumentType").Caption = "Öncelikli Evrak Türü";
     }
 
     void addKind(const DocumentKindPage& kind, bool ofReceipts) {
@@ -332,17 +333,17 @@ class TfrmExprevTanimlari final : public TfrmUpEvrakTanim {
         TupQuery& types = documentTypes(withNotes, columns);
         if (!ofReceipts)
             return types.describe();
-        std::vector<Item> edits;
-        for (const Setting& setting : settings) {
-            const QString column = setting.column;
-            if (column == "TAKEACCID" || column == "TAKEUPMULT" || column == "TAKEUPDIV" || column == "CASHID")
-                edits.push_back(editorOf(types, setting, column == "CASHID" ? "Kasa" : setting.caption)
-                                    .named(QString("edt%1_%2").arg(column).arg(kind.root)));
-        }
+        // The withholding account, its ratio on one row, and the cash box.
+        const auto edit = [&](const QString& column, const QString& caption) {
+            const auto setting =
+                std::ranges::find_if(settings, [&](const Setting& each) { return column == each.column; });
+            return editorOf(types, *setting, caption).named(QString("edt%1_%2").arg(column).arg(kind.root));
+        };
+        ContainerItem fields =
+            Fields{edit("TAKEACCID", "Tevkifat Hesabı"),
+                   Inline{edit("TAKEUPMULT", "Tevkifat Pay / Payda").width(6), edit("TAKEUPDIV", QString()).width(6)},
+                   edit("CASHID", "Kasa")};
         types.describe();
-        ContainerItem fields = Fields{};
-        for (const Item& edit : edits)
-            fields.add(edit);
         page(types, Columns{fields, Stretch{}}.weight(0));
     }
 };

@@ -125,6 +125,8 @@ TEST_F(ExpenseReceipts, IncomeAndExpenseCardsAndTheirDocumentTypesAreKeptFromThe
     Screen types = (ExecuteForm(nullptr, "frmExprevTanimlari", 810), Screen(*dispatcher().lastOpened));
     types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_804");
     types.screenshot("income_expense_document_types");
+    EXPECT_EQ(types.control("edtTAKEUPMULT_804").Caption(), "Tevkifat Pay / Payda");
+    EXPECT_EQ(types.control("cbDefaultDocumentType").Caption(), "Öncelikli Evrak Türü");
     types.click("BTNDuzelt").fill("edtTAKEUPMULT_804", "5").fill("edtTAKEUPDIV_804", "10").click("BTNKaydet");
     EXPECT_THAT(rows("SELECT TAKEUPMULT, TAKEUPDIV FROM DOCUMENTTYPE WHERE ROOT = 804"), ElementsAre("5.00|10.00"));
 }
