@@ -200,7 +200,53 @@ void TfrmSatisFisi::FormKeyDown(KeyEvent& key) {
         key.swallow();
         return printByDocumentType(false);
     }
+    if (key.is("Enter") && typedInStockColumn()) {
+        key.swallow();
+        return addTypedStock();
+    }
     TfrmFISPARAMIKTARCLASS::FormKeyDown(key);
+}
+
+bool TfrmSatisFisi::typedInStockColumn() {
+    GridColumn* column = DBGDetailBand.findColumn("CARDNO");
+    if (!column)
+        column = DBGDetailBand.findColumn(lineCardNo().FieldName());
+    return column && counterSlip && qryMaster.editing() && DBGDetail.Focused() &&
+           DBGDetailBand.FocusedColumn() == column && column->EditModified();
+}
+
+/// A stock typed again goes onto its line: the line's quantity grows, and its price is the list's again.
+void TfrmSatisFisi::addTypedStock() {
+    GridColumn& column = *DBGDetailBand.FocusedColumn();
+    DBGDetailBand.HideEdit(true); // the line takes the stock that was typed
+    DataSet& line = tmpDetail;
+    const int stock = FieldValueOrDefault(line, "STOCKID", 0).toInt();
+    if (stock <= 0)
+        return;
+    const double quantity = line["QUANTITY"].AsFloat() == 0 ? 1 : line["QUANTITY"].AsFloat();
+    const double second = line.has("QUANTITY2") ? line["QUANTITY2"].AsFloat() : 0;
+    const double listPrice = line["PRICE"].AsFloat(); // as the price list gives it to the line that took the stock
+    const int typed = line.currentRow();
+    int found = -1;
+    for (int row = 0; row < line.rowCount() && found < 0; ++row)
+        if (row != typed && line.valueAt(row, line["STOCKID"]).toInt() == stock)
+            found = row;
+    if (found >= 0) {
+        const bool inserted = line.State() == dsInsert;
+        line.Cancel();
+        line.moveTo(inserted && found > typed ? found - 1 : found);
+    }
+    if (!line.editing())
+        line.Edit();
+    line["PRICE"] = listPrice;
+    line["QUANTITY"] = (found >= 0 ? line["QUANTITY"].AsFloat() : 0) + quantity;
+    if (line.has("QUANTITY2"))
+        line["QUANTITY2"] = (found >= 0 ? line["QUANTITY2"].AsFloat() : 0) + second;
+    TmpDetailSatirAlanDegisti(line["QUANTITY"]);
+    line.Post();
+    line.Append();
+    DBGDetail.SetFocus();
+    DBGDetailBand.setFocusedColumn(column);
 }
 
 void TfrmSatisFisi::qryMasterCARDIDChange(Field& Sender) {

@@ -66,6 +66,8 @@ protected:
     bool counterSlip = true; ///< a slip done, saved or printed, starts the next; a sale by instalments stays shown
 
 private:
+    bool typedInStockColumn();
+    void addTypedStock();
     void applyTypeDefaults(bool customerAlso);
     void takeCustomerDiscounts();
     void setPaymentFields();

@@ -88,6 +88,20 @@ TEST_F(RetailSlip, F5SavesAndPrintsBothTemplatesOfTheDocumentTypeOnTheirOwnPrint
     EXPECT_TRUE(slip.editing()) << "and the next slip begins";
 }
 
+TEST_F(RetailSlip, AStockTypedAgainInItsColumnAddsToItsLineAtTheListPrice) {
+    CardDriver slip = openCard("frmSatisFisi_101", 105);
+    slip.add();
+    enterLine(slip, {"KALEM", 10, 8});
+    GridView& lines = slip.form().get<GridView>("DBGDetailBand");
+    slip.command("AltPanel");
+    slip.form().get<DataSet>("tmpDetail").Append();
+    lines.setFocusedColumn(lines.column("CARDNO"));
+    slip.type("KALEM\n");
+    EXPECT_THAT(slip.lines({"CARDNO", "QUANTITY", "TOTAL"}), ElementsAre("KALEM|11|110,00", "||"))
+        << "and a new line waits in the stock's column";
+    EXPECT_EQ(lines.FocusedColumn(), &lines.column("CARDNO"));
+}
+
 TEST_F(RetailSlip, TheCashierTypesTheCashAndTakesThePaymentByKeys) {
     CardDriver slip = tenPens();
     whenShown("TfrmSatisFisiSonuc", [](Screen window) {
