@@ -329,6 +329,8 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         if (!plan->show(typeExtras()))
             return false;
         qryMaster["CASHTOTAL"] = tmpInvPay["CASHTOTAL"].value(); // what the header shows as paid in cash
+        // The papers are stored anew under new keys, drawn before the save takes the books.
+        drawKeysAhead("INVOICEPAYMENTCS", "ITEMNO", tmpInvPayCek.RecordCount() + tmpInvPaySenet.RecordCount());
         return true;
     }
 
