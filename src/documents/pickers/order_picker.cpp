@@ -194,6 +194,13 @@ void TfrmOrderSelection::FormShow() {
 }
 
 void TfrmOrderSelection::FormCloseQuery(bool& canClose) {
+    // One line is chosen by the button too: the one in focus; without one there is no choice.
+    if (SelectOnlyOne && ModalResult == mrOk) {
+        if (tmpSecilen.IsEmpty() || dbgSecilenBand.FocusedRowIndex() < 0)
+            ModalResult = mrAbort;
+        else if (!tmpSecilen["SEC"].AsBoolean())
+            tick();
+    }
     if (SelectOnlyOne && ModalResult != mrOk) {
         if (!MsgSor("Herhangi bir seçim yapılmadı. Listeyi kapatmak istiyor musunuz")) {
             canClose = false;

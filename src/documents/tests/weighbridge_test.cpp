@@ -231,6 +231,29 @@ TEST_F(Weighbridge, AnOrderLineChosenOnTheTicketIsDeliveredByItsDispatchAlone) {
     EXPECT_THAT(ownMovements(), ElementsAre()) << "a ticket with an order line moves no stock by itself";
 }
 
+/// By keys: the order line in focus is the choice of the button, and a list with none asks before it closes.
+TEST_F(Weighbridge, TheOrderLineInFocusIsChosenByTheButton) {
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", QDate::currentDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KAGIT", 20000, 2.5});
+    ASSERT_FALSE(order.save().editing());
+    order.close();
+
+    CardDriver tickets = openCard("frmKantarTakip", 4101);
+    tickets.add().fill("edtPlaka", "35 KV 350");
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "CARDNO").click("BtnTamam"); });
+    tickets.click("peSorgu");
+    EXPECT_EQ(tickets["STOCKID"].AsInteger(), firm::Paper);
+    EXPECT_EQ(tickets["PRICE"].AsFloat(), 2.5);
+
+    db().execute("UPDATE ORDERSITEM SET STATUS = 3");
+    answer(Yes).to("Herhangi bir seçim yapılmadı");
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.click("BtnTamam"); });
+    tickets.click("peSorgu");
+    EXPECT_EQ(tickets["STOCKID"].AsInteger(), firm::Paper) << "nothing was chosen";
+}
+
 TEST_F(Weighbridge, ABuildThatFailsLeavesTheDispatchAsItWas) {
     CardDriver tickets = weighedIn(8000);
     tickets.change();
