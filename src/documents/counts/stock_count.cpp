@@ -138,6 +138,8 @@ class TfrmStokSayim final : public TfrmupFisForm {
                                             session().CompanyId, tmpDetail["SERIESNO"].AsString());
             if (!stock.isNull())
                 tmpDetail["STOCKID"] = stock;
+            else if (OnDisVeriAl)
+                tmpDetail["DESCRIPTION"] = tmpDetail["SERIESNO"].AsString() + " Nolu Seri Bulunamadı.";
         };
         qryMaster["DEPOTID"].OnChange += [this] {
             if (OnLoadTmp || OnInsert || !qryMaster.editing() || tmpDetail.IsEmpty() ||

@@ -6,6 +6,8 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -177,6 +179,29 @@ TEST_F(StockCounts, TheAlternativeEntryFindsTheLineByItsLotAndRecordsTheCount) {
     EXPECT_THAT(books(), ElementsAre("4|6")) << "what was counted is the count; the books hold what they hold";
     evaluate(slip);
     EXPECT_EQ(onHand("KAGIT"), 204);
+}
+
+// An imported serial number brings its stock; one that is nowhere is told on its line instead of being dropped.
+TEST_F(StockCounts, ImportedSerialNumbersFindTheirStockOrSayTheyWereNotFound) {
+    insert("STOCKSERIES", {{"STOCKID", 41}, {"STOCKSERIESID", 9}, {"SERIESNO", "SN9"}, {"STATUS", 2}});
+    QTemporaryDir folder;
+    QFile file(folder.filePath("sayim.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SN9;1\nSN404;1\n");
+    file.close();
+    insert("OUTINFO", {{"OUTINFOID", 1},
+                       {"OUTINFONAME", "Seriler"},
+                       {"TABLENAME", "STOCKCOUNTITEM"},
+                       {"PATH", file.fileName()},
+                       {"BREAKFORM", 0},
+                       {"NOREADROW", 0},
+                       {"BREAKCHAR", ";"}});
+    insert("OUTINFOITEM", {{"OUTINFOID", 1}, {"ITEMNO", 1}, {"FIELDNAME", "SERIESNO"}, {"START", 0}, {"STOP", 0}});
+    insert("OUTINFOITEM", {{"OUTINFOID", 1}, {"ITEMNO", 2}, {"FIELDNAME", "QUANTITYCOUNT"}, {"START", 0}, {"STOP", 0}});
+    auto slip = countOf("KAGIT");
+    slip.change().chooseFromMenu("DBGDetail", "miVeriAl1");
+    EXPECT_THAT(slip.lines({"STOCKNO", "SERIESNO", "DESCRIPTION"}),
+                testing::IsSupersetOf({"KALEM|SN9|", "|SN404|SN404 Nolu Seri Bulunamadı."}));
 }
 
 TEST_F(StockCounts, LinesArePricedByTheCountsCostType) {
