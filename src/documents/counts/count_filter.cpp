@@ -152,8 +152,8 @@ std::array<double, 3> bookQuantities(int stockId, int gradeId, int lotId, int de
             " THEN ISNULL(ST.QUANTITY3, 0) ELSE -ISNULL(ST.QUANTITY3, 0) END) "
             "FROM STOCKTRANS ST JOIN STOCK S ON S.COMPANYID = ST.COMPANYID AND S.STOCKID = ST.STOCKID "
             "WHERE ST.COMPANYID = :CI AND ISNULL(S.STATUS, 0) <> 3 AND ST.STOCKID = :STOCK AND ISNULL(ST.GRADEID, 0) = "
-            ":GRADE AND ISNULL(ST.STOCKLOTSID, 0) = :LOT AND ISNULL(ST.DEPOTID, 0) = :DEPOT AND ST.TRANSDATE < :NEXTDAY",
-        session().CompanyId, stockId, gradeId, lotId, depotId, QDateTime(date.addDays(1), QTime()));
+            ":GRADE AND ISNULL(ST.STOCKLOTSID, 0) = :LOT AND ISNULL(ST.DEPOTID, 0) = :DEPOT AND ST.TRANSDATE <= :COUNTDATE",
+        session().CompanyId, stockId, gradeId, lotId, depotId, QDateTime(date, QTime()));
     std::array<double, 3> quantities{};
     if (!balance.rows.empty())
         for (int unit = 0; unit < 3; ++unit)

@@ -181,6 +181,17 @@ TEST_F(StockCounts, TheAlternativeEntryFindsTheLineByItsLotAndRecordsTheCount) {
     EXPECT_EQ(onHand("KAGIT"), 204);
 }
 
+// The books are read up to the count's day as a day, whether the count is made or its books are read again.
+TEST_F(StockCounts, BooksReadAgainAreThoseTheCountWasMadeWith) {
+    auto slip = countOf("KALEM");
+    db().execute("UPDATE STOCKTRANS SET TRANSDATE = DATEADD(HOUR, 10, (SELECT TRANSDATE FROM STOCKCOUNT)) "
+                 "WHERE ROOT = 301 AND STOCKID = 41");
+    auto later = countOf("KALEM");
+    EXPECT_THAT(later.lines({"STOCKNO"}), IsEmpty()) << "a movement later in the count's day is not on its books";
+    slip.change().click("btnYenidenGetir");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QREM"}), ElementsAre("KALEM|0"));
+}
+
 // An imported serial number brings its stock; one that is nowhere is told on its line instead of being dropped.
 TEST_F(StockCounts, ImportedSerialNumbersFindTheirStockOrSayTheyWereNotFound) {
     insert("STOCKSERIES", {{"STOCKID", 41}, {"STOCKSERIESID", 9}, {"SERIESNO", "SN9"}, {"STATUS", 2}});
