@@ -206,6 +206,14 @@ TEST_F(Transfers, AStockToStockSlipTakesFromOneCardAndGivesToAnother) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+// A price typed or taken from the cost brings the line's amounts in step, its currency's too.
+TEST_F(Transfers, AStockToStockLineKeepsItsAmountsInStep) {
+    auto slip = openCard("frmStokVirman", 305);
+    slip.add().enter({{"DEPOTID", "Merkez Depo"}});
+    slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "5"}, {"PRICE", "4"}});
+    EXPECT_THAT(slip.lines({"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"}), ElementsAre("4,00|20,00|4,00|20,00"));
+}
+
 TEST_F(Transfers, WhatArrivesGoesOnAShelfOfItsWarehouseAndLeavesItAgain) {
     db().execute("UPDATE STOCK SET FOLLOWSTOREHOUSE = 1 WHERE STOCKNO = 'KALEM'");
     db().execute("UPDATE DEPOT SET STOREHOUSEDEPOT = 1");

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/prices/cost_type_prices.h"
+#include "documents/prices/line_amounts.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "platform/data/database.h"
@@ -136,14 +137,10 @@ class TfrmStokVirman final : public TfrmFISCLASS {
                 return;
             }
             tmpDetail["PRICE"] = costPrice();
+            RecalcLineAmounts(tmpDetail["PRICE"]);
         }
-        if (card || name == "QUANTITY" || name == "PRICE" || name == "TOTAL") {
-            const double quantity = tmpDetail["QUANTITY"].AsFloat();
-            if (name == "TOTAL" && quantity != 0)
-                tmpDetail["PRICE"] = tmpDetail["TOTAL"].AsFloat() / quantity;
-            else
-                tmpDetail["TOTAL"] = tmpDetail["PRICE"].AsFloat() * quantity;
-        }
+        if (name == "QUANTITY" || name == "PRICE" || name == "TOTAL")
+            RecalcLineAmounts(field);
     }
 
     double costPrice() {
