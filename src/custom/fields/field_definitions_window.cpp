@@ -10,11 +10,15 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
+#include "platform/ui/grid/grid.h"
+#include "platform/ui/grid/grid_view.h"
 
 namespace kavrel::userfields {
 namespace {
 
 const QString itemNumber = "ITEMNO";
+const QColor changedRowBackground{255, 224, 224};
+const QColor changedRowText{128, 128, 128};
 
 ChoiceItems typeChoices() {
     ChoiceItems items;
@@ -131,8 +135,28 @@ private:
         };
         tmpAlanlar.filterBy([this] { return !DosyaDetay || tmpAlanlar["alanadi"].AsString() != ItemNoField; });
         dsAlanlar.OnStateChange += [this] { setButtons(); };
+        if (!DosyaDetay)
+            markChanges(get<TupAdvGrid>("grdAlanlar").view());
         cmbDosyaAdi.setEditValue(VDosyaAdi.toUpper());
         load(VDosyaAdi.toUpper());
+    }
+
+    /// Rows whose stored layout an apply would lose stand out, and a yes/no or long text keeps its length.
+    void markChanges(GridView& grid) {
+        grid.OnCustomDrawCell += [](GridCell& cell) {
+            const bool changed = cell["recNo"].toInt() == -1 || cell["tip"].toString() != cell["eskitip"].toString() ||
+                                 cell["alanadi"].toString() != cell["eskialanadi"].toString() ||
+                                 cell["TABLOACIKLAMA"].toString() != cell["eskisayfaadi"].toString();
+            if (changed) {
+                cell.background = changedRowBackground;
+                cell.color = changedRowText;
+            }
+        };
+        grid.OnEditing += [this](GridColumn& column, bool& allowed) {
+            const FieldType* type = fieldTypeOf(tmpAlanlar["tip"].AsString());
+            if (column.FieldName() == "uzunluk" && type && !type->lengthEditable)
+                allowed = false;
+        };
     }
 
     void describeTables(ChoiceItems& tables) {

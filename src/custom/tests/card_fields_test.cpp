@@ -73,6 +73,36 @@ TEST_F(CardFields, AreDefinedAndThenEnteredSavedAndLoadedWithTheCard) {
     EXPECT_EQ(stocks.text("RENK"), "Mavi");
 }
 
+TEST_F(CardFields, TheDefinitionWindowMarksWhatLosesTheLayoutAndKeepsTheLengthOfAYesNoField) {
+    CardDriver stocks = openStocks();
+    define(stocks, "Firma Tanımlı Alan", {{{"alanadi", "renk"}, {"tip", "Metin"}, {"uzunluk", "20"}}});
+    stocks = openStocks();
+    whenShown("TfrmKullaniciAlanlar", [&](Screen shown) {
+        CardDriver window(shown);
+        window.addRow("grdAlanlar", {{"alanadi", "onay"}, {"tip", "Evet/Hayır"}});
+        window.click("btnKaydet");
+        GridView& grid = window.grid("grdAlanlar");
+        const auto marked = [&](int row) { return grid.cell(row, grid.column("etiket")).background.isValid(); };
+        EXPECT_FALSE(marked(0));
+        EXPECT_TRUE(marked(1));
+
+        grid.setFocusedRowIndex(1);
+        grid.setFocusedColumn(grid.column("uzunluk"));
+        window.type("9");
+        EXPECT_EQ(grid.dataSet()->State(), dsBrowse);
+        grid.grid().commit();
+        grid.setFocusedRowIndex(0);
+        grid.setFocusedColumn(grid.column("uzunluk"));
+        window.type("30");
+        grid.grid().commit();
+        window.click("btnKaydet");
+        EXPECT_THAT(window.rows("grdAlanlar", {"alanadi", "uzunluk"}), ElementsAre("RENK|30", "ONAY|1"));
+        EXPECT_FALSE(marked(0)); // a longer text keeps the layout
+        window.click("btnKapat");
+    });
+    stocks.chooseFromMenu("dbgSorgula", "Firma Tanımlı Alan");
+}
+
 TEST_F(CardFields, DetailTablesAreSavedWithTheCardOrNotAtAll) {
     CardDriver stocks = openStocks();
     define(stocks, "Firma Tanımlı Tablo",
