@@ -719,7 +719,7 @@ private:
         if (type == "BIT")
             return finish(Check{definition.name, caption});
         if (type == "SMALLDATETIME")
-            return finish(DateEdit{definition.name, caption});
+            return finish(DateEdit{definition.name, caption}.kind(EditKind::DateTime));
         if (type == "NTEXT")
             return finish(Memo{definition.name, caption}.height(entry.height > 0 ? entry.height : 4));
         if (type == "NVARCHAR" && (definition.name.startsWith("SPECCODE") || !definition.comboSql.trimmed().isEmpty()))

@@ -103,6 +103,15 @@ TEST_F(CardFields, TheDefinitionWindowMarksWhatLosesTheLayoutAndKeepsTheLengthOf
     stocks.chooseFromMenu("dbgSorgula", "Firma Tanımlı Alan");
 }
 
+TEST_F(CardFields, ADateFieldKeepsItsTimeOfDay) {
+    CardDriver stocks = openStocks();
+    define(stocks, "Firma Tanımlı Alan", {{{"alanadi", "teslim"}, {"tip", "Tarih"}, {"etiket", "Teslim"}}});
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").change().enter({{"TESLIM", "31.12.2026 14:30"}}).save();
+    EXPECT_THAT(rows("SELECT TESLIM FROM USRVE_STOCK_301_11"), ElementsAre("2026-12-31 14:30:00.000"));
+    EXPECT_EQ(stocks.text("TESLIM"), "31.12.2026 14:30");
+}
+
 TEST_F(CardFields, DetailTablesAreSavedWithTheCardOrNotAtAll) {
     CardDriver stocks = openStocks();
     define(stocks, "Firma Tanımlı Tablo",
