@@ -286,7 +286,8 @@ TEST_F(CardFields, AWizardTakesTheNewRecordPageByPage) {
     userfields::applyDefinitions(
         {.definedTable = "VE_DEPOT_311_11", .keyColumn = "DEPOTID"},
         {{.page = "Sayfa 1", .name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"}});
-    for (const auto& [field, page, item] : {std::tuple{"DEPOTNO", 1, 1}, {"DEPOTNAME", 1, 2}, {"RENK", 3, 1}})
+    for (const auto& [field, page, item] :
+         {std::tuple{"DEPOTNO", 1, 1}, {"DEPOTNAME", 1, 2}, {"EMPLOYEEID", 1, 3}, {"RENK", 3, 1}})
         insert("FIELDWFORM", {{"USERID", UserId},
                               {"TABLENAME", "311"},
                               {"QRYNAME", "dbgSorgulaTv"},
@@ -301,6 +302,7 @@ TEST_F(CardFields, AWizardTakesTheNewRecordPageByPage) {
     whenShown("TfrmglbUserDefineForm", [](Screen shown) {
         CardDriver wizard(shown);
         EXPECT_FALSE(wizard.control("btnGeri").Enabled());
+        EXPECT_EQ(wizard.edit("EMPLOYEEID").Properties.Kind(), EditKind::Choice); // a list by its lookup
         wizard.enter({{"DEPOTNO", "D9"}, {"DEPOTNAME", "Yedek Depo"}});
         wizard.screenshot("entry_wizard");
         wizard.click("btnIleri");

@@ -2,6 +2,8 @@
 // page.
 #include "custom/wizards/entry_wizard.h"
 
+#include "core/documents/receipt_types.h"
+#include "core/lookups/definitions.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "forms/base/root_form.h"
@@ -14,6 +16,7 @@ namespace kavrel {
 namespace {
 
 constexpr int widestEditor = 320; ///< pixels
+const QString receiptTypeEditor = "cmbWizardRECEIPTTYPE";
 
 /// The field names of each page, in page order.
 std::vector<QStringList> wizardPages(int formCode, const QString& gridName) {
@@ -35,14 +38,15 @@ std::vector<QStringList> wizardPages(int formCode, const QString& gridName) {
 class TfrmglbUserDefineForm final : public TfrmUpForm {
 public:
     TfrmglbUserDefineForm(TupDataSource& source, TupDataSource* userFields, std::vector<QStringList> pages,
-                          const QString& caption)
-        : source_(source), userFields_(userFields), pages_(std::move(pages)), caption_(caption) {}
+                          const QString& caption, int formCode)
+        : source_(source), userFields_(userFields), pages_(std::move(pages)), caption_(caption), formCode_(formCode) {}
 
 private:
     TupDataSource& source_;
     TupDataSource* userFields_;
     std::vector<QStringList> pages_;
     QString caption_;
+    int formCode_;
     TupPageControl& pcWizard = add<TupPageControl>("pcWizard");
 
     void define() override {
@@ -52,7 +56,7 @@ private:
             TabSheet& page = pcWizard.addPage(QString("tsPage%1").arg(index + 1), QString::number(index + 1));
             ContainerItem fields = Scroll{};
             for (const QString& name : pages_[index]) {
-                if (std::optional<Item> editor = editorFor(name))
+                if (std::optional<Item> editor = editorFor(name, index + 1 == pages_.size()))
                     fields.add(*editor);
             }
             page.append(fields);
@@ -69,10 +73,11 @@ private:
             },
         });
         pcWizard.setActivePageIndex(0);
+        offerReceiptTypes();
         setButtons();
     }
 
-    std::optional<Item> editorFor(const QString& name) {
+    std::optional<Item> editorFor(const QString& name, bool lastPage) {
         TupDataSource* source = &source_;
         Field* field = source_.dataSet() ? source_.dataSet()->FindField(name) : nullptr;
         if (userFields_ && userFields_->dataSet() && userFields_->dataSet()->Active()) {
@@ -90,10 +95,29 @@ private:
             return Check{name, caption}.on(*source);
         if (field->isDate())
             return DateEdit{name, caption}.on(*source);
-        if (name.startsWith("SPECCODE") || name.startsWith("RECEIPTTYPE") || name.startsWith("TITEMNO") ||
-            name.startsWith("TLOTNO"))
-            return Choice{name, caption}.on(*source);
+        if (offersList(*field)) {
+            EditItem choice = Choice{name, caption}.on(*source);
+            if (lastPage && sameName(name, "RECEIPTTYPE"))
+                choice.named(receiptTypeEditor);
+            return choice;
+        }
         return Edit{name, caption}.on(*source).width(std::max(width, 8));
+    }
+
+    /// A list, with or without a picker, by the lookup of the field or by the field that it shows.
+    static bool offersList(const Field& field) {
+        const QString key = GetKeyFieldName(field).toUpper();
+        return readFieldProperties(field).isValueList() || key.startsWith("SPECCODE") || key.startsWith("TITEMNO") ||
+               key.startsWith("TLOTNO") || key.startsWith("RECEIPTTYPE");
+    }
+
+    /// The document types that the user may choose for the screen's kind.
+    void offerReceiptTypes() {
+        if (auto* types = find<TupTextEdit>(receiptTypeEditor)) {
+            const Value shown = types->EditValue();
+            LoadReceiptType(types->Properties, formCode_);
+            types->setEditValue(shown);
+        }
     }
 
     void turn(int step) {
@@ -128,7 +152,7 @@ int ShowUserWizardForm(TupDataSource& source, int formCode, const QString& gridN
     if (pages.empty())
         return -1;
     const Override noCode(dispatcher().OnExecuteFormTag, 0);
-    auto wizard = makeForm<TfrmglbUserDefineForm>(nullptr, source, userFields, std::move(pages), caption);
+    auto wizard = makeForm<TfrmglbUserDefineForm>(nullptr, source, userFields, std::move(pages), caption, formCode);
     return wizard->ShowModal() == mrOk ? 1 : 2;
 }
 
