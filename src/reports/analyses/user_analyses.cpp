@@ -14,7 +14,8 @@
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/screen.h"
 
-#include <QRegularExpression>
+#include <functional>
+#include <optional>
 
 namespace kavrel {
 
@@ -197,9 +198,12 @@ class TfrmJeltANALIZ final : public TfrmUpKartForm {
         prepareDetail();
     }
 
+    /// The value of a column of the row being computed, by its name; none for a name that the row lacks.
+    using RowValue = std::function<std::optional<Value>(const QString&)>;
+
     /// A parameter takes the session's value, else that of the like-named field of the parameter row, else, for a
     /// formula, that of the row being computed.
-    void fillParameters(TupQuery& query, const DataSet* row) {
+    void fillParameters(TupQuery& query, const RowValue& row) {
         for (const QString& name : query.ParamNames()) {
             Value& value = query.ParamByName(name);
             if (sameName(name, "COMPANYID"))
@@ -208,8 +212,8 @@ class TfrmJeltANALIZ final : public TfrmUpKartForm {
                 value = session().CPeriodId;
             else if (qryParams.Active() && qryParams.has(name))
                 value = qryParams[name].value();
-            else if (row && row->has(name))
-                value = useranalysis::parameterValue((*row)[name].value(), (*row)[name].DataType);
+            else if (const std::optional<Value> own = row ? row(name) : std::nullopt)
+                value = *own;
         }
     }
 
@@ -261,11 +265,19 @@ class TfrmJeltANALIZ final : public TfrmUpKartForm {
         qryParams.Post();
     }
 
+    static qsizetype indexOfName(const QStringList& names, const QString& name) {
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            if (sameName(names[index], name))
+                return index;
+        }
+        return -1;
+    }
+
     void computeRows(const QString& detailSql) {
         const QString table = checkedTable(tableName());
         TupQuery detail;
         detail.sql(detailSql);
-        fillParameters(detail, nullptr);
+        fillParameters(detail, {});
         detail.Open();
 
         db().execute("DELETE FROM " + table + " WHERE JeltANALIZID = :ID", masterKey().value());
@@ -289,17 +301,25 @@ class TfrmJeltANALIZ final : public TfrmUpKartForm {
                 else
                     values.push_back(detail.has(column) ? detail[column].value() : Value());
             }
-            for (const auto& [field, formula] : formulaOf) {
-                const auto position = columns.indexOf(QRegularExpression("^" + QRegularExpression::escape(field) + "$",
-                                                                         QRegularExpression::CaseInsensitiveOption));
+            // A formula sees the row as it is to be stored, with the columns that formulas before it computed.
+            const RowValue stored = [&](const QString& name) -> std::optional<Value> {
+                const auto position = indexOfName(columns, name);
                 if (position < 0)
+                    return std::nullopt;
+                const Field* field = qryResult.FindField(columns[position]);
+                return useranalysis::parameterValue(values[size_t(position)], field ? field->DataType : ftUnknown);
+            };
+            for (qsizetype position = 0; position < columns.size(); ++position) {
+                const auto formula = std::ranges::find_if(
+                    formulaOf, [&](const auto& each) { return sameName(each.first, columns[position]); });
+                if (formula == formulaOf.end())
                     continue;
                 TupQuery computed;
-                computed.sql(formula);
-                fillParameters(computed, &detail);
+                computed.sql(formula->second);
+                fillParameters(computed, stored);
                 computed.Open();
                 if (!computed.IsEmpty())
-                    values[position] = computed.Fields()[0]->value();
+                    values[size_t(position)] = computed.Fields()[0]->value();
             }
             db().insertRows(table, columns, {values});
         }

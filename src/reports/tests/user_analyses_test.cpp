@@ -81,6 +81,18 @@ TEST_F(UserAnalyses, FillTheirOwnRowsFromTheQueryAndTheFormulas) {
     EXPECT_EQ(count("USR_ANALIZ_1"), 2);
 }
 
+TEST_F(UserAnalyses, AFormulaReadsTheRowAsItIsStoredWithWhatTheFormulasBeforeItComputed) {
+    // PUAN is not in the query: its formula gets it as 0, and the rank that SIRA's formula has just computed.
+    db().execute("ALTER TABLE USR_ANALIZ_1 ADD PUAN FLOAT");
+    insert("JELTUTABLEC",
+           {{"JELTUTABLEID", 1}, {"ITEMNO", 4}, {"FIELDNAME", "PUAN"}, {"FORMULA", "SELECT :PUAN + 10 * :SIRA"}});
+    CardDriver analyses = newAnalysis("A1", "Borçlular");
+    analyses.click("TsTabAyrinti1").fill("edtALT", "0");
+    analyses.click("btnHesapla");
+    EXPECT_THAT(rows("SELECT ACTNAME, SIRA, PUAN FROM USR_ANALIZ_1 ORDER BY SIRA"),
+                ElementsAre("Işık Ltd|1|10", "Ege Kâğıt|2|20"));
+}
+
 TEST(AnalysisFormulaParameters, AnEmptyNumberIsPassedAsZero) {
     EXPECT_EQ(useranalysis::parameterValue(Value(), ftFloat), Value(0));
     EXPECT_EQ(useranalysis::parameterValue(Value(), ftInteger), Value(0));
