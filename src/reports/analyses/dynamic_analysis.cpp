@@ -137,8 +137,10 @@ private:
                 value = StartDate;
             else if (sameName(name, "BITTAR") && EndDate.isValid())
                 value = EndDate;
-            else if (!standardParameter(name, value) && LinkData && LinkData->dataSet() &&
-                     LinkData->dataSet()->Active() && LinkData->dataSet()->has(name))
+            else
+                standardParameter(name, value);
+            // The record that the analysis was opened from comes before the session, also for its date or employee.
+            if (LinkData && LinkData->dataSet() && LinkData->dataSet()->Active() && LinkData->dataSet()->has(name))
                 value = (*LinkData->dataSet())[name].value();
             if (!value.isNull())
                 continue;

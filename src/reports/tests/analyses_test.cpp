@@ -1,10 +1,13 @@
 // Saved queries, the analyses over them and their summary tables, all opened from the menu.
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
+#include "platform/data/data_source.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/ui/grid/grid_view.h"
+#include "reports/analyses/dynamic_analysis.h"
 #include "reports/library/report_ports.h"
 #include "reports/queries/sql_editor.h"
 #include "tests/support/company/company_test.h"
@@ -218,6 +221,19 @@ TEST_F(Analyses, APivotShowsTheTopValuesOfAFieldBySummaryAndTheRestAsOthers) {
     });
     analysis.click("btnOzetTablo");
     analysis.close();
+}
+
+TEST_F(Analyses, AQueryOfAGridTakesItsParametersFromTheRecordItWasOpenedFrom) {
+    saveQuery(1, "311_dbgSorgulaTv", "Sorumlunun Günü", "SELECT :EMPLOYEEID AS KIM, :TARIH AS GUN");
+    TupMemoryData depots{{{"EMPLOYEEID", ftInteger}, {"TARIH", ftDateTime}}};
+    depots.Open();
+    depots.append({{"EMPLOYEEID", 7}, {"TARIH", QDate(2026, 6, 15)}});
+    TupDataSource source(depots);
+    whenShown("TfrmglbDynAnaliz", [](Screen analysis) {
+        EXPECT_THAT(analysis.rows("grdListdync1", {"KIM", "GUN"}), ElementsAre("7|15.06.2026"));
+        analysis.close();
+    });
+    showDynamicAnalysis(&source, "311_dbgSorgulaTv", "Depolar");
 }
 
 TEST_F(Analyses, TheReportScreenHandsItsQueryToTheAnalysis) {
