@@ -72,7 +72,8 @@ void ReportListForm::SetButtons() {
         get<Control>(name).Enabled = browsing && !list.IsEmpty();
     for (const char* name : {"BTNKaydet", "BTNVazgec", "btnDesign"})
         get<Control>(name).Enabled = list.editing();
-    get<Control>("btnDesign").Enabled = list.editing() && reportDesigner;
+    get<Control>("btnDesign").Enabled = list.editing() && reportDesigner && designsHere();
+    get<PopupMenu>("pmYeni").get("miYeniRapor").Enabled = reportDesigner && designsHere();
 }
 
 void ReportListForm::FormKeyDown(KeyEvent& key) {

@@ -21,6 +21,9 @@ protected:
     virtual TupQuery& ActiveData() = 0;
     /// The folder under the report folder in which the list's files lie.
     virtual QString subFolder() const { return {}; }
+    /// Whether the rows of the list as it stands may be designed; a list whose standard reports are only copied
+    /// says no for them.
+    virtual bool designsHere() const { return true; }
     /// Appends a row for a template file.
     virtual void appendReport(const QString& fileName, const QString& title) = 0;
     virtual void preview() = 0;

@@ -75,6 +75,8 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
     TupQuery& ActiveData() override { return onUserPage() ? qryUserReps : qryStdReports; }
     std::optional<ReportQuery> designed_; ///< the query of a new report, until its row is added
     QString subFolder() const override { return onUserPage() ? UserReportFolder : ""; }
+    // A standard report is redesigned as the user's own copy.
+    bool designsHere() const override { return onUserPage(); }
     QString reportName() { return ActiveData()["REPORTNAME"].AsString(); }
 
     void define() override {

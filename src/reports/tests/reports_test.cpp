@@ -130,6 +130,19 @@ TEST_F(MenuReports, AStandardReportBecomesTheUsersOwnOrAFrequentOne) {
     EXPECT_EQ(count("REPORTS", "USRDEF = 1"), 0);
 }
 
+TEST_F(MenuReports, OnlyTheUsersOwnReportsAreDesigned) {
+    Screen screen = openSection(413);
+    screen.click("BTNDuzelt");
+    EXPECT_FALSE(screen.control("btnDesign").Enabled());
+    EXPECT_FALSE(screen.form().get<PopupMenu>("pmYeni").get("miYeniRapor").Enabled);
+    screen.click("BTNVazgec");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    screen.chooseFromMenu("grdRapor", "Kullanıcı Tanımlı Raporlara Ekle");
+    screen.click("tsKullanici").click("BTNDuzelt");
+    EXPECT_TRUE(screen.control("btnDesign").Enabled());
+    EXPECT_TRUE(screen.form().get<PopupMenu>("pmYeni").get("miYeniRapor").Enabled);
+}
+
 TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
     struct Alerts final : ReportAlerts {
         std::vector<ReportAlert>* made;
