@@ -244,9 +244,21 @@ QString storedFilter(const Filter& filter) {
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
+namespace {
+
+/// Two digits a byte, the high half first; an odd last digit is a byte by itself.
+QByteArray fromHexadecimal(const QString& digits) {
+    QByteArray bytes;
+    for (qsizetype at = 0; at < digits.size(); at += 2)
+        bytes += char(digits.mid(at, 2).toUInt(nullptr, 16));
+    return bytes;
+}
+
+} // namespace
+
 Filter loadedFilter(const QString& stored, const FilterFields& fields) {
     static const QRegularExpression hexadecimal("^[0-9A-F]+$");
-    const QByteArray text = stored.contains(hexadecimal) ? QByteArray::fromHex(stored.toLatin1()) : stored.toUtf8();
+    const QByteArray text = stored.contains(hexadecimal) ? fromHexadecimal(stored) : stored.toUtf8();
     Filter filter;
     for (const QJsonValue& one : QJsonDocument::fromJson(text).array()) {
         if (fieldNamed(fields, one["field"].toString()))

@@ -497,6 +497,9 @@ TEST(ReportFilter, DatesCoverWholeDaysAndValuesCannotChangeTheStatement) {
     EXPECT_EQ(loaded[0].value, "FF");
     EXPECT_TRUE(loaded[1].orPrevious);
     EXPECT_EQ(loaded[1].value, "0xFF");
+    // A filter kept as hexadecimal text; the odd last digit is a byte of its own (a tab, which the text may end in).
+    const QString hexadecimal = QString::fromLatin1(storedFilter(saved).toUtf8().toHex().toUpper()) + "9";
+    EXPECT_EQ(loadedFilter(hexadecimal, fields).size(), 2u);
 }
 
 // The report's first and last day are those of the rows that the filter lets through, so that what a statement
