@@ -29,10 +29,12 @@ namespace {
 /// The section in which each user keeps the reports that they use most.
 constexpr int FrequentReports = 40;
 
-/// What a report is for, in the system's words and the users'.
+/// What a report is for, in the system's words and the users'. Only the shipped row of a report has them.
 class TfrmReportUserHelp final : public TfrmUpForm {
 public:
-    TupQuery& qryReports = add<TupQuery>("qryReports").sql("SELECT * FROM REPORTS WHERE REPORTID = :QREPORTID");
+    TupQuery& qryReports =
+        add<TupQuery>("qryReports")
+            .sql("SELECT * FROM REPORTS WHERE COMPANYID = 0 AND CPERIODID = 0 AND REPORTID = :QREPORTID");
     bool mayEdit = false;
 
 private:
@@ -42,15 +44,33 @@ private:
         layout({
             Rows{Group{"Sistem Bilgisi", Memo{"SYSTEMDESCTEXT"}}, Group{"Kullanıcı Notu", Memo{"USERDESCTEXT"}}}.on(
                 qryReports),
-            Buttons{OkButton{[this] { qryReports.CheckBrowseMode(); }, "Kaydet"}, CancelButton{"Kapat"}},
+            Buttons{Button{"BTNDuzelt", "Kayıt Değişikliği", [this] { qryReports.Edit(); }},
+                    Button{"BTNKaydet", "Kaydet", [this] { qryReports.Post(); }},
+                    Button{"BTNVazgec", "Vazgeç", [this] { qryReports.Cancel(); }},
+                    CancelButton{"Kapat"}.named("BTNKapat")},
         });
+        sourceOf(qryReports).OnStateChange += [this] { setButtons(); };
     }
 
-    void FormShow() override { get<Control>("btnOk").Enabled = sourceOf(qryReports).AutoEdit = mayEdit; }
+    void setButtons() {
+        const bool editing = qryReports.editing();
+        get<Control>("BTNDuzelt").Enabled = mayEdit && !editing && !qryReports.IsEmpty();
+        get<Control>("BTNKaydet").Enabled = editing;
+        get<Control>("BTNVazgec").Enabled = editing;
+    }
+
+    void FormShow() override {
+        sourceOf(qryReports).AutoEdit = false;
+        setButtons();
+    }
 
     void FormCloseQuery(bool&) override {
-        if (qryReports.editing() && MsgSor("Değişiklikler Kayıt Edilsin mi?"))
+        if (!qryReports.editing())
+            return;
+        if (MsgSor("Değişiklikler Kayıt Edilsin mi?"))
             qryReports.Post();
+        else
+            qryReports.Cancel();
     }
 };
 

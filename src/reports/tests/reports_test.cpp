@@ -143,6 +143,28 @@ TEST_F(MenuReports, OnlyTheUsersOwnReportsAreDesigned) {
     EXPECT_TRUE(screen.form().get<PopupMenu>("pmYeni").get("miYeniRapor").Enabled);
 }
 
+TEST_F(MenuReports, TheHelpOfAShippedReportIsEditedByItsButtons) {
+    Screen screen = openSection(413);
+    whenShown("TfrmReportUserHelp", [](Screen help) {
+        EXPECT_FALSE(help.control("BTNKaydet").Enabled());
+        help.focus("USERDESCTEXT").type("x");
+        EXPECT_FALSE(help.control("BTNKaydet").Enabled());
+        help.click("BTNDuzelt").fill("USERDESCTEXT", "Ay sonunda alınır").click("BTNKaydet").click("BTNKapat");
+    });
+    screen.chooseFromMenu("grdRapor", "Nasıl Çalışır?");
+    EXPECT_EQ(count("REPORTS", "USERDESCTEXT = 'Ay sonunda alınır' AND COMPANYID = 0"), 1);
+
+    // The user's own copy is a row of the company, which has no help.
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    screen.chooseFromMenu("grdRapor", "Kullanıcı Tanımlı Raporlara Ekle").click("tsKullanici");
+    whenShown("TfrmReportUserHelp", [](Screen help) {
+        EXPECT_EQ(help.text("USERDESCTEXT"), "");
+        EXPECT_FALSE(help.control("BTNDuzelt").Enabled());
+        help.click("BTNKapat");
+    });
+    screen.chooseFromMenu("grdKullanici", "Nasıl Çalışır?");
+}
+
 TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
     struct Alerts final : ReportAlerts {
         std::vector<ReportAlert>* made;
