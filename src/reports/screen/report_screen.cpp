@@ -7,6 +7,7 @@
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
+#include "core/screens/window_services.h"
 #include "core/session/clock.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
@@ -182,13 +183,37 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
         list.AfterPost += [this] { NewLoadReport(); };
         const auto modules = [](GridColumn& column) { LoadModulList(column.Properties); };
         return Grid{list,
-                    {Column{"SECTIONORDER", "Sıra No"}.width(7), Column{"REPORTTITLE", "Rapor Başlığı"}.width(36),
+                    {Column{"SECTIONORDER", "Sıra No"}.width(7),
+                     Column{"REPORTTITLE", "Rapor Başlığı"}.width(36).onButton([this] { chooseTemplate(); }),
                      Column{"REPORTNAME", "Rapor Adı"}.hidden(),
                      Column{"ROOT", "Kaynak"}.choice().with(modules).hidden()}}
             .named(name)
             .fixedRows()
             .fitColumns()
             .onDblClick([this] { MyButtonClick(&get<TupFlatButton>("btnEkran")); });
+    }
+
+    /// The row reads another template of the list's folder, whose title it takes where the template has one.
+    void chooseTemplate() {
+        TupQuery& list = ActiveData();
+        const QString folder = ensureFolder(session().ReportPath + subFolder());
+        const QString current = reportName();
+        const QFileInfo file(SelectOpenFile(folder + current, OpenFilter::Report));
+        if (file.filePath().isEmpty())
+            return;
+        // A row names only the file, so one from elsewhere is brought into the folder.
+        if (!fileExists(folder + file.fileName()))
+            writeFile(folder + file.fileName(), readFile(file.filePath()));
+        if (!list.editing())
+            list.Edit();
+        list["REPORTNAME"] = file.fileName();
+        Report report;
+        LoadReportByName(report, subFolder() + file.fileName());
+        memoHakkinda.Caption = report.description();
+        if (!report.title().isEmpty())
+            list["REPORTTITLE"] = report.title();
+        if (list["SQLTEXT"].AsString().trimmed().isEmpty())
+            list["SQLTEXT"] = report.value("frxRaporSql").toString();
     }
 
     void SorgulariHazirla() {

@@ -8,6 +8,7 @@
 #include "forms/library/report_alerts.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
+#include "platform/os/paths.h"
 #include "platform/ui/controls/menu.h"
 #include "reports/designer/template_tree.h"
 #include "reports/filters/filter.h"
@@ -163,6 +164,16 @@ TEST_F(MenuReports, TheHelpOfAShippedReportIsEditedByItsButtons) {
         help.click("BTNKapat");
     });
     screen.chooseFromMenu("grdKullanici", "Nasıl Çalışır?");
+}
+
+TEST_F(MenuReports, ARowTakesTheTemplatePickedByItsTitleButtonWithItsTitle) {
+    Screen screen = openSection(413);
+    const QString picked = dataFolder() + "Ekstre.fr3";
+    writeFile(picked, R"(<Report title="Cari Hesap Ekstresi"><Page/></Report>)");
+    answerFile(picked);
+    screen.click("BTNDuzelt").clickCell("grdRapor", 0, "REPORTTITLE").press("Ctrl+Enter").click("BTNKaydet");
+    EXPECT_TRUE(fileExists(session().ReportPath + "Ekstre.fr3"));
+    EXPECT_THAT(screen.rows("grdRapor", {"REPORTNAME", "REPORTTITLE"}).value(0), "Ekstre.fr3|Cari Hesap Ekstresi");
 }
 
 TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
