@@ -6,6 +6,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
@@ -83,6 +84,8 @@ private:
                 .named("pnlTarihce"),
         });
         showHistory();
+        get<Control>("BTNYeni").Hint = "Yeni Kayıt";
+        get<Control>("BTNDuzelt").Hint = "Kayıt Değişikliği";
         LoadModulList(viewOf(qryReportsScr)->column("ROOT").Properties);
         MainPopupMenu.item("miVarsayilan", "Varsayılan Yap", [this] { makeDefault(); });
         MainPopupMenu.item("miSifrele", "Şifrele", [this] { setPassword(); });
@@ -153,18 +156,18 @@ private:
         GetReports();
     }
 
+    /// The password-change dialog asks for the template's current password before it takes a new one.
     void setPassword() {
         requireRight(Tag, RightEdit);
-        if (qryReportsScr.IsEmpty() || !CheckPassWord(qryReportsScr["PASSWORD"].AsString()))
+        if (qryReportsScr.IsEmpty())
             return;
-        const auto password = ShowInputBox("Şifrele", "Yeni Şifre", {}, true);
-        const auto repeated = password ? ShowInputBox("Şifrele", "Yeni Şifre (Tekrar)", {}, true) : std::nullopt;
-        if (!repeated)
+        const Owned<> dialog = makeForm("TfrmSifreDegistir", this);
+        auto& kept = roleOf<KeptPasswordScreen>(*dialog);
+        kept.GelenSifre = qryReportsScr["PASSWORD"].AsString();
+        if (dialog->ShowModal() != mrOk)
             return;
-        if (repeated != password)
-            throw Error("Şifreler birbirini tutmuyor.");
         qryReportsScr.Edit();
-        qryReportsScr["PASSWORD"] = hashPassword(*password);
+        qryReportsScr["PASSWORD"] = passwordMatches(kept.GelenSifre, "") ? QString() : kept.GelenSifre;
         qryReportsScr.Post();
     }
 

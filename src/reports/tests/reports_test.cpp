@@ -453,6 +453,19 @@ TEST_F(DocumentPrinting, AUsersOwnDefaultTemplateReadsTheReportingViewsBehindIts
     recordPrinter->printAtOnce(invoice, {}, true);
 }
 
+TEST_F(DocumentPrinting, ItsButtonsSayWhatTheyDoAndATemplateGetsItsPasswordInThePasswordDialog) {
+    const PrintRequest invoice = invoiceOf(1);
+    whenShown("TfrmSifreDegistir",
+              [](Screen dialog) { dialog.fill("edtYeniSifre", "gizli").fill("edtSifreOnay", "gizli").click("Tamam"); });
+    whenShown("TfrmReportScr", [](Screen screen) {
+        EXPECT_EQ(screen.control("BTNYeni").Hint(), "Yeni Kayıt");
+        EXPECT_EQ(screen.control("BTNDuzelt").Hint(), "Kayıt Değişikliği");
+        screen.chooseFromMenu("grdRaporlar", "Şifrele").close();
+    });
+    recordPrinter->chooseAndPrint(invoice);
+    EXPECT_TRUE(passwordMatches(db().scalar("SELECT PASSWORD FROM REPORTSCR WHERE FORMID = 101").toString(), "gizli"));
+}
+
 // A screen that prints rows it holds itself gives its own header and line queries: the print screen builds none
 // over a table, and the template reads the rows under the dataset's own name.
 TEST_F(DocumentPrinting, RowsThatTheCallerHoldsPrintWithTheQueriesItGives) {
