@@ -27,6 +27,19 @@ ChoiceItems typeChoices() {
     return items;
 }
 
+/// A field's name is typed in capitals, of letters, digits and "_" only.
+void typedAsName(EditProperties& name) {
+    name.OnKeyPress += [](Editor&, KeyEvent& key) {
+        if (key.Text.isEmpty())
+            return;
+        const QChar typed = key.Text.front();
+        if (typed.unicode() < 128 && (typed.isLetterOrNumber() || typed == '_'))
+            key.Text = typed.toUpper();
+        else
+            key.swallow();
+    };
+}
+
 /// A selection statement is tried at once; the user keeps it either way.
 void trySelection(const QString& statement) {
     if (statement.trimmed().isEmpty())
@@ -98,7 +111,7 @@ private:
         }
         describeTables(tables);
         std::vector<Column> columns{
-            Column{"alanadi", "Alan Adı"}.width(20),
+            Column{"alanadi", "Alan Adı"}.width(20).with([](GridColumn& column) { typedAsName(column.Properties); }),
             Column{"tip", "Alan Tipi"}.choice(typeChoices()).width(14).onChange([this] { typeChosen(); }),
             Column{"uzunluk", "Uzunluk"}.width(8),
             Column{"etiket", "Etiket"}.width(20),

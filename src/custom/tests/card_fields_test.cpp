@@ -79,7 +79,7 @@ TEST_F(CardFields, TheDefinitionWindowMarksWhatLosesTheLayoutAndKeepsTheLengthOf
     stocks = openStocks();
     whenShown("TfrmKullaniciAlanlar", [&](Screen shown) {
         CardDriver window(shown);
-        window.addRow("grdAlanlar", {{"alanadi", "onay"}, {"tip", "Evet/Hayır"}});
+        window.addRow("grdAlanlar", {{"alanadi", "on-ay"}, {"tip", "Evet/Hayır"}}); // typed as a name
         window.click("btnKaydet");
         GridView& grid = window.grid("grdAlanlar");
         const auto marked = [&](int row) { return grid.cell(row, grid.column("etiket")).background.isValid(); };
