@@ -1,6 +1,8 @@
 #include "custom/fields/field_layout.h"
 
+#include "core/data/transactions.h"
 #include "core/log/log.h"
+#include "core/messages/dialogs.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
@@ -87,11 +89,15 @@ int LoadFieldLayoutDesign(const QString& definedTable, FieldLayout& layout) {
 
 void SaveUserFieldDesign(const QString& definedTable, const FieldLayout& layout) {
     try {
-        deleteFieldLayout(definedTable);
-        db().execute("INSERT INTO KULLANICIALANLARDSGN (TABLOADI, DESIGN, VERSION) VALUES (:T, :D, :V)", definedTable,
-                     layout.toBytes(), layoutVersion);
+        // The stored layout stays as it was unless the new one is stored.
+        inTransaction([&] {
+            deleteFieldLayout(definedTable);
+            db().execute("INSERT INTO KULLANICIALANLARDSGN (TABLOADI, DESIGN, VERSION) VALUES (:T, :D, :V)",
+                         definedTable, layout.toBytes(), layoutVersion);
+        });
     } catch (const Error& error) {
         WriteLog("Kullanıcı Alanlar Tasarım Kaydetme hatası:" + error.message());
+        MsgUyar("Kullanıcı Alanlar Tasarım Kaydetme hatası:" + error.message(), mtError);
         throw Error("ExSvBlb001 : " + error.message());
     }
 }

@@ -317,6 +317,21 @@ TEST_F(CardFields, AWizardTakesTheNewRecordPageByPage) {
                 ElementsAre("Yedek Depo|Beyaz"));
 }
 
+TEST_F(CardFields, ALayoutThatCannotBeStoredIsToldAndTheStoredOneStays) {
+    userfields::applyDefinitions(
+        {.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+        {{.page = "Genel", .name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk", .order = 1}});
+    insert("KULLANICIALANLARDSGN", {{"TABLOADI", "VE_STOCK_301_11"}, {"DESIGN", QByteArray()}, {"VERSION", 2}});
+    db().execute("ALTER TABLE KULLANICIALANLARDSGN ADD CONSTRAINT CK_ONLY_OLD CHECK (VERSION < 3)");
+    session().glbSpecialUser = true;
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    expectMessage("Kullanıcı Alanlar Tasarım Kaydetme hatası:");
+    expectMessage("ExSvBlb001 : ");
+    stocks.chooseFromMenu("tsUsrPage1_0", "Düzeni Kaydet");
+    EXPECT_THAT(rows("SELECT VERSION FROM KULLANICIALANLARDSGN WHERE TABLOADI = 'VE_STOCK_301_11'"), ElementsAre("2"));
+}
+
 TEST_F(CardFields, ASpecialUserArrangesTheFieldsAndTheCardKeepsTheArrangement) {
     const auto text = [](const char* name, const char* page, int order) {
         return userfields::FieldDefinition{
