@@ -125,6 +125,28 @@ TEST_F(LineFields, AFormulaFillsItsFieldFromTheLineWhenTheLineIsPosted) {
     EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|2.5").arg(invoice.card().masterKey().AsInteger())));
 }
 
+TEST_F(LineFields, TheWizardOfADocumentOffersTheTypesOfItsKind) {
+    insert("DOCUMENTTYPE", {{"ROOT", kind::SalesOffer}, {"DOCUMENTTYPEID", 41}, {"DOCUMENTTYPE", "Yurt İçi"}});
+    insert("DOCUMENTTYPE", {{"ROOT", kind::SalesInvoice}, {"DOCUMENTTYPEID", 42}, {"DOCUMENTTYPE", "Perakende"}});
+    insert("FIELDWFORM", {{"USERID", UserId},
+                          {"TABLENAME", QString::number(kind::SalesOffer)},
+                          {"QRYNAME", "dbgSorgulaTv"},
+                          {"FIELDNAME", "RECEIPTTYPE"},
+                          {"WPAGENO", 1},
+                          {"WPAGEITEMNO", 1}});
+    whenShown("TfrmglbUserDefineForm", [this](Screen shown) {
+        QStringList offered;
+        for (const ChoiceItem& item : shown.edit("RECEIPTTYPE").choices())
+            offered << item.description;
+        EXPECT_TRUE(offered.contains("Yurt İçi"));
+        EXPECT_FALSE(offered.contains("Perakende")); // an invoice's type
+        answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+        shown.click("btnCancel");
+    });
+    CardDriver offers = openCard("frmTeklifler", kind::SalesOffer);
+    offers.add();
+}
+
 TEST_F(LineFields, AnOfferSavedFromItsDraftStoresItsLinesValuesUnderItsKeyAndReplacesThemOnAChange) {
     CardDriver offers = openCard("frmTeklifler", kind::SalesOffer);
     userfields::applyDefinitions({.definedTable = offers.card().DetailUserTable,
