@@ -93,8 +93,12 @@ QString runQuery(const QString& sql, const RunScope& scope, const QString& filte
 QString valueListQuery(const QString& table, const QString& column) {
     const TupQuery columns("SELECT * FROM " + checkedName(table) + " WHERE 0 = 1");
     QString listed = checkedName(column);
+    // A reporting view names a number's name "...ADI"; a table names it "...NAME".
+    const bool view = table.startsWith("VT_", Qt::CaseInsensitive);
     for (const auto& [ending, other] : {std::pair("NO", "ADI"), {"NO", "NAME"}, {"NAME", "NO"}, {"ADI", "NO"}}) {
         const QString companion = column.chopped(column.endsWith(ending) ? qstrlen(ending) : 0) + other;
+        if (!view && QString(other) == "ADI")
+            continue;
         if (column.endsWith(ending) && columns.has(companion)) {
             listed += ", " + companion;
             break;

@@ -15,6 +15,7 @@
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "reports/printing/document_data.h"
+#include "reports/screen/run_query.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/mail/smtp_server.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -174,6 +175,14 @@ TEST_F(MenuReports, ARowTakesTheTemplatePickedByItsTitleButtonWithItsTitle) {
     screen.click("BTNDuzelt").clickCell("grdRapor", 0, "REPORTTITLE").press("Ctrl+Enter").click("BTNKaydet");
     EXPECT_TRUE(fileExists(session().ReportPath + "Ekstre.fr3"));
     EXPECT_THAT(screen.rows("grdRapor", {"REPORTNAME", "REPORTTITLE"}).value(0), "Ekstre.fr3|Cari Hesap Ekstresi");
+}
+
+TEST_F(MenuReports, TheQuickSearchListsANumberWithTheNameThatItsTableOrViewGivesIt) {
+    db().execute("CREATE TABLE KODLAR (COMPANYID INT, KODNO NVARCHAR(10), KODADI NVARCHAR(10), KODNAME NVARCHAR(10))");
+    db().execute("CREATE VIEW VT_KODLAR AS SELECT COMPANYID KODLAR_SIRKETID, KODNO, KODADI FROM KODLAR");
+    const QString ofTable = valueListQuery("KODLAR", "KODNO"), ofView = valueListQuery("VT_KODLAR", "KODNO");
+    EXPECT_TRUE(ofTable.contains("KODNAME") && !ofTable.contains("KODADI")) << ofTable.toStdString();
+    EXPECT_TRUE(ofView.contains("KODADI") && ofView.contains("KODLAR_SIRKETID = 1")) << ofView.toStdString();
 }
 
 TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
