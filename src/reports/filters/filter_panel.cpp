@@ -35,12 +35,15 @@ private:
     }
 };
 
-/// The name and the description of a filter; cancelling aborts.
-std::pair<QString, QString> askFilterName(const QString& suggested) {
+/// The name and the description of a filter; cancelling aborts, or where `cancelAborts` is false gives neither.
+std::pair<QString, QString> askFilterName(const QString& suggested, bool cancelAborts = true) {
     const auto dialog = makeForm<TfrmReportsFiltreKayit>();
     dialog->edtFiltreName.setText(suggested);
-    if (dialog->ShowModal() != mrOk)
-        throw Abort();
+    if (dialog->ShowModal() != mrOk) {
+        if (cancelAborts)
+            throw Abort();
+        return {};
+    }
     return {dialog->edtFiltreName.Text(), dialog->edtAciklama.Text()};
 }
 
@@ -221,7 +224,8 @@ void FilterPanel::saveForUsers() {
 }
 
 void FilterPanel::copyToUsers() {
-    const auto named = askFilterName(ActiveFilteAdi);
+    // The copies may go without a name; the list of users is where the copying can still be stopped.
+    const auto named = askFilterName(ActiveFilteAdi, false);
     const std::vector<int> users = chooseOtherUsers();
     inTransaction([&] {
         for (const int user : users)

@@ -105,6 +105,20 @@ TEST_F(MenuReports, AChosenFilterIsTheUsersDefaultAndNobodyElses) {
     EXPECT_EQ(count("REPORTFILTERS", "DEFAULTFILTER = 1"), 2);
 }
 
+TEST_F(MenuReports, AFilterIsCopiedToTheOtherUsersAlsoWithoutAName) {
+    insert("AUTUSERS", {{"USERID", 31}, {"USERCODE", "FATMA"}, {"USERNAME", "Fatma"}});
+    Screen screen = openSection(413);
+    screen.focus("edFiltreKontrol").type("Cari Adı\t\tSTAFF\t");
+    whenShown("TfrmReportsFiltreKayit", [](Screen dialog) { dialog.click("btnCancel"); });
+    whenShown("TfrmUserList", [](Screen users) {
+        EXPECT_THAT(users.rows(users.grid().Name, {"USERCODE"}), ElementsAre("ADMIN", "FATMA")) << "not AYSE herself";
+        users.click("Tamam");
+    });
+    screen.chooseFromMenu("edFiltreKontrol", "Filtreyi Diğer Kullanıcılara Kopyala");
+    EXPECT_THAT(rows("SELECT USERID, ISNULL(FILTERNAME, '') FROM REPORTFILTERS ORDER BY USERID"),
+                ElementsAre("1|", "31|"));
+}
+
 TEST_F(MenuReports, ADeniedReportIsMissingFromTheUsersList) {
     Screen screen = openSection(106);
     whenShown("TfrmUserList",
