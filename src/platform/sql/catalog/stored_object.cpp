@@ -100,6 +100,7 @@ QByteArray StoredObject::details() const {
                                  {"keyColumns", keyList},
                                  {"included", includedList},
                                  {"number", indexNumber},
+                                 {"fillFactor", fillFactor},
                                  {"unique", unique},
                                  {"disabled", disabled},
                                  {"references", references},
@@ -118,6 +119,7 @@ void StoredObject::readDetails(const QByteArray& json) {
     for (const QJsonValue column : details[u"included"].toArray())
         included << column[u"name"].toString();
     indexNumber = details[u"number"].toInt();
+    fillFactor = details[u"fillFactor"].toInt();
     unique = details[u"unique"].toBool();
     disabled = details[u"disabled"].toBool();
     references = details[u"references"].toInt();

@@ -43,6 +43,8 @@ struct StoredObject {
     std::vector<ast::KeyColumn> keyColumns; ///< of an index or constraint; of a table, its primary key
     QStringList included;
     int indexNumber = 0; ///< within its table; also of a primary key or unique constraint
+    /// Of a clustered key, the share of each of its table's pages that inserts fill, in percent; 0 for full pages.
+    int fillFactor = 0;
     bool unique = false;
     bool disabled = false;
     int references = 0; ///< the table that a foreign key points to

@@ -141,7 +141,8 @@ SELECT in_tempdb, parent AS object_id, name, (details ->> 'number')::int AS inde
        least((details ->> 'number')::int, 2) AS type,
        CASE details ->> 'number' WHEN '1' THEN 'CLUSTERED' ELSE 'NONCLUSTERED' END AS type_desc,
        details ? 'unique' AS is_unique, type = 'PK' AS is_primary_key, type = 'UQ' AS is_unique_constraint,
-       source IS NOT NULL AS has_filter, source AS filter_definition, 1 AS data_space_id, 0 AS fill_factor,
+       source IS NOT NULL AS has_filter, source AS filter_definition, 1 AS data_space_id,
+       coalesce((details ->> 'fillFactor')::int, 0) AS fill_factor,
        false AS is_padded, false AS is_disabled, false AS is_hypothetical, false AS ignore_dup_key,
        true AS allow_row_locks, true AS allow_page_locks, jsonb_array_length(details -> 'keyColumns') AS key_count
 FROM sys.all_object_details WHERE type IN ('PK', 'UQ', 'IX');

@@ -27,6 +27,16 @@ ast::Constraint defaultOf(const ast::ColumnDefinition& column) {
             .expressionText = column.defaultText};
 }
 
+/// The storage clause of a table for a key that keeps room on its pages: a clustered index is the table's rows, so its
+/// fill factor is the table's. Empty for any other constraint.
+QString pageFill(const ast::Constraint& constraint) {
+    const bool isKey = constraint.kind == Kind::PrimaryKey || constraint.kind == Kind::Unique;
+    const bool clustered = constraint.clustered.value_or(constraint.kind == Kind::PrimaryKey);
+    if (!isKey || !clustered || constraint.fillFactor <= 0 || constraint.fillFactor >= 100)
+        return {};
+    return QString("(fillfactor = %1)").arg(constraint.fillFactor);
+}
+
 /// Whether every value of type `from` is stored unchanged as `to`.
 bool keepsValues(const Type& from, const Type& to) {
     const bool isPadded = to.kind == TypeKind::Char || to.kind == TypeKind::NChar;
@@ -51,11 +61,15 @@ public:
             if (column.defaultValue)
                 record(defaultOf(column));
         }
-        for (const ast::Constraint& constraint : definition.constraints)
+        QString storage;
+        for (const ast::Constraint& constraint : definition.constraints) {
             clauses << namedClause(constraint);
+            if (const QString fill = pageFill(constraint); !fill.isEmpty())
+                storage = " WITH " + fill;
+        }
         const bool isScratch = table.schemaSql() == u"tempdb.";
         catalog.define((isScratch ? "CREATE UNLOGGED TABLE " : "CREATE TABLE ") + table.sql() + " (" +
-                       clauses.join(", ") + ')');
+                       clauses.join(", ") + ')' + storage);
     }
 
     void operator()(const ast::AlterTable::Add& addition) {
@@ -75,6 +89,8 @@ public:
                 addDefault(constraint);
             else
                 alter("ADD " + namedClause(constraint) + (canSkipRows && !addition.checkExisting ? " NOT VALID" : ""));
+            if (const QString fill = pageFill(constraint); !fill.isEmpty())
+                alter("SET " + fill);
         }
     }
 
@@ -144,6 +160,8 @@ private:
         if (member.unique)
             member.indexNumber =
                 nextIndexNumber(members, constraint.clustered.value_or(constraint.kind == Kind::PrimaryKey));
+        if (!pageFill(constraint).isEmpty())
+            member.fillFactor = constraint.fillFactor;
         if (constraint.kind == Kind::ForeignKey)
             member.references = requireTable(catalog, constraint.references, 1767).id;
         catalog.store(member);

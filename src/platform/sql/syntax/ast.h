@@ -293,6 +293,7 @@ struct Constraint {
     QString name;                   ///< may be empty
     std::vector<KeyColumn> columns; ///< also filled when written on a column; for a default, its one column
     std::optional<bool> clustered;
+    int fillFactor = 0;     ///< of a key or unique constraint, WITH (FILLFACTOR = n); 0 where it gives none
     ExprPtr expression;     ///< of a check or default
     QString expressionText; ///< its source
     ObjectName references;

@@ -140,7 +140,7 @@ private:
     ast::Constraint constraint(const QString& column);
     void references(ast::Constraint& constraint);
     std::vector<ast::KeyColumn> keyColumns();
-    bool storageOptions();
+    bool storageOptions(int* fillFactor = nullptr);
     Node index();
     Node alterTable();
     ast::AlterTable::Drop tableDrops();

@@ -319,7 +319,7 @@ Constraint Grammar::constraint(const QString& column) {
         result.columns = keyColumns();
     if (result.kind == Constraint::Kind::ForeignKey)
         references(result);
-    while (storageOptions()) {
+    while (storageOptions(&result.fillFactor)) {
     }
     return result;
 }
@@ -349,15 +349,28 @@ std::vector<KeyColumn> Grammar::keyColumns() {
     return columns;
 }
 
-/// Passes over one clause on file groups, fill factors and the like.
-bool Grammar::storageOptions() {
+/// Passes over one clause on file groups, fill factors and the like; a fill factor goes to `fillFactor` where given.
+bool Grammar::storageOptions(int* fillFactor) {
+    const auto readFillFactor = [&] {
+        expect("=");
+        const qint64 given = integer();
+        if (fillFactor)
+            *fillFactor = static_cast<int>(given);
+    };
     if (acceptAny({"ON", "TEXTIMAGE_ON"})) {
         take();
     } else if (at("(", 1) && accept("WITH")) {
-        skipBrackets();
+        expect("(");
+        while (!accept(")")) {
+            if (accept("FILLFACTOR"))
+                readFillFactor();
+            else if (at("("))
+                skipBrackets();
+            else
+                take();
+        }
     } else if (accept("WITH", "FILLFACTOR")) {
-        expect("=");
-        integer();
+        readFillFactor();
     } else {
         return false;
     }

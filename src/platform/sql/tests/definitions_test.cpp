@@ -1,3 +1,4 @@
+#include "platform/sql/server/link.h"
 #include "platform/sql/tests/server_fixture.h"
 
 namespace kavrel::sql {
@@ -67,6 +68,35 @@ TEST_F(Definitions, IndexNamesBelongToTheirTable) {
          "SELECT name, OBJECT_NAME(id) FROM sysindexes",
          "IX|B"},
     });
+}
+
+// A clustered key is the table's rows, so its fill factor is the table's: inserts leave the rest of each page free,
+// and a row changed in a column of no index gets its new version on its own page, without new index entries.
+TEST_F(Definitions, AClusteredKeysFillFactorLeavesRoomOnTheTablesPages) {
+    play({
+        {"CREATE TABLE ROOMY (ID INT, COST FLOAT, CONSTRAINT PK_ROOMY PRIMARY KEY CLUSTERED (ID) WITH (FILLFACTOR = 50)) "
+         "CREATE TABLE FULLY (ID INT PRIMARY KEY, COST FLOAT) CREATE TABLE LATER (ID INT NOT NULL, COST FLOAT) "
+         "ALTER TABLE LATER ADD CONSTRAINT PK_LATER PRIMARY KEY (ID) WITH (PAD_INDEX = OFF, FILLFACTOR = 45) "
+         "CREATE TABLE ASIDE (ID INT, CONSTRAINT PK_ASIDE PRIMARY KEY NONCLUSTERED (ID) WITH FILLFACTOR = 60)"},
+        {"SELECT OBJECT_NAME(object_id), fill_factor FROM sys.indexes WHERE name LIKE 'PK[_]%' ORDER BY 1",
+         "ASIDE|0 / FULLY|0 / LATER|45 / ROOMY|50"},
+    });
+    Link link(database.address());
+    const auto rowsMovedByAnUpdate = [&](const QString& table) {
+        const QString name = "dbo.\"" + table + '"';
+        link.script("INSERT INTO " + name + " SELECT g, 0 FROM generate_series(1, 1000) g");
+        link.script("CREATE TEMP TABLE BEFORE_" + table + " AS SELECT \"ID\", (ctid::text::point)[0] AS page FROM " +
+                    name);
+        link.script("UPDATE " + name + " SET \"COST\" = 1");
+        return link
+            .read(("SELECT count(*) FROM " + name + " T JOIN BEFORE_" + table +
+                   " B USING (\"ID\") WHERE (T.ctid::text::point)[0] <> B.page")
+                      .toUtf8())
+            .text(0);
+    };
+    EXPECT_EQ(rowsMovedByAnUpdate("ROOMY"), "0");
+    EXPECT_EQ(rowsMovedByAnUpdate("LATER"), "0");
+    EXPECT_NE(rowsMovedByAnUpdate("FULLY"), "0");
 }
 
 TEST_F(Definitions, TheCatalogueShowsDeclaredTypes) {
