@@ -53,6 +53,9 @@ struct TableDefinition {
     QString kind;        ///< "T" or "H"; the two are treated alike.
     std::vector<ColumnDefinition> columns;
     QStringList primaryKey; ///< Empty for a table without a key.
+    /// The share of each page, in percent, that inserts fill, so that a row changed later has room for its new
+    /// version on its own page; 0 for full pages.
+    int fillFactor = 0;
     std::vector<IndexDefinition> indexes;
     std::vector<LookupDefinition> lookups;
 

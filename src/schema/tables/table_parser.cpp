@@ -146,11 +146,18 @@ void TableParser::addColumn(ColumnDefinition column) {
     columns.push_back(std::move(column));
 }
 
-void TableParser::setKey(const QString& columnList) {
+void TableParser::setKey(const QString& line) {
+    static const QRegularExpression pattern(R"(^(.+?)(?: fill (\d+))?$)");
+    const auto match = expect(pattern, line, "key COLUMNS [fill PERCENT]");
     auto& table = openTable();
     if (!table.primaryKey.isEmpty())
         fail(table.name + " has a key already");
-    table.primaryKey = existingColumns(columnList);
+    table.primaryKey = existingColumns(match.captured(1));
+    if (match.hasCaptured(2)) {
+        table.fillFactor = match.captured(2).toInt();
+        if (table.fillFactor < 10 || table.fillFactor > 100)
+            fail("the fill of " + table.name + " is not a percentage from 10 to 100");
+    }
     for (auto& column : table.columns) {
         const bool isKey = table.primaryKey.contains(column.name);
         if (isKey && !column.formula.isEmpty())

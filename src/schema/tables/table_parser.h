@@ -22,7 +22,7 @@ private:
     void useColumnSet(const QString& name);
     void addColumns(const QString& line);
     void addColumn(ColumnDefinition column);
-    void setKey(const QString& columnList);
+    void setKey(const QString& line);
     void addIndex(const QString& line);
     void addLookups(const QString& line);
 

@@ -58,7 +58,8 @@ QString createTableStatement(const TableDefinition& table) {
     for (const auto& column : table.columns)
         lines << columnDeclaration(column);
     if (!table.primaryKey.isEmpty())
-        lines << "CONSTRAINT PK_" + table.name + " PRIMARY KEY CLUSTERED " + columnList(table.primaryKey);
+        lines << "CONSTRAINT PK_" + table.name + " PRIMARY KEY CLUSTERED " + columnList(table.primaryKey) +
+                     (table.fillFactor > 0 ? QString(" WITH (FILLFACTOR = %1)").arg(table.fillFactor) : QString());
     return "CREATE TABLE " + table.name + " (\n    " + lines.join(",\n    ") + "\n)";
 }
 

@@ -184,6 +184,27 @@ TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {
         }));
 }
 
+/// A database made before the movements' pages kept room for the new versions of their rows.
+TEST_F(Installation, AMovementsTableWithFullPagesIsRebuiltWithRoomAndKeepsItsRows) {
+    db.execute(R"(INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, QENTRY, PRICE)
+                  VALUES (1, 2, 5, '20260105', 1, 3, 2.5)
+                  ALTER TABLE STOCKTRANS DROP CONSTRAINT PK_STOCKTRANS
+                  ALTER TABLE STOCKTRANS ADD CONSTRAINT PK_STOCKTRANS PRIMARY KEY (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO))");
+    const auto fill = [&] {
+        return db
+            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCKTRANS') AND "
+                    "is_primary_key = 1")
+            .toInt();
+    };
+    ASSERT_EQ(fill(), 0);
+    const UpgradeReport report = upgradeDatabase(db);
+    EXPECT_THAT(report.errors, IsEmpty());
+    EXPECT_EQ(report.changes, 1);
+    EXPECT_EQ(fill(), 50);
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, PRICE FROM STOCKTRANS"), ElementsAre("5|3|2.5"));
+    EXPECT_EQ(upgradeDatabase(db).changes, 0);
+}
+
 /// A database of an earlier program, in use: CASHTRANS lacks a column, has one too narrow and one of another type,
 /// and carries a column, an index, a trigger and a view of its users.
 class Upgrade : public Installation {

@@ -38,7 +38,7 @@ TEST(TableDefinitions, BecomeCreateStatements) {
             KDV9..KDV11  BIT
             NOTE       NVARCHAR(MAX) NOT NULL DEFAULT 'a b'
             NEXTID     INT AS ID + 1
-            key COMPANYID, ID
+            key COMPANYID, ID fill 40
             unique index IX_SAMPLE_1 on TOTAL, ID include KDV10
             index IX_SAMPLE on PASS)");
 
@@ -52,7 +52,7 @@ TEST(TableDefinitions, BecomeCreateStatements) {
     [KDV11] BIT,
     [NOTE] NVARCHAR(MAX) NOT NULL DEFAULT 'a b',
     [NEXTID] AS (ID + 1) PERSISTED,
-    CONSTRAINT PK_SAMPLE PRIMARY KEY CLUSTERED ([COMPANYID], [ID])
+    CONSTRAINT PK_SAMPLE PRIMARY KEY CLUSTERED ([COMPANYID], [ID]) WITH (FILLFACTOR = 40)
 )
 CREATE UNIQUE INDEX IX_SAMPLE_1 ON SAMPLE ([TOTAL], [ID]) INCLUDE ([KDV10])
 CREATE INDEX IX_SAMPLE ON SAMPLE ([PASS]))");
@@ -70,6 +70,7 @@ TEST(TableDefinitions, MistakesAreReportedWithTheirLine) {
         {"A1..B5 INT", "expected a run such as PLU1..PLU32"},
         {"use nothing", "unknown column set nothing"},
         {"key ID, NAME", "SAMPLE has no column NAME"},
+        {"key ID fill 5", "the fill of SAMPLE is not a percentage from 10 to 100"},
         {"index IX on ID include NAME", "SAMPLE has no column NAME"},
         {"lookup NAME by ID", "SAMPLE has no column NAME"},
         {"table OTHER 10 T \"\"", "OTHER repeats the name or number of SAMPLE 10"},

@@ -171,6 +171,16 @@ void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefiniti
     db.execute("UPDATE STATISTICS " + table.name);
 }
 
+/// Whether the table was made without the room on its pages that its definition asks for. Rebuilt, its rows go to
+/// pages with that room; a definition that no longer asks for it leaves the pages as they are.
+bool pageFillDiffers(sql::Connection& db, const TableDefinition& table) {
+    if (table.fillFactor == 0)
+        return false;
+    return db.scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID(:TABLE) AND is_primary_key = 1",
+                     table.name)
+               .toInt() != table.fillFactor;
+}
+
 int generalGroupOf(const QString& table) {
     enum { Card = 1, Document = 2, Movement = 3 };
     if (table.contains("TRANS"))
@@ -195,7 +205,7 @@ bool DosyaGuncelle(sql::Connection& db, const TableDefinition& table, bool Gelis
             addMissingIndexes(db, table, {});
             return true;
         }
-        if (!Gelismis && !TableDefinitionDiffers(*stored, table))
+        if (!Gelismis && !TableDefinitionDiffers(*stored, table) && !pageFillDiffers(db, table))
             return false;
         rebuild(db, *stored, table, !Gelismis);
         return true;
