@@ -27,6 +27,7 @@ constexpr auto movements = R"(
            CASE WHEN M.N % 3 = 0 THEN 10 ELSE 0 END, CASE WHEN M.N % 3 = 0 THEN 0 ELSE 4 END,
            CASE WHEN M.N % 3 = 0 THEN 5 + M.N / 100.0 ELSE 20 END
     FROM #THOUSAND S CROSS JOIN #THOUSAND M
+    UPDATE STATISTICS STOCK
     UPDATE STATISTICS STOCKTRANS)";
 
 const Benchmark fifoRun{"stock.fifo", [] {

@@ -242,59 +242,11 @@ ReadMovements movementsOf(const std::vector<Values>& rows) {
     return ordered;
 }
 
-/// An index of STOCKTRANS, its key too, with the statements that set it aside and make it again.
-struct MovementIndex {
-    QString removal, definition;
-};
-
-/// A cost price is in none of the indexes, yet a row that gets a new one is written anew, and so into every index,
-/// unless its page has room to spare. Its key, which the run does not need either, would take every row anew too.
-std::vector<MovementIndex> indexesOfMovements(sql::Connection& connection) {
-    const sql::Outcome read = connection.run(R"(
-        SELECT I.name, I.is_unique, ISNULL(I.filter_definition, ''), C.name, IC.is_included_column,
-               IC.is_descending_key, I.is_primary_key
-        FROM sys.indexes I
-        JOIN sys.index_columns IC ON IC.object_id = I.object_id AND IC.index_id = I.index_id
-        JOIN sys.columns C ON C.object_id = IC.object_id AND C.column_id = IC.column_id
-        WHERE I.object_id = OBJECT_ID('STOCKTRANS') AND I.is_unique_constraint = 0
-        ORDER BY I.name, IC.index_column_id)");
-    struct Parts {
-        bool unique = false, key = false;
-        QString filter;
-        QStringList keys, included;
-    };
-    std::map<QString, Parts> found;
-    for (const Values& row : read.results.at(0).rows) {
-        Parts& index = found[row[0].toString()];
-        index.unique = row[1].toBool();
-        index.filter = row[2].toString();
-        index.key = row[6].toBool();
-        (row[4].toBool() ? index.included : index.keys) << row[3].toString() + (row[5].toBool() ? " DESC" : "");
-    }
-    std::vector<MovementIndex> indexes;
-    for (const auto& [name, index] : found) {
-        if (index.key) {
-            indexes.push_back({"ALTER TABLE STOCKTRANS DROP CONSTRAINT " + name,
-                               QString("ALTER TABLE STOCKTRANS ADD CONSTRAINT %1 PRIMARY KEY (%2)")
-                                   .arg(name, index.keys.join(", "))});
-            continue;
-        }
-        QString definition = QString("CREATE %1INDEX %2 ON STOCKTRANS (%3)")
-                                 .arg(index.unique ? "UNIQUE " : "", name, index.keys.join(", "));
-        if (!index.included.isEmpty())
-            definition += " INCLUDE (" + index.included.join(", ") + ")";
-        if (!index.filter.isEmpty())
-            definition += " WHERE " + index.filter;
-        indexes.push_back({"DROP INDEX " + name + " ON STOCKTRANS", definition});
-    }
-    return indexes;
-}
-
 } // namespace
 
 void costByFifo(std::span<Movement> movements, QDate start, QDate end) { FifoRun(movements, start, end).run(); }
 
-int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIndexes) {
+int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForTriggerAside) {
     sql::Connection& connection = db();
     const sql::Outcome read = connection.run(R"(
         SELECT T.CPERIODID, T.STOCKID, T.TRANSDATE, T.ITEMNO, ISNULL(T.GRADEID, 0), ISNULL(T.DEPOTID, 0),
@@ -326,14 +278,10 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIn
     connection.execute(
         "CREATE TABLE #FIFOCOSTS (CPERIODID INT, STOCKID INT, TRANSDATE SMALLDATETIME, ITEMNO INT, COSTPRICE FLOAT)");
     connection.insertRows("#FIFOCOSTS", {"CPERIODID", "STOCKID", "TRANSDATE", "ITEMNO", "COSTPRICE"}, changed);
-    // Many new costs are written faster into the table alone, whose key and indexes are then made again in one pass
-    // each; the card sums that the movements' trigger keeps do not depend on their costs. All these changes are part
-    // of the transaction: another workstation sees the table as it was, or as it is after the commit.
-    const bool manyCosts = changed.size() >= costsForWholeIndexes;
-    const std::vector<MovementIndex> indexes =
-        manyCosts ? indexesOfMovements(connection) : std::vector<MovementIndex>();
-    for (const MovementIndex& index : indexes)
-        connection.execute(index.removal);
+    // The table leaves room on its pages, and no index holds the cost, so the server writes each new row version on
+    // the page of the old one and leaves the indexes alone. The card sums that the movements' trigger keeps do not
+    // depend on costs; setting it aside is part of the transaction, as the costs are.
+    const bool manyCosts = changed.size() >= costsForTriggerAside;
     if (manyCosts)
         connection.execute("ALTER TABLE STOCKTRANS DISABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
     connection.execute(R"(
@@ -344,8 +292,6 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIn
                        companyId);
     if (manyCosts)
         connection.execute("ALTER TABLE STOCKTRANS ENABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
-    for (const MovementIndex& index : indexes)
-        connection.execute(index.definition);
     connection.execute("DROP TABLE #FIFOCOSTS");
     writing.commit();
     return static_cast<int>(changed.size());

@@ -35,12 +35,12 @@ struct Movement {
 /// grade and warehouse; each exit's cost goes to the entries of its document line with the same lot.
 void costByFifo(std::span<Movement> movements, QDate start, QDate end);
 
-/// From this many new costs on, the run writes them with the key and indexes of the movements set aside, and makes
-/// each again afterwards: for a large share of the table that is faster than changing every index row by row.
-inline constexpr size_t costsForWholeIndexes = 100000;
+/// From this many new costs on, the run writes them with the movements' card trigger set aside: the card sums do not
+/// depend on costs, and the trigger would go through every changed movement twice.
+inline constexpr size_t costsForTriggerAside = 100000;
 
 /// Reads the company's movements, costs them and writes the costs that changed, in one transaction. Returns how
 /// many movements got a new cost.
-int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForWholeIndexes = costing::costsForWholeIndexes);
+int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForTriggerAside = costing::costsForTriggerAside);
 
 } // namespace kavrel::costing
