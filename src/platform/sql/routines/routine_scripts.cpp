@@ -77,9 +77,17 @@ RoutineScript inlineFunctionScript(Catalog& catalog, const StoredObject& functio
     return script;
 }
 
+/// The server's trigger of one event, for a trigger that is enabled. A disabled one has none there: the server keeps
+/// the transition tables of every trigger that a table has, switched off or not, so that a large write would copy
+/// each row it changes twice for nothing.
 QString switchClause(const StoredObject& trigger, const StoredObject& table, const TriggerEvent& event) {
-    return "ALTER TABLE " + table.sql() + (trigger.disabled ? " DISABLE" : " ENABLE") + " TRIGGER " +
-           helperName(trigger, event.name) + ";\n";
+    const QString name = helperName(trigger, event.name);
+    // One that an earlier build switched off is there still, switched off.
+    const QString removal = "DROP TRIGGER IF EXISTS " + name + " ON " + table.sql() + ";\n";
+    if (trigger.disabled)
+        return removal;
+    return removal + "CREATE TRIGGER " + name + " AFTER " + event.name + " ON " + table.sql() + " REFERENCING " +
+           event.transitions + " EXECUTE FUNCTION dbo." + name + "();\n";
 }
 
 } // namespace
@@ -122,9 +130,7 @@ RoutineScript triggerScript(Catalog& catalog, const StoredObject& trigger, const
         const QString name = helperName(trigger, event.name);
         script.sql += createFunction("dbo." + name, "() RETURNS trigger", "plpgsql",
                                      body.trigger(definition.body, table.key, event.event));
-        script.sql += "CREATE TRIGGER " + name + " AFTER " + event.name + " ON " + table.sql() + " REFERENCING " +
-                      event.transitions + " EXECUTE FUNCTION dbo." + name + "();\n";
-        if (trigger.disabled)
+        if (!trigger.disabled)
             script.sql += switchClause(trigger, table, event);
         script.uses = body.usedKeys();
     }

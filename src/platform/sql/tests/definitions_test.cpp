@@ -99,6 +99,24 @@ TEST_F(Definitions, AClusteredKeysFillFactorLeavesRoomOnTheTablesPages) {
     EXPECT_NE(rowsMovedByAnUpdate("FULLY"), "0");
 }
 
+// The server keeps a statement's changed rows for each trigger that a table has, so one that is switched off is not
+// there at all until it is switched on again; a rollback gives it back.
+TEST_F(Definitions, ATriggerSwitchedOffIsNotOnTheServer) {
+    play({{"CREATE TABLE CARD (ID INT PRIMARY KEY) CREATE TABLE EDITS (ID INT) INSERT CARD VALUES (1) "
+           "CREATE TRIGGER COUNTED ON CARD AFTER UPDATE AS INSERT EDITS SELECT ID FROM inserted"}});
+    Link server(database.address());
+    const auto serverTriggers = [&] {
+        return server.read("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'dbo.\"CARD\"'::regclass").text(0);
+    };
+    EXPECT_EQ(serverTriggers(), "1");
+    play({{"BEGIN TRAN; DISABLE TRIGGER COUNTED ON CARD UPDATE CARD SET ID = 1 ROLLBACK"}});
+    EXPECT_EQ(serverTriggers(), "1");
+    play({{"DISABLE TRIGGER COUNTED ON CARD UPDATE CARD SET ID = 1 SELECT COUNT(*) FROM EDITS", "0"}});
+    EXPECT_EQ(serverTriggers(), "0");
+    play({{"ENABLE TRIGGER COUNTED ON CARD UPDATE CARD SET ID = 1 SELECT COUNT(*) FROM EDITS", "1"}});
+    EXPECT_EQ(serverTriggers(), "1");
+}
+
 TEST_F(Definitions, TheCatalogueShowsDeclaredTypes) {
     play({
         {"CREATE TABLE Card (ID INT IDENTITY, NAME NVARCHAR(30) NOT NULL DEFAULT 'x', TOTAL DECIMAL(18,2), NOTE NTEXT, "
