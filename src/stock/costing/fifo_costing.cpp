@@ -233,9 +233,12 @@ ReadMovements movementsOf(const std::vector<Values>& rows) {
     ReadMovements ordered;
     ordered.rowOf.resize(rows.size());
     std::iota(ordered.rowOf.begin(), ordered.rowOf.end(), size_t(0));
-    std::ranges::sort(ordered.rowOf, {}, [&](size_t i) {
+    const auto runOrder = [&](size_t i) {
         return std::tuple(read[i].stockId, moments[i], read[i].periodId, read[i].itemNo);
-    });
+    };
+    // The rows of a single period come in this order already.
+    if (!std::ranges::is_sorted(ordered.rowOf, {}, runOrder))
+        std::ranges::sort(ordered.rowOf, {}, runOrder);
     ordered.movements.reserve(rows.size());
     for (const size_t i : ordered.rowOf)
         ordered.movements.push_back(read[i]);
