@@ -167,6 +167,7 @@ BoundTables Binder::tables(const ast::TableRef& table, Scope& scope) {
 }
 
 BoundTables Binder::join(const ast::Join& join, Scope& scope) {
+    m_joinsByHashing |= join.hashed;
     const size_t firstLeft = scope.sources.size();
     BoundTables left = tables(*join.left, scope);
     const size_t firstRight = scope.sources.size();

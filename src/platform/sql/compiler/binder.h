@@ -42,6 +42,7 @@ public:
 
     Environment& environment() { return m_environment; }
     const QStringList& tableLocks() const { return m_tableLocks; }
+    bool joinsByHashing() const { return m_joinsByHashing; }
     void lockTable(const Relation& relation);
     QString newAlias() { return m_environment.aliasPrefix() + QString::number(++m_aliases); }
 
@@ -140,6 +141,7 @@ private:
     std::vector<CommonTable> m_commonTables;
     std::pair<const ast::TableRef*, RelationPtr> m_substitute;
     QStringList m_tableLocks;
+    bool m_joinsByHashing = false;
     int m_aliases = 0;
     int m_depth = 0;
     qint64 m_produced = 0;

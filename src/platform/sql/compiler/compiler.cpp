@@ -20,6 +20,7 @@ CompiledStatement finished(CompiledStatement statement, const Binder& binder) {
     if (statement.rowSteps.empty())
         settleTypes(statement.columns);
     statement.tableLocks = binder.tableLocks();
+    statement.joinsByHashing = binder.joinsByHashing();
     return statement;
 }
 

@@ -139,6 +139,8 @@ struct CompiledStatement {
 
     /// Tables (as `Relation::sql`) to LOCK in EXCLUSIVE MODE first, for TABLOCKX. Row locks are part of `sql`.
     QStringList tableLocks;
+    /// For a HASH JOIN: the server is to join by hashing wherever it can, in the whole statement.
+    bool joinsByHashing = false;
 
     RelationPtr target; ///< the table that is written, behind any view
     /// An INSERT that draws identity values, when `CompileOptions::returnIdentity` is set: its rows end with one

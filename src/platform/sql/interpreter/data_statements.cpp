@@ -96,7 +96,8 @@ PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
     PlanPtr plan = planFor(&statement, compile);
     const CompiledStatement& compiled = plan->compiled;
     const bool readsOnly = plan->isReadOnly && !compiled.target && compiled.assignedVariables.isEmpty() &&
-                           compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() && !compiled.writesIdentity;
+                           compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() && !compiled.writesIdentity &&
+                           !compiled.joinsByHashing;
     if (!readsOnly || compiled.columns.empty() || !plan->shownBindings.empty() || plan->answersNothing ||
         readsWhatWritesSet(*plan))
         return nullptr;

@@ -212,7 +212,7 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     const CompiledStatement& compiled = plan->compiled;
     plan->answersNothing = statement && plan->isReadOnly && selectsNothing(*statement) &&
                            compiled.assignedVariables.isEmpty() && compiled.rowSteps.empty() &&
-                           compiled.tableLocks.isEmpty();
+                           compiled.tableLocks.isEmpty() && !compiled.joinsByHashing;
     return plan;
 }
 
@@ -311,14 +311,19 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
         held = true;
         return {};
     }
-    if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity)
+    if (compiled.tableLocks.isEmpty() && !compiled.writesIdentity && !compiled.joinsByHashing)
         return plan.isReadOnly ? server->read(plan.sql, arguments) : server->write(plan.sql, arguments);
 
     Rows rows;
     server->atomically([&] {
         if (!compiled.tableLocks.isEmpty())
             server->script("LOCK " + compiled.tableLocks.join(", ") + " IN EXCLUSIVE MODE");
+        // The planner takes no hints: what it is not to choose, it is told to count as too dear, for this statement.
+        if (compiled.joinsByHashing)
+            server->script("SET LOCAL enable_nestloop = off; SET LOCAL enable_mergejoin = off");
         rows = server->write(plan.sql, arguments);
+        if (compiled.joinsByHashing)
+            server->script("SET LOCAL enable_nestloop TO DEFAULT; SET LOCAL enable_mergejoin TO DEFAULT");
         if (compiled.writesIdentity)
             server->write("SELECT kavrel.follow_identity($1)", {compiled.target->sql});
     });
@@ -334,7 +339,7 @@ bool Interpreter::isHoldable(const Plan& plan) const {
     const bool drawsIdentity = std::ranges::any_of(compiled.target->columns, &RelationColumn::identity);
     return compiled.target->sql.startsWith("dbo.") && compiled.columns.empty() &&
            compiled.assignedVariables.isEmpty() && compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() &&
-           !compiled.writesIdentity &&
+           !compiled.writesIdentity && !compiled.joinsByHashing &&
            (!drawsIdentity || compiled.returnsIdentity || !frame->statement->as<ast::Insert>());
 }
 

@@ -132,6 +132,7 @@ struct Join {
     TableRefPtr left;
     TableRefPtr right;
     ExprPtr on;
+    bool hashed = false; ///< HASH JOIN
 };
 
 struct Pivot {

@@ -76,8 +76,9 @@ private:
     std::vector<ast::OrderItem> orderBy();
     ast::TableRefPtr fromClause();
     ast::TableRefPtr joinedTable();
-    std::optional<ast::JoinKind> joinKind();
-    ast::TableRefPtr joined(ast::JoinKind kind, ast::TableRefPtr left, ast::TableRefPtr right, ast::ExprPtr on);
+    std::optional<ast::JoinKind> joinKind(bool* hashed = nullptr);
+    ast::TableRefPtr joined(ast::JoinKind kind, ast::TableRefPtr left, ast::TableRefPtr right, ast::ExprPtr on,
+                            bool hashed = false);
     ast::TableRefPtr tablePrimary();
     ast::TableRefPtr pivoted(ast::TableRefPtr source);
     bool atHints() const;

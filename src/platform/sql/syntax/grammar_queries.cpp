@@ -245,7 +245,8 @@ TableRefPtr Grammar::joinedTable() {
             left = pivoted(left);
             continue;
         }
-        const std::optional<JoinKind> kind = joinKind();
+        bool hashed = false;
+        const std::optional<JoinKind> kind = joinKind(&hashed);
         if (!kind)
             return left;
         if (*kind >= JoinKind::Cross) {
@@ -255,11 +256,11 @@ TableRefPtr Grammar::joinedTable() {
         // "A JOIN B JOIN C ON ... ON ..." joins B and C first.
         TableRefPtr right = joinedTable();
         expect("ON");
-        left = joined(*kind, left, right, condition());
+        left = joined(*kind, left, right, condition(), hashed);
     }
 }
 
-std::optional<JoinKind> Grammar::joinKind() {
+std::optional<JoinKind> Grammar::joinKind(bool* hashed) {
     if (accept("CROSS", "JOIN"))
         return JoinKind::Cross;
     if (accept("CROSS", "APPLY"))
@@ -273,16 +274,19 @@ std::optional<JoinKind> Grammar::joinKind() {
                           : accept("FULL")  ? JoinKind::Full
                                             : JoinKind::Inner;
     accept(kind == JoinKind::Inner ? "INNER" : "OUTER");
-    acceptAny({"LOOP", "HASH", "MERGE"});
+    if (accept("HASH") && hashed)
+        *hashed = true;
+    acceptAny({"LOOP", "MERGE"});
     expect("JOIN");
     return kind;
 }
 
-TableRefPtr Grammar::joined(JoinKind kind, TableRefPtr left, TableRefPtr right, ExprPtr on) {
+TableRefPtr Grammar::joined(JoinKind kind, TableRefPtr left, TableRefPtr right, ExprPtr on, bool hashed) {
     if (++m_tableLinks > mostTableLinks)
         failTooDeep();
     const Position where = right->position;
-    return shared(TableRef{.node = Join{kind, std::move(left), std::move(right), std::move(on)}, .position = where});
+    return shared(
+        TableRef{.node = Join{kind, std::move(left), std::move(right), std::move(on), hashed}, .position = where});
 }
 
 TableRefPtr Grammar::tablePrimary() {

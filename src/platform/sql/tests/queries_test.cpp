@@ -2,6 +2,7 @@
 #include "platform/sql/tests/server_fixture.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <thread>
 
 namespace kavrel::sql {
@@ -174,6 +175,51 @@ TEST_F(Queries, NullOrEqualIsCountedFromTheColumnsStatistics) {
     const QString plan = server.read("EXPLAIN " + emitted.toUtf8()).text(0, 0);
     const QRegularExpressionMatch rows = QRegularExpression(R"(rows=(\d+))").match(plan);
     EXPECT_GT(rows.captured(1).toInt(), 4000) << plan.toStdString();
+}
+
+// A hash join reads the whole of a large table once rather than look each row of the other up in its key. The server
+// is told so for that statement alone, and joins the next one as it would have.
+TEST_F(Queries, AHashJoinIsJoinedByHashingAndTheNextStatementAsTheServerChooses) {
+    db.run(R"(
+        WITH N AS (SELECT 10 AS I UNION ALL SELECT I + 1 FROM N WHERE I < 5000)
+        INSERT ACT (ID, NAME) SELECT I, 'K' + CAST(I AS VARCHAR) FROM N OPTION (MAXRECURSION 0))");
+    for (const char* copy : {"A1", "A2", "A3", "A4"})
+        db.run(QString("SELECT ID, NAME INTO %1 FROM ACT ALTER TABLE %1 ADD PRIMARY KEY (ID)").arg(copy));
+    Link server(database.address());
+    server.script("ANALYZE");
+    // What the server counts of the reads of a table reaches the others once the reading session has been idle a
+    // while: each copy was read whole once as its key was made.
+    const auto readsUntil = [&](const std::function<bool(const QStringList&)>& counted) {
+        QStringList reads;
+        for (int attempt = 0; attempt < 600 && (reads.isEmpty() || !counted(reads)); ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const Rows found = server.read("SELECT seq_scan || ' whole, ' || coalesce(idx_scan, 0) || ' by key' "
+                                           "FROM pg_stat_user_tables WHERE relname LIKE 'A_' ORDER BY relname");
+            reads.clear();
+            for (int row = 0; row < found.count(); ++row)
+                reads << found.text(row);
+        }
+        return reads;
+    };
+    const QStringList made(4, "1 whole, 0 by key");
+    EXPECT_EQ(readsUntil([&](const QStringList& reads) { return reads == made; }), made);
+
+    const QString hashed = "SELECT A.NAME FROM LINE L INNER HASH JOIN %1 A ON A.ID = L.ACTID WHERE L.NO = 2";
+    const QString plain = "SELECT A.NAME FROM LINE L JOIN %1 A ON A.ID = L.ACTID WHERE L.NO = 2";
+    const auto read = [&](const QString& query, const QString& table) {
+        EXPECT_EQ(answerOf(db, query.arg(table)), "Çam") << query.toStdString();
+    };
+    read(hashed, "A1");
+    read(plain, "A2");
+    Transaction both(db);
+    read(hashed, "A3");
+    read(plain, "A4");
+    both.commit();
+    EXPECT_THAT(
+        readsUntil([&](const QStringList& reads) {
+            return std::ranges::none_of(reads, [&](const QString& each) { return made.contains(each); });
+        }),
+        testing::ElementsAre("2 whole, 0 by key", "1 whole, 1 by key", "2 whole, 0 by key", "1 whole, 1 by key"));
 }
 
 TEST_F(Queries, NestingThatMultipliesTheWorkIsRefused) {
