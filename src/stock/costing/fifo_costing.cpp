@@ -289,7 +289,7 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForTrigger
         connection.execute("ALTER TABLE STOCKTRANS DISABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
     connection.execute(R"(
         UPDATE T SET COSTPRICE = C.COSTPRICE
-        FROM STOCKTRANS T JOIN #FIFOCOSTS C ON T.CPERIODID = C.CPERIODID AND T.STOCKID = C.STOCKID
+        FROM STOCKTRANS T INNER HASH JOIN #FIFOCOSTS C ON T.CPERIODID = C.CPERIODID AND T.STOCKID = C.STOCKID
                                            AND T.TRANSDATE = C.TRANSDATE AND T.ITEMNO = C.ITEMNO
         WHERE T.COMPANYID = :COMPANYID)",
                        companyId);
