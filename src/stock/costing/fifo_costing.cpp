@@ -283,7 +283,8 @@ int runFifoCosting(int companyId, QDate start, QDate end, size_t costsForTrigger
     connection.insertRows("#FIFOCOSTS", {"CPERIODID", "STOCKID", "TRANSDATE", "ITEMNO", "COSTPRICE"}, changed);
     // The table leaves room on its pages, and no index holds the cost, so the server writes each new row version on
     // the page of the old one and leaves the indexes alone. The card sums that the movements' trigger keeps do not
-    // depend on costs; setting it aside is part of the transaction, as the costs are.
+    // depend on costs; setting it aside is part of the transaction, as the costs are. The costs are joined by hashing:
+    // from their statistics the server would look each movement up by an index, a million times over.
     const bool manyCosts = changed.size() >= costsForTriggerAside;
     if (manyCosts)
         connection.execute("ALTER TABLE STOCKTRANS DISABLE TRIGGER TR_STOCKTRANS_CARDUPDATE");
