@@ -24,6 +24,14 @@ const QStringList& DefaultFilterFieldList() {
 
 QString withoutViewPrefix(const QString& column) { return column.mid(column.indexOf('_') + 1); }
 
+/// A view's column names its table before the first "_"; a table's column is captioned after its title.
+QString FilterFieldCaption(const QString& table, const QString& field) {
+    if (field.contains('_'))
+        return GetFieldTitle(withoutViewPrefix(field)) + " - [" + field.section('_', 0, 0) + ']';
+    const QString title = GetFieldTitle(field);
+    return title.left(1).toUpper() + QLocale(QLocale::Turkish).toLower(title.mid(1)) + " - [" + table + ']';
+}
+
 QString tableTitle(const QString& table) { return GetTableCaption(table).isEmpty() ? table : GetTableCaption(table); }
 
 struct Candidate {
@@ -42,8 +50,7 @@ std::vector<Candidate> candidates(const std::vector<QueryTable>& tables) {
             const bool isChosen = chosen.Locate("FIELDNAME", column->FieldName());
             QString caption = isChosen ? chosen["CAPTION"].AsString() : "";
             if (caption.isEmpty())
-                caption = GetFieldTitle(withoutViewPrefix(column->FieldName())) +
-                          (tables.size() > 1 ? " - [" + tableTitle(table.name) + ']' : "");
+                caption = FilterFieldCaption(table.name, column->FieldName());
             if (column->DataType != ftBlob)
                 all.push_back(
                     {{table.qualifier + '.' + column->FieldName(), caption, column->DataType, table.name}, isChosen});

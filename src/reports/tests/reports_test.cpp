@@ -1,3 +1,4 @@
+#include "core/messages/captions.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
 #include "core/screens/rights.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/controls/menu.h"
 #include "reports/designer/template_tree.h"
 #include "reports/filters/filter.h"
+#include "reports/filters/filter_fields.h"
 #include "reports/library/preview.h"
 #include "reports/library/report_library.h"
 #include "reports/printing/document_data.h"
@@ -191,9 +193,17 @@ TEST_F(MenuReports, ARowTakesTheTemplatePickedByItsTitleButtonWithItsTitle) {
     EXPECT_THAT(screen.rows("grdRapor", {"REPORTNAME", "REPORTTITLE"}).value(0), "Ekstre.fr3|Cari Hesap Ekstresi");
 }
 
-TEST_F(MenuReports, TheQuickSearchListsANumberWithTheNameThatItsTableOrViewGivesIt) {
+TEST_F(MenuReports, AFilterFieldIsCaptionedWithItsTableAndItsQuickSearchListsTheNameBesideANumber) {
     db().execute("CREATE TABLE KODLAR (COMPANYID INT, KODNO NVARCHAR(10), KODADI NVARCHAR(10), KODNAME NVARCHAR(10))");
-    db().execute("CREATE VIEW VT_KODLAR AS SELECT COMPANYID KODLAR_SIRKETID, KODNO, KODADI FROM KODLAR");
+    db().execute("CREATE VIEW VT_KODLAR AS SELECT COMPANYID KODLAR_SIRKETID, KODNO, KODADI, "
+                 "CAST(NULL AS DATETIME) KODLAR_TARIH FROM KODLAR");
+    // A field is captioned with its table: a view's column with the name before its "_".
+    QStringList captions;
+    for (const FilterField& field : FiltreAlanlarOlustur(DNGetTableList("SELECT * FROM ACT A, VT_KODLAR K")))
+        captions << field.name + '=' + field.caption;
+    EXPECT_TRUE(captions.contains("A.ACTNAME=Cari adı - [ACT]")) << captions.join('|').toStdString();
+    EXPECT_TRUE(captions.contains("K.KODLAR_TARIH=" + GetFieldTitle("TARIH") + " - [KODLAR]"))
+        << captions.join('|').toStdString();
     const QString ofTable = valueListQuery("KODLAR", "KODNO"), ofView = valueListQuery("VT_KODLAR", "KODNO");
     EXPECT_TRUE(ofTable.contains("KODNAME") && !ofTable.contains("KODADI")) << ofTable.toStdString();
     EXPECT_TRUE(ofView.contains("KODADI") && ofView.contains("KODLAR_SIRKETID = 1")) << ofView.toStdString();
