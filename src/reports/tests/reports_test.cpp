@@ -167,7 +167,8 @@ TEST_F(MenuReports, TheHelpOfAShippedReportIsEditedByItsButtons) {
         EXPECT_FALSE(help.control("BTNKaydet").Enabled());
         help.focus("USERDESCTEXT").type("x");
         EXPECT_FALSE(help.control("BTNKaydet").Enabled());
-        help.click("BTNDuzelt").fill("USERDESCTEXT", "Ay sonunda alınır").click("BTNKaydet").click("BTNKapat");
+        help.click("BTNDuzelt").fill("USERDESCTEXT", "Ay sonunda alınır").screenshot("report_help");
+        help.click("BTNKaydet").click("BTNKapat");
     });
     screen.chooseFromMenu("grdRapor", "Nasıl Çalışır?");
     EXPECT_EQ(count("REPORTS", "USERDESCTEXT = 'Ay sonunda alınır' AND COMPANYID = 0"), 1);
