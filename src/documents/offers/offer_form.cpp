@@ -27,8 +27,10 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
 
     void define() override {
         TfrmFISPARAMIKTARCLASS::define();
-        if (!sells())
+        if (!sells()) {
             offerRejection(*this);
+            offerRejectedStatus(dbgSorgulaTv.column("STATUS").Properties);
+        }
         // An offer may go to a contact of the CRM that is no account yet.
         declareLookup(qryMaster, "CRMCONTACTSID", {"CRMCONTACTSFULLNAME"});
         page("Teklif Bilgileri",
@@ -57,6 +59,9 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
     }
 
     void wireOffer() {
+        // Only a new date moves the delivery: the account's rule runs the date's rule again, and must keep what was
+        // typed.
+        whenEdited("TRANSDATE", [this] { qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"]; });
         whenEdited("DELIVERYDATE", [this] { offerDeliveryDateToLines(*this); });
         whenEdited("STATUS", [this] { ApplyStatusToLines(qryMaster, tmpDetail, EskiStatus, "Teklifler"); });
         whenEdited("PARTYSIZE", [this] {
@@ -109,10 +114,11 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         CRMInterViewId = qryMaster["CRMINTERVIEWID"].AsInteger();
     }
 
-    void qryMasterTRANSDATEChange() override {
-        TfrmFISPARAMIKTARCLASS::qryMasterTRANSDATEChange();
-        if (qryMaster.editing() && !OnLoadTmp)
-            qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
+    /// The base offers the header the open and closed statuses; a purchase offer may be rejected too.
+    void pcMainChange() override {
+        TfrmFISPARAMIKTARCLASS::pcMainChange();
+        if (!sells())
+            offerRejectedStatus(slot<CustomEdit>(Slot::Status).Properties);
     }
 
     void tmpDetailAfterInsert() override {

@@ -42,5 +42,36 @@ TEST_F(Offers, ARefusedSaveLeavesTheOfferAsTypedAndTheStoredOneIsShownAsStored) 
     EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY FROM SALESOFFERITEM ORDER BY ITEMNO"), ElementsAre("1|3", "2|2"));
 }
 
+/// The delivery date follows a new date of the offer, not a change of account.
+TEST_F(Offers, TheDeliveryDateFollowsTheOffersDateAndStaysWhenTheAccountChanges) {
+    CardDriver offer = openCard("frmTeklifler", 111);
+    offer.add().enter({{"DELIVERYDATE", "10.01.2027"}, {"ACTNO", "120.001"}});
+    enterLine(offer, {"KALEM", 3, 10});
+    offer.enter({{"ACTNO", "120.002"}});
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFER"), ElementsAre("10.01.2027"));
+
+    answer(Yes).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
+    offer.change().enter({{"TRANSDATE", "30.12.2026"}});
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFERITEM"), ElementsAre("30.12.2026"));
+}
+
+/// A purchase offer may be rejected as a whole from its header and shows so in its list.
+TEST_F(Offers, APurchaseOfferIsRejectedFromItsHeader) {
+    CardDriver offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    enterLine(offer, {"KALEM", 3, 10});
+    EXPECT_FALSE(offer.save().editing());
+
+    offer.change();
+    answerInput("Red Gerekçe", QString("Bütçe yok"));
+    answer(No).to("Satırlardaki Teklifler Kapatılsın mı?");
+    offer.enter({{"STATUS", "Red"}});
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(rows("SELECT STATUS, REJECTREASON FROM PURCHOFFER"), ElementsAre("15111|Bütçe yok"));
+    EXPECT_THAT(offer.toList().listed({"STATUS"}), ElementsAre("Red"));
+}
+
 } // namespace
 } // namespace kavrel
