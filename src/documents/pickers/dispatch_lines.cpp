@@ -79,10 +79,20 @@ protected:
               {"DESCRIPTION", "Açıklama"},
               {"TOTAL", "Toplam"},
               Column{"CURRCODE", "Döviz"}.hidden(),
+              Column{"CURRDATE", "Döviz Tarihi"}.hidden(),
+              Column{"CURREXC", "Döviz Kuru"}.hidden(),
               Column{"CURRTOTAL", "Döviz Tutar"}.hidden(),
+              Column{"DISCOUNT1", "İnd.% 1"}.hidden(),
+              Column{"DISCOUNT2", "İnd.%2"}.hidden(),
               Column{"DISCOUNTTOTAL1", "İnd. Tutar 1"}.hidden(),
+              Column{"DISCOUNTTOTAL2", "İnd. Tutar 2"}.hidden(),
+              Column{"PROJECTID", "Proje Ref."}.hidden(),
+              Column{"PROJECTNO", "Proje No"}.hidden(),
+              Column{"PROJECTNAME", "Proje Adı"}.hidden(),
+              Column{"VEHICLEID", "Araç Ref."}.hidden(),
               Column{"INSERTUSERNAME", "Kayıt Ekleyen"}.hidden(),
               Column{"EDITUSERNAME", "Kaydı Değiştiren"}.hidden(),
+              Column{"DELIVERYNOTES", "Not"}.kind(EditKind::Memo).hidden(),
               Column{"RECEIVER_GIBINVTAG", "e-Fatura Alıcı Gib Etiketi "}.hidden(),
               Column{"RECEIVER_GIBDESTAG", "e-İrsaliye Alıcı Gib Etiketi"}.hidden()});
         dbgSecilenBand.MultiSelect = true;
@@ -96,9 +106,12 @@ protected:
     }
 
 private:
+    /// The users by name, and the dispatch's note.
     inline static const QString userNames = R"(,
         (SELECT U.USERNAME FROM AUTUSERS U WHERE U.USERID = T.INSERTUSERID) INSERTUSERNAME,
-        (SELECT U.USERNAME FROM AUTUSERS U WHERE U.USERID = T.EDITUSERID) EDITUSERNAME)";
+        (SELECT U.USERNAME FROM AUTUSERS U WHERE U.USERID = T.EDITUSERID) EDITUSERNAME,
+        (SELECT CAST(N.NOTES AS NVARCHAR(500)) FROM NOTES N
+         WHERE N.COMPANYID = T.COMPANYID AND N.NOTESID = T.NOTEID) DELIVERYNOTES)";
     static QString select() {
         return "SELECT T.*" + userNames +
                " FROM VE_DELIVERY T WHERE T.ACTID = :QACTID AND T.TRANSTYPE = :QTT AND T.COMPANYID = :QCID"

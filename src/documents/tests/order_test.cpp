@@ -250,10 +250,17 @@ TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDe
               [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam"); });
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
     dispatch.save();
+    insert("NOTES", {{"NOTESID", 41}, {"NOTES", "Kapıda teslim"}});
+    db().execute("UPDATE DELIVERY SET NOTEID = 41");
 
     auto invoice = draft(101, "120.001", {});
     whenShown("TfrmDeliverySelect", [](Screen picker) {
-        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "TOTAL"}), ElementsAre("102-00001|72,00"));
+        EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "TOTAL", "DELIVERYNOTES"}),
+                    ElementsAre("102-00001|72,00|Kapıda teslim"));
+        QStringList captions;
+        for (const char* name : {"DELIVERYNOTES", "VEHICLEID", "CURRDATE", "CURREXC", "DISCOUNT2", "PROJECTNAME"})
+            captions << picker.grid("dbgSecilen").column(name).caption();
+        EXPECT_THAT(captions, ElementsAre("Not", "Araç Ref.", "Döviz Tarihi", "Döviz Kuru", "İnd.%2", "Proje Adı"));
         picker.clickCell("dbgSecilen", 0, "SEC").screenshot("dispatch_picker");
         picker.click("BtnTamam");
     });
