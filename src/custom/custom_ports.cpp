@@ -1,5 +1,6 @@
 // Connects what the lower modules ask of the user-defined fields, forms and formulas.
 #include "custom/fields/card_fields.h"
+#include "custom/fields/field_definitions.h"
 
 namespace kavrel {
 namespace {
@@ -10,6 +11,12 @@ class Customiser final : public CardCustomiser {
     void defineTables(TfrmUpKartForm& form) override { defineCardTables(form); }
     void defineLineFields(TfrmUpKartForm& form, const QString& lineNumberField) override {
         defineLineFieldsOf(form, lineNumberField);
+    }
+    std::vector<std::pair<QString, QString>> definedFields(const QString& definedTable) override {
+        std::vector<std::pair<QString, QString>> fields;
+        for (const userfields::FieldDefinition& field : userfields::readDefinitions(definedTable))
+            fields.emplace_back(field.name, field.caption.isEmpty() ? field.name : field.caption);
+        return fields;
     }
 };
 

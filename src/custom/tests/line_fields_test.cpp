@@ -191,6 +191,8 @@ TEST_F(LineFields, ALineTakenOverFromAnOrderAndThenFromItsDispatchKeepsTheFields
 
     CardDriver dispatch = draft(kind::SalesDispatch, "120.001", {});
     whenShown("TfrmOrderSelection", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"CARDNO", "USR_RENK"}), ElementsAre("KALEM|Mavi", "DEFTER|Sarı"));
+        EXPECT_EQ(picker.grid("dbgSecilen").column("USR_RENK").caption(), "Renk");
         picker.clickCell("dbgSecilen", 1, "SEC").clickCell("dbgSecilen", 0, "SEC").click("BtnTamam");
     });
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");

@@ -3,6 +3,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
+#include "documents/pickers/source_line_fields.h"
 #include "documents/pickers/tolerance.h"
 #include "platform/ui/screen.h"
 
@@ -91,7 +92,12 @@ void TfrmOrderSelection::narrow(const QString& condition) { conditions_ << "(" +
 void TfrmOrderSelection::DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime& TRANSDATE) {
     DefToleransOnay = isSwitchOn(TRANSTYPE > 199 ? "YESNO_TOLERANS_203" : "YESNO_TOLERANS_103");
     const QString table = sourceTable(TRANSTYPE);
-    linesOf(table, (QStringList{openLines} + conditions_).join(" AND "), furtherColumns(table, PRoot));
+    // The fields that the company added to the source lines are shown after the others.
+    const SourceLineFields userFields = sourceLineFields(TRANSTYPE);
+    linesOf(table, (QStringList{openLines} + conditions_).join(" AND "),
+            furtherColumns(table, PRoot) + userFields.columns());
+    for (const auto& [name, caption] : userFields.fields)
+        Column{"USR_" + name, caption}.readOnly().build(dbgSecilenBand);
     tmpSecilen.EmptyTable();
     TfrmUpMiktarSecimClass::DosyaHazirla(ACTID, TRANSTYPE, TRANSDATE);
 }

@@ -4,6 +4,7 @@
 #include "core/screens/rights.h"
 #include "core/session/session.h"
 #include "documents/slips/document_slip.h"
+#include "forms/cards/user_fields.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -31,6 +32,29 @@ bool hasUserFields(const DataSet& line) {
 }
 
 } // namespace
+
+SourceLineFields sourceLineFields(int sourceKind) {
+    const QString prefix = sourceKind == 103 || sourceKind == 203   ? "VE_ORDERSITEM_"
+                           : sourceKind == 102 || sourceKind == 202 ? "VE_DELIVERYITEM_"
+                           : sourceKind == 111                      ? "VE_SALESOFFERITEM_"
+                           : sourceKind == 213                      ? "VE_PURCHOFFERITEM_"
+                                                                    : QString();
+    if (prefix.isEmpty())
+        return {};
+    const QString defined = prefix + QString::number(sourceKind) + "_" + QString::number(session().CompanyId);
+    SourceLineFields fields{.table = "USR" + defined, .fields = {}};
+    if (cardCustomiser && DBObjectExists(fields.table))
+        fields.fields = cardCustomiser->definedFields(defined);
+    return fields;
+}
+
+QString SourceLineFields::columns() const {
+    QString sql;
+    for (const auto& [name, caption] : fields)
+        sql += QString(", (SELECT U.%1 FROM %2 U WHERE U.RECEIPTID = I.RECEIPTID AND U.ITEMNO = I.ITEMNO) USR_%1")
+                   .arg(checkedName(name), checkedName(table));
+    return sql;
+}
 
 void DigerKayitlariAktar(TfrmFISCLASS& slip, const QString& HedefDosya, const Value& HedefReceiptId,
                          const Value& ItemNo) {

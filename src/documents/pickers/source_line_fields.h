@@ -2,10 +2,24 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace kavrel {
 
 class TfrmFISCLASS;
 class Value;
+
+/// The user-defined fields of the lines of a source kind for the company, which a picker shows as columns named
+/// "USR_" and the field's name.
+struct SourceLineFields {
+    QString table;                                   ///< where their values are, such as "USRVE_ORDERSITEM_103_1"
+    std::vector<std::pair<QString, QString>> fields; ///< each name with its caption; none where the table is missing
+
+    /// The columns of a statement over the lines "I", one for each field.
+    QString columns() const;
+};
+SourceLineFields sourceLineFields(int sourceKind);
 
 /// Gives the current line of the slip the user-defined fields of the source line that it was taken from: the table
 /// `HedefDosya` (such as "USRVE_ORDERSITEM") holds them, for the source's kind and the company, by `HedefReceiptId`

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kavrel {
 
@@ -67,6 +69,9 @@ public:
     virtual void defineFields(TfrmUpKartForm& form) = 0;
     virtual void defineTables(TfrmUpKartForm& form) = 0;
     virtual void defineLineFields(TfrmUpKartForm& form, const QString& lineNumberField) = 0;
+
+    /// The fields defined on a table (such as "VE_ORDERSITEM_103_1"), in their order: each name with its caption.
+    virtual std::vector<std::pair<QString, QString>> definedFields(const QString& /*definedTable*/) { return {}; }
 };
 inline Port<CardCustomiser> cardCustomiser{"Firma tanımlı alanlar"};
 
