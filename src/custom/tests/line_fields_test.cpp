@@ -188,6 +188,13 @@ TEST_F(LineFields, ALineTakenOverFromAnOrderAndThenFromItsDispatchKeepsTheFields
     enterLine(order, {"KALEM", 5, 10, {{"USR_RENK", "Mavi"}}});
     enterLine(order, {"DEFTER", 2, 25, {{"USR_RENK", "Sarı"}}});
     EXPECT_FALSE(order.save().editing());
+    whenShown("TfrmSiparisDurum", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgSiparisler", {"ITEMNO", "RENK"}), ElementsAre("1|Mavi"));
+        EXPECT_EQ(window.grid("dbgSiparisler").column("RENK").caption(), "Renk");
+        window.screenshot("order_status_user_fields");
+        window.close();
+    });
+    order.chooseFromMenu("DBGDetail", "miSiparisDurum");
 
     CardDriver dispatch = draft(kind::SalesDispatch, "120.001", {});
     whenShown("TfrmOrderSelection", [](Screen picker) {

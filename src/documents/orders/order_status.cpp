@@ -4,9 +4,11 @@
 #include "documents/orders/order_status.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/messages/translation.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
+#include "documents/pickers/source_line_fields.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 
@@ -286,13 +288,26 @@ public:
     /// Lists the sales order lines that the filter names.
     void SetSiparislerSqlText() {
         tmpData.CheckBrowseMode();
+        // The fields that the company added to the lines are listed after them, under their captions.
+        const SourceLineFields userFields = sourceLineFields(kind::SalesOrder);
+        QString userColumns;
+        for (const auto& [name, caption] : userFields.fields) {
+            userColumns += ", U." + checkedName(name);
+            Column{name, caption}.readOnly().build(get<TupAdvGrid>("dbgSiparisler").view());
+        }
+        const QString userJoin = userFields.fields.empty()
+                                     ? QString()
+                                     : " LEFT JOIN " + checkedName(userFields.table) +
+                                           " U ON U.RECEIPTID = B.RECEIPTID AND U.ITEMNO = B.ITEMNO";
         QString sql = R"(
-            SELECT A.RECEIPTID, A.ACTID, C.ACTNO, C.ACTNAME, A.RECEIPTNO, B.ITEMNO, S.STOCKNO, S.STOCKNAME
+            SELECT A.RECEIPTID, A.ACTID, C.ACTNO, C.ACTNAME, A.RECEIPTNO, B.ITEMNO, S.STOCKNO, S.STOCKNAME)" +
+                      userColumns + R"(
             FROM ORDERS A
             JOIN ORDERSITEM B ON B.COMPANYID = A.COMPANYID AND B.CPERIODID = A.CPERIODID
                 AND B.RECEIPTID = A.RECEIPTID
             LEFT JOIN ACT C ON C.COMPANYID = A.COMPANYID AND C.ACTID = A.ACTID
-            LEFT JOIN STOCK S ON S.COMPANYID = B.COMPANYID AND S.STOCKID = B.STOCKID
+            LEFT JOIN STOCK S ON S.COMPANYID = B.COMPANYID AND S.STOCKID = B.STOCKID)" +
+                      userJoin + R"(
             WHERE A.TRANSTYPE = 103 AND )" +
                       AliasCompanyPeriodCond("A");
         Values values;
