@@ -9,12 +9,34 @@
 #include "documents/pickers/source_line_fields.h"
 #include "platform/ui/application.h"
 
+#include <array>
+
 namespace kavrel {
 namespace {
 
 /// What belongs to the source line alone, and to its fulfilment.
 const QStringList ownFields{"COMPANYID",    "CPERIODID",  "RECEIPTID",  "ITEMNO",   "DQUANTITY", "STATUS",
                             "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE", "GLBALERTID"};
+
+/// A quantity in the line's three units.
+using Quantities = std::array<double, 3>;
+
+Quantities operator+(const Quantities& one, const Quantities& other) {
+    return {one[0] + other[0], one[1] + other[1], one[2] + other[2]};
+}
+
+Quantities operator-(const Quantities& one) { return {-one[0], -one[1], -one[2]}; }
+
+Quantities operator-(const Quantities& one, const Quantities& other) { return one + -other; }
+
+/// The row's "QUANTITY", "QUANTITY2" and "QUANTITY3" after `prefix`, 0 for those it lacks.
+Quantities quantitiesOf(const DataSet& row, const QString& prefix) {
+    Quantities quantities{};
+    for (int unit = 0; unit < 3; ++unit)
+        if (const QString name = prefix + "QUANTITY" + (unit ? QString::number(unit + 1) : ""); row.has(name))
+            quantities[unit] = row[name].AsFloat();
+    return quantities;
+}
 
 class LineTaker {
 public:
@@ -28,7 +50,7 @@ public:
                 0)
                 continue;
             if (line.Locate("ITEMNO", links[rules.lineField]))
-                addToLine(-links["QUANTITY"].AsFloat());
+                addToLine(-linkedOf());
             links.Delete();
         }
     }
@@ -37,19 +59,20 @@ public:
         for (int row = links.rowCount() - 1; row >= 0; --row) {
             links.moveTo(row);
             if (line.Locate("ITEMNO", links[rules.lineField]))
-                addToLine(-links["QUANTITY"].AsFloat());
+                addToLine(-linkedOf());
             links.Delete();
         }
     }
 
     void takeCurrentRow() {
-        const double quantity = chosen["SQUANTITY"].AsFloat();
+        const Quantities taking = quantitiesOf(chosen, "S");
+        const double quantity = taking[0];
         double linked = 0, linked2 = 0;
         if (rules.onlyAdds) {
             if (rules.joinsEqualLines && findEqualLine())
-                addToLine(quantity);
+                addToLine(taking);
             else
-                appendLine(quantity);
+                appendLine(taking);
             const QString keys = picker.ReceiptId + ";" + picker.ItemNo + ";" + rules.lineField;
             if (links.Locate(keys, {chosen["RECEIPTID"].value(), chosen["ITEMNO"].value(), line["ITEMNO"].value()})) {
                 linked = links["QUANTITY"].AsFloat();
@@ -65,13 +88,13 @@ public:
                 links.Delete();
                 MessageAbort(rules.lineMissing);
             }
-            addToLine(quantity - links["QUANTITY"].AsFloat());
+            addToLine(Quantities{taking[0], taking[1], 0} - linkedOf());
             links.Edit();
         } else {
             if (rules.joinsEqualLines && findEqualLine())
-                addToLine(quantity);
+                addToLine(taking);
             else
-                appendLine(quantity);
+                appendLine(taking);
             startLink();
         }
         links["QUANTITY"] = linked + quantity;
@@ -84,6 +107,12 @@ public:
     }
 
 private:
+    /// What the current link took: a link keeps the first and second units only.
+    Quantities linkedOf() const {
+        const Quantities linked = quantitiesOf(links, "");
+        return {linked[0], linked[1], 0};
+    }
+
     bool findEqualLine() {
         for (int row = 0; row < line.rowCount(); ++row) {
             if (rules.sameKey) {
@@ -108,17 +137,17 @@ private:
         return false;
     }
 
-    void addToLine(double difference) {
+    void addToLine(const Quantities& difference) {
         const double quantity = line["QUANTITY"].AsFloat();
-        if (difference == 0)
+        if (difference == Quantities{})
             return;
-        if (SameFloat(quantity, -difference))
+        if (SameFloat(quantity, -difference[0]))
             return line.Delete();
         line.Edit();
-        postWith(quantity + difference);
+        postWith(quantitiesOf(line, "") + difference);
     }
 
-    void appendLine(double quantity) {
+    void appendLine(const Quantities& quantity) {
         if (rules.beforeNewLine)
             rules.beforeNewLine();
         line.Append();
@@ -146,8 +175,12 @@ private:
         }
     }
 
-    void postWith(double quantity) {
-        line["QUANTITY"] = quantity;
+    /// A line that converts its units follows its first quantity; one that does not holds what each unit took.
+    void postWith(const Quantities& quantity) {
+        for (int unit : {2, 3})
+            if (const QString name = "QUANTITY" + QString::number(unit); line.has(name))
+                line[name] = quantity[unit - 1];
+        line["QUANTITY"] = quantity[0];
         document.DetayTutarIslemleri(line["QUANTITY"]);
         line.Post();
     }

@@ -224,6 +224,29 @@ TEST_F(Orders, ATakeOverWhoseLinkPointsAtNoLineDropsTheLinkAndStops) {
     EXPECT_TRUE(links.IsEmpty()) << "no order counts as delivered by a line that is not there";
 }
 
+TEST_F(Orders, ALineTakenOverByHandUnitsKeepsItsSecondQuantityInStepWithWhatItTakes) {
+    // The order's second quantity is typed by hand (a weight, say), so the line does not convert it.
+    order(103, "120.001", {{"KALEM", 10}, {"KALEM", 4}});
+    db().execute("UPDATE ORDERSITEM SET NOTCONVERTUNIT = 1, QUANTITY2 = QUANTITY / 2");
+    setDocumentType(102, {{"MERGESAMESTOCKORD", true}});
+    auto dispatch = draft(102, "120.001", {});
+    const auto secondQuantities = [&] { return dispatch.lines({"QUANTITY", "QUANTITY2"}); };
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(secondQuantities(), ElementsAre("10|1")) << "a new line holds what it took in each unit";
+
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("3\t").clickCell("dbgSecilen", 1, "SEC").click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(secondQuantities(), ElementsAre("7|0,7"))
+        << "a changed take and a joined line follow in the second unit";
+
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 1, "SEC").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_THAT(secondQuantities(), ElementsAre("3|0,3")) << "an unticked line gives back its second quantity";
+}
+
 TEST_F(Orders, AReceiptsOrderLinkNamesTheRequestThatTheOrderCameFrom) {
     const int orderId = order(203, "320.001", {{"KALEM", 10, 6}})["RECEIPTID"].AsInteger();
     insert("PURCHTRANS", {{"RECEIPTID", 90},
