@@ -173,6 +173,43 @@ TEST_F(LineFields, AnOfferSavedFromItsDraftStoresItsLinesValuesUnderItsKeyAndRep
     EXPECT_THAT(stored(offer), ElementsAre(QString("%1|1|Kırmızı|3").arg(id)));
 }
 
+TEST_F(LineFields, ALineTakenOverFromAnOrderOrAnOfferWorksOutItsFormula) {
+    CardDriver dispatches = openDocuments(kind::SalesDispatch);
+    userfields::applyDefinitions({.definedTable = dispatches.card().DetailUserTable,
+                                  .keyColumn = dispatches.card().MasterAutoIncName,
+                                  .detailMode = true,
+                                  .description = "Satırlar"},
+                                 {{.name = "KOLI",
+                                   .type = "FLOAT",
+                                   .length = 4,
+                                   .caption = "Koli",
+                                   .formula = "QUANTITY / 4",
+                                   .formulaOrder = 1}});
+    dispatches.close();
+    const struct {
+        const char *form, *picker, *command;
+        int root;
+    } sources[]{{"frmOrders", "TfrmOrderSelection", "miSiparis", kind::SalesOrder},
+                {"frmTeklifler", "TfrmTeklifSelect", "miTeklif", kind::SalesOffer}};
+    for (const auto& source : sources) {
+        CardDriver document = openCard(source.form, source.root);
+        document.add().enter({{"ACTNO", "120.001"}});
+        if (source.root == kind::SalesOrder)
+            document.enter({{"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+        enterLine(document, {"KALEM", 10, 10});
+        EXPECT_FALSE(document.save().editing());
+        document.close();
+
+        CardDriver dispatch = draft(kind::SalesDispatch, "120.001", {});
+        whenShown(source.picker,
+                  [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t").click("BtnTamam"); });
+        dispatch.chooseFromMenu("DBGDetail", source.command);
+        EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "USR_KOLI"}), ElementsAre("KALEM|6|1,50")) << source.form;
+        answer(Yes).to("Çıkmak İstediğinizden");
+        dispatch.close();
+    }
+}
+
 TEST_F(LineFields, ALineTakenOverFromAnOrderAndThenFromItsDispatchKeepsTheFieldsOfItsSource) {
     for (CardDriver documents : {openCard("frmOrders", kind::SalesOrder), openDocuments(kind::SalesDispatch),
                                  openDocuments(kind::SalesInvoice)}) {

@@ -5,6 +5,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/numbers/currency.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -19,6 +20,7 @@
 #include "documents/pickers/taken_lines.h"
 #include "documents/requests/request_status.h"
 #include "documents/transfers/transfer_lines.h"
+#include "forms/cards/user_fields.h"
 #include "platform/ui/screen.h"
 
 #include <QScopeGuard>
@@ -94,9 +96,36 @@ private:
             if (const int id = chosen.valueAt(row, chosen["RECEIPTID"]).toInt(); !orders.contains(id))
                 orders << id;
         takeOrderNotes(document, orders);
+        closeLines(chosen);
         if (onlyOrder)
             shareFixedDiscounts(document, orderedGoods);
         document.DBGDetail.SetFocus();
+    }
+
+    /// Every line, taken or not, follows its price and quantity once more and works out its formula fields, which a
+    /// line posted while the take-over runs leaves undone.
+    void closeLines(DataSet& chosen) {
+        DataSet& lines = document.tmpDetail;
+        const Override taking(document.OnIslemSecim, true);
+        const Override notLineByLine(document.OnBaslikHesapla, true);
+        bool foreign = false;
+        if (!chosen.IsEmpty()) {
+            chosen.Last();
+            const QString currency = chosen["BCURRCODE"].AsString();
+            foreign = !currency.isEmpty() && !isLocalCurrency(currency);
+        }
+        lines.forEach([&] {
+            lines.Edit();
+            if (foreign)
+                document.DetayTutarIslemleri(lines["CURRPRICE"]);
+            for (const char* unit : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
+                if (lines.has(unit) && lines[unit].AsFloat() > 0) {
+                    document.DetayTutarIslemleri(lines[unit]);
+                    break;
+                }
+            document.CalcFormulaField(document.userFields().applyLineFormulas());
+            lines.Post();
+        });
     }
 
     /// The header of the one order that all lines come from gives its terms. Answers its goods' sum.
@@ -199,6 +228,25 @@ void takeOfferLines(TfrmFISPARAMIKTARCLASS& document) {
                      .alsoEqual = sameBudgetAndText});
     if (onlySource(chosen))
         shareFixedDiscounts(document, offeredGoods);
+    // Every line follows its quantity and prices once more, keeping its text, and works out its formula fields.
+    {
+        DataSet& lines = document.tmpDetail;
+        const Override taking(document.OnIslemSecim, true);
+        const Override notLineByLine(document.OnBaslikHesapla, true);
+        lines.forEach([&] {
+            lines.Edit();
+            const Value description = FieldValueOrDefault(lines, "DESCRIPTION", {});
+            if (lines.has("ACTIONCODE") && lines["ACTIONCODE"].AsString().isEmpty())
+                lines["ACTIONCODE"] = "STOCK";
+            for (const char* name : {"QUANTITY", "CURRPRICE", "PRICE"})
+                document.DetayTutarIslemleri(lines[name]);
+            if (lines.has("DESCRIPTION") && lines["DESCRIPTION"].value() != description)
+                lines["DESCRIPTION"] = description;
+            document.CalcFormulaField(document.userFields().applyLineFormulas());
+            lines.Post();
+        });
+    }
+    document.BaslikHesapla();
     document.DBGDetail.SetFocus();
 }
 
