@@ -216,7 +216,8 @@ private:
                                             " AND RECEIPTID = :ID ORDER BY ITEMNO",
                                         dispatchId)) {
             lines.Cancel();
-            if (slip.DefMergeSameStockDel && findEqualLine(source)) {
+            const bool joins = slip.DefMergeSameStockDel && findEqualLine(source);
+            if (joins) {
                 lines.Edit();
                 for (const char* name : {"QUANTITY", "QUANTITY2"})
                     lines[name] = lines[name].AsFloat() + source[name].AsFloat();
@@ -227,6 +228,11 @@ private:
                                      ratesFromSource() ? ownFields : ownFields + QStringList{"CURRDATE", "CURREXC"});
             }
             setCard(source);
+            if (!joins) {
+                // Answered as if the price were typed, so that the line follows.
+                const Override asTyped(slip.OnIslemSecim, false);
+                slip.SozlesmeFiyatDegisikligiKontrolEt(lines, contractAnswer_);
+            }
             lines.Post();
             link(source);
             DigerKayitlariAktar(slip, "USRVE_DELIVERYITEM", source["RECEIPTID"].value(), source["ITEMNO"].value());
@@ -351,6 +357,7 @@ private:
     TfrmFISCLASS& slip;
     const int root;
     double productSum_ = 0;
+    TModalResult contractAnswer_ = mrNone; ///< an answer for all lines, about the contract's price
 };
 
 class Picker final : public SourceLinePicker {

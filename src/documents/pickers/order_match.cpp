@@ -438,6 +438,7 @@ void matchOrderLinks(TfrmFISPARAMIKTARCLASS& document) {
     window.giveMatches(links, document.documentId());
     // The lines take the prices and discounts of their order lines.
     DataSet& lines = document.tmpDetail;
+    TModalResult contractAnswer = mrNone; // an answer for all lines, about the contract's price
     const QStringList terms{"CURRPRICE", "DISCOUNT1", "DISCOUNT2", "DISCOUNT3", "DISCOUNT4", "DISCOUNT5", "DISCOUNT6"};
     for (DataSet& line : lines) {
         const int link = links.findRow("ROOTRECEIPTITEMNO", {line["ITEMNO"].value()});
@@ -458,6 +459,9 @@ void matchOrderLinks(TfrmFISPARAMIKTARCLASS& document) {
             for (const QString& name : QStringList{"PRICE", "CURRCODE"} + terms)
                 line[name] = order[name];
             document.DetayTutarIslemleri(line["PRICE"]);
+            // Answered as if the price were typed: while lines are matched a field change leaves the line alone.
+            const Override asTyped(document.OnIslemSecim, false);
+            document.SozlesmeFiyatDegisikligiKontrolEt(line, contractAnswer);
         }
         takeOverLineCard(line, line);
         line.Post();

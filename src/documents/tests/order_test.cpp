@@ -411,6 +411,21 @@ TEST_F(Orders, ALineTakenOverOffersThePriceOfTheAccountsStockContract) {
     EXPECT_FALSE(dispatch.save().editing());
 }
 
+TEST_F(Orders, ADispatchPickedIntoAnInvoiceIsAskedAboutTheContractsPrice) {
+    issue(102, "120.001", {{"KALEM", 3, 10}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Pen},
+                            {"GRADEID", 0},
+                            {"PRICE", 8},
+                            {"CONTSTARTDATE", ServerDate().addDays(-1)},
+                            {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    auto invoice = draft(101, "120.001", {});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    answer(Yes).to("Sözleşme Fiyatı ile Satırdaki Fiyat Farklı");
+    invoice.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY", "PRICE", "CURRPRICE"}), ElementsAre("KALEM|3|8,00|8,00"));
+}
+
 TEST_F(Orders, AnInvoiceTakesTheTermsOfItsOneOfferAndItsShareOfTheOffersFixedDiscount) {
     setDocumentType(101, {{"MERGESAMESTOCKORD", true}});
     const auto pen = [](const char* colour) {
@@ -696,6 +711,21 @@ TEST_F(Orders, ADispatchTypedByHandIsMatchedToOpenOrderLines) {
         window.close();
     });
     dispatch.chooseFromMenu("DBGDetail", "miSiparisEsle");
+}
+
+TEST_F(Orders, ALineMatchedToAnOrderOfAnotherPriceIsAskedAboutTheContractsPrice) {
+    order(103, "120.001", {{"KALEM", 5, 12}});
+    auto dispatch = issue(102, "120.001", {{"KALEM", 5}});
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", firm::Pen},
+                            {"GRADEID", 0},
+                            {"PRICE", 8},
+                            {"CONTSTARTDATE", ServerDate().addDays(-1)},
+                            {"CONTFINISHDATE", ServerDate().addDays(1)}});
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("btnOtoEslestir").click("BtnTamam"); });
+    answer(Yes).to("Sözleşme Fiyatı ile Satırdaki Fiyat Farklı");
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparisEsle");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY", "PRICE", "CURRPRICE"}), ElementsAre("KALEM|5|8,00|8,00"));
 }
 
 /// Two orders of one account become one invoice of what is still open of them, and the status window of a line
