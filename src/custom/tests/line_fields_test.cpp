@@ -254,5 +254,28 @@ TEST_F(LineFields, ALineTakenOverFromAnOrderAndThenFromItsDispatchKeepsTheFields
                 ElementsAre("1|Sarı", "2|Mavi"));
 }
 
+/// A dispatch typed by hand is matched to order lines that show the fields added to them.
+TEST_F(LineFields, TheOrderLinesThatADispatchIsMatchedToShowTheirFields) {
+    CardDriver orders = openCard("frmOrders", kind::SalesOrder);
+    userfields::applyDefinitions({.definedTable = orders.card().DetailUserTable,
+                                  .keyColumn = orders.card().MasterAutoIncName,
+                                  .detailMode = true,
+                                  .description = "Satırlar"},
+                                 {{.name = "RENK", .type = "NVARCHAR", .length = 20, .caption = "Renk"}});
+    orders.close();
+    CardDriver order = openCard("frmOrders", kind::SalesOrder);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KALEM", 5, 10, {{"USR_RENK", "Mavi"}}});
+    EXPECT_FALSE(order.save().editing());
+
+    CardDriver dispatch = issue(kind::SalesDispatch, "120.001", {{"KALEM", 3}});
+    whenShown("TfrmOrderMatch", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgKaynakDBTV", {"RECEIPTNO", "USR_RENK"}), ElementsAre("103-00001|Mavi"));
+        EXPECT_EQ(window.grid("dbgKaynakDBTV").column("USR_RENK").caption(), "Renk");
+        window.click("BtnTamam");
+    });
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparisEsle");
+}
+
 } // namespace
 } // namespace kavrel

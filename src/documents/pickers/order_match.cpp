@@ -15,6 +15,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/items/item_document.h"
 #include "documents/pickers/line_card.h"
+#include "documents/pickers/source_line_fields.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 
@@ -23,11 +24,15 @@ namespace {
 
 constexpr int MatchCode = 900021;
 
-const QString candidateSql = R"(
+/// The order lines, with the columns of the fields that the company added to them.
+QString candidateSql(const QString& userColumns = {}) {
+    return R"(
     SELECT T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.ACTID, T.DEPOTID BDEPOTID, T.PAYMENTTYPE, T.DUEDATE BDUEDATE, I.*,
-        I.QUANTITY USEQUANTITY
+        I.QUANTITY USEQUANTITY)" +
+           userColumns + R"(
     FROM VE_ORDERS T
     JOIN VE_ORDERSITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID AND I.RECEIPTID = T.RECEIPTID)";
+}
 
 /// The links of a document's lines to order lines, made in memory: the caller keeps and saves them.
 class TfrmOrderMatch final : public Form {
@@ -45,7 +50,8 @@ public:
         account_ = accountId;
         orderKind_ = orderKind;
         date_ = date;
-        qryKaynak.sql(candidateSql + R"(
+        const SourceLineFields userFields = sourceLineFields(orderKind);
+        qryKaynak.sql(candidateSql(userFields.columns()) + R"(
             WHERE T.ACTID = :QACTID AND T.TRANSTYPE = :QTT AND T.COMPANYID = :QCID AND T.CPERIODID = :QCPID
               AND I.STATUS = 2 AND T.STATUS = 2 AND (T.TRANSDATE <= :QTD OR :TARIHIPTAL = 1)
               AND ISNULL((SELECT NOTINVOICE FROM DOCUMENTTYPE
@@ -53,6 +59,11 @@ public:
             ORDER BY T.RECEIPTNO, I.ITEMNO)");
         qryKaynak.open(account_, orderKind_, session().CompanyId, session().CPeriodId, date_,
                        cbTarih.Checked() ? 1 : 0);
+        if (!userFields.fields.empty()) {
+            TblKaynak.like(qryKaynak).describe();
+            for (const auto& [name, caption] : userFields.fields)
+                Column{"USR_" + name, caption}.readOnly().build(get<TupAdvGrid>("dbgKaynakDBTV").view());
+        }
         const Override loading(loading_, true);
         TblKaynak.LoadFromDataSet(qryKaynak);
         for (DataSet& candidate : TblKaynak) {
@@ -111,7 +122,7 @@ private:
     void define() override {
         Caption = "Sipariş Eşleştir";
         WindowSize = {1300, 680};
-        qryKaynak.sql(candidateSql + " WHERE 0 = 1");
+        qryKaynak.sql(candidateSql() + " WHERE 0 = 1");
         TblKaynak.like(qryKaynak).describe();
         TblKaynak.with({{"SQUANTITY", ftFloat, 0, "Seçilen Miktar"}, {"MANUELCLOSE", ftBoolean, 0, "Sipariş Kapat"}});
         TblKaynak.calculated("REMQTY", ftFloat).DisplayLabel = "Bakiye";
@@ -282,8 +293,9 @@ private:
 
     /// A line that is no longer open, that the document is tied to already.
     void fetchClosedLine(const Value& orderId, const Value& orderLine, double quantity, bool closes) {
-        TupQuery line(candidateSql + " WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID"
-                                     " AND T.RECEIPTID = :RECEIPTID AND I.ITEMNO = :ITEMNO",
+        TupQuery line(candidateSql(sourceLineFields(orderKind_).columns()) +
+                          " WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID"
+                          " AND T.RECEIPTID = :RECEIPTID AND I.ITEMNO = :ITEMNO",
                       session().CompanyId, session().CPeriodId, orderId, orderLine);
         if (line.IsEmpty())
             return;
