@@ -305,6 +305,18 @@ TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
     EXPECT_EQ(count("STOCKSCALESTMP"), 0);
 }
 
+TEST_F(Weighbridge, ADeletedTicketIsKeptWholeWithWhereItWasDeleted) {
+    CardDriver tickets = weighedIn(8000);
+    answer(Yes).to("Silmek");
+    tickets.remove();
+    EXPECT_EQ(count("STOCKSCALES"), 0);
+    EXPECT_THAT(rows("SELECT STARTWEIGHT, FIRSTSCALEWHERE, LASTSCALEWHERE FROM STOCKSCALESTMP"),
+                ElementsAre("8000|T|E"));
+    EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKSCALESTMP WHERE INSERTUSERID = USERID AND MACHINENAME <> '' AND "
+                     "DELETEDATE IS NOT NULL"),
+                ElementsAre("1"));
+}
+
 TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {
     CardDriver tickets = openCard("frmKantarTakip", 4101);
     tickets.add().fill("edtPlaka", "35 KV 350");

@@ -24,6 +24,7 @@
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
+#include "platform/sql/connection.h"
 
 #include <QPrinterInfo>
 
@@ -802,15 +803,24 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         TfrmUpKartForm::qryMasterBeforeDelete();
         const int ticket = masterKey().AsInteger();
         withdrawTicket(ticket, options);
-        db().execute(R"(
-            INSERT INTO STOCKSCALESTMP (COMPANYID, CPERIODID, STOCKSCALESID, RECEIPTNO, RECEIPTTYPE, CARSSCALESID,
-                TRANSDATE, ACTID, STOCKID, EMPLOYEEID, INDATETIME, OUTDATETIME, ADDRESS, RECEIPTID, ITEMNO, DELIVERYNO,
-                METRE3, STARTWEIGHT, STOPWEIGHT, NET, DRIVER, STATUS, DRECEIPTID, DITEMNO, TRANSGC, USERID, DELETEDATE)
-            SELECT COMPANYID, CPERIODID, STOCKSCALESID, RECEIPTNO, RECEIPTTYPE, CARSSCALESID, TRANSDATE, ACTID, STOCKID,
-                EMPLOYEEID, INDATETIME, OUTDATETIME, ADDRESS, RECEIPTID, ITEMNO, DELIVERYNO, METRE3, STARTWEIGHT,
-                STOPWEIGHT, NET, DRIVER, STATUS, DRECEIPTID, DITEMNO, TRANSGC, :USER, GETDATE()
-            FROM STOCKSCALES WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKSCALESID = :ID)",
-                     session().UserId, session().CompanyId, session().CPeriodId, ticket);
+        keepDeletedCopy(ticket);
+    }
+
+    /// A deleted ticket is kept whole in "Kantar Silinenler", with who deleted it, where and when.
+    static void keepDeletedCopy(int ticket) {
+        static const QStringList own = {"USERID", "WINDOWSUSER", "MACHINENAME", "DELETEDATE"};
+        QStringList columns;
+        for (const sql::Column& column : db().tableInfo("STOCKSCALESTMP")->columns)
+            if (!column.identity && !own.contains(column.name, Qt::CaseInsensitive) &&
+                tableHasColumn("STOCKSCALES", column.name))
+                columns << column.name;
+        const QString copied = columns.join(", ");
+        db().execute("INSERT INTO STOCKSCALESTMP (" + copied +
+                         ", USERID, WINDOWSUSER, MACHINENAME, DELETEDATE) SELECT " + copied +
+                         ", :USER, :WINDOWSUSER, :MACHINE, GETDATE() FROM STOCKSCALES WHERE COMPANYID = :CI AND "
+                         "CPERIODID = :PI AND STOCKSCALESID = :ID",
+                     session().UserId, GetWindowsUserName().left(100), QSysInfo::machineHostName().left(100),
+                     session().CompanyId, session().CPeriodId, ticket);
     }
 
     // Vehicles
