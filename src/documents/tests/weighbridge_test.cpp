@@ -153,6 +153,19 @@ TEST_F(Weighbridge, ATicketsDispatchIsNumberedAsEveryDispatchIs) {
     EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "102-00002");
 }
 
+TEST_F(Weighbridge, ATicketsDispatchTakesOnlyADocumentTypeThatTheUserMayUse) {
+    // The dispatch's type is the first of the order type's name; a type denied to the user is passed over.
+    for (const auto& [root, id, name] :
+         {std::tuple{4101, 71, "KUM"}, {103, 71, "KUM SEVK"}, {102, 72, "KUM SEVK"}, {102, 73, "KUM SEVK"}})
+        insert("DOCUMENTTYPE", {{"ROOT", root}, {"DOCUMENTTYPEID", id}, {"DOCUMENTTYPE", name}});
+    insert("DOCUMENTTYPEACCESS", {{"USERID", session().UserId}, {"DOCUMENTTYPEID", 72}});
+    CardDriver tickets = weighedOut();
+    tickets.change();
+    tickets["RECEIPTTYPE"] = 71;
+    tickets.press("F7");
+    EXPECT_THAT(rows("SELECT RECEIPTTYPE FROM DELIVERY"), ElementsAre("73"));
+}
+
 TEST_F(Weighbridge, WhereShortagesBlockDocumentsTheGoodsWeighedOutStillGetTheirDispatch) {
     CardDriver tickets = weighedOut();
     setParameter("STOKMIKTARKONTROL_SMK", "921");

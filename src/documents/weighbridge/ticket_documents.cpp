@@ -6,6 +6,7 @@
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/documents/receipt_types.h"
+#include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -73,11 +74,13 @@ QString typeName(int root, int id) {
                            {session().CompanyId, root, id});
 }
 
-int typeNamed(int root, const QString& name, int other = 0) {
+/// The first type of `root` of that name; with `usable`, only among those that the user is not denied.
+int typeNamed(int root, const QString& name, int other = 0, bool usable = false) {
     if (name.isEmpty())
         return 0;
     return SqlSelectInt("SELECT TOP 1 DOCUMENTTYPEID FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND ROOT = :ROOT AND "
-                        "DOCUMENTTYPE = :NAME AND DOCUMENTTYPEID <> :OTHER ORDER BY DOCUMENTTYPEID",
+                        "DOCUMENTTYPE = :NAME AND DOCUMENTTYPEID <> :OTHER" +
+                            (usable ? " AND" + DocTypeAccessCond() : QString()) + " ORDER BY DOCUMENTTYPEID",
                         {session().CompanyId, root, name, other});
 }
 
@@ -92,7 +95,7 @@ int typeOfNewDocument(const Ticket& ticket, const DocumentOptions& options, cons
     int type = GetIrsaliyeReceiptType(ticket, options, kinds);
     if (type == 0 && ticket.text("DELIVERYNO").isEmpty()) {
         const int ticketType = ticket.integer("RECEIPTTYPE");
-        type = typeNamed(kinds.IrsaliyeTipi, typeName(kinds.SiparisTipi, ticketType), ticketType);
+        type = typeNamed(kinds.IrsaliyeTipi, typeName(kinds.SiparisTipi, ticketType), ticketType, true);
     }
     if (options.Faturalastir || type == 0)
         type = GetDefaultReceiptType(kinds.IrsaliyeTipi);
