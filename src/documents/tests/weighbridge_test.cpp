@@ -166,6 +166,17 @@ TEST_F(Weighbridge, ATicketsDispatchTakesOnlyADocumentTypeThatTheUserMayUse) {
     EXPECT_THAT(rows("SELECT RECEIPTTYPE FROM DELIVERY"), ElementsAre("73"));
 }
 
+TEST_F(Weighbridge, ATicketWithoutAPriceTakesTheAccountsContractPricePerTon) {
+    insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
+                            {"STOCKID", 43},
+                            {"GRADEID", 0},
+                            {"CONTSTARTDATE", QDate(2026, 1, 1)},
+                            {"CURRPRICE", 1500}});
+    CardDriver tickets = weighedOut();
+    tickets.change().enter({{"PRICE", "0"}}).press("F7");
+    EXPECT_THAT(rows("SELECT QUANTITY, PRICE FROM DELIVERYITEM"), ElementsAre("15000|1.5"));
+}
+
 TEST_F(Weighbridge, WhereShortagesBlockDocumentsTheGoodsWeighedOutStillGetTheirDispatch) {
     CardDriver tickets = weighedOut();
     setParameter("STOKMIKTARKONTROL_SMK", "921");

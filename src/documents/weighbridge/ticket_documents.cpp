@@ -14,9 +14,10 @@
 #include "documents/saving/document_save.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "documents/weighbridge/weighbridge_rules.h"
+#include "platform/data/memory_data.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
-#include "stock/prices/price_list.h"
+#include "stock/prices/line_price.h"
 
 namespace kavrel::weighbridge {
 namespace {
@@ -210,13 +211,28 @@ Record lineOf(const Ticket& ticket, int itemNo) {
             {"CURRDATE", ticket.date()}, {"CURREXC", 1},      {"INSERTDATE", ServerNow()}};
 }
 
+/// The stock's price per ton for the ticket's account on the ticket's day, as a document line is priced: the account's
+/// contract, else the price type of the ticket's document type, the account's or the stock's.
+double stockPriceOf(const Ticket& ticket) {
+    TupMemoryData priced({{"STOCKID", ftInteger},
+                          {"STOCKPRICETYPEID", ftInteger},
+                          {"CURRCODE", ftString, 6},
+                          {"CURRPRICE", ftFloat},
+                          {"PRICE", ftFloat}});
+    priced.Open();
+    priced.Append();
+    priced["STOCKID"] = ticket.integer("STOCKID");
+    int priceType = static_cast<int>(SqlLookupFloat("DOCUMENTTYPE", "STOCKPRICETYPE", "COMPANYID;ROOT;DOCUMENTTYPEID",
+                                                    {session().CompanyId, TicketKind, ticket.integer("RECEIPTTYPE")}));
+    FiyatBul(ticket.row["TRANSDATE"].AsDateTime(), priced, ticket.integer("ACTID"), ticket.integer("STOCKID"), 0,
+             priceType, TicketKind);
+    return priced["CURRPRICE"].AsFloat();
+}
+
 std::vector<Record> linesOf(const Ticket& ticket, const DocumentOptions& options, const LineSource& source) {
     const TupQuery stock("SELECT STOCKNAME, VATSALES, QTYSELECT FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
                          session().CompanyId, ticket.integer("STOCKID"));
-    double stockPrice = 0;
-    if (source.orderPrice <= 0 && ticket.number("PRICE") == 0)
-        stockPrice = GetStokPrice(ticket.integer("STOCKID"), 0,
-                                  GetDocumentTypeValue(ticket.integer("RECEIPTTYPE"), "STOCKPRICETYPE").toInt());
+    const double stockPrice = source.orderPrice <= 0 && ticket.number("PRICE") == 0 ? stockPriceOf(ticket) : 0;
     const double price = linePrice(source.orderPrice, ticket.number("PRICE"), stockPrice);
     const double net = ticket.number("NET");
     std::vector<Record> lines{lineOf(ticket, 1)};
