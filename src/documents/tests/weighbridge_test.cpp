@@ -397,14 +397,38 @@ TEST_F(Weighbridge, EditsOfAWeighedTicketAreLoggedAndTheQueryPageSumsTheDay) {
     tickets.focus("btnSorguIncele").click("btnSorguIncele");
     EXPECT_EQ(tickets.text("edtNET"), "15.000");
     EXPECT_THAT(tickets.rows("grdSorgu", {"PLAKA", "NET"}), ElementsAre("35 KV 350|15.000"));
+    QStringList offered;
+    for (const ChoiceItem& address : tickets.edit("cbSorguAdres").Properties.Items())
+        offered << address.description;
+    EXPECT_THAT(offered, testing::Contains("Liman Cad. 4 Alsancak")) << "an address saved since the window opened";
+    GridView& list = tickets.grid("grdSorgu");
+    ASSERT_THAT(list.grouping(), ElementsAre(&list.column("STOCKNAME")));
+    EXPECT_EQ(list.summary(list.column("PLAKA"), Footer::Count).toInt(), 1);
     tickets.screenshot("weighbridge_query");
+}
+
+TEST_F(Weighbridge, ANewTicketTakesTheTypeInViewAndTheDefaultsOfItsVehicle) {
+    insert("DOCUMENTTYPE", {{"ROOT", 4101}, {"DOCUMENTTYPEID", 5}, {"DOCUMENTTYPE", "KUM"}});
+    CardDriver tickets = weighedOut();
+    tickets.change();
+    tickets["RECEIPTTYPE"] = 5;
+    tickets.save();
+    db().execute("UPDATE CARSSCALES SET SPECCODE2 = 'K2'");
+    tickets.add();
+    EXPECT_EQ(tickets["RECEIPTTYPE"].AsInteger(), 5);
+    EXPECT_EQ(tickets.form().ActiveControl(), &tickets.control("edtPlaka"));
+    tickets.fill("edtPlaka", "35 KV 350");
+    EXPECT_EQ(tickets["STOCKID"].AsInteger(), 43);
+    EXPECT_EQ(tickets["ADDRESS"].AsString(), "Liman Cad. 4 Alsancak");
+    EXPECT_EQ(tickets["SPECCODE2"].AsString(), "K2");
 }
 
 TEST_F(Weighbridge, ThePlatePromptFindsTheTruckOnThePremisesAndTheBulkRunDispatchesIt) {
     CardDriver tickets = weighedIn(8000);
     expectMessage("Bu Plaka İçeride Kayıtlı");
-    tickets.add().fill("edtPlaka", "35 KV 350");
+    tickets.add().enter({{"STOCKNO", "KAGIT"}}).fill("edtPlaka", "35 KV 350");
     EXPECT_EQ(tickets["CARSSCALESID"].AsInteger(), 0);
+    EXPECT_EQ(tickets["STOCKID"].AsInteger(), 0) << "what a vehicle brings is emptied with it";
     // F7 is this form's own key (save and dispatch), so the button cancels.
     answer(Yes).to("Vazgeçmek");
     tickets.click("BTNVazgec");
@@ -505,6 +529,8 @@ TEST_F(Weighbridge, AVehicleIsDefinedOnceWhateverItsLetterCase) {
                 ElementsAre("06 ABC 123"));
     tickets.focus("grdCarsScales");
     tickets.screenshot("weighbridge_vehicles");
+    tickets.press("Ctrl+Del");
+    EXPECT_EQ(count("CARSSCALES"), 2) << "a vehicle is not deleted from its list";
 }
 
 } // namespace

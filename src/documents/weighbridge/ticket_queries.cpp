@@ -8,6 +8,8 @@
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+#include "platform/ui/grid/grid_column.h"
+#include "platform/ui/grid/grid_view.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -77,11 +79,11 @@ Item TicketQueries::layout() {
     return Rows{
         Columns{Fields{DateEdit{"BASTARIH", "Giriş Tarih / Saat"}, DateEdit{"BITISTARIH", "Çıkış Tarih / Saat"},
                        Lookup{"STOCKNO", "Stok No"}, Lookup{"ACTNO", "Cari No"}},
-                Fields{Choice{"SPECCODE1", "Özel Kod 1", weighbridgeCodes("SPECCODE1")},
-                       Choice{"SPECCODE2", "Özel Kod 2", weighbridgeCodes("SPECCODE2")},
-                       Choice{"SPECCODE3", "Özel Kod 3", weighbridgeCodes("SPECCODE3")},
-                       Choice{"SPECCODE4", "Özel Kod 4", weighbridgeCodes("SPECCODE4")}},
-                Fields{Choice{"ADDRESS", "Adres", addresses()}.named("cbSorguAdres"),
+                Fields{Choice{"SPECCODE1", "Özel Kod 1"}.named("cbSpec1"),
+                       Choice{"SPECCODE2", "Özel Kod 2"}.named("cbSpec2"),
+                       Choice{"SPECCODE3", "Özel Kod 3"}.named("cbSpec3"),
+                       Choice{"SPECCODE4", "Özel Kod 4"}.named("cbSpec4")},
+                Fields{Choice{"ADDRESS", "Adres"}.named("cbSorguAdres"),
                        Number{"BRUT", "BRÜT"}.format("###,###.##").readOnly(),
                        Number{"DARA", "DARA"}.format("###,###.##").readOnly(),
                        Number{"NET", "NET"}.format("###,###.##").readOnly()}}
@@ -89,25 +91,47 @@ Item TicketQueries::layout() {
         Inline{Button{"btnSorguIncele", " Sorgula", [this] { btnSorguInceleClick(); }}.icon("search"), Stretch{}},
         Grid{tmpSorguListe,
              {{"STOCKSCALESID", "Tartım Sıra No"},
-              {"PLAKA", "Plaka"},
+              Column{"PLAKA", "Plaka", Footer::Count}.format("###"),
               Column{"ILKTARTIM", "İlk Tartım"}.format("###,###.##"),
               Column{"SONTARTIM", "Son Tartım"}.format("###,###.##"),
               Column{"NET", "Net", Footer::Sum}.format("###,###.###"),
               {"STOCKNAME", "Stok Adı"},
               {"ACTNAME", "Cari Adı"},
               {"RECEIPTNO", "Fiş No"},
+              {"CARSSCALESID", "Araç Ref."},
               {"ADDRESS", "Adres"},
               {"INDATETIME", "Giriş Tarihi"},
               {"OUTDATETIME", "Çıkış Tarihi"},
               {"RECEIPTID", "Fiş Ref"},
+              {"ITEMNO", "Sıra No"},
+              {"SPECCODE1", "Özel Kod 1"},
+              {"SPECCODE2", "Özel Kod 2"},
+              {"SPECCODE3", "Özel Kod 3"},
+              {"SPECCODE4", "Özel Kod 4"},
               {"DELIVERYNO", "İrsaliye No"},
-              {"METRE3", "Mt³"}}}
+              {"METRE3", "Mt³"},
+              Column{"STARTWEIGHT", "İlk Tartım"}.format("###,###.##"),
+              Column{"STOPWEIGHT", "Son Tartım"}.format("###,###.##")}}
             .readOnly()
+            // The tickets by stock, each stock with its count of plates and its net.
+            .withView([](GridView& view) {
+                view.GroupFooters = true;
+                view.groupBy({&view.column("STOCKNAME")});
+            })
             .named("grdSorgu"),
     };
 }
 
 void TicketQueries::TabSheet1Show() {
+    form.get<CustomEdit>("cbSorguAdres").Properties.setItems(addresses());
+    for (int code = 1; code <= 4 && !codesWired; ++code) {
+        // A box lists the codes as they are when it opens.
+        EditProperties& box = form.get<CustomEdit>("cbSpec" + QString::number(code)).Properties;
+        const QString field = "SPECCODE" + QString::number(code);
+        box.OnInitPopup += [&box, field] { box.setItems(weighbridgeCodes(field)); };
+        box.setItems(weighbridgeCodes(field));
+    }
+    codesWired = true;
     if (!tmpSorgu.Active())
         tmpSorgu.Open();
     tmpSorgu.Cancel();

@@ -18,7 +18,7 @@ public:
 
     /// The page's filter, results and list.
     Item layout();
-    /// A fresh filter for today.
+    /// A fresh filter for today, and the address list as it is now.
     void TabSheet1Show();
     /// " Sorgula": refuses a filter without a start.
     void btnSorguInceleClick();
@@ -29,6 +29,7 @@ private:
     Form& form;
     TupMemoryData& tmpSorgu;
     TupMemoryData& tmpSorguListe;
+    bool codesWired = false;
 };
 
 } // namespace kavrel

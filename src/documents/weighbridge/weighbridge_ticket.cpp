@@ -25,6 +25,7 @@
 #include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
 #include "platform/sql/connection.h"
+#include "platform/ui/grid/grid_view.h"
 
 #include <QPrinterInfo>
 
@@ -162,8 +163,15 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                    Column{"ACTNAME", "Cari Adı"}.readOnly(),
                    {"SPECCODE1", "Özel Kod 1"},
                    {"SPECCODE2", "Özel Kod 2"},
-                   {"GROSSTONNAGE", "Brüt Tonaj"},
-                   {"KM", "Km"}}}
+                   Column{"SPECCODE3", "Özel Kod 3"}.hidden(),
+                   Column{"SPECCODE4", "Özel Kod 4"}.hidden(),
+                   Column{"SPECCODE5", "Özel Kod 5"}.hidden(),
+                   Column{"GROSSTONNAGE", "Brüt Tonaj"}.hidden(),
+                   {"KM", "Km"},
+                   Column{"CARSSCALESID", "Araç Ref."}.readOnly().hidden()}}
+                 .newItemRow("Satır Eklemek İçin Buraya Tıklayınız. Veya Insert Tuşuna Basınız")
+                 // A vehicle stays: its tickets name it.
+                 .withView([](GridView& view) { view.Deleting = false; })
                  .named("grdCarsScales"),
              Group{"Yazıcı Tanımları", Columns{Choice{cbKantarPrint, "Kantar"}, Choice{cbIrs1Print, "İrsaliye 1"},
                                                Choice{cbIrs2Print, "İrsaliye 2"}}});
@@ -402,36 +410,63 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         showPlate();
     }
 
+    /// What a ticket takes from its vehicle.
+    void emptyVehicleFields() {
+        for (const char* column :
+             {"ACTID", "SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4", "GROUPCODE", "PROJECTNO", "REGION",
+              "RECEIPTID", "ITEMNO", "ADDRESS", "ADDRESS2", "TOWN", "STOCKID"})
+            qryMaster[column].Clear();
+    }
+
+    /// A vehicle brings its account and the defaults of its last ticket; its own special codes come first.
     void qryMasterCARSSCALESIDChange() {
         const int vehicle = qryMaster["CARSSCALESID"].AsInteger();
-        if (vehicle == 0 || !(qryMaster.State() == dsInsert))
+        if (vehicle == 0 || !editing())
             return;
-        if (TableHasRecord("STOCKSCALES", CompanyCond() + " AND CARSSCALESID = :ID AND STATUS = 2", {vehicle})) {
+        const bool inserting = qryMaster.State() == dsInsert;
+        if (inserting &&
+            TableHasRecord("STOCKSCALES", CompanyCond() + " AND CARSSCALESID = :ID AND STATUS = 2", {vehicle})) {
             MsgUyar("Bu Plaka İçeride Kayıtlı");
             qryMaster["CARSSCALESID"] = 0;
+            const Override<bool> guard(changing, true);
+            emptyVehicleFields();
             return;
         }
+        const TupQuery car("SELECT ACTID, SPECCODE1, SPECCODE2, SPECCODE3, SPECCODE4 FROM VE_CARSSCALES WHERE "
+                           "COMPANYID = :CI AND CARSSCALESID = :ID",
+                           session().CompanyId, vehicle);
         const TupQuery last(R"(
             SELECT TOP 1 * FROM STOCKSCALES WHERE COMPANYID = :CI AND CPERIODID = :PI AND CARSSCALESID = :ID
             AND OUTDATETIME IS NOT NULL ORDER BY STOCKSCALESID DESC)",
                             session().CompanyId, session().CPeriodId, vehicle);
-        const TupQuery car("SELECT ACTID FROM CARSSCALES WHERE COMPANYID = :CI AND CARSSCALESID = :ID",
-                           session().CompanyId, vehicle);
+        // What the vehicle brings is no order line typed by hand: the line's own defaults stay out.
+        const Override<bool> guard(changing, true);
+        if (inserting)
+            emptyVehicleFields();
+        else
+            qryMaster["STOCKID"] = 0;
         qryMaster["ACTID"] = car["ACTID"].AsInteger();
         if (NotUseDara)
             qryMaster["STARTWEIGHT"] = 0;
+        if (!last.IsEmpty()) {
+            if (last["ACTID"].AsInteger() != 0)
+                qryMaster["ACTID"] = last["ACTID"].value();
+            if (inserting && last["STOCKID"].AsInteger() != 0)
+                qryMaster["STOCKID"] = last["STOCKID"].value();
+            if (inserting && !last["ADDRESS"].AsString().isEmpty())
+                for (const char* column : {"ADDRESS", "ADDRESS2", "TOWN", "REGION"})
+                    qryMaster[column] = last[column].value();
+            for (const char* column : {"SPECCODE4", "SPECCODE1", "SPECCODE2", "SPECCODE3", "GROUPCODE", "PROJECTNO"})
+                if (!last[column].AsString().isEmpty())
+                    qryMaster[column] = last[column].value();
+            for (const char* column : {"RECEIPTID", "ITEMNO"})
+                if (last[column].AsInteger() != 0)
+                    qryMaster[column] = last[column].value();
+        }
+        for (const char* column : {"SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4"})
+            if (!car[column].AsString().isEmpty())
+                qryMaster[column] = car[column].value();
         drivers.load(plate());
-        if (last.IsEmpty())
-            return;
-        for (const char* column : {"ACTID", "STOCKID", "RECEIPTID", "ITEMNO"})
-            if (last[column].AsInteger() != 0)
-                qryMaster[column] = last[column].value();
-        if (!last["ADDRESS"].AsString().isEmpty())
-            for (const char* column : {"ADDRESS", "ADDRESS2", "TOWN", "REGION"})
-                qryMaster[column] = last[column].value();
-        for (const char* column : {"SPECCODE1", "SPECCODE2", "SPECCODE3", "SPECCODE4", "GROUPCODE", "PROJECTNO"})
-            if (!last[column].AsString().isEmpty())
-                qryMaster[column] = last[column].value();
     }
 
     void qryMasterSTOCKIDChange() {
@@ -561,6 +596,30 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
         qryMaster["EMPLOYEEID"] = session().EmployeeId;
     }
 
+    /// A new ticket is of the type of the ticket in view, unless the operator is to choose one for each.
+    void BTNYeniClick() override {
+        const int DefTransType = qryMaster.Active() && !qryMaster.IsEmpty() ? qryMaster["RECEIPTTYPE"].AsInteger() : 0;
+        TfrmUpKartForm::BTNYeniClick();
+        if (!(qryMaster.State() == dsInsert))
+            return;
+        numberEditable();
+        if (isSwitchOn("YESNO_KNTRECEIPTTYPEREQ")) {
+            focus(&get<Control>("edtRECEIPTTYPE"));
+            return;
+        }
+        if (DefTransType > 0)
+            qryMaster["RECEIPTTYPE"] = DefTransType;
+        focus(&edtPlaka);
+    }
+
+    /// A ticket's number comes from its series; only the tickets weighed out from 6 to 8 June 2008 may have it typed.
+    void numberEditable() {
+        const QDateTime out = qryMaster["OUTDATETIME"].AsDateTime();
+        get<CustomEdit>("edtRECEIPTNO").Properties.ReadOnly =
+            !(qryMaster.State() == dsEdit && out >= QDateTime(QDate(2008, 6, 6), QTime(0, 0)) &&
+              out <= QDateTime(QDate(2008, 6, 8), QTime(23, 59)));
+    }
+
     void qryMasterBeforeEdit() override {
         TfrmUpKartForm::qryMasterBeforeEdit();
         EskiNetMiktar = qryMaster["NET"].AsFloat();
@@ -602,6 +661,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             isSwitchOn("YESNO_PASIFKAYITLARIDEGISTIRME"))
             MessageAbort("Fiş Kapatılmış.Admin dışındaki kullanıcılar değişiklik yapamaz...");
         TfrmUpKartForm::BTNDuzeltClick();
+        numberEditable();
     }
 
     void qryMasterBeforePost() override {
