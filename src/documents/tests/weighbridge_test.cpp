@@ -1,8 +1,10 @@
 #include "documents/weighbridge/weighbridge_rules.h"
 
 #include "core/settings/settings.h"
+#include "forms/base/form_ports.h"
 #include "forms/definitions/document_type_form.h"
 #include "platform/data/database.h"
+#include "platform/ui/edits/edits.h"
 #include "platform/ui/forms/form.h"
 #include "platform/ui/grid/grid.h"
 #include "platform/ui/grid/grid_column.h"
@@ -339,6 +341,31 @@ TEST_F(Weighbridge, ADeletedTicketIsKeptWholeWithWhereItWasDeleted) {
     EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKSCALESTMP WHERE INSERTUSERID = USERID AND MACHINENAME <> '' AND "
                      "DELETEDATE IS NOT NULL"),
                 ElementsAre("1"));
+}
+
+/// The templates printed, each with its printer.
+struct TemplatePrinter : RecordPrinter {
+    inline static QStringList printed;
+    void chooseAndPrint(const PrintRequest&) override {}
+    void printAtOnce(const PrintRequest&, const QString&, bool) override {}
+    void printTemplate(const PrintRequest& request, const QString& fileName) override {
+        printed << fileName + "|" + request.printerName;
+    }
+};
+
+TEST_F(Weighbridge, ADispatchPrintsOnThePrinterThatTheDefinitionsPageShowsAndIsCounted) {
+    CardDriver tickets = weighedOut();
+    TemplatePrinter::printed.clear();
+    const auto connection = recordPrinter.connectFor<TemplatePrinter>();
+    auto& box = tickets.as<Form>().get<TupImageComboBox>("cbIrs2Print");
+    box.Properties.setItems({{"Sevkiyat", "Sevkiyat"}});
+    box.setEditValue("Sevkiyat");
+    for (int time = 0; time < 2; ++time) {
+        answer(Yes).to("Yazdırılsın");
+        tickets.press("F12");
+    }
+    EXPECT_THAT(TemplatePrinter::printed, ElementsAre("YZIRSALIYE02.fr3|Sevkiyat", "YZIRSALIYE02.fr3|Sevkiyat"));
+    EXPECT_THAT(rows("SELECT PRINTCOUNTIRS2, ISNULL(PRINTCOUNTIRS1, 0) FROM STOCKSCALES"), ElementsAre("2|0"));
 }
 
 TEST_F(Weighbridge, AScaleThatCannotBeTrustedGivesNoWeight) {

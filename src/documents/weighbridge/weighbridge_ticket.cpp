@@ -37,11 +37,10 @@ using namespace weighbridge;
 /// Which template and counter a document print button uses.
 struct DocumentPrint {
     const char* file;
-    const char* printerKey;
     const char* counter;
 };
-constexpr DocumentPrint firstTemplate{"YZIRSALIYE01.fr3", "Irs1Print", "PRINTCOUNTIRS1"};
-constexpr DocumentPrint secondTemplate{"YZIRSALIYE02.fr3", "Irs2Print", "PRINTCOUNTIRS2"};
+constexpr DocumentPrint firstTemplate{"YZIRSALIYE01.fr3", "PRINTCOUNTIRS1"};
+constexpr DocumentPrint secondTemplate{"YZIRSALIYE02.fr3", "PRINTCOUNTIRS2"};
 
 const QString helpText = R"(Tuşlar
 [F8]  İlk tartımı alır ve fişi kaydeder; Tanımlar sayfasında aracın darasını alır.
@@ -1035,6 +1034,11 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
     /// The kind of the document that the ticket becomes.
     DocumentKinds GetRoot() const { return documentKinds(qryMaster["TRANSGC"].AsBoolean(), options.Faturalastir); }
 
+    /// The printer that the definitions page names for the template now.
+    TupImageComboBox& printerBox(const DocumentPrint& print) {
+        return &print == &firstTemplate ? cbIrs1Print : cbIrs2Print;
+    }
+
     void btnIrsYazClick(const DocumentPrint& print) {
         requireRight(Tag, RightPrint);
         if (!isDetailPageShown())
@@ -1060,7 +1064,7 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
                                       .MasterAutoIncName = "RECEIPTID",
                                       .MasterDataSet = &document,
                                       .EkranTipi = "F",
-                                      .printerName = IniReadString("KANTAR", print.printerKey)},
+                                      .printerName = printerBox(print).Text()},
                                      print.file);
         countPrint(print.counter);
     }
