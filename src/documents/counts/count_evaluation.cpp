@@ -49,6 +49,11 @@ struct Count {
 struct Line {
     Values values; ///< in the order of `lineColumns`
     CountDifference difference;
+
+    /// The line's amount is of what was counted; a movement or a receipt line is valued at what it moves.
+    double moved() const { return std::abs(difference.differences[0]); }
+    double total() const;
+    double currencyTotal() const;
 };
 
 const QStringList lineColumns = {"ITEMNO",      "STOCKID", "GRADEID",   "ACTID",        "DEPOTID",
@@ -70,6 +75,9 @@ enum {
     CurrTotal,
     SerialId
 };
+
+double Line::total() const { return values[Price].toDouble() * moved(); }
+double Line::currencyTotal() const { return values[CurrPrice].toDouble() * moved(); }
 
 std::vector<Line> movingLines(int countId) {
     const sql::Result saved =
@@ -113,11 +121,11 @@ void appendMovement(MovementRows& rows, const Count& count, const Line& line, in
                  {"ROOTRECEIPTITEMNO", rootItemNo},
                  {"PRICE", v[Price]},
                  {"CURRPRICE", v[CurrPrice]},
-                 {"TOTAL", v[Total]},
+                 {"TOTAL", line.total()},
                  {"CURRCODE", v[CurrCode]},
                  {"CURRDATE", v[CurrDate]},
                  {"CURREXC", v[CurrExc]},
-                 {"CURRTOTAL", v[CurrTotal]},
+                 {"CURRTOTAL", line.currencyTotal()},
                  {"INSERTDATE", count.insertDate},
                  {"INSERTUSERID", session().UserId}});
 }
@@ -163,8 +171,8 @@ int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, M
         const double quantity = std::abs(main), quantity2 = signedUnit(line.difference.differences[1]),
                      quantity3 = signedUnit(line.difference.differences[2]);
         items.push_back({session().CompanyId, session().CPeriodId, receipt, itemNo, v[StockId], v[GradeId], v[DepotId],
-                         quantity, quantity2, quantity3, v[Price], v[CurrPrice], v[Total], v[CurrCode], v[CurrDate],
-                         v[CurrExc], v[CurrTotal], session().UserId, ServerNow()});
+                         quantity, quantity2, quantity3, v[Price], v[CurrPrice], line.total(), v[CurrCode], v[CurrDate],
+                         v[CurrExc], line.currencyTotal(), session().UserId, ServerNow()});
         lots.push_back({session().CompanyId, session().CPeriodId, v[LotId].toInt(), v[DepotId], count.date, quantity,
                         quantity2, quantity3, entries ? LotEntry : LotExit, kind, receipt, QString::number(receipt),
                         itemNo, session().UserId, ServerNow()});

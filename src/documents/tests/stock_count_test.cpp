@@ -181,6 +181,29 @@ TEST_F(StockCounts, TheAlternativeEntryFindsTheLineByItsLotAndRecordsTheCount) {
     EXPECT_EQ(onHand("KAGIT"), 204);
 }
 
+// A count line's amount is of what was counted; what the count moves is valued at its price, directly or on a receipt.
+TEST_F(StockCounts, WhatTheCountMovesIsValuedAtTheLinesPrice) {
+    expectMessage("Olarak Değiştirildi"); // the purchase price of the card follows
+    buy("320.001", {{"KALEM", 5, 7}});
+    auto slip = countOf("KALEM");
+    slip.change().enter({{"COSTTYPE", "Son Alış"}}).click("upFlatButton1");
+    slip.clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("110\t");
+    slip.save();
+    evaluate(slip);
+    const auto moved = [] {
+        return rows("SELECT ROOT, QENTRY, PRICE, TOTAL, CURRTOTAL FROM STOCKTRANS WHERE ROOT IN (302, 325)");
+    };
+    EXPECT_THAT(moved(), ElementsAre("325|5|7|35.00|35"));
+    slip.click("btnFisSil");
+    slip.change().click("edtGC");
+    slip.save();
+    evaluate(slip);
+    EXPECT_THAT(moved(), ElementsAre("302|5|7|35.00|35"));
+    EXPECT_THAT(rows("SELECT I.QUANTITY, I.TOTAL, I.CURRTOTAL, R.TOTAL FROM STOCKRECEIPTITEM I JOIN STOCKRECEIPT R "
+                     "ON R.RECEIPTID = I.RECEIPTID"),
+                ElementsAre("5|35.00|35|35.00"));
+}
+
 // The books are read up to the count's day as a day, whether the count is made or its books are read again.
 TEST_F(StockCounts, BooksReadAgainAreThoseTheCountWasMadeWith) {
     auto slip = countOf("KALEM");
