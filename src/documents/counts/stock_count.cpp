@@ -478,6 +478,10 @@ class TfrmStokSayim final : public TfrmupFisForm {
             tmpDetail["SERIESNO"] = serial[2];
             tmpDetail["DEPOTID"] = serial[3];
             tmpDetail["QUANTITYCOUNT"] = 0;
+            // The serial is in stock: the books hold it once, as they do when the book quantities are read again,
+            // not what the stock holds in the warehouse that the line had before the serial's own.
+            tmpDetail["QREM"] = 1;
+            tmpDetail["QREM2"] = tmpDetail["QREM3"] = 0;
             tmpDetail["DESCRIPTION"] = "Sayımda Bulunamayan Seri";
             tmpDetail.Post();
         }

@@ -215,6 +215,25 @@ TEST_F(StockCounts, BooksReadAgainAreThoseTheCountWasMadeWith) {
     EXPECT_THAT(slip.lines({"STOCKNO", "QREM"}), ElementsAre("KALEM|0"));
 }
 
+// A serial in stock that the count did not find is on the books once, and the count takes it out.
+TEST_F(StockCounts, ASerialInStockThatWasNotCountedGoesOut) {
+    insert("STOCKSERIES", {{"STOCKID", 41}, {"STOCKSERIESID", 9}, {"SERIESNO", "SN9"}, {"STATUS", 2}});
+    insert("STOCKSERIESTRANS", {{"STOCKID", 41},
+                                {"STOCKSERIESID", 9},
+                                {"ROOT", 301},
+                                {"ENTRYEXIT", 1},
+                                {"DEPOTID", 31},
+                                {"TRANSDATE", QDate(2026, 1, 2)}});
+    auto slip = countOf("KAGIT");
+    slip.change().chooseFromMenu("DBGDetail", "miAktifSeriler");
+    EXPECT_THAT(slip.lines({"STOCKNO", "SERIESNO", "DEPOTID", "QUANTITYCOUNT", "QREM"}),
+                testing::Contains("KALEM|SN9|Merkez Depo|0|1"));
+    slip.save();
+    evaluate(slip);
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 325"), ElementsAre("41|0|1"));
+    EXPECT_THAT(rows("SELECT ENTRYEXIT FROM STOCKSERIESTRANS WHERE ROOT = 325"), ElementsAre("2"));
+}
+
 // An imported serial number brings its stock; one that is nowhere is told on its line instead of being dropped.
 TEST_F(StockCounts, ImportedSerialNumbersFindTheirStockOrSayTheyWereNotFound) {
     insert("STOCKSERIES", {{"STOCKID", 41}, {"STOCKSERIESID", 9}, {"SERIESNO", "SN9"}, {"STATUS", 2}});
