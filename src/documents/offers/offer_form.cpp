@@ -175,8 +175,10 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
                          state, interview);
         };
         const int now = qryMaster["CRMINTERVIEWID"].AsInteger();
-        if (CRMInterViewId > 0)
-            mark(CRMInterViewId, OfferAwaited);
+        // A deleted offer is the one stored, whichever offer was edited last.
+        const int before = deleting ? now : CRMInterViewId;
+        if (before > 0)
+            mark(before, OfferAwaited);
         if (!deleting && now > 0)
             mark(now, OfferMade);
     }

@@ -73,5 +73,27 @@ TEST_F(Offers, APurchaseOfferIsRejectedFromItsHeader) {
     EXPECT_THAT(offer.toList().listed({"STATUS"}), ElementsAre("Red"));
 }
 
+TEST_F(Offers, FollowTheInterviewTheyAnswerWhenRelinkedAndWhenDeleted) {
+    for (const int interview : {7, 9})
+        insert("CRMINTERVIEW", {{"CRMINTERVIEWID", interview}, {"CRMOFFERSTATUS", 2550201}});
+    const auto states = [] { return rows("SELECT CRMINTERVIEWID, CRMOFFERSTATUS FROM CRMINTERVIEW ORDER BY 1"); };
+    CardDriver offer = openCard("frmTeklifler", 111);
+    offer.add().enter({{"ACTNO", "120.001"}});
+    offer["CRMINTERVIEWID"] = 7;
+    enterLine(offer, {"KALEM", 1, 10});
+    offer.save();
+    EXPECT_THAT(states(), ElementsAre("7|2550202", "9|2550201"));
+
+    offer.change();
+    offer["CRMINTERVIEWID"] = 9;
+    offer.save();
+    EXPECT_THAT(states(), ElementsAre("7|2550201", "9|2550202"));
+
+    answer(Yes).to("Kaydı Silmek");
+    offer.remove();
+    EXPECT_EQ(count("SALESOFFER", "1 = 1"), 0);
+    EXPECT_THAT(states(), ElementsAre("7|2550201", "9|2550201")) << "the interview it answered when deleted waits again";
+}
+
 } // namespace
 } // namespace kavrel
