@@ -35,18 +35,23 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         declareLookup(qryMaster, "CRMCONTACTSID", {"CRMCONTACTSFULLNAME"});
         page("Teklif Bilgileri",
              Columns{
-                 Group{"Teklif", DateEdit{"VALIDDATE", "Geçerlilik Tarihi"},
-                       Lookup{"CRMCONTACTSFULLNAME", "CRM Müşterisi"}, Number{"PARTYSIZE", "Parti Büyüklüğü"},
+                 Group{"Teklif", DateEdit{"VALIDDATE", "Geçerlilik Tarihi"}, Number{"PARTYSIZE", "Parti Büyüklüğü"},
                        Edit{"REJECTREASON", "Red Gerekçe"}.readOnly()}
                      .named("gbTeklif"),
                  Group{"Onay", Check{"APPROVE2", "I.Onay"}, Check{"APPROVE3", "II.Onay"}, Check{"APPROVE", "Son Onay"}}
                      .named("gbOnay"),
                  Stretch{}});
+        // The contact stands where an account's tax office would, and the tax number is not asked.
+        Container::insertAfter(get<Control>("edtTAXOFFICE"), Lookup{"CRMCONTACTSFULLNAME", "CRM Müşterisi"}.width(28));
+        for (const char* name : {"edtTAXOFFICE", "edtTAXNO", "edtGROUPCODE", "edtSPECCODE1"})
+            get<Control>(name).Visible = false;
         // An offer is paid by nothing.
         for (const Slot place :
              {Slot::PaymentType, Slot::PaymentTerms, Slot::Cash, Slot::CardAccount, Slot::CardAmount})
             slot(place).Visible = false;
         qryMaster["REJECTREASON"].DisplayLabel = "Red Gerekçe";
+        qryMaster["CRMCONTACTSID"].DisplayLabel = "CRM Müşteri Ref.";
+        qryMaster["CRMINTERVIEWID"].DisplayLabel = "Görüşme Formu";
         tmpDetail["REFUSECAUSE"].DisplayLabel = "Red Sebebi";
         lines({Column{"DELIVERYDATE", "Teslim Tarihi"}.width(10),
                Column{"DQUANTITY", "İşlem Yapılan Miktar", Footer::Sum}.readOnly().width(9),

@@ -77,11 +77,18 @@ TEST_F(Offers, FollowTheInterviewTheyAnswerWhenRelinkedAndWhenDeleted) {
     for (const int interview : {7, 9})
         insert("CRMINTERVIEW", {{"CRMINTERVIEWID", interview}, {"CRMOFFERSTATUS", 2550201}});
     const auto states = [] { return rows("SELECT CRMINTERVIEWID, CRMOFFERSTATUS FROM CRMINTERVIEW ORDER BY 1"); };
+    insert("CRMCONTACTS", {{"CRMCONTACTSID", 6}, {"FIRSTNAME", "Ece Ak"}});
     CardDriver offer = openCard("frmTeklifler", 111);
-    offer.add().enter({{"ACTNO", "120.001"}});
+    offer.add();
     offer["CRMINTERVIEWID"] = 7;
     enterLine(offer, {"KALEM", 1, 10});
+    expectMessage("Müşteri No");
     offer.save();
+    EXPECT_TRUE(offer.editing()) << "an offer goes to an account or to a contact";
+    offer.click("Başlık Bilgileri").fill("edtCRMCONTACTSFULLNAME", "Ece Ak");
+    offer.screenshot("sales_offer_to_a_contact");
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(rows("SELECT ACTID, CRMCONTACTSID FROM SALESOFFER"), ElementsAre("0|6"));
     EXPECT_THAT(states(), ElementsAre("7|2550202", "9|2550201"));
 
     offer.change();
@@ -92,7 +99,8 @@ TEST_F(Offers, FollowTheInterviewTheyAnswerWhenRelinkedAndWhenDeleted) {
     answer(Yes).to("Kaydı Silmek");
     offer.remove();
     EXPECT_EQ(count("SALESOFFER", "1 = 1"), 0);
-    EXPECT_THAT(states(), ElementsAre("7|2550201", "9|2550201")) << "the interview it answered when deleted waits again";
+    EXPECT_THAT(states(), ElementsAre("7|2550201", "9|2550201"))
+        << "the interview it answered when deleted waits again";
 }
 
 } // namespace
