@@ -36,8 +36,8 @@ void TfrmSatinalmaTalepleri::SetOnayKontrol() {
     enabled_ = finalByAnother || signer_.order == 0 ? ApprovalBoxes{} : enabledApprovals(signer_, request, me);
     for (int box = 0; box < 5; ++box)
         get<Control>(boxNames[box]).Enabled = enabled_[box];
-    if (!finalByAnother)
-        YetkiyeGoreEkranDuzenle();
+    // Worked out for every request shown: what another finally approved stays locked, whatever was shown before it.
+    YetkiyeGoreEkranDuzenle();
 }
 
 void TfrmSatinalmaTalepleri::YetkiyeGoreEkranDuzenle() {

@@ -176,6 +176,27 @@ TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprov
     EXPECT_EQ(count("REQUEST"), 1);
 }
 
+TEST_F(PurchaseRequests, ARequestThatAnotherFinallyApprovedIsLockedWhateverTheRequestShownBefore) {
+    request({{"KALEM", 10, 6}});
+    request({{"DEFTER", 4, 15}});
+    db().execute("UPDATE REQUEST SET APPROVE = 1, APPROVEEMPLOYEE = :CEM WHERE RECEIPTNO = '322-00002'", Cem);
+    employ(10, "Ece Şen", 0, 0, "ece@firma.test");
+    for (const int employee : {Ayse, 10}) { // a stage holder, and one of no stage
+        session().EmployeeId = employee;
+        auto requests = openRequests();
+        requests.goTo("RECEIPTNO", "322-00001").change();
+        ASSERT_TRUE(requests.form().get<GridView>("DBGDetailBand").Inserting) << "the open request is editable";
+        answer(Yes).to("vazgeç");
+        requests.cancel();
+        requests.goTo("RECEIPTNO", "322-00002").change();
+        EXPECT_EQ(enabledBoxes(requests), "00000");
+        EXPECT_FALSE(requests.form().get<GridView>("DBGDetailBand").Inserting) << employee;
+        EXPECT_FALSE(requests.form().get<GridView>("DBGDetailBand").column("QUANTITY").Editing) << employee;
+        answer(Yes).to("vazgeç");
+        requests.cancel();
+    }
+}
+
 /// Once another has given the final approval, a stage holder can still take back his own, and so is the one to
 /// hear of the stage that he gave.
 TEST_F(PurchaseRequests, AStageHolderHearsOfHisOwnStageAfterTheFinalApproval) {
