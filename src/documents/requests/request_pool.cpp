@@ -167,7 +167,7 @@ void TfrmSatinalmaTalepHavuzu::defineLayout() {
                 Button{"btnAcilisSorgu", "Sorgula", [this] { openSearch(); }}.icon("filter"),
                 Choice{edKayitFiltre, "Kayıtlı Filtreler", filters}.onChange([this] { chooseSavedFilter(); }),
                 Check{edtTumunuGoster, "Tümünü Göster"}.onChange([this] { ReLoad(); }),
-                Check{edtTarihleriBirlestir, "Tarihleri Birleştir"},
+                Check{edtTarihleriBirlestir, "Tarihleri Birleştir"}.onChange([this] { ReLoad(); }),
                 Check{cbTeklifStoklari, "Siparişe Dönüşmemiş Teklif Stoklarını Göster"}.onChange([this] { ReLoad(); }),
                 closeButton(Button{"BTNKapat", "Kapat", [this] { Close(); }}.icon("close"))},
         Grid{tmpSatinalmaTalepleri,

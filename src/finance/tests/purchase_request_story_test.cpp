@@ -304,6 +304,15 @@ TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksB
         request.close();
     });
     pool.chooseFromMenu("grdTalepler", "MalzemeTalebiniA1");
+
+    insert("REQUESTITEM", {{"RECEIPTID", 80},
+                           {"ITEMNO", 3},
+                           {"ACTIONCODE", "STOCK"},
+                           {"STOCKID", firm::Notebook},
+                           {"QUANTITY", 4},
+                           {"STATUS", 2}});
+    pool.click("edtTarihleriBirlestir");
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("DEFTER", "KALEM")) << "the list is read again";
 }
 
 /// The order type mails its report to whoever's requests became the order, one mail a request, on each save; and
