@@ -96,7 +96,7 @@ void TfrmSatinalmaTalepHavuzu::btnIslemSiparisClick(bool order) {
             if (!tmpCari.valueAt(row, tmpCari["SEC"]).toBool())
                 continue;
             tmpCari.moveTo(row);
-            btnTeklifOlusturClick();
+            btnTeklifOlusturClick(tmpCari["ACTID"].AsInteger()); // each ticked supplier gets its own offer
         }
         return;
     }
@@ -127,10 +127,10 @@ void TfrmSatinalmaTalepHavuzu::btnSiparisOlusturClick() {
     ReLoad();
 }
 
-void TfrmSatinalmaTalepHavuzu::btnTeklifOlusturClick() {
+void TfrmSatinalmaTalepHavuzu::btnTeklifOlusturClick(int supplier) {
     if (!GetYetki(PurchaseOffer, RightRun))
         MessageAbort("Erişim Yetkiniz Yok. Sistem Yöneticinizle Görüşünüz.");
-    startDocument(*this, requestOf(false, supplierOfActiveTab()));
+    startDocument(*this, requestOf(false, supplier > 0 ? supplier : supplierOfActiveTab()));
 }
 
 /// A new document of the ticked lines, for the supplier; orders take more of each line than offers. Lines of one key

@@ -43,7 +43,8 @@ public:
     void btnIslemSiparisClick(bool order);
     /// One order, or one offer, of the ticked lines for the supplier of the active tab.
     void btnSiparisOlusturClick();
-    void btnTeklifOlusturClick();
+    /// For `supplier`, or for the supplier of the tab in front when none is named.
+    void btnTeklifOlusturClick(int supplier = 0);
     /// The supplier of the cheapest contract of the line at hand, after discounts; its contracted supplier without one.
     int EnUcuzVerenCariyiBul();
     /// Ticks the lines of the first supplier named in that column; 0 when none is.

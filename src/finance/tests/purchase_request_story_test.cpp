@@ -315,6 +315,37 @@ TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksB
     EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("DEFTER", "KALEM")) << "the list is read again";
 }
 
+TEST_F(PurchaseRequestStory, EachSupplierTickedOnTheListGetsItsOwnOfferWhicheverTabIsInFront) {
+    insert("REQUEST", {{"RECEIPTID", 80},
+                       {"TRANSTYPE", 322},
+                       {"RECEIPTNO", "322-00009"},
+                       {"TRANSDATE", QDateTime(ServerDate(), {})},
+                       {"STATUS", 2},
+                       {"EMPLOYEEID", Ayse},
+                       {"DEPARTMANID", Purchasing}});
+    insert("REQUESTITEM", {{"RECEIPTID", 80},
+                           {"ITEMNO", 1},
+                           {"ACTIONCODE", "STOCK"},
+                           {"STOCKID", firm::Pen},
+                           {"QUANTITY", 3},
+                           {"STATUS", 2}});
+    session().EmployeeId = Ayse;
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    pool.doubleClickCell("grdTalepler", 0, "CARDNO").click("Cari Listesi");
+    pool.clickCell("grdCari", 0, "SEC").clickCell("grdCari", 1, "SEC");
+    pool.click("Stok Cari Sözleşmeleri");
+    answerInput("Teklif Açıklaması Giriniz", "Kalemler");
+    for (int offer = 0; offer < 2; ++offer)
+        whenShown("TfrmTeklifler", [](Screen screen) {
+            CardDriver offer(screen);
+            EXPECT_FALSE(offer.save().editing());
+            offer.close();
+        });
+    pool.click("btnIslemTeklif");
+    EXPECT_THAT(rows("SELECT ACTID, DESCRIPTION FROM PURCHOFFER ORDER BY RECEIPTID"),
+                ElementsAre("63|Kalemler", "64|Kalemler"));
+}
+
 /// The order type mails its report to whoever's requests became the order, one mail a request, on each save; and
 /// the supplier gets the order on demand. Without a mail server nothing is said to be sent.
 TEST_F(PurchaseRequestStory, AnOrderMadeFromRequestsIsMailedToEachRequestAndOnDemandToItsSupplier) {
