@@ -5,12 +5,21 @@
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
+#include "core/numbers/numbers.h"
 #include "core/session/session.h"
 #include "documents/saving/document_draft.h"
 #include "platform/data/query.h"
+#include "stock/library/line_rows.h"
 #include "stock/library/reservations.h"
 
 namespace kavrel {
+
+namespace {
+
+/// The GLBALERTID of a line whose lots do not add up to it, and of its header.
+constexpr int LotsDiffer = 1;
+
+} // namespace
 
 QDateTime reservationEnd() { return QDateTime(session().glbPeriodFinish.date(), QTime(23, 59)); }
 
@@ -93,6 +102,26 @@ void markCompetingOffers(const std::set<OfferLine>& offers, int status) {
         db().execute("UPDATE PURCHOFFERITEM SET STATUS = :STATUS WHERE " + CompanyCond() +
                          " AND RECEIPTID = :ID AND ITEMNO = :ITEMNO",
                      status, offer, item);
+    }
+}
+
+void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::vector<Record>& lots,
+                        const std::set<int>& weighed, bool reserves) {
+    for (Record& line : lines) {
+        const int itemNo = std::as_const(line)["ITEMNO"].toInt();
+        if (!weighed.contains(itemNo))
+            continue;
+        if (!reserves) {
+            double issued = 0;
+            for (const Record& lot : lots) {
+                if (lot["ROOTRECEIPTITEMNO"].toInt() == itemNo &&
+                    lot["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Exit))
+                    issued += lot["QUANTITY"].toDouble();
+            }
+            line["GLBALERTID"] = SameFloat(issued, std::as_const(line)["QUANTITY"].toDouble()) ? 0 : LotsDiffer;
+        }
+        if (std::as_const(line)["GLBALERTID"].toInt() == LotsDiffer)
+            header["GLBALERTID"] = LotsDiffer;
     }
 }
 

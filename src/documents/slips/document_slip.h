@@ -9,6 +9,7 @@
 #include "platform/os/owned_part.h"
 
 #include <array>
+#include <set>
 
 namespace kavrel {
 
@@ -305,6 +306,8 @@ protected:
     /// The lines' lots that the draft gives the save; a document whose screen keeps lots that it does not draft is
     /// refused.
     virtual void draftLots(DocumentDraft& document);
+    /// The lines whose lots going out the save weighs against them (`SlipLots::linesWeighingExits`).
+    std::set<int> linesWeighingExitLots() const;
     /// Refuses a draft of a document that holds rows which the save of documents does not write.
     static void requireEmptyForDraft(const DataSet& rows);
     void requireAllDrafted() const;

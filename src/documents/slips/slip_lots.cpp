@@ -278,6 +278,30 @@ void SlipLots::endWriting() {
         slip.qryStockLotsTrans.UpdateBatch();
 }
 
+std::set<int> SlipLots::linesWeighingExits() const {
+    std::set<int> weighed;
+    const DataSet& lines = slip.tmpDetail;
+    if (!lines.has("STOCKID") || lines.IsEmpty() || slip.documentType().priceDifference)
+        return weighed;
+    const bool issues = slip.kindHas(KindTrait::IssuesLots) || slip.kindHas(KindTrait::RequestsLots);
+    const bool mayUseUp = slip.kindHas(KindTrait::MayUseUpOurLots) || slip.CutingType;
+    std::set<int> tracked;
+    if (issues) {
+        for (DataSet& stock : TupQuery(trackedStocksOf(lines)))
+            tracked.insert(stock["STOCKID"].AsInteger());
+    }
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const int number = lines.valueAt(row, lines["ITEMNO"]).toInt();
+        const bool needsLots =
+            tracked.contains(lines.valueAt(row, lines["STOCKID"]).toInt()) && !isFromDispatch(number);
+        if ((issues && needsLots) || ((issues || mayUseUp) && !rowsOfLine(rows, number, Exit).empty()))
+            weighed.insert(number);
+    }
+    return weighed;
+}
+
+std::set<int> TfrmFISCLASS::linesWeighingExitLots() const { return lots_->linesWeighingExits(); }
+
 void SlipLots::writeLine() {
     const int number = slip.qryDetail["ITEMNO"].AsInteger();
     const bool needsLots = trackedStocks.contains(slip.qryDetail["STOCKID"].AsInteger()) && !isFromDispatch(number);

@@ -33,6 +33,10 @@ public:
     bool linesFollowLots() const;
     /// What `linesFollowLots` reads, for `sql::Connection::readAhead`; none when it reads nothing.
     std::optional<sql::Connection::Batch> followingLotsReading() const;
+    /// The lines (ITEMNO) whose lots going out a save weighs against their quantities, as `writeLine` does: those of
+    /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
+    /// lots going out where the kind issues them or may use up ours.
+    std::set<int> linesWeighingExits() const;
     void writeLine();
     void writeEntries();
     void writeExits();

@@ -91,6 +91,40 @@ TEST_F(Orders, ASalesOrderReservesTheLotsOfItsLineAndAChangeKeepsThemOnce) {
     EXPECT_THAT(rows(lots), ElementsAre("103|2|4")) << "the stored lots are taken back before they are written again";
 }
 
+TEST_F(Orders, ASubcontractingPurchaseOrderWhoseLotsFallShortOfALineIsMarkedLotsDiffer) {
+    insert("STOCK", {{"STOCKID", 44},
+                     {"STOCKNO", "TONER"},
+                     {"STOCKNAME", "Toner"},
+                     {"STATUS", 2},
+                     {"UNITID", 1},
+                     {"FOLLOWSTOCK", true},
+                     {"FOLLOWLOT", true},
+                     {"VATSALES", 0},
+                     {"SHELFLIFE", 0}});
+    insert("DOCUMENTTYPE", {{"ROOT", 203}, {"DOCUMENTTYPEID", 7}, {"DOCUMENTTYPE", "FASON"}, {"CUTINGTYPE", true}});
+    // Our lot of 10 waits at the subcontractor's, with its number there.
+    setParameter("DEPOTID_FASON_IMALAT", QString::number(firm::MainDepot));
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    issue(302, "320.001", {{"TONER", 10}});
+    db().execute("UPDATE STOCKLOTS SET OPPLOTNO = 'K1'");
+
+    CardDriver purchase = openOrders(203);
+    purchase.add().enter({{"ACTNO", "320.001"}, {"RECEIPTTYPE", "FASON"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(purchase, {"TONER", 4, 6});
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    purchase.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miLotlar");
+    EXPECT_FALSE(purchase.save().editing());
+    const QString marks = "SELECT I.QUANTITY, L.QUANTITY, I.GLBALERTID, O.GLBALERTID FROM ORDERSITEM I "
+                          "JOIN ORDERS O ON O.RECEIPTID = I.RECEIPTID "
+                          "JOIN STOCKLOTSTRANS L ON L.ROOT = 203 AND L.ROOTID = I.RECEIPTID";
+    EXPECT_THAT(rows(marks), ElementsAre("4|4|0|0"));
+
+    // The line grows past the lots that it sends out.
+    purchase.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    EXPECT_FALSE(purchase.save().editing());
+    EXPECT_THAT(rows(marks), ElementsAre("6|4|1|1")) << "lots differ, on the line and on its order";
+}
+
 TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNotAddUp) {
     auto purchase = openOrders(203);
     purchase.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", ServerDate().addDays(-1).toString("dd.MM.yyyy")}});
