@@ -88,7 +88,7 @@ void noteSubject(DataSet& log, const DataSet& record) {
 
 } // namespace
 
-void WriteRecordLog(const QString& action, DataSet& record) {
+void WriteRecordLog(const QString& action, DataSet& record, int formCode) {
     TupQuery* written = nullptr;
     try {
         TupQuery& log = logQuery();
@@ -99,7 +99,7 @@ void WriteRecordLog(const QString& action, DataSet& record) {
         log["COMPANYID"] = session().CompanyId;
         log["CPERIODID"] = session().CPeriodId;
         log["USERID"] = session().UserId;
-        log["FORMID"] = formCodeOf(record);
+        log["FORMID"] = formCode > 0 ? formCode : formCodeOf(record);
         log["MACHINENAME"] = GetComputerName();
         noteSubject(log, record);
         log.Post();

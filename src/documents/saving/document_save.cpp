@@ -540,7 +540,7 @@ private:
         if (header->has("CHECKMD5SUM") && header->has("TRANSTYPE"))
             (*header)["CHECKMD5SUM"] = documentSeal((*header)["TRANSTYPE"].AsInteger(), id);
         header->Post();
-        WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header);
+        WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header, formCode);
     }
 
     /// Each row takes its running number while it is new: the number stays reserved until the commit.

@@ -39,6 +39,7 @@ TEST_F(Orders, AnOrderIsEnteredWithItsDeliveryDateAndPostsNothing) {
     enterLine(sale, {"DEFTER", 4, 25});
     EXPECT_FALSE(sale.save().editing());
     EXPECT_THAT(rows("SELECT ACTCONTACTID FROM ORDERS"), ElementsAre("5")) << "a contact of the order's account";
+    EXPECT_THAT(rows("SELECT FORMID, TRANS FROM LOGFILE"), ElementsAre("103|Ekle")) << "logged under its screen";
     sale.screenshot("sales_order");
     EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY", "DQUANTITY", "REMQUANTITY", "STATUS"}),
                 ElementsAre("KALEM|10|0|10|Aktif", "DEFTER|4|0|4|Aktif"));
