@@ -254,6 +254,19 @@ void dnSetTalepReqStatus(const DataSet& noted, std::optional<OrderedRequests> or
             if (!requests.contains(row.front()))
                 requests << row.front();
         }
+        // The requests behind the offers that the order took are the order's too.
+        for (const Values& row :
+             db().select("SELECT DISTINCT R.RECEIPTID FROM REQUESTTRANS R JOIN PURCHTRANS P ON "
+                         "P.COMPANYID = R.COMPANYID AND P.RECEIPTID = R.ROOTID AND "
+                         "P.ITEMNO = R.ROOTRECEIPTITEMNO WHERE R.COMPANYID = :COMPANYID AND "
+                         "P.CPERIODID = :CPERIODID AND R.ROOT = :OFFER AND P.ROOT = :ROOT AND P.ROOTID = :ID",
+                         session().CompanyId, session().CPeriodId, PurchaseOffer, PurchaseOrder, ordered->orderId)
+                 .rows) {
+            if (!ofOrder.contains(row.front()))
+                ofOrder << row.front();
+            if (!requests.contains(row.front()))
+                requests << row.front();
+        }
     }
     const int orderState = ordered && ordered->approved ? Ordered : OrderAwaitsApproval;
     for (const Value& request : requests)

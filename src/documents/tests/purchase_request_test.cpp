@@ -4,6 +4,7 @@
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/books/stored_document.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -399,6 +400,33 @@ TEST_F(PurchaseRequests, ARequestWaitsForItsOrdersFinalApprovalAndIsOrderedOnceI
     EXPECT_THAT(rows(states), ElementsAre("9616|9625")) << "the line is ordered, the request waits for the approval";
 
     answer(Yes).to("Taleplerden Gelen Satırlar var");
+    order.change().click("cbOnay");
+    EXPECT_FALSE(order.save().editing());
+    EXPECT_THAT(rows(states), ElementsAre("9625|9625"));
+}
+
+TEST_F(PurchaseRequests, ARequestReachedThroughAnOfferFollowsTheApprovalOfTheOrderThatTookTheOffer) {
+    request({{"KALEM", 10, 6}});
+    db().execute("UPDATE REQUEST SET APPROVE = 1");
+    const StoredDocument offer(
+        213, {{"ACTID", firm::Supplier}},
+        {{{"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"PRICE", 6}, {"STATUS", 2}}});
+    firm::insertAll("REQUESTTRANS", {{{"RECEIPTID", db().scalar("SELECT RECEIPTID FROM REQUEST")},
+                                      {"ITEMNO", 1},
+                                      {"TRANSITEMNO", 1},
+                                      {"ROOT", 213},
+                                      {"ROOTID", offer.id()},
+                                      {"ROOTRECEIPTITEMNO", 1},
+                                      {"QUANTITY", 10}}});
+    auto order = openCard("frmOrders", 203);
+    order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
+    whenShown("TfrmTeklifSelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    order.chooseFromMenu("DBGDetail", "miTeklif");
+    EXPECT_FALSE(order.save().editing());
+    const QString states =
+        "SELECT H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID";
+    EXPECT_THAT(rows(states), ElementsAre("9616|9625")) << "the request waits for the order's approval";
+
     order.change().click("cbOnay");
     EXPECT_FALSE(order.save().editing());
     EXPECT_THAT(rows(states), ElementsAre("9625|9625"));
