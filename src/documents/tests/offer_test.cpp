@@ -1,5 +1,6 @@
 // Offers saved from their screen: read back as they were stored, and left as typed when the save refuses them.
 #include "core/session/clock.h"
+#include "core/session/session.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -44,17 +45,20 @@ TEST_F(Offers, ARefusedSaveLeavesTheOfferAsTypedAndTheStoredOneIsShownAsStored) 
 
 /// The delivery date follows a new date of the offer, not a change of account.
 TEST_F(Offers, TheDeliveryDateFollowsTheOffersDateAndStaysWhenTheAccountChanges) {
+    // An earlier day of the period where there is one: on its first day, that day.
+    const QString delivery = ServerDate().addDays(10).toString("dd.MM.yyyy");
+    const QString earlier = std::max(ServerDate().addDays(-1), session().glbPeriodStart.date()).toString("dd.MM.yyyy");
     CardDriver offer = openCard("frmTeklifler", 111);
-    offer.add().enter({{"DELIVERYDATE", "10.01.2027"}, {"ACTNO", "120.001"}});
+    offer.add().enter({{"DELIVERYDATE", delivery}, {"ACTNO", "120.001"}});
     enterLine(offer, {"KALEM", 3, 10});
     offer.enter({{"ACTNO", "120.002"}});
     EXPECT_FALSE(offer.save().editing());
-    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFER"), ElementsAre("10.01.2027"));
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFER"), ElementsAre(delivery));
 
     answer(Yes).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
-    offer.change().enter({{"TRANSDATE", "30.12.2026"}});
+    offer.change().enter({{"TRANSDATE", earlier}});
     EXPECT_FALSE(offer.save().editing());
-    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFERITEM"), ElementsAre("30.12.2026"));
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM SALESOFFERITEM"), ElementsAre(earlier));
 }
 
 /// A purchase offer may be rejected as a whole from its header and shows so in its list.

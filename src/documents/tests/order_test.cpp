@@ -145,17 +145,20 @@ TEST_F(Orders, ANewOrderIsRefusedWithoutAFutureDeliveryDateOrWithAPlanThatDoesNo
 
 /// The delivery date follows a new date of the order, lines too when the user wants, but not a change of account.
 TEST_F(Orders, TheDeliveryDateFollowsTheOrdersDateAndStaysWhenTheAccountChanges) {
+    // An earlier day of the period where there is one: on its first day, that day.
+    const QString delivery = ServerDate().addDays(10).toString("dd.MM.yyyy");
+    const QString earlier = std::max(ServerDate().addDays(-1), session().glbPeriodStart.date()).toString("dd.MM.yyyy");
     auto sale = openOrders(103);
-    sale.add().enter({{"DELIVERYDATE", "10.01.2027"}, {"ACTNO", "120.001"}});
+    sale.add().enter({{"DELIVERYDATE", delivery}, {"ACTNO", "120.001"}});
     enterLine(sale, {"KALEM", 10});
     sale.enter({{"ACTNO", "120.002"}});
     EXPECT_FALSE(sale.save().editing());
-    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERS"), ElementsAre("10.01.2027"));
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERS"), ElementsAre(delivery));
 
     answer(Yes).to("Detaylardaki Teslim Tarihleri Güncellensin mi?");
-    sale.change().enter({{"TRANSDATE", "30.12.2026"}});
+    sale.change().enter({{"TRANSDATE", earlier}});
     EXPECT_FALSE(sale.save().editing()) << "only a new order must be delivered from today on";
-    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERSITEM"), ElementsAre("30.12.2026"));
+    EXPECT_THAT(rows("SELECT CONVERT(VARCHAR(10), DELIVERYDATE, 104) FROM ORDERSITEM"), ElementsAre(earlier));
 }
 
 /// A purchase order or its lines may be rejected; a line's reason joins the special codes as the line holds it.
