@@ -187,12 +187,15 @@ TEST_F(Queries, AHashJoinIsJoinedByHashingAndTheNextStatementAsTheServerChooses)
         db.run(QString("SELECT ID, NAME INTO %1 FROM ACT ALTER TABLE %1 ADD PRIMARY KEY (ID)").arg(copy));
     Link server(database.address());
     server.script("ANALYZE");
-    // What the server counts of the reads of a table reaches the others once the reading session has been idle a
-    // while: each copy was read whole once as its key was made.
+    // What the server counts of the reads of a table reaches the others once the reading session flushes its counts:
+    // as a statement of its own ends, a second after its last flush, or when a timer fires while it is idle. The timer
+    // is not waited for, since a shifted clock may hold it back: the session reads something else meanwhile. Each copy
+    // was read whole once as its key was made.
     const auto readsUntil = [&](const std::function<bool(const QStringList&)>& counted) {
         QStringList reads;
         for (int attempt = 0; attempt < 600 && (reads.isEmpty() || !counted(reads)); ++attempt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            db.run("SELECT COUNT(*) FROM LINE");
             const Rows found = server.read("SELECT seq_scan || ' whole, ' || coalesce(idx_scan, 0) || ' by key' "
                                            "FROM pg_stat_user_tables WHERE relname LIKE 'A_' ORDER BY relname");
             reads.clear();
