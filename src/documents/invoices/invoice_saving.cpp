@@ -15,12 +15,13 @@
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
+#include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/price_difference.h"
-#include "platform/data/formats.h"
+#include "documents/saving/document_draft.h"
 
 namespace kavrel {
 namespace {
@@ -87,14 +88,12 @@ void TfrmFaturalar::completeRecord() {
     TfrmFISPARAMIKTARCLASS::completeRecord();
     if (!screenHas(FormRule::NotesExchangeRate))
         return;
-    const QString mark = " DÖVİZ KURU : ";
-    const QString currency = qryMaster["CURRCODE"].AsString();
-    if (currency.isEmpty() || isLocalCurrency(currency) || tmpNotes["NOTES"].AsString().contains(mark))
+    const QString note = tmpNotes["NOTES"].AsString();
+    const QString stated = noteStatingRate(note, Record::of(qryMaster), session().SystemDoviz);
+    if (stated == note)
         return;
-    const QString text = tmpNotes["NOTES"].AsString();
     tmpNotes.Edit();
-    tmpNotes["NOTES"] =
-        currency + mark + formatNumber(qryMaster["CURREXC"].AsFloat()) + " " + session().SystemDoviz + "\r\n" + text;
+    tmpNotes["NOTES"] = stated;
     tmpNotes.Post();
 }
 

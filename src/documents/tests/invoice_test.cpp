@@ -5,8 +5,10 @@
 #include "documents/invoices/card_plan_window.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_pickers.h"
+#include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/sales_prices.h"
 #include "documents/pickers/source_line_picker.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/slip_ports.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
@@ -236,6 +238,26 @@ TEST_F(Invoices, TheNoteStatesTheRateOfTheCurrencyThatTheInvoiceEndsIn) {
 
     invoice.change().enter({{"CURRCODE", "EUR"}}).save();
     EXPECT_THAT(rows(note), ElementsAre("EUR DÖVİZ KURU : 45 TL\r\n"));
+}
+
+TEST(InvoiceRules, TheNoteOfAnInvoiceInAForeignCurrencyStatesItsRateOnce) {
+    const struct {
+        const char* currency;
+        double rate;
+        const char* note;
+        const char* stated;
+    } cases[] = {
+        {"USD", 40, "", "USD DÖVİZ KURU : 40 TL\r\n"},
+        {"EUR", 45.25, "Teslim: depo", "EUR DÖVİZ KURU : 45,25 TL\r\nTeslim: depo"},
+        {"EUR", 46, "USD DÖVİZ KURU : 40 TL\r\n", "USD DÖVİZ KURU : 40 TL\r\n"}, // a rate stated stays as it is
+        {"TL", 1, "Teslim: depo", "Teslim: depo"},
+        {"TRY", 1, "", ""},
+        {"", 0, "", ""},
+    };
+    for (const auto& example : cases) {
+        const Record header{{"CURRCODE", example.currency}, {"CURREXC", example.rate}};
+        EXPECT_EQ(noteStatingRate(example.note, header, "TL"), example.stated) << example.currency << example.note;
+    }
 }
 
 TEST_F(Invoices, ANewOneWhoseSaveLosesTheConnectionStaysAsTypedAndIsStoredOnceWhenConnectedAgain) {
