@@ -163,6 +163,31 @@ TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDelivers
     EXPECT_EQ(count("ORDERSTRANS"), 1) << "the link is replaced, not added";
 }
 
+TEST_F(DocumentSave, AReturnCountsWhatItTakesBackOfItsInvoiceAndAChangeCountsAgain) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 5, 10}});
+    const SavedDocument sold = saveDocument(sale);
+    const auto returned = [&] { return rows("SELECT DQUANTITY FROM INVOICEITEM WHERE RECEIPTID = :ID", {sold.id}); };
+
+    DocumentDraft back = draftOf(104, firm::Customer, {{firm::Pen, 2, 10}});
+    back.links.push_back(
+        {"INVOICETRANS", {{{"RECEIPTID", sold.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}});
+    const SavedDocument given = saveDocument(back);
+    EXPECT_EQ(returned(), QStringList{"2"});
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 60 - 24);
+
+    DocumentDraft change = loadDraft(104, given.id);
+    ASSERT_EQ(change.links.size(), 1u);
+    change.lines[0]["QUANTITY"] = 1;
+    change.lines[0].remove("TOTAL");
+    change.links[0].rows[0]["QUANTITY"] = 1;
+    saveDocument(change);
+    EXPECT_EQ(returned(), QStringList{"1"});
+    EXPECT_EQ(count("INVOICETRANS"), 1) << "the link is replaced, not added";
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 96);
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 60 - 12);
+}
+
 TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsTheDraftsRule) {
     DocumentDraft typed = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
     typed.header["RECEIPTNO"] = "101-00001";
