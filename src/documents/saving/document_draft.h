@@ -3,6 +3,7 @@
 #include "platform/sql/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -65,6 +66,8 @@ struct TableRows {
     QString byColumn = "RECEIPTID";
     /// Of the draft's other rows: the column of a row's own key, which the save draws where the row gives none.
     QString ownKey;
+    /// The name under which the change log notes the rows (that of the screen's query of them); empty for the table's.
+    QString name;
 };
 
 /// How the stored document makes its movements.
@@ -88,12 +91,17 @@ struct DocumentDraft {
     int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
     /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
     int id = 0;
-    /// The screen (form code) that the document was entered in: its numbering parameter, its number rules and its
-    /// record log. 0 takes the kind's own.
+    /// The screen (form code) that the document was entered in: its numbering parameter, its number rules, its
+    /// record log and its change log. 0 takes the kind's own, and writes no change log.
     int formCode = 0;
 
     /// The master table's row. An empty RECEIPTNO is drawn from the document type's series, or the kind's counter.
     Record header;
+    /// Columns of the master table that the save does not write: those that the screen works out rather than stores
+    /// (the voucher mark of a kind that gets no voucher). A new document leaves them to the table; a change, as stored.
+    QStringList keptColumns;
+    /// The captions of the header's columns, by column, with which the change log names them beside their names.
+    std::vector<std::pair<QString, QString>> captions;
     /// The lines, in their order; a line without ITEMNO gets the next free one, and a priced line without TOTAL its
     /// QUANTITY times PRICE. The totals give the rest of their amounts and those of the header.
     std::vector<Record> lines;

@@ -19,6 +19,7 @@
 #include "core/text/digests.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
+#include "platform/data/change_log.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
@@ -59,10 +60,12 @@ void assignIfPresent(DataSet& row, const char* column, const Value& value) {
 }
 
 /// A query of the table that holds no rows, whose posts are written together by `UpdateBatch`; each at once where the
-/// server numbers the rows.
-std::unique_ptr<TupQuery> batchOf(const QString& table) {
+/// server numbers the rows. With a form code, its posts are noted in the change log under that form and `name`.
+std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}, int logTag = 0) {
     auto query = std::make_unique<TupQuery>("SELECT * FROM " + table + " WHERE 0 = 1");
     query->UpdateTable = table;
+    query->Name = name.isEmpty() ? table : name;
+    query->LogTag = logTag;
     const auto info = db().tableInfo(table);
     query->BatchUpdates =
         !info || std::ranges::none_of(info->columns, [](const sql::Column& column) { return column.identity; });
@@ -74,7 +77,8 @@ class DocumentSave {
 public:
     explicit DocumentSave(DocumentDraft& draft)
         : draft(draft), tables(DocumentTables::of(draft.kind)), changing(draft.id > 0),
-          formCode(draft.formCode > 0 ? draft.formCode : draft.kind), order(lockOrderOf(draft)) {}
+          formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
+          logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)) {}
 
     /// What can be refused before anything is locked or written.
     void check() {
@@ -166,6 +170,9 @@ private:
     const DocumentTables tables;
     const bool changing;
     const int formCode;
+    /// The form that the change log notes the document's rows under: the screen that the draft comes from, unless
+    /// the company keeps no change log. 0 for a document that no screen entered.
+    const int logTag;
     const LockOrder order;
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
@@ -195,6 +202,16 @@ private:
         header = std::make_unique<TupQuery>("SELECT * FROM " + tables.header + " WHERE" + CompanyPeriodCond() +
                                                 " AND RECEIPTID = :ID",
                                             changing ? draft.id : 0);
+        // Of a screen's document, as the screen names it: its change log, and its postings' audit columns.
+        if (draft.formCode > 0)
+            header->Name = "qryMaster";
+        header->LogTag = logTag;
+        for (const auto& [column, caption] : draft.captions)
+            if (Field* field = header->FindField(column))
+                field->DisplayLabel = caption;
+        for (const QString& column : draft.keptColumns)
+            if (Field* field = header->FindField(column); field && field->FieldKind == fkData)
+                header->calculated(column, field->DataType);
         if (changing) {
             if (header->IsEmpty())
                 throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
@@ -257,8 +274,10 @@ private:
         (*header)["NOTEID"] = noteId;
     }
 
+    /// The lines are noted in the change log once they are complete (`writeRows`), not as their totals change them.
     void openLines() {
-        lines = batchOf(tables.lines);
+        lines = batchOf(tables.lines, "qryDetail", logTag);
+        lines->NoLogs = true;
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
@@ -295,7 +314,8 @@ private:
     void openLots() {
         if (draft.lots.empty())
             return;
-        lots = batchOf("STOCKLOTSTRANS");
+        lots = batchOf("STOCKLOTSTRANS", "qryStockLotsTrans", logTag);
+        lots->NoLogs = true; // until they name the document
         for (const Record& row : draft.lots) {
             const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
             const auto ofLine = [&](const char* column) {
@@ -408,6 +428,7 @@ private:
         CostTransDelete(storedKind, id);
         for (const TableRows& other : draft.rows)
             deleteStoredRows(other);
+        logStoredLinesGone();
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
     }
 
@@ -424,18 +445,38 @@ private:
         return held;
     }
 
+    /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them.
+    void logStoredLinesGone() const {
+        if (logTag == 0)
+            return;
+        TupQuery stored("SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        stored.Name = "qryDetail";
+        stored.LogTag = logTag;
+        stored.forEach([&] { WriteChangeLog(stored, true); });
+    }
+
+    /// Rows that were posted before they were complete are noted in the change log as the new rows that they are.
+    static void logAsInserted(TupQuery& rows) {
+        rows.NoLogs = false;
+        if (rows.LogTag != 0)
+            rows.forEach([&] { WriteChangeLog(rows, false); });
+    }
+
     void writeRows() {
+        logAsInserted(*lines);
         lines->UpdateBatch();
-        writeByRoot("DCPLAN", draft.plan.empty() ? builtPlan : draft.plan, true);
+        writeByRoot("DCPLAN", "qryDCPlan", draft.plan.empty() ? builtPlan : draft.plan, true);
         if (lots) {
             lots->forEach([&] {
                 lots->Edit();
                 fillSourceLine(*lots);
                 lots->Post();
             });
+            logAsInserted(*lots);
             lots->UpdateBatch();
         }
-        writeByRoot("STOCKSERIESTRANS", draft.serials, false, [&](DataSet& row) { serialOfLine(row); });
+        writeByRoot("STOCKSERIESTRANS", "qryStockSeriesTrans", draft.serials, false,
+                    [&](DataSet& row) { serialOfLine(row); });
         if (!draft.serials.empty())
             SetStockSeriesStatus(draft.kind, id);
     }
@@ -445,7 +486,7 @@ private:
         for (const TableRows& other : draft.rows) {
             if (other.rows.empty())
                 continue;
-            auto rows = batchOf(other.table);
+            auto rows = batchOf(other.table, other.name, logTag);
             for (const Record& row : other.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
@@ -499,11 +540,11 @@ private:
             row["ACTID"] = (*header)["ACTID"].value();
     }
 
-    void writeByRoot(const QString& table, const std::vector<Record>& records, bool numbered,
+    void writeByRoot(const QString& table, const QString& name, const std::vector<Record>& records, bool numbered,
                      const std::function<void(DataSet&)>& completed = {}) {
         if (records.empty())
             return;
-        auto rows = batchOf(table);
+        auto rows = batchOf(table, name, logTag);
         int itemNo = 0;
         std::vector<std::pair<int, int>> handedOn; // a row's new key, and the one that it was read with
         for (const Record& record : records) {
@@ -549,7 +590,7 @@ private:
             const QString name = table.table.toUpper();
             auto& rows = links[name];
             if (!rows)
-                rows = batchOf(name);
+                rows = batchOf(name, table.name, logTag);
             for (const Record& row : table.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);

@@ -19,6 +19,9 @@ Record withoutNullStamps(Record record) {
     return record;
 }
 
+/// The name of the screen's query that stores the rows of a memory table: the change log notes them under it.
+QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
+
 } // namespace
 
 void TfrmFISCLASS::store() {
@@ -47,6 +50,13 @@ DocumentDraft TfrmFISCLASS::draft() {
     DocumentDraft document{.kind = Root.Root, .id = changing ? documentId() : 0, .formCode = Tag};
     drafted_.clear();
     document.header = withoutNullStamps(Record::of(qryMaster));
+    for (const Field* field : qryMaster.Fields()) {
+        // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
+        if (field->FieldKind != fkData)
+            document.keptColumns << field->FieldName().toUpper();
+        else if (field->DisplayLabel != field->FieldName())
+            document.captions.emplace_back(field->FieldName().toUpper(), field->DisplayLabel);
+    }
     if (changing && qryMaster.has("EDITDATE"))
         document.readEditDate = qryMaster["EDITDATE"].OldValue();
     const QString transCode = FieldValueOrDefault(qryMaster, "TRANSCODE", "").toString();
@@ -88,7 +98,7 @@ void TfrmFISCLASS::addLinks(DocumentDraft& document, const DataSet& links, const
     drafted_.push_back(&links);
     if (!links.Active() || links.IsEmpty())
         return;
-    TableRows rows{table, {}};
+    TableRows rows{.table = table, .name = storedName(links)};
     for (Record& row : Record::allOf(links))
         rows.rows.push_back(withoutNullStamps(std::move(row)));
     document.links.push_back(std::move(rows));
@@ -96,6 +106,8 @@ void TfrmFISCLASS::addLinks(DocumentDraft& document, const DataSet& links, const
 
 void TfrmFISCLASS::addRows(DocumentDraft& document, const DataSet& rows, TableRows table) {
     drafted_.push_back(&rows);
+    if (table.name.isEmpty())
+        table.name = storedName(rows);
     if (rows.Active()) {
         for (Record& row : Record::allOf(rows))
             table.rows.push_back(withoutNullStamps(std::move(row)));

@@ -90,6 +90,12 @@ TEST_F(Orders, ASalesOrderReservesTheLotsOfItsLineAndAChangeKeepsThemOnce) {
     sale.change().clickCell("DBGDetail", 1, "QUANTITY").type("3\t");
     EXPECT_FALSE(sale.save().editing());
     EXPECT_THAT(rows(lots), ElementsAre("103|2|4")) << "the stored lots are taken back before they are written again";
+    EXPECT_THAT(rows("SELECT TABLENAME, ACTION, ITEMNO FROM LOGS WHERE TAG = 103 ORDER BY IDY"),
+                ElementsAre("ORDERSITEM|Insert|1", "ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|", "ORDERS|Insert|",
+                            "ORDERSITEM|Delete|1", "ORDERSITEM|Delete|2", "ORDERSITEM|Insert|1", "ORDERSITEM|Insert|2",
+                            "STOCKLOTSTRANS|Insert|", "ORDERS|Update|"))
+        << "the change log under the order's screen, as it was changed";
+    EXPECT_EQ(count("ORDERS", "ACCCHECK IS NULL"), 1) << "an order gets no voucher, and has no voucher mark";
 }
 
 TEST_F(Orders, ASubcontractingPurchaseOrderWhoseLotsFallShortOfALineIsMarkedLotsDiffer) {

@@ -274,7 +274,8 @@ QString changeEntry(const Field& field, const Value& former) {
 }
 
 void WriteChangeLog(TupQuery& query, bool isDelete) {
-    if (query.NoLogs || !upUtils() || !query.Owner() || query.Owner()->Tag == 0)
+    const int tag = query.Owner() && query.Owner()->Tag != 0 ? query.Owner()->Tag : query.LogTag;
+    if (query.NoLogs || !upUtils() || tag == 0)
         return;
     const QString changes = changeText(query, isDelete);
     if (changes.isEmpty())
@@ -283,9 +284,9 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
     const Field* id = recordIdField(query);
     const Field* itemNo = query.FindField("ITEMNO");
     writeLogRow(query.connection(),
-                {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null,
-                 query.Owner()->Tag, QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null,
-                 upUtils()->VUserId, GetComputerName(), tableOf(query),
+                {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null, tag,
+                 QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId,
+                 GetComputerName(), tableOf(query),
                  isDelete                  ? "Delete"
                  : query.State() == dsEdit ? "Update"
                                            : "Insert",

@@ -13,7 +13,7 @@ class RowWriter;
 ///     TupQuery stock("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", companyId, id); // open
 ///
 /// Before a post, null texts become empty, null numbers 0, and texts are cut to their column's size.
-/// On a form with a form code, each change is written to the change log.
+/// On a form with a form code, or with a `LogTag`, each change is written to the change log.
 class TupQuery : public DataSet, private DataObserver {
 public:
     TupQuery();
@@ -84,6 +84,9 @@ public:
     std::function<void(const sql::SqlError&)> insertsWithNextStatement;
 
     bool NoLogs = false;
+    /// The form code that the change log files the query's changes under when no form with a code owns it: a
+    /// document written on a screen's behalf. 0 logs nothing then.
+    int LogTag = 0;
     bool AutoDisconnect = false; ///< a lost connection fires `OnConnectionLost` and closes the connection
     Event<TupQuery&, const Error&> OnConnectionLost;
     bool IsConnectionLosted(const Error& error);

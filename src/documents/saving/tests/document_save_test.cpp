@@ -5,10 +5,13 @@
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <gmock/gmock.h>
+
 namespace kavrel {
 namespace {
 
 using firm::typeOf;
+using testing::ElementsAre;
 
 // A loop over the columns of a record made for it, `for (... : placesOfType(type).columns())`, must not read a
 // record that is gone by the first turn.
@@ -368,6 +371,55 @@ TEST_F(DocumentSave, AnOrdersRowsByItsKindOrItsKeyGetItsNumberAndOwnKeysAndAChan
     EXPECT_EQ(rows("SELECT ITEMNO, TOTAL FROM DCPLANORDERS ORDER BY ITEMNO"), (QStringList{"1|20.00", "2|16.00"}));
     EXPECT_EQ(count("STOCKRESERVE"), 0) << "a table given without rows is emptied";
     EXPECT_EQ(rows("SELECT ORDERSID, ITEMID FROM PPROCONFVALUES"), QStringList{key + "|8"});
+}
+
+/// A document entered on a screen is noted in the change log under the screen's code, row by row, as the screens'
+/// queries note it; one that a writer makes alone, or a company that keeps no change log, notes nothing.
+TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhatTheScreenDoesNotStore) {
+    const auto logged = [] {
+        QStringList noted;
+        for (const QString& row : rows("SELECT TAG, TABLENAME, ACTION, ITEMNO, TRANS FROM LOGS ORDER BY IDY"))
+            noted << row.section('\r', 0, 0);
+        return noted;
+    };
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 1, 25}});
+    order.formCode = 103;
+    order.captions = {{"RECEIPTNO", "Fiş No"}};
+    order.keptColumns = {"ACCCHECK"};
+    order.rows = {{.table = "DCPLANORDERS",
+                   .rows = {{{"ITEMNO", 1}, {"TRANSDATE", ServerDate()}, {"TOTAL", 66}}},
+                   .byColumn = "ROOTID",
+                   .name = "qryDCPlanOrders"}};
+    const SavedDocument saved = saveDocument(order);
+    EXPECT_THAT(logged(), ElementsAre("103|ORDERSITEM|Insert|1|qryDetail", "103|ORDERSITEM|Insert|2|qryDetail",
+                                      "103|DCPLANORDERS|Insert|1|qryDCPlanOrders", "103|ORDERS|Insert||qryMaster"));
+    EXPECT_TRUE(rows("SELECT TRANS FROM LOGS WHERE TABLENAME = 'ORDERS'")
+                    .value(0)
+                    .contains(QString("Fiş No[RECEIPTNO]").leftJustified(30) + "= " + saved.number))
+        << "a column under its screen's caption";
+    EXPECT_EQ(count("ORDERS", "ACCCHECK IS NULL"), 1) << "left to the table";
+
+    db().execute("DELETE FROM LOGS");
+    order.lines[0]["QUANTITY"] = 4;
+    order.lines[0].remove("TOTAL");
+    order.rows.clear();
+    saveDocument(order);
+    EXPECT_THAT(logged(), ElementsAre("103|ORDERSITEM|Delete|1|qryDetail", "103|ORDERSITEM|Delete|2|qryDetail",
+                                      "103|ORDERSITEM|Insert|1|qryDetail", "103|ORDERSITEM|Insert|2|qryDetail",
+                                      "103|ORDERS|Update||qryMaster"));
+    EXPECT_TRUE(rows("SELECT TRANS FROM LOGS WHERE ACTION = 'Update'").value(0).contains("='66'>'78'"))
+        << "a change notes what it changed of the header";
+    EXPECT_EQ(count("ORDERS", "ACCCHECK IS NULL"), 1) << "nor does a change write it";
+
+    db().execute("DELETE FROM LOGS");
+    DocumentDraft written = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
+    saveDocument(written);
+    DocumentDraft unlogged = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
+    unlogged.formCode = 103;
+    session().glbNoLogs = true;
+    saveDocument(unlogged);
+    session().glbNoLogs = false;
+    EXPECT_EQ(count("LOGS"), 0);
 }
 
 TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
