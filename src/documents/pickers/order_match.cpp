@@ -17,6 +17,7 @@
 #include "documents/pickers/line_card.h"
 #include "documents/pickers/source_line_fields.h"
 #include "platform/data/memory_data.h"
+#include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -42,6 +43,7 @@ public:
     TupMemoryData& tmpTrans = add<TupMemoryData>("tmpTrans");
     TupQuery& qryKaynak = add<TupQuery>("qryKaynak");
     TupCheckBox& cbTarih = add<TupCheckBox>("cbTarih");
+    TupLabel& lblProgress = add<TupLabel>("lblProgress");
     int PRoot = 0, SenderRoot = 0;
     bool viewOnly = false;
 
@@ -203,7 +205,8 @@ private:
                                  [this] { DosyaHazirla(account_, orderKind_, date_); }),
                              Stretch{}, Button{"btnSecAktar", "Seç", [this] { btnSecAktarClick(); }}.icon("select"),
                              Button{"btnOtoEslestir", "Otomatik Sipariş Eşleştir", [this] { btnOtoEslestirClick(); }}
-                                 .icon("run")}}
+                                 .icon("run"),
+                             Label{lblProgress}.bold()}}
                     .named("pnlOrta")
                     .weight(3)},
             Group{"Eşleşen Siparişler",
@@ -226,6 +229,7 @@ private:
     }
 
     void FormShow() override {
+        lblProgress.Visible = false;
         if (!viewOnly)
             return;
         // Only what the document is tied to.
@@ -388,23 +392,32 @@ private:
         balance_ = 0;
         int previousStock = -1, previousGrade = -1;
         const Override automatic(automatic_, true);
-        for (int row = 0; row < tmpDetail.rowCount(); ++row) {
+        const int lineCount = tmpDetail.rowCount();
+        const auto progress = [&](int row, const char* state) {
+            lblProgress.Caption = QString::number(lineCount) + "/" + QString::number(row + 1) + state;
+            ProcessMessages();
+        };
+        lblProgress.Visible = lineCount > 0;
+        const auto hideProgress = qScopeGuard([this] { lblProgress.Visible = false; });
+        for (int row = 0; row < lineCount; ++row) {
             tmpDetail.moveTo(row);
             if (tmpDetail["STOCKID"].AsInteger() != previousStock || tmpDetail["GRADEID"].AsInteger() != previousGrade)
                 balance_ = 0;
             previousStock = tmpDetail["STOCKID"].AsInteger();
             previousGrade = tmpDetail["GRADEID"].AsInteger();
+            progress(row, " işleniyor...");
             balance_ += tmpDetail["QUANTITY"].AsFloat() - tmpDetail["SELORDQUANTITY"].AsFloat();
             if (TblKaynak.IsEmpty()) {
                 MsgUyar(tmpDetail["STOCKNO"].AsString() + "Nolu Stok Siparişte Bulunamadı");
-                continue;
+            } else {
+                for (int candidate = 0; candidate < TblKaynak.rowCount() && balance_ > 0; ++candidate) {
+                    TblKaynak.moveTo(candidate);
+                    lastOfPass_ = candidate == TblKaynak.rowCount() - 1;
+                    select(true);
+                }
+                lastOfPass_ = false;
             }
-            for (int candidate = 0; candidate < TblKaynak.rowCount() && balance_ > 0; ++candidate) {
-                TblKaynak.moveTo(candidate);
-                lastOfPass_ = candidate == TblKaynak.rowCount() - 1;
-                select(true);
-            }
-            lastOfPass_ = false;
+            progress(row, " işlem tamamlandı");
         }
         showMessages();
         tmpDetail.First();

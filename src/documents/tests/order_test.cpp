@@ -6,6 +6,7 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QLabel>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -755,6 +756,36 @@ TEST_F(Orders, ADispatchTypedByHandIsMatchedToOpenOrderLines) {
         window.close();
     });
     dispatch.chooseFromMenu("DBGDetail", "miSiparisEsle");
+}
+
+/// The automatic matching tells which line it is at, and takes the label away once it is through.
+TEST_F(Orders, TheAutomaticMatchingShowsHowFarItHasCome) {
+    order(103, "120.001", {{"KALEM", 5}});
+    auto dispatch = issue(102, "120.001", {{"KALEM", 5}, {"DEFTER", 2}});
+    // What the label showed each time it was painted, without repeats.
+    struct Painted : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            const QString text = static_cast<QLabel*>(object)->text();
+            if (event->type() == QEvent::Paint && (texts.isEmpty() || texts.back() != text))
+                texts << text;
+            return false;
+        }
+    } painted;
+    bool hiddenAfter = false;
+    expectMessage("DEFTERNolu Stok Siparişte Bulunamadı");
+    whenShown("TfrmOrderMatch", [&](Screen window) {
+        QWidget* label = window.control("lblProgress").widget();
+        EXPECT_FALSE(label->isVisible()) << "before the pass";
+        label->installEventFilter(&painted);
+        window.click("btnOtoEslestir");
+        hiddenAfter = !label->isVisible();
+        window.click("BtnTamam");
+    });
+    dispatch.change().chooseFromMenu("DBGDetail", "miSiparisEsle");
+    EXPECT_THAT(painted.texts,
+                ElementsAre("2/1 işleniyor...", "2/1 işlem tamamlandı", "2/2 işleniyor...", "2/2 işlem tamamlandı"));
+    EXPECT_TRUE(hiddenAfter);
 }
 
 TEST_F(Orders, ALineMatchedToAnOrderOfAnotherPriceIsAskedAboutTheContractsPrice) {
