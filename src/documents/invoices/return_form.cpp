@@ -28,6 +28,12 @@ using namespace kind;
 class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
     bool takesGoodsBack() const { return kindHas(KindTrait::Sale); }
 
+    // The lines stand by their quantities, the smallest first, in place of their numbers.
+    void FormCreate() override {
+        TfrmFISPARAMIKTARCLASS::FormCreate();
+        DBGDetailBand.sortBy("QUANTITY");
+    }
+
     void define() override {
         TfrmFISPARAMIKTARCLASS::define();
         if (!isInvoice(Root.Root))

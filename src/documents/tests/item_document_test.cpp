@@ -255,6 +255,25 @@ TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
     EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
 }
 
+/// A return's lines stand by their quantities, the smallest first, however they were taken or typed.
+TEST_F(ItemDocuments, AReturnsLinesStandByTheirQuantities) {
+    sell("120.001", {{"KALEM", 7}, {"DEFTER", 2}});
+    auto refund = draft(104, "120.001", {});
+    whenShown("TfrmFaturaSelect", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC").click("BtnTamam");
+    });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    EXPECT_THAT(refund.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|2", "KALEM|7"));
+    enterLine(refund, {"DEFTER", 5});
+    refund.screenshot("return_lines");
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|2", "DEFTER|5", "KALEM|7"));
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO",
+                     {refund["RECEIPTID"].AsInteger()}),
+                ElementsAre(QString::number(firm::Pen) + "|7", QString::number(firm::Notebook) + "|2",
+                            QString::number(firm::Notebook) + "|5"))
+        << "the lines keep their numbers";
+}
+
 TEST_F(ItemDocuments, WhatAnotherWorkstationTookBackMeanwhileCannotBeReturnedAgain) {
     const auto sale = sell("120.001", {{"KALEM", 10}});
     auto refund = draft(104, "120.001", {});
