@@ -1,6 +1,7 @@
 #include "documents/pickers/order_picker.h"
 
 #include "core/documents/document_kinds.h"
+#include "core/lookups/quick_search.h"
 #include "core/messages/dialogs.h"
 #include "core/session/system_parameters.h"
 #include "documents/pickers/source_line_fields.h"
@@ -103,6 +104,25 @@ void TfrmOrderSelection::DosyaHazirla(int ACTID, int TRANSTYPE, const QDateTime&
 }
 
 // What the user takes
+
+/// A dye house weighs fabric and counts it in metres: kilograms × 100 × 1000 ÷ (width in cm × grams a square metre).
+void TfrmOrderSelection::MiktarIslemleri(int unit) {
+    if (OnLoadTmp || unit == 3 || !IsErpTypeIn("B") || !tmpSecilen.has("WIDTH") || !tmpSecilen.has("GRAMS"))
+        return TfrmUpMiktarSecimClass::MiktarIslemleri(unit);
+    const double width = tmpSecilen["WIDTH"].AsFloat(), grams = tmpSecilen["GRAMS"].AsFloat();
+    if (unit == 1) {
+        {
+            const Override following(OnLoadTmp, true);
+            tmpSecilen["SQUANTITY2"] =
+                width == 0 || grams == 0 ? 0.0 : tmpSecilen["SQUANTITY"].AsFloat() * 100 * 1000 / (width * grams);
+        }
+        return TfrmUpMiktarSecimClass::MiktarIslemleri(unit);
+    }
+    const Override following(OnLoadTmp, true);
+    // The metres give the weight and nothing else; the line is taken as one whose weight is typed.
+    tmpSecilen["SQUANTITY"] = tmpSecilen["SQUANTITY2"].AsFloat() * width / 100 * grams / 1000;
+    tmpSecilen["SEC"] = tmpSecilen["SQUANTITY"].AsFloat() > 0;
+}
 
 void TfrmOrderSelection::tmpSecilenBeforePost() {
     const auto refuse = [this] {

@@ -31,6 +31,7 @@ protected:
     virtual QString sourceTable(int sourceKind) const;
     /// The order picker proper checks the delivery dates; those built on it need not.
     virtual bool checksDeliveryDates() const { return true; }
+    void MiktarIslemleri(int unit) override;
 
 private:
     void tmpSecilenBeforePost();

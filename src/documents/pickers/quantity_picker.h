@@ -34,13 +34,14 @@ protected:
     void linesOf(const QString& table, const QString& condition, const QString& furtherColumns = {});
     /// The user has typed a quantity to take.
     virtual void tmpSecilenSQUANTITYChange() {}
+    /// A quantity typed in the unit numbered 1 to 3: the others follow the stock's conversions, and the line is ticked.
+    virtual void MiktarIslemleri(int unit);
 
     void define() override;
     void FormClose(TCloseAction& action) override;
 
 private:
     void takeRemainder();
-    void MiktarIslemleri(int unit);
     bool findOrFetchLine(const Value& id, const Value& itemNo);
 
     int ticks_ = 0;

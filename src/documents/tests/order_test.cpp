@@ -1015,5 +1015,28 @@ TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatche
     EXPECT_EQ(count("ORDERS"), 0) << "with another kind of floor the batches guard nothing";
 }
 
+/// A dye house takes fabric from its orders by weight or by metres, each giving the other by the fabric's width and
+/// weight a square metre: 30 kg of 150 cm at 200 g are 100 m.
+TEST_F(Orders, ADyeHouseTakesFabricByWeightOrByMetres) {
+    order(103, "120.001", {{"DEFTER", 40}});
+    db().execute("UPDATE ORDERSITEM SET WIDTH = 150, GRAMS = 200");
+    const auto take = [this](bool dyeHouse, const QString& field, const QString& typed) {
+        setParameter("ERPTYPE", dyeHouse ? "5913" : "5910");
+        QString taken;
+        auto dispatch = draft(102, "120.001", {});
+        whenShown("TfrmOrderSelection", [&](Screen picker) {
+            picker.grid("dbgSecilen").column("SQUANTITY2").Visible = true;
+            picker.clickCell("dbgSecilen", 0, field).type(typed + "\t");
+            taken = picker.rows("dbgSecilen", {"SEC", "SQUANTITY", "SQUANTITY2"}).value(0);
+            picker.click("BtnVazgec");
+        });
+        dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+        return taken;
+    };
+    EXPECT_EQ(take(true, "SQUANTITY", "30"), "Evet|30|100");
+    EXPECT_EQ(take(true, "SQUANTITY2", "50"), "Evet|15|50") << "the metres give the weight, and take the line";
+    EXPECT_EQ(take(false, "SQUANTITY", "30"), "Evet|30|") << "elsewhere the fabric is not converted";
+}
+
 } // namespace
 } // namespace kavrel
