@@ -9,6 +9,7 @@
 #include "documents/items/item_document.h"
 #include "documents/pickers/quantity_picker.h"
 #include "documents/pickers/taken_lines.h"
+#include "documents/transfers/production_transfers.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 
@@ -234,7 +235,27 @@ std::function<bool(const DataSet&, int)> joinsMaterialRequestLine(const TfrmFISC
 
 const QString materialRequestLineMissing = "Stok Talep Detayına Ait Satır Bulunamadı İşlemleri yeniden yapınız";
 
-/// Takes the lines of material requests that the user ticks, by the rules that the document gives for them.
+/// The lots scanned in the picker for a request line leave with the line that took it, unless that line has them.
+void takeScannedLots(TfrmFISCLASS& document, TfrmStokTalepSelect& picker) {
+    const DataSet& scanned = picker.tmpStockLotsSec;
+    const DataSet& links = document.tmpStokTalepTrans;
+    DataSet& lines = document.tmpDetail;
+    for (int row = 0; row < scanned.rowCount(); ++row) {
+        const Value request = scanned.valueAt(row, scanned["RECEIPTID"]),
+                    item = scanned.valueAt(row, scanned["ITEMNO"]);
+        const Value lotId = scanned.valueAt(row, scanned["STOCKLOTSID"]);
+        const int link = links.findRow("RECEIPTID;ITEMNO", {request, item});
+        if (link < 0 || !lines.Locate("ITEMNO", {links.valueAt(link, links["ROOTRECEIPTITEMNO"])}) ||
+            document.tmpStockLots.findRow("ROOTRECEIPTITEMNO;STOCKLOTSID;ENTRYEXIT",
+                                          {lines["ITEMNO"].value(), lotId, 2}) >= 0)
+            continue;
+        appendExitLot(document, lotId.toInt(), scanned.valueAt(row, scanned["QUANTITY"]).toDouble());
+    }
+}
+
+/// Takes the lines of material requests that the user ticks, by the rules that the document gives for them. Where
+/// the document's lots go out, the lots scanned for a request line go with its line; the lines are then posted once
+/// more, so that a lot-tracked line without them asks for its lots.
 void takeMaterialRequests(TfrmFISCLASS& document, const std::function<TakeOverRules(const DataSet& chosen)>& rulesFor) {
     const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
     auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
@@ -244,6 +265,8 @@ void takeMaterialRequests(TfrmFISCLASS& document, const std::function<TakeOverRu
     if (picker.ShowModal() != mrOk)
         return;
     takeChosenLines(document, picker, rulesFor(picker.tmpSecilen));
+    if (document.kindHas(KindTrait::IssuesLots))
+        takeScannedLots(document, picker);
     DataSet& lines = document.tmpDetail;
     lines.forEach([&] {
         lines.Edit();

@@ -353,6 +353,32 @@ protected:
         return db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = :NO", number).toInt();
     }
 
+    /// Paper asked of the main warehouse for the branch, which names the lots L001 (3) and L002 (2) for it.
+    static void requestPaperWithTwoLots() {
+        auto request = openCard("frmStokTalep", 315);
+        request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+        request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
+        request.command("UstPanel");
+        request.save();
+        for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 2.0}})
+            insert("STOCKLOTSTRANS", {{"ROOT", 315},
+                                      {"ROOTID", request["RECEIPTID"].AsInteger()},
+                                      {"ROOTRECEIPTITEMNO", 1},
+                                      {"STOCKLOTSID", lot(number)},
+                                      {"ENTRYEXIT", 2},
+                                      {"DEPOTID", firm::MainDepot},
+                                      {"QUANTITY", quantity}});
+    }
+
+    /// In the material-request picker: the request's number, then the references of both its lots.
+    void scanTheRequestAndItsLots() {
+        whenShown("TfrmStokTalepSelect", [](Screen picker) {
+            picker.focus("edBarkod").type("00001\n");
+            picker.type(QString::number(lot("L001")) + "\n").type(QString::number(lot("L002")) + "\n");
+            picker.click("BtnTamam");
+        });
+    }
+
     /// Paper sent to the branch, which production works from, for a material request of the job order.
     void sendForTheJobOrder(double quantity) {
         auto request = openCard("frmStokTalep", 315);
@@ -467,28 +493,27 @@ TEST_F(ProductionTransfers, ChosenLotsArriveAsALotOfTheirOwnWhereTheDocumentType
     EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKLOTS"), ElementsAre("3"));
 }
 
+/// A stock exit that takes a material request takes the lots scanned for it in the picker onto its line, and asks for
+/// no others.
+TEST_F(ProductionTransfers, AStockExitTakesTheLotsScannedForAMaterialRequestOntoTheLine) {
+    requestPaperWithTwoLots();
+    auto exit = draft(303, {}, {});
+    scanTheRequestAndItsLots();
+    exit.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(exit.lines({"STOCKNO", "QUANTITY", "DEPOTID"}), ElementsAre("KAGIT|5|Merkez Depo"));
+    EXPECT_FALSE(exit.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|3", "MERKEZ|L002|2"));
+    EXPECT_THAT(rows("SELECT L.LOTNO, T.QUANTITY FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON L.STOCKLOTSID = "
+                     "T.STOCKLOTSID WHERE T.ROOT = 303 AND T.ENTRYEXIT = 2 ORDER BY L.LOTNO"),
+                ElementsAre("L001|3", "L002|2"));
+}
+
 TEST_F(ProductionTransfers, SeveralExitLotsOfAMergingLineKeepTheirQuantitiesWhenTheLineChanges) {
     insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "BİRLEŞTİR"}, {"LOTMERGE", true}});
-    auto request = openCard("frmStokTalep", 315);
-    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
-    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
-    request.command("UstPanel");
-    request.save();
-    for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 2.0}})
-        insert("STOCKLOTSTRANS", {{"ROOT", 315},
-                                  {"ROOTID", request["RECEIPTID"].AsInteger()},
-                                  {"ROOTRECEIPTITEMNO", 1},
-                                  {"STOCKLOTSID", lot(number)},
-                                  {"ENTRYEXIT", 2},
-                                  {"DEPOTID", firm::MainDepot},
-                                  {"QUANTITY", quantity}});
+    requestPaperWithTwoLots();
     auto slip = transfer({});
     slip.enter({{"RECEIPTTYPE", "BİRLEŞTİR"}});
-    whenShown("TfrmStokTalepSelect", [](Screen picker) {
-        picker.focus("edBarkod").type("00001\n");
-        picker.type(QString::number(lot("L001")) + "\n").type(QString::number(lot("L002")) + "\n");
-        picker.click("BtnTamam");
-    });
+    scanTheRequestAndItsLots();
     whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
     slip.chooseFromMenu("DBGDetail", "miStokTalep");
     EXPECT_FALSE(slip.save().editing());

@@ -17,7 +17,7 @@
 namespace kavrel {
 namespace {
 
-constexpr int TransferKind = 304, ExitLot = 2;
+constexpr int ExitLot = 2;
 constexpr int LotPickerCode = 900043;
 
 /// The lots that a warehouse holds, each with its balance in all three units.
@@ -236,11 +236,11 @@ void appendExitLot(TfrmFISCLASS& slip, int lotId, double quantity) {
     lots["ENTRYEXIT"] = ExitLot;
     lots["INSERTUSERID"] = session().UserId;
     lots["INSERTDATE"] = ServerNow();
-    lots["ROOT"] = TransferKind;
+    lots["ROOT"] = slip.Root.Root;
     lots["ROOTID"] = slip.documentId();
     lots["ROOTRECEIPTNO"] = slip.qryMaster["RECEIPTNO"].value();
     lots["ROOTRECEIPTITEMNO"] = line["ITEMNO"].value();
-    lots["DEPOTID"] = line["DEPOTIDEXIT"].value();
+    lots["DEPOTID"] = line[line.has("DEPOTIDEXIT") ? "DEPOTIDEXIT" : "DEPOTID"].value();
     lots["QUANTITY"] = quantity;
     lots["QUANTITY2"] = 0;
     lots["QUANTITY3"] = 0;

@@ -4,8 +4,8 @@ namespace kavrel {
 
 class TfrmFISCLASS;
 
-/// The line just posted leaves from the given lot, in its exit warehouse.
-void appendExitLot(TfrmFISCLASS& transfer, int lotId, double quantity);
+/// The slip's current line leaves from the given lot, in its exit warehouse or, on a line without one, its warehouse.
+void appendExitLot(TfrmFISCLASS& slip, int lotId, double quantity);
 
 /// "Lotlu Transfer Seçim": the lots that the exit warehouse holds are offered with their balances, and each quantity
 /// chosen becomes a line of the transfer leaving from that lot.
