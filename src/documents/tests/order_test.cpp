@@ -2,6 +2,7 @@
 #include "core/session/clock.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/books/stored_document.h"
 #include "tests/support/invoices/calendar_entries.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -731,6 +732,33 @@ TEST_F(Orders, APurchaseOfferTakenIntoAnOrderClosesTheOffersOfTheSameRequestLine
     answer(Yes).to("Kaydı Silmek");
     purchase.remove();
     EXPECT_THAT(offerStatuses(), ElementsAre("2", "2", "2"));
+}
+
+/// An offer taken into a second order gives its line only what is left of the offer; what the first order has
+/// delivered stays that order's, and the new line starts with nothing delivered.
+TEST_F(Orders, AnOfferTakenAgainGivesTheNewOrderLineNothingDeliveredByAnotherOrder) {
+    StoredDocument(111, {{"ACTID", firm::Customer}},
+                   {{{"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"PRICE", 10}, {"STATUS", 2}}});
+    const auto takeOffer = [this](const QString& quantity) {
+        auto sale = openOrders(103);
+        sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
+        whenShown("TfrmTeklifSelect", [&](Screen picker) {
+            picker.clickCell("dbgSecilen", 0, "SQUANTITY").type(quantity + "\t").click("BtnTamam");
+        });
+        sale.chooseFromMenu("DBGDetail", "miTeklif");
+        return sale;
+    };
+    takeOffer("6").save();
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    dispatch.chooseFromMenu("DBGDetail", "miSiparis");
+    EXPECT_FALSE(dispatch.save().editing());
+
+    auto second = takeOffer("4");
+    EXPECT_THAT(second.lines({"CARDNO", "QUANTITY", "DQUANTITY", "REMQUANTITY"}), ElementsAre("KALEM|4|0|4"));
+    EXPECT_FALSE(second.save().editing());
+    EXPECT_THAT(rows("SELECT QUANTITY, ISNULL(DQUANTITY, 0), STATUS FROM ORDERSITEM ORDER BY RECEIPTID"),
+                ElementsAre("6|6|3", "4|0|2"));
 }
 
 /// A dispatch typed by hand is tied to the open lines of two orders afterwards, the earlier first.
