@@ -353,14 +353,15 @@ protected:
         return db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = :NO", number).toInt();
     }
 
-    /// Paper asked of the main warehouse for the branch, which names the lots L001 (3) and L002 (2) for it.
-    static void requestPaperWithTwoLots() {
+    /// Five of paper asked of the main warehouse for the branch, which names for them 3 of the lot L001 and of L002
+    /// what is given.
+    static void requestPaperWithTwoLots(double ofSecondLot = 2) {
         auto request = openCard("frmStokTalep", 315);
         request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
         request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
         request.command("UstPanel");
         request.save();
-        for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 2.0}})
+        for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", ofSecondLot}})
             insert("STOCKLOTSTRANS", {{"ROOT", 315},
                                       {"ROOTID", request["RECEIPTID"].AsInteger()},
                                       {"ROOTRECEIPTITEMNO", 1},
@@ -617,19 +618,7 @@ TEST_F(ProductionTransfers, TheLotsChosenOnARequestLineAreKeptWithTheRequestAndL
 }
 
 TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {
-    auto request = openCard("frmStokTalep", 315);
-    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
-    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
-    request.command("UstPanel");
-    request.save();
-    for (const auto& [number, quantity] : {std::pair{"L001", 3.0}, {"L002", 5.0}}) // the second holds only 4
-        insert("STOCKLOTSTRANS", {{"ROOT", 315},
-                                  {"ROOTID", request["RECEIPTID"].AsInteger()},
-                                  {"ROOTRECEIPTITEMNO", 1},
-                                  {"STOCKLOTSID", lot(number)},
-                                  {"ENTRYEXIT", 2},
-                                  {"DEPOTID", firm::MainDepot},
-                                  {"QUANTITY", quantity}});
+    requestPaperWithTwoLots(5); // the second holds only 4
 
     auto slip = transfer({});
     whenShown("TfrmStokTalepSelect", [this](Screen picker) {
