@@ -314,6 +314,32 @@ TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10) << "the transfer moved the goods already";
 }
 
+TEST_F(Transfers, ADispatchTakingTransferLinesAgainFollowsTheQuantitiesChosenAnew) {
+    setDocumentType(102, {{"MERGESAMESTOCKORD", true}});
+    auto slip = transfer({{"KALEM", 10}, {"KALEM", 5}});
+    slip.enter({{"ACTNO", "120.001"}}).save();
+    auto dispatch = draft(102, "120.001", {});
+    whenShown("TfrmStokTransferSec", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC").click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miStokTransferFisleri");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|15")) << "one stock at one price";
+
+    whenShown("TfrmStokTransferSec", [](Screen picker) {
+        EXPECT_THAT(picker.rows("dbgSecilen", {"ITEMNO", "SQUANTITY", "SEC"}), ElementsAre("1|10|Evet", "2|5|Evet"));
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("4\t");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"SQUANTITY", "SEC"}), ElementsAre("4|Evet", "5|Evet"))
+            << "the quantity to take is typed in its cell";
+        picker.screenshot("transfer_line_picker");
+        picker.click("BtnTamam");
+    });
+    dispatch.chooseFromMenu("DBGDetail", "miStokTransferFisleri");
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|9")) << "the line goes down by 6";
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOTRECEIPTITEMNO, QUANTITY FROM STOCKTRANSRECTRANS ORDER BY ITEMNO"),
+                ElementsAre("1|1|4", "2|1|5"));
+}
+
 TEST_F(Transfers, TheDispatchsWarehouseIsTheTransfersEntryWarehouseEvenWhenItHasNone) {
     auto slip = transfer({{"KALEM", 10}});
     slip.enter({{"ACTNO", "120.001"}}).save();

@@ -32,7 +32,9 @@ class TfrmStokTransferSec final : public TfrmUpMiktarSecimClass {
         TfrmUpMiktarSecimClass::define();
         Caption = "Stok Transfer Fişleri";
         declareLookup(tmpSecilen, "BDEPOTID", {}, "DEPOTID");
-        list({Column{"DOCUMENTNO", "Evrak No"}, Column{"BDEPOTID", "Giriş Depo"}.choice()});
+        // Laid out again, the list would lose the editable cells of the quantities to take.
+        for (const Column& column : {Column{"DOCUMENTNO", "Evrak No"}, Column{"BDEPOTID", "Giriş Depo"}.choice()})
+            column.build(dbgSecilenBand);
     }
 };
 
