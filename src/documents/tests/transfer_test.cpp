@@ -818,6 +818,23 @@ TEST_F(TransferPackages, PackagesBecomeTheLinesAndMoveWithTheSlipUntilItIsDelete
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(TransferPackages, EachScannedPackageLeavesANewRowForTheNextScan) {
+    package("P1", firm::MainDepot, {{firm::Pen, 10}});
+    package("P2", firm::MainDepot, {{firm::Pen, 6}});
+    auto slip = openTransfers();
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}}).focus("grdPackages");
+    for (const char* number : {"P1", "YOK", "P2", "P2"})
+        slip.type(number).press("Enter");
+    EXPECT_THAT(slip.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P1", "P2", ""))
+        << "a number refused or scanned twice leaves the package before as it was";
+    const GridView& packages = slip.grid("grdPackages");
+    EXPECT_EQ(packages.dataSet()->State(), dsInsert);
+    EXPECT_EQ(packages.FocusedColumn()->FieldName(), "PPACKAGENO");
+    slip.screenshot("stock_transfer_scanned_packages");
+    slip.save();
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|16")) << "the blank row is no package";
+}
+
 TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {
     auto slip = transfer({{"KALEM", 3}});
     slip.enter({{"ACTNO", "120.001"}}).save();

@@ -674,6 +674,26 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             row[name] = item.IsEmpty() ? Value() : item[name].value();
     }
 
+    /// A scanner ends each package number with Enter: the number is taken, or refused, and the next one goes into a
+    /// row of its own rather than over the package before.
+    void FormKeyDown(KeyEvent& key) override {
+        TupAdvGrid& grid = get<TupAdvGrid>("grdPackages");
+        GridView& packages = grid.view();
+        if (!key.is("Enter") || !grid.Focused() || !qryMaster.editing() || !packages.FocusedColumn() ||
+            packages.FocusedColumn()->FieldName() != "PPACKAGENO")
+            return TfrmFISCLASS::FormKeyDown(key);
+        key.swallow();
+        GridColumn& number = *packages.FocusedColumn();
+        try {
+            packages.HideEdit(true);
+            packages.finishRecord();
+        } catch (const Abort&) {
+        }
+        if (!tmpStockTransferPack.editing())
+            packages.beginRecord(true);
+        packages.setFocusedColumn(number);
+    }
+
     /// A package scanned twice, or one that an import named and none is, goes again at once.
     void tmpStockTransferPackAfterPost() {
         DataSet& row = tmpStockTransferPack;
