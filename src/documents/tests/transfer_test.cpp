@@ -69,6 +69,29 @@ TEST_F(Transfers, StockLeavesOneWarehouseAndArrivesInTheOther) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+TEST_F(Transfers, AScannedCodeFillsItsLineAndTheNextCodeGoesIntoTheBarcodeCellAgain) {
+    insert("STOCKBARCODES", {{"STOCKID", firm::Pen}, {"BARCODE", "8690001"}});
+    insert("STOCKBARCODES", {{"STOCKID", firm::Notebook}, {"BARCODE", "8690002"}});
+    insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "BİRLEŞTİR"}, {"LOTMERGE", true}});
+    auto slip = openTransfers();
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    GridColumn& barcode = slip.grid("DBGDetail").column("BARCODE");
+    barcode.Visible = true; // as a company that scans its transfers shows it
+    slip.command("AltPanel").grid("DBGDetail").setFocusedColumn(barcode);
+    slip.type("8690001").press("Enter").type("8690002").press("Enter");
+    EXPECT_EQ(slip.grid("DBGDetail").FocusedColumn(), &barcode);
+    slip.screenshot("stock_transfer_scanned");
+    EXPECT_THAT(slip.save().lines({"STOCKNO", "QUANTITY", "DEPOTIDEXIT", "DEPOTIDENTRY"}),
+                ElementsAre("KALEM|1|Merkez Depo|Şube Depo", "DEFTER|1|Merkez Depo|Şube Depo"));
+
+    slip.add().enter({{"RECEIPTTYPE", "BİRLEŞTİR"}, {"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    slip.command("AltPanel").grid("DBGDetail").setFocusedColumn(barcode);
+    slip.type("8690001").press("Enter");
+    EXPECT_EQ(slip.grid("DBGDetail").dataSet()->State(), dsBrowse)
+        << "where lots merge, the clerk rather than the scan starts the next line";
+    EXPECT_THAT(slip.lines({"STOCKNO", "BARCODE"}), ElementsAre("KALEM|8690001"));
+}
+
 TEST_F(Transfers, ChangingTheHeadersWarehouseAsksWhetherTheLinesFollow) {
     auto slip = transfer({{"KALEM", 3}});
     answer(No).to("Detaydaki Tüm Giriş Depolar Değiştirilsin mi?");

@@ -83,7 +83,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
               {"APPROVE", "Teslim Alan Onay"},
               {"NOTENT", "Mal Kabul"},
               {"ACCCHECK", "Muh. Kayıt"}});
-        lines({Column{"GRADENAME", "Nitelik"}.lookup().hidden(),
+        lines({Column{"BARCODE", "Barkod"}.hidden(),
+               Column{"GRADENAME", "Nitelik"}.lookup().hidden(),
                {"QUANTITY", "Miktar", Footer::Sum},
                Column{"UNITID", "Birim"}.choice().width(8),
                Column{"QUANTITY2", "Miktar 2"}.hidden(),
@@ -158,6 +159,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         ActLotTrans = typeRow.DocumentType && typeRow.DocumentType->has("LOTACTTRANS") &&
                       (*typeRow.DocumentType)["LOTACTTRANS"].AsBoolean();
         YeniLotOlustur = documentType().mergesLots;
+        // A merging line asks for its entry lot as it is written, which the clerk does, not the next scan.
+        ScanStartsNextLine = !YeniLotOlustur;
     }
 
     TransferLots lotTravel() const {
@@ -494,8 +497,11 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     void TmpDetailSatirAlanDegisti(Field& field) override {
         TfrmFISCLASS::TmpDetailSatirAlanDegisti(field);
         const QString& name = field.FieldName();
-        if (OnLoadTmp || !qryMaster.editing() || !tmpDetail.editing() ||
-            (name != "STOCKID" && name != "STOCKNO" && name != "STOCKNAME" && name != "QUANTITY"))
+        if (OnLoadTmp || !qryMaster.editing() || !tmpDetail.editing())
+            return;
+        if (name == "BARCODE")
+            return BarcodeDegisimi(field.AsString());
+        if (name != "STOCKID" && name != "STOCKNO" && name != "STOCKNAME" && name != "QUANTITY")
             return;
         DetayTutarIslemleri(field);
         if (tmpDetail["PRICE"].AsFloat() != 0 || tmpDetail["STOCKID"].AsInteger() < 1)
@@ -677,6 +683,9 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     /// A scanner ends each package number with Enter: the number is taken, or refused, and the next one goes into a
     /// row of its own rather than over the package before.
     void FormKeyDown(KeyEvent& key) override {
+        if (key.is("Enter") && DBGDetail.Focused() && DBGDetailBand.FocusedColumn() &&
+            DBGDetailBand.FocusedColumn()->FieldName() == "BARCODE")
+            return barcodeScanned(key);
         TupAdvGrid& grid = get<TupAdvGrid>("grdPackages");
         GridView& packages = grid.view();
         if (!key.is("Enter") || !grid.Focused() || !qryMaster.editing() || !packages.FocusedColumn() ||
@@ -692,6 +701,20 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (!tmpStockTransferPack.editing())
             packages.beginRecord(true);
         packages.setFocusedColumn(number);
+    }
+
+    /// The next code goes into the barcode cell again; a slip whose lines come only from a selection takes none.
+    void barcodeScanned(KeyEvent& key) {
+        key.swallow();
+        if (IslemsizKayitYok && tmpDetail.State() == dsInsert) {
+            DBGDetailBand.HideEdit(false);
+            MsgUyar("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz", mtWarning);
+            tmpDetail.Cancel();
+            return;
+        }
+        GridColumn& barcode = *DBGDetailBand.FocusedColumn();
+        DBGDetailBand.HideEdit(true);
+        DBGDetailBand.setFocusedColumn(barcode);
     }
 
     /// A package scanned twice, or one that an import named and none is, goes again at once.

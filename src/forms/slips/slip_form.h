@@ -29,6 +29,8 @@ public:
     int DetailItemNo = 0;       ///< the highest line number given in this document
     double DetayEskiMiktar = 0; ///< the quantity of the line when its edit began; zero for a new one
     bool BarkodluGiris = false; ///< a barcode is being resolved
+    /// A scanned line is followed by a new one for the next code; a slip that asks more of each line first says no.
+    bool ScanStartsNextLine = true;
 
     DataSet* lineRecords() const override { return &tmpDetail; }
     DataSet* storedLines() override { return &qryDetail; }

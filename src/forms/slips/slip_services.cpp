@@ -127,7 +127,7 @@ void TfrmupFisForm::BarcodeDegisimi(const QString& Barcode) {
     const Override scanning(BarkodluGiris, true);
     const auto readyForNextScan = qScopeGuard([this] {
         BarkodluGiris = false;
-        if (tmpDetail.State() == dsBrowse) {
+        if (tmpDetail.State() == dsBrowse && ScanStartsNextLine) {
             DBGDetailBand.ClearSelection();
             guarded([this] { tmpDetail.Append(); });
         }
