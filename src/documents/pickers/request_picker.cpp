@@ -196,7 +196,9 @@ private:
                 AND I.RECEIPTID = T.RECEIPTID)";
         candidates({.sql = select + R"(
             WHERE T.COMPANYID = :QCID AND T.CPERIODID = :QCPID AND T.TRANSDATE <= :QTD AND T.STATUS = 2
-                AND I.STATUS = 2)" +
+                AND I.STATUS = 2
+                AND (ISNULL(T.APPROVE, 0) = 1 OR ISNULL((SELECT D.APPROVE FROM DOCUMENTTYPE D
+                     WHERE D.COMPANYID = T.COMPANYID AND D.DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1))" +
                            QString(approvedOnly ? " AND T.APPROVE = 1" : "") + ") B ORDER BY B.RECEIPTNO, B.ITEMNO",
                     .byId = select + R"(
             WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID

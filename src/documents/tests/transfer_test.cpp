@@ -319,6 +319,47 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
         << "delivered in full, the request closes";
 }
 
+TEST_F(Transfers, ARequestLineNamesItsFurtherUnitsAndConvertsTheQuantityTyped) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add();
+    for (const char* name : {"QUANTITY2", "UNIT2NAME"})
+        request.grid("DBGDetail").column(name).Visible = true;
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "20"}});
+    EXPECT_THAT(request.lines({"QUANTITY", "QUANTITY2", "UNIT2NAME", "DEPOTID"}), ElementsAre("20|2|KUTU|Merkez Depo"))
+        << "a box holds ten; without a requesting warehouse the stock card's asks to deliver";
+    request.clickCell("DBGDetail", 0, "QUANTITY2").type("3\t");
+    EXPECT_THAT(request.lines({"QUANTITY", "QUANTITY2"}), ElementsAre("30|3"));
+    request.command("UstPanel");
+    EXPECT_FALSE(request.save().editing());
+    request.screenshot("material_request_units");
+    EXPECT_THAT(rows("SELECT QUANTITY, QUANTITY2 FROM STOCKREQITEM"), ElementsAre("30|3"));
+}
+
+TEST_F(Transfers, ARequestOfATypeThatIsApprovedIsOfferedOnlyOnceApproved) {
+    insert("DOCUMENTTYPE", {{"ROOT", 315}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "ONAYLI"}, {"APPROVE", true}});
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"RECEIPTTYPE", "ONAYLI"}, {"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    EXPECT_FALSE(request.save().editing());
+    const auto offered = [this] {
+        QStringList numbers;
+        auto slip = openTransfers();
+        slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+        whenShown("TfrmStokTalepSelect", [&](Screen picker) {
+            numbers = picker.rows("dbgSecilen", {"CARDNO"});
+            picker.click("BtnVazgec");
+        });
+        slip.chooseFromMenu("DBGDetail", "miStokTalep");
+        answer(Yes).to("Vazgeç");
+        slip.cancel();
+        return numbers;
+    };
+    EXPECT_THAT(offered(), IsEmpty());
+    db().execute("UPDATE STOCKREQ SET APPROVE = 1");
+    EXPECT_THAT(offered(), ElementsAre("KALEM"));
+}
+
 TEST_F(Transfers, ADispatchTakesTheLinesOfATransferToItsAccount) {
     auto slip = transfer({{"KALEM", 10}});
     slip.enter({{"ACTNO", "120.001"}}).save();
@@ -856,6 +897,19 @@ TEST_F(TransferPackages, EachScannedPackageLeavesANewRowForTheNextScan) {
     slip.screenshot("stock_transfer_scanned_packages");
     slip.save();
     EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|16")) << "the blank row is no package";
+}
+
+TEST_F(TransferPackages, ATypeThatMovesLotsToAnAccountRefusesTheSaveWithoutOneBeforeThePackagesAreTouched) {
+    insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "CARİ"}, {"LOTACTTRANS", true}});
+    package("P1", firm::MainDepot, {{firm::Pen, 10}});
+    package("P3", firm::BranchDepot, {{firm::Pen, 1}});
+    auto slip = openTransfers();
+    slip.add().enter({{"RECEIPTTYPE", "CARİ"}, {"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    for (const char* number : {"P1", "P3"})
+        slip.addRow("grdPackages", {{"PPACKAGENO", number}});
+    answer(Ok).to("Evrak türü cari transfer olduğundan Cari Seçiniz.");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_THAT(slip.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P1", "P3"));
 }
 
 TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {

@@ -10,6 +10,7 @@
 #include "documents/pickers/quantity_picker.h"
 #include "documents/slips/document_slip.h"
 #include "documents/transfers/production_transfers.h"
+#include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "stock/lots/lot_dialogs.h"
 #include "stock/units/unit_conversion.h"
@@ -33,20 +34,29 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         declareLookup(tmpDetail, "DEPOTIDREQ", {}, "DEPOTID");
         group(documentGroup, Edit{"DOCUMENTNO", "Evrak No"});
         group("Talep Bilgileri", Choice{"DEPOTIDREQ", "İsteyen Depo"}.named("EDTDEPOTIDREQ"),
-              Edit{"PORDERSID", "Ürt.Sip.Ref."}.readOnly(), Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"),
-              Lookup{"STOCKNAME", "Stok Adı"}.named("EDTSTOCKNAME"));
-        group("Onay", Check{"APPROVE2", "I. Onay"}, Check{"APPROVE3", "II. Onay"}, Check{"APPROVE", "Son Onay"},
-              Choice{"APPROVEEMPLOYEE", "Onay Per."}.readOnly());
-        declareLookup(qryMaster, "APPROVEEMPLOYEE", {}, "EMPLOYEEID");
+              Edit{"PORDERSID", "Ürt.Sip.Ref."}.readOnly(), Lookup{"PORDERSNO", "Ürt.Sip.No"}.readOnly(),
+              Lookup{"STOCKNO", "Stok No"}.named("EDTSTOCKNO"), Lookup{"STOCKNAME", "Stok Adı"}.named("EDTSTOCKNAME"));
+        // Each level with the employee who gave it.
+        group("Onay",
+              Columns{Fields{Check{"APPROVE2", "I. Onay"}, Check{"APPROVE3", "II. Onay"}, Check{"APPROVE", "Son Onay"}},
+                      Fields{Choice{"APPROVEEMPLOYEE2", "Onay Per."}.readOnly(),
+                             Choice{"APPROVEEMPLOYEE3", "Onay Per."}.readOnly(),
+                             Choice{"APPROVEEMPLOYEE", "Onay Per."}.readOnly()}});
+        for (const char* employee : {"APPROVEEMPLOYEE", "APPROVEEMPLOYEE2", "APPROVEEMPLOYEE3"})
+            declareLookup(qryMaster, employee, {}, "EMPLOYEEID");
         list({{"DOCUMENTNO", "Evrak No"}, Column{"DEPOTIDREQ", "İsteyen Depo"}.choice(), {"APPROVE", "Son Onay"}});
         lines({{"QUANTITY", "Miktar", Footer::Sum},
                Column{"UNITID", "Birim"}.choice().width(8),
                Column{"QUANTITY2", "Miktar 2"}.hidden(),
+               Column{"UNIT2NAME", "Birim 2"}.readOnly().hidden(),
                Column{"QUANTITY3", "Miktar 3"}.hidden(),
+               Column{"UNIT3NAME", "Birim 3"}.readOnly().hidden(),
+               Column{"QTRANS", "Hareket Miktar"}.hidden(),
                {"REQUIREDDATE", "İstenen Tarih"},
                Column{"DEPOTIDREQ", "İsteyen Depo"}.choice().width(12),
                Column{"DEPOTID", "İstenen Depo"}.choice().width(12),
                Column{"DQUANTITY", "Teslim Edilen Miktar"}.readOnly(),
+               Column{"DQUANTITYTRANS", "Teslim Edilen Har. Miktar"}.readOnly().hidden(),
                Column{"STATUS", "Durum"}.choice().width(9),
                Column{"PJOBORDERID", "İşemri Ref."}.hidden()},
               "DESCRIPTION");
@@ -56,6 +66,7 @@ class TfrmStokTalep final : public TfrmFISCLASS {
                     OnayKontrol(qryMaster[level]);
             };
         qryMaster["STATUS"].OnChange += [this] { qryMasterSTATUSChange(); };
+        tmpDetail.with({{"UNIT2NAME", ftWideString, 20}, {"UNIT3NAME", ftWideString, 20}});
         pmIslemler.item("miLotBilgisi", "Lot Bilgisi", [this] { LotBilgisi1Click(); });
     }
 
@@ -128,10 +139,33 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         if (OnLoadTmp || !tmpDetail.editing())
             return;
         BirimIdSet(tmpDetail);
+        namesOfFurtherUnits();
         tmpDetail["DESCRIPTION"] = Value();
         if (qryMaster["DEPOTIDREQ"].AsInteger() == 0 && tmpDetail["STOCKID"].AsInteger() > 0)
             tmpDetail["DEPOTID"] = db().scalar("SELECT DEPOTID FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
                                                session().CompanyId, tmpDetail["STOCKID"].value());
+    }
+
+    void namesOfFurtherUnits() {
+        const int stock = tmpDetail["STOCKID"].AsInteger();
+        tmpDetail["UNIT2NAME"] = stock > 0 ? GetStokUnitName(stock, 1) : QString();
+        tmpDetail["UNIT3NAME"] = stock > 0 ? GetStokUnitName(stock, 2) : QString();
+    }
+
+    void tmpDetailBeforePost() override {
+        TfrmFISCLASS::tmpDetailBeforePost();
+        if (!OnLoadTmp)
+            namesOfFurtherUnits();
+    }
+
+    /// A quantity typed in one unit gives the other two.
+    void DBGDetailBandEditValueChanged(GridColumn& column) override {
+        TfrmFISCLASS::DBGDetailBandEditValueChanged(column);
+        const QString name = column.FieldName();
+        if (OnLoadTmp || !tmpDetail.editing() || !name.startsWith("QUANTITY") || tmpDetail["STOCKID"].AsInteger() < 1)
+            return;
+        const int unit = name == "QUANTITY2" ? 2 : name == "QUANTITY3" ? 3 : 1;
+        BirimCevrimleri3(tmpDetail, "QUANTITY", unit);
     }
 
     void qryMasterBeforePost() override {

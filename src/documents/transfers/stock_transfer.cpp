@@ -570,9 +570,10 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
 
     void prepareSave() override {
         commit();
-        PaketToDetay();
+        // Refused before anything of the slip, its packages among them, is changed.
         if (ActLotTrans && qryMaster["ACTID"].AsInteger() < 1)
             MessageAbort("Evrak türü cari transfer olduğundan Cari Seçiniz.", mtWarning);
+        PaketToDetay();
         if (qryMaster["TRANSTYPE"].AsInteger() == 0)
             qryMaster["TRANSTYPE"] = TransferKind;
         TfrmFISCLASS::prepareSave();
