@@ -113,6 +113,7 @@ TEST_F(OrderToCheque, AnOrderOfThreeLinesIsDispatchedInvoicedPrintedAndPaidByChe
     press(dispatch, "Ctrl+D");
     whenShown("TfrmOrderSelection", [&](Screen picker) {
         press(picker, "Space Down Space Down Space");
+        EXPECT_EQ(picker.text("BtnTamam"), "Tamam [F6]") << "the button shows the key that takes what is ticked";
         picker.screenshot("story_order_lines_picked");
         press(picker, "F6");
     });
@@ -129,6 +130,8 @@ TEST_F(OrderToCheque, AnOrderOfThreeLinesIsDispatchedInvoicedPrintedAndPaidByChe
     Screen invoice = *dispatcher().lastOpened.get();
     press(invoice, "F2");
     type(invoice, "120.001\t");
+    EXPECT_THAT(invoice.grid("DBGDetail").NewItemRowText().toStdString(),
+                testing::HasSubstr("İrsaliye Seç [Ctrl+Alt+6]"));
     press(invoice, "Ctrl+D");
     whenShown("TfrmDeliverySelect", [&](Screen picker) {
         press(picker, "Space");

@@ -2,6 +2,7 @@
 #include "core/session/session.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
+#include "platform/os/files.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
@@ -124,6 +125,25 @@ TEST_F(Printouts, OrdersOffersAndPaperSlipsHaveTheirTemplates) {
     endorsement.addLine({{"CSNO", "MC-2"}});
     expectOn(printed(endorsement.save(), "cheque_endorsement").value(0),
              {"Cem Kağıtçılık", "MC-2", ServerDate().addDays(60).toString("dd.MM.yyyy"), "250,00", "İKİYÜZELLİ"});
+
+    CardDriver notes = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    notes.addLine({{"CSNO", "MS-1"}, {"DUEDAY", "90"}, {"TOTAL", "400"}});
+    expectOn(printed(notes.save(), "note_entry").value(0), {"Akın Kırtasiye", "MS-1", "400,00", "DÖRTYÜZ"});
+}
+
+/// F5 prints at once the template that the document's type names, though the screen's default is another.
+TEST_F(Printouts, F5PrintsTheTemplateOfTheDocumentType) {
+    writeFile(session().ReportPath + "Ozel.fr3",
+              R"(<Report><Page><Data dataset="QDetay"><Row><Text>Kendi şablonu</Text></Row></Data></Page></Report>)");
+    insert("REPORTSCR", {{"FORMID", 101}, {"REPORTNAME", "Ozel.fr3"}, {"DESCRIPTION", "Özel"}});
+    setDocumentType(101, {{"REPORTNAME", "Ozel.fr3"}});
+    CardDriver invoice = sell("120.001", {{"KALEM", 3}});
+    PrintedHome home;
+    const QString printed = home.pagesOf(
+                                    *this, [&] { invoice.press("F5"); }, "invoice_of_its_type")
+                                .join(' ');
+    EXPECT_TRUE(printed.contains("Kendi şablonu")) << printed;
+    EXPECT_FALSE(printed.contains("Satış Faturası")) << printed;
 }
 
 /// F5 and the print button do nothing where a screen has no template; an administrator may open the list to design one.
