@@ -1,4 +1,5 @@
 #include "core/messages/dialogs.h"
+#include "core/messages/titled_questions.h"
 
 #include "core/data/transactions.h"
 #include "core/log/log.h"
@@ -119,11 +120,13 @@ bool MsgUyar(const QString& text, TMsgDlgType type, const std::vector<TModalResu
     return accepted;
 }
 
-bool MsgSor(const QString& question, bool ASaveLog) {
+bool MsgSor(const QString& question, bool ASaveLog) { return MsgSorTitled(question, {}, ASaveLog); }
+
+bool MsgSorTitled(const QString& question, const QString& title, bool ASaveLog) {
     if (session().topluMesajGosterilsin && CurrentFormCode() == UnattendedBatchForm)
         return true;
     ProgressClose();
-    const bool yes = ask(question, mrYes);
+    const bool yes = ask(question, mrYes, title);
     if (ASaveLog)
         record(question, yes);
     return yes;

@@ -2,6 +2,7 @@
 #include "core/data/keys.h"
 #include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
+#include "core/messages/titled_questions.h"
 #include "core/screens/abort.h"
 #include "core/screens/rights.h"
 #include "custom/tables/user_table_design.h"
@@ -252,7 +253,7 @@ private:
     }
 
     void remove() {
-        if (qryTables.IsEmpty() || !MsgSor("Tablo Silinecek Eminmisiniz?"))
+        if (qryTables.IsEmpty() || !MsgSorTitled("Tablo Silinecek Eminmisiniz?", "Tablo Sil"))
             return;
         if (qryTables.State() == dsInsert)
             return qryTables.Cancel();

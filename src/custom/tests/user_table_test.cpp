@@ -1,11 +1,34 @@
 // The tables of user analyses: designed, rebuilt with their rows, and removed.
 #include "platform/data/database.h"
+#include "platform/ui/dialogs.h"
 #include "tests/support/cards/card_driver.h"
 
 namespace kavrel {
 namespace {
 
 using testing::ElementsAre;
+
+/// Notes the title of each message on its way to the scripted answers.
+class MessageTitles final : public Dialogs {
+public:
+    MessageTitles() : next_(setDialogs(this)) {}
+    ~MessageTitles() override { setDialogs(next_); }
+    QStringList titles;
+
+    TModalResult message(const Message& message) override {
+        titles << message.title;
+        return next_->message(message);
+    }
+    std::optional<QString> input(const InputRequest& request) override { return next_->input(request); }
+    QStringList chooseFiles(const FileRequest& request) override { return next_->chooseFiles(request); }
+    std::optional<QColor> chooseColor(const QColor& current) override { return next_->chooseColor(current); }
+    MenuItem* chooseFromMenu(PopupMenu& menu, const QPoint& at) override { return next_->chooseFromMenu(menu, at); }
+    void runModal(Form& form) override { next_->runModal(form); }
+    void notice(Form& form, const QString& text, int milliseconds) override { next_->notice(form, text, milliseconds); }
+
+private:
+    Dialogs* next_;
+};
 
 class UserTables : public CompanyTest {
 protected:
@@ -57,10 +80,12 @@ TEST_F(UserTables, AreBuiltFromTheirColumnsAndKeepTheValuesOfThoseThatStay) {
     EXPECT_THAT(rows("SELECT FIELDNAME FROM JELTUTABLEC ORDER BY ITEMNO"),
                 ElementsAre("UNVAN", "JeltANALIZID", "NOTU"));
 
+    const MessageTitles shown;
     inDesigner([this](CardDriver& designer) {
         answer(Yes).to("Tablo Silinecek Eminmisiniz?");
         designer.click("btnSil");
     });
+    EXPECT_THAT(shown.titles, ElementsAre("Tablo Sil"));
     EXPECT_FALSE(db().tableInfo(table) || db().tableInfo(table + "P"));
     EXPECT_EQ(count("JELTUTABLE") + count("JELTUTABLEC"), 0);
 }
