@@ -159,8 +159,12 @@ class TfrmReportClassFast final : public ReportListForm, public ReportScreen {
             session().AdminMode;
         MainPopupMenu.item("miRaporuKaldir", "Raporu Listeden Kaldır", [this] { removeFromOwnList(); }).Visible =
             !session().AdminMode;
-        MainPopupMenu.OnPopup +=
-            [this](PopupMenu& menu) { menu.get("miSkKullanlanRaporlaraEkle").Visible = Tag != FrequentReports; };
+        // The same as the toolbar's print button, for the report under the mouse.
+        MainPopupMenu.item("miYazdir", "Yazdır", [this] { print(true); }).icon("print");
+        MainPopupMenu.OnPopup += [this](PopupMenu& menu) {
+            menu.get("miSkKullanlanRaporlaraEkle").Visible = Tag != FrequentReports;
+            menu.get("miYazdir").Enabled = get<Control>("btnYazici").usable();
+        };
         pcRaporlar.OnChange += [this] {
             pcRaporlarChange();
             NewLoadReport();

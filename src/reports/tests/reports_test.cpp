@@ -107,6 +107,17 @@ TEST_F(MenuReports, AChosenFilterIsTheUsersDefaultAndNobodyElses) {
     EXPECT_EQ(count("REPORTFILTERS", "DEFAULTFILTER = 1"), 2);
 }
 
+TEST_F(MenuReports, TheListsMenuPrintsTheReportUnderIt) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "without a printer the print becomes a PDF file, which the test can read";
+    Screen screen = openSection(413);
+    const QTemporaryDir folder;
+    answerFile(folder.filePath("liste.pdf"));
+    screen.chooseFromMenu("grdRapor", "Yazdır");
+    EXPECT_TRUE(fileExists(folder.filePath("liste.pdf")));
+    EXPECT_EQ(count("REPORTHISTORY", "REPORTWHR = 2 AND REPORTNAME = 'CariBakiyeListesi.fr3'"), 1);
+}
+
 TEST_F(MenuReports, AFilterIsCopiedToTheOtherUsersAlsoWithoutAName) {
     insert("AUTUSERS", {{"USERID", 31}, {"USERCODE", "FATMA"}, {"USERNAME", "Fatma"}});
     Screen screen = openSection(413);
