@@ -27,6 +27,9 @@ public:
     /// empty).
     virtual void buildBars(MenuItem& menu, const QString& layoutFile) = 0;
     virtual void ShowBarItem(const QString& name, bool visible) = 0;
+    /// Takes `key` from the bar item of that name, for a screen that uses the key itself, or gives it back to the item
+    /// from which it was taken. The screen calls it when it opens and again when it closes.
+    virtual void toggleShortcut(const QString& barItem, const QString& key) = 0;
     virtual std::vector<UserCaption> userCaptions() = 0;
     /// Fills the menu tree with the entries that the user may see, and it and the bars with the external tools.
     virtual void buildMenuTree(MenuItem& menu) = 0;

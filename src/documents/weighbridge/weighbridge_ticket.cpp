@@ -9,6 +9,7 @@
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "core/screens/dispatcher.h"
+#include "core/screens/screen_ports.h"
 #include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -227,6 +228,22 @@ class TfrmKantarTakip final : public TfrmUpKartForm {
             lblKantar.Caption = "";
             lblKantarDurum.Caption = why;
         };
+    }
+
+    /// F12 prints the second dispatch here, so the main window's calendar lends it for as long as the register is open.
+    static void toggleCalendarKey() {
+        if (mainWindow)
+            mainWindow->toggleShortcut("barfrmJeltSCHEDULER", "F12");
+    }
+
+    void FormCreate() override {
+        toggleCalendarKey();
+        TfrmUpKartForm::FormCreate();
+    }
+
+    void FormDestroy() override {
+        toggleCalendarKey();
+        TfrmUpKartForm::FormDestroy();
     }
 
     void FormShow() override {

@@ -60,6 +60,7 @@ private:
     void FormCloseQuery(bool& canClose) override;
     void FormClose(TCloseAction& action) override;
     void FormDestroy() override;
+    void FormKeyDown(KeyEvent& key) override;
 
     std::vector<Command> commands();
     bool ExecuteMenuNoForm(const QString& name);
@@ -103,6 +104,9 @@ public:
 
     void buildBars(MenuItem& menu, const QString& layoutFile) override { window.menuBar.MenuConvert(menu, layoutFile); }
     void ShowBarItem(const QString& name, bool visible) override { window.menuBar.ShowBarItem(name, visible); }
+    void toggleShortcut(const QString& barItem, const QString& key) override {
+        window.menuBar.toggleShortcut(barItem, key);
+    }
     std::vector<UserCaption> userCaptions() override { return window.menuBar.userCaptions(); }
 
     void buildMenuTree(MenuItem& menu) override {
@@ -169,6 +173,13 @@ void TfrmMain::FormDestroy() {
     mainWindow.disconnect();
     statusDisplay.disconnect();
     Form::FormDestroy();
+}
+
+/// Also the keys that a screen inside the window left unused.
+void TfrmMain::FormKeyDown(KeyEvent& key) {
+    if (menuBar.pressShortcut(key))
+        return key.swallow();
+    Form::FormKeyDown(key);
 }
 
 void TfrmMain::FormShow() {

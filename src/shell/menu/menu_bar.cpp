@@ -35,6 +35,7 @@ void MainMenuBar::addItems(MenuItem& parent, const MenuItem& menu) {
         const QString name = barNameOf(*entry);
         MenuItem& item = parent.item(name, layout.ReadString(name, "Caption", translatedCaption(*entry)));
         item.tag(entry->Tag).icon(entry->Icon).Visible = layout.ReadBool(name, "Visible", true);
+        item.ShortCut = keysLent.contains(name) ? QString() : entry->ShortCut();
         // A submenu always opens, so that the user sees what it would offer.
         item.Enabled = entry->Enabled || !entry->Items().empty();
         item.OnClick += [entry = Watched(entry)] { entry ? ExecuteMenu(*entry) : void(); };
@@ -91,5 +92,26 @@ void MainMenuBar::fitInto(int width) {
 }
 
 bool MainMenuBar::customise() { return designMenuBar(mnuMenu(), layout); }
+
+bool MainMenuBar::pressShortcut(const KeyEvent& key) {
+    for (MenuItem* item : std::as_const(itemsByName)) {
+        if (key.is(item->ShortCut) && item->usable()) {
+            item->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainMenuBar::toggleShortcut(const QString& name, const QString& key) {
+    MenuItem* item = itemsByName.value(name);
+    if (keysLent.remove(name)) {
+        if (item)
+            item->ShortCut = key;
+    } else if (item && item->ShortCut() == key) {
+        keysLent.insert(name);
+        item->ShortCut = QString();
+    }
+}
 
 } // namespace kavrel

@@ -4,6 +4,8 @@
 #include "core/settings/ini_file.h"
 #include "platform/ui/controls/menu.h"
 
+#include <QSet>
+
 namespace kavrel {
 
 /// The main menu as the window's menu bar, in the user's language and with the items that he renamed or hid.
@@ -22,6 +24,12 @@ public:
     /// Lets the user rename and hide items; true when the menu must be built again.
     bool customise();
 
+    /// Runs the usable item whose key this is; false when there is none.
+    bool pressShortcut(const KeyEvent& key);
+    /// Takes the key from the item that has it, or gives it back to the item from which it was taken, so that a
+    /// screen may use the key for itself while it is open. Each screen calls it when it opens and when it closes.
+    void toggleShortcut(const QString& name, const QString& key);
+
 private:
     void addItems(MenuItem& parent, const MenuItem& menu);
 
@@ -32,6 +40,7 @@ private:
     MenuItem* windowMenu = nullptr;
     size_t windowCommands = 0;
     IniFile layout;
+    QSet<QString> keysLent; ///< items whose key a screen has taken; they stay without it when the menu is built again
 };
 
 /// The name of an entry's item in the bar.

@@ -35,7 +35,8 @@ QList<int> readRights(const QString& list, const QString& entryName) {
 }
 
 MenuEntry readEntry(const QString& line) {
-    static const QRegularExpression format(R"~(^(-?\d+) (\w+) "([^"]*)"(?: (\w+))?(?: \(([\d -]+)\))?$)~");
+    static const QRegularExpression format(
+        R"~(^(-?\d+) (\w+) "([^"]*)"(?: (\w+))?(?: \(([\d -]+)\))?(?: \[([\w+]+)\])?$)~");
     if (line == "-")
         return {.caption = line};
     if (line.startsWith(CopyMark))
@@ -47,6 +48,7 @@ MenuEntry readEntry(const QString& line) {
             .name = match.captured(2),
             .caption = match.captured(3),
             .icon = match.captured(4),
+            .shortcut = match.captured(6),
             .rights = readRights(match.captured(5), match.captured(2))};
 }
 

@@ -9,6 +9,7 @@ namespace kavrel {
 struct MenuEntry {
     int code = 0;
     QString name, caption, icon;
+    QString shortcut; ///< "F12": opens it from anywhere in the main window
     QList<int> rights;
     QStringList editions; ///< of a module; empty for all
     std::vector<MenuEntry> entries;

@@ -47,7 +47,7 @@ std::vector<MenuEntry> modulesOf(Edition edition) {
 }
 
 MenuItem& addItem(MenuItem& parent, const MenuEntry& entry) {
-    return parent.item(entry.name, entry.caption).tag(entry.code).icon(entry.icon);
+    return parent.item(entry.name, entry.caption).tag(entry.code).icon(entry.icon).shortcut(entry.shortcut);
 }
 
 void MenuDoldur(MenuItem& target, const std::vector<MenuEntry>& entries) {
