@@ -113,11 +113,16 @@ void TfrmOrders::define() {
     definePaymentPlan();
     defineReservations();
     packaging_->define();
+    // The product configurator and the screen of an order's product tree are not part of this program: their items
+    // show where they belong, and stay disabled.
+    pmIslemler.item("miUrunKonfigurator", "Ürün Konfigratörü").Enabled = false;
+    pmIslemler.item("miPProductConfOpsAktar", "Dekor Seç").Enabled = false;
     pmIslemler.item("miRezervasyon", "Rezervasyon", [this] { miRezervasyonClick(); });
     pmIslemler.separator("miRezervasyonCizgi");
     pmIslemler.item("miStokBlokla", "Stok Blokla", [this] { miStokBloklaClick(); });
     pmIslemler.item("miSiparisDurum", "Sipariş Durum", [this] { miSiparisDurumClick(); });
     pmIslemler.item("miSendMailAct", "Sipariş Verilecek Cari'ye Mail Gönder", [this] { miSendMailActClick(); });
+    pmIslemler.item("miUrunAgaci", "Ürün Ağacına Git").Enabled = false;
     wireOrder();
     wireBatches();
 }
@@ -639,6 +644,9 @@ void TfrmOrders::MainPopupMenuOnPopup() {
     showMenuItem("miStokBlokla", sells() && onList);
     showMenuItem("miSendMailAct", !qryMaster.editing());
     showMenuItem("miPaketKopyala", packaging_->offersCopy());
+    showMenuItem("miUrunKonfigurator", sells());
+    showMenuItem("miPProductConfOpsAktar", purchases());
+    showMenuItem("miUrunAgaci", !tmpDetail.IsEmpty() && tmpDetail["PPROTREEID"].AsInteger() > 0);
     enableMenuItem("miStokBlokla", !qryMasterList.IsEmpty() && qryMasterList["STATUS"].AsInteger() == StatusOpen);
     for (TupFlatButton* voucher : {&btnMuhKayitAt, &btnMuhKayitSil, &btnMuhFisBul})
         voucher->Visible = voucher->Enabled = false;

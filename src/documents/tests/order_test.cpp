@@ -1,5 +1,7 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
+#include "forms/slips/slip_form.h"
+#include "platform/ui/controls/menu.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/books/stored_document.h"
@@ -915,6 +917,31 @@ TEST_F(Orders, BulkInvoicingNeedsTheRightToAddInvoices) {
     EXPECT_EQ(count("INVOICE"), 0);
     EXPECT_THAT(rows("SELECT STATUS FROM ORDERSITEM"), ElementsAre("2"));
     EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+/// The configurator's items and the way to a line's product tree show where their order and line call for them; with
+/// neither the configurator nor the tree's screen in the program, they are never usable.
+TEST_F(Orders, TheConfiguratorAndProductTreeItemsShowByKindAndLineAndStayDisabled) {
+    const auto items = [](CardDriver& orders) {
+        orders.slip().MainPopupMenuOnPopup();
+        QStringList shown;
+        for (const char* name : {"miUrunKonfigurator", "miPProductConfOpsAktar", "miUrunAgaci"}) {
+            const auto& item = orders.form().get<MenuItem>(name);
+            if (item.Visible)
+                shown << item.Caption() + (item.Enabled ? "" : " (kapalı)");
+        }
+        return shown;
+    };
+    auto sale = order(103, "120.001", {{"KALEM", 2}});
+    EXPECT_THAT(items(sale), ElementsAre("Ürün Konfigratörü (kapalı)"));
+    sale.close();
+    auto purchase = order(203, "320.001", {{"KALEM", 2}});
+    EXPECT_THAT(items(purchase), ElementsAre("Dekor Seç (kapalı)"));
+    purchase.close();
+
+    db().execute("UPDATE ORDERSITEM SET PPROTREEID = 7");
+    sale = openOrders(103);
+    EXPECT_THAT(items(sale.change()), ElementsAre("Ürün Konfigratörü (kapalı)", "Ürün Ağacına Git (kapalı)"));
 }
 
 /// A line reserves by hand what the warehouse has; an order that blocks its stock is not edited any more.
