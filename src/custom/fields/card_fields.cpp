@@ -527,18 +527,41 @@ private:
             page.Menu = pmLayout_;
             page.Tag = int(index);
             rendered_.emplace_back(&page);
+            // Down the page: the fields at the top, then those in the middle, then those at the bottom, with room
+            // between them; a field that takes the whole height takes that room.
+            using Align = userfields::FieldLayout::Align;
+            constexpr size_t Room = SIZE_MAX;
             std::vector<size_t> entryOfControl;
-            for (size_t entry = 0; entry < shown.entries.size(); ++entry) {
-                if (const FieldDefinition* definition = definitionNamed(shown.entries[entry].field)) {
-                    rendered_.emplace_back(&page.append(editorFor(*definition, shown.entries[entry])));
+            const auto appendFields = [&](const std::function<bool(Align)>& belongs) {
+                for (size_t entry = 0; entry < shown.entries.size(); ++entry) {
+                    const FieldDefinition* definition = definitionNamed(shown.entries[entry].field);
+                    if (!definition || !belongs(shown.entries[entry].down))
+                        continue;
+                    rendered_.emplace_back(&page.append(
+                        placed(editorFor(*definition, shown.entries[entry]), shown.entries[entry].across)));
                     entryOfControl.push_back(entry);
                 }
+            };
+            const bool filled =
+                std::ranges::any_of(shown.entries, [](const auto& entry) { return entry.down == Align::Client; });
+            const auto appendRoom = [&] {
+                if (filled)
+                    return;
+                page.append(Stretch{});
+                entryOfControl.push_back(Room);
+            };
+            appendFields([](Align down) { return down != Align::Centre && down != Align::End; });
+            if (std::ranges::any_of(shown.entries, [](const auto& entry) { return entry.down == Align::Centre; })) {
+                appendRoom();
+                appendFields([](Align down) { return down == Align::Centre; });
             }
-            page.append(Stretch{});
+            appendRoom();
+            appendFields([](Align down) { return down == Align::End; });
             allowChildDragging(
                 page, [this] { return layoutByHand_ && session().glbSpecialUser; },
                 [this, index, entryOfControl](int from, int to) {
-                    if (size_t(std::max(from, to)) < entryOfControl.size())
+                    if (size_t(std::max(from, to)) < entryOfControl.size() && entryOfControl[from] != Room &&
+                        entryOfControl[to] != Room)
                         moveEntry(index, entryOfControl[from], entryOfControl[to]);
                 });
         }
@@ -700,7 +723,25 @@ private:
         MsgUyar("(" + table + ") Tasarımı silindi");
     }
 
-    Item editorFor(const FieldDefinition& definition, const userfields::FieldLayout::Entry& entry) {
+    /// An editor where its alignment across the page puts it; a label goes with its editor when that stands apart.
+    static Item placed(EditItem editor, userfields::FieldLayout::Align across) {
+        using Align = userfields::FieldLayout::Align;
+        switch (across) {
+        case Align::Start:
+            return Inline{editor, Stretch{}};
+        case Align::End:
+            return Inline{Stretch{}, editor};
+        case Align::Centre:
+            return Inline{Stretch{}, editor, Stretch{}};
+        case Align::Client:
+            return editor.width(0);
+        case Align::Page:
+            break;
+        }
+        return editor;
+    }
+
+    EditItem editorFor(const FieldDefinition& definition, const userfields::FieldLayout::Entry& entry) {
         const Field& field = (*values_)[definition.name];
         const DisplayFlags flags = flags_[definition.name];
         const bool visible =
@@ -711,6 +752,8 @@ private:
             item.named(name).on(*valuesSource_).hint(definition.name).hidden(!visible).readOnly(flags.locked);
             if (entry.width > 0)
                 item.width(entry.width);
+            if (entry.down == userfields::FieldLayout::Align::Client)
+                item.weight(1);
             if (definition.required || flags.required)
                 item.required();
             return item;

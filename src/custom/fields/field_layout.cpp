@@ -14,6 +14,38 @@
 #include <set>
 
 namespace kavrel::userfields {
+namespace {
+
+/// The stored names of the alignments across and down; an entry left to its page stores none.
+constexpr std::pair<FieldLayout::Align, const char*> acrossNames[] = {{FieldLayout::Align::Start, "left"},
+                                                                      {FieldLayout::Align::End, "right"},
+                                                                      {FieldLayout::Align::Centre, "center"},
+                                                                      {FieldLayout::Align::Client, "client"}};
+constexpr std::pair<FieldLayout::Align, const char*> downNames[] = {{FieldLayout::Align::Start, "top"},
+                                                                    {FieldLayout::Align::End, "bottom"},
+                                                                    {FieldLayout::Align::Centre, "center"},
+                                                                    {FieldLayout::Align::Client, "client"}};
+
+template <size_t N>
+void writeAlign(QJsonObject& entry, const char* key, FieldLayout::Align align,
+                const std::pair<FieldLayout::Align, const char*> (&names)[N]) {
+    for (const auto& [value, name] : names) {
+        if (value == align)
+            entry[key] = name;
+    }
+}
+
+template <size_t N>
+FieldLayout::Align readAlign(const QJsonValue& entry, const char* key,
+                             const std::pair<FieldLayout::Align, const char*> (&names)[N]) {
+    for (const auto& [value, name] : names) {
+        if (entry[key].toString() == QLatin1String(name))
+            return value;
+    }
+    return FieldLayout::Align::Page;
+}
+
+} // namespace
 
 FieldLayout::Page* FieldLayout::pageNamed(const QString& caption) {
     for (Page& page : pages) {
@@ -44,9 +76,13 @@ QByteArray FieldLayout::toBytes() const {
     QJsonArray list;
     for (const Page& page : pages) {
         QJsonArray entries;
-        for (const Entry& entry : page.entries)
-            entries.append(QJsonObject{
-                {"field", entry.field}, {"caption", entry.caption}, {"width", entry.width}, {"height", entry.height}});
+        for (const Entry& entry : page.entries) {
+            QJsonObject stored{
+                {"field", entry.field}, {"caption", entry.caption}, {"width", entry.width}, {"height", entry.height}};
+            writeAlign(stored, "halign", entry.across, acrossNames);
+            writeAlign(stored, "valign", entry.down, downNames);
+            entries.append(stored);
+        }
         list.append(QJsonObject{{"caption", page.caption}, {"entries", entries}});
     }
     return QJsonDocument(QJsonObject{{"pages", list}}).toJson(QJsonDocument::Compact);
@@ -62,7 +98,8 @@ FieldLayout FieldLayout::fromBytes(const QByteArray& bytes) {
         Page& read = layout.pages.emplace_back(Page{page["caption"].toString(), {}});
         for (const QJsonValue& entry : page["entries"].toArray())
             read.entries.push_back({entry["field"].toString(), entry["caption"].toString(), entry["width"].toInt(),
-                                    entry["height"].toInt()});
+                                    entry["height"].toInt(), readAlign(entry, "halign", acrossNames),
+                                    readAlign(entry, "valign", downNames)});
     }
     return layout;
 }

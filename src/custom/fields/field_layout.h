@@ -11,11 +11,16 @@ namespace kavrel::userfields {
 /// How a card shows its user fields: pages in order, and on each the fields in order with their captions and sizes.
 /// A special user arranges it; it is stored in KULLANICIALANLARDSGN for the card's defined table.
 struct FieldLayout {
+    /// Where a field stands on its page, across and down: at the start (left, top), at the end (right, bottom), in
+    /// the middle, or over all the room there is; `Page` leaves it where the page puts it.
+    enum class Align { Page, Start, End, Centre, Client };
     struct Entry {
         QString field;
         QString caption;
         int width = 0;  ///< characters; 0 by the field
         int height = 0; ///< lines, for long texts
+        Align across = Align::Page;
+        Align down = Align::Page;
     };
     struct Page {
         QString caption;

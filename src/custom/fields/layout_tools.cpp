@@ -42,6 +42,31 @@ private:
     }
 };
 
+struct AlignChoice {
+    FieldLayout::Align align;
+    const char* button;
+    const char* caption;
+};
+constexpr AlignChoice acrossChoices[] = {{FieldLayout::Align::Start, "btnYataySol", "Sola"},
+                                         {FieldLayout::Align::End, "btnYataySag", "Sağa"},
+                                         {FieldLayout::Align::Centre, "btnYatayOrta", "Ortaya"},
+                                         {FieldLayout::Align::Page, "btnYataySayfa", "Sayfaya Göre"},
+                                         {FieldLayout::Align::Client, "btnYatayTam", "Tam Genişlik"}};
+constexpr AlignChoice downChoices[] = {{FieldLayout::Align::Start, "btnDikeyUst", "Üste"},
+                                       {FieldLayout::Align::End, "btnDikeyAlt", "Alta"},
+                                       {FieldLayout::Align::Centre, "btnDikeyOrta", "Ortaya"},
+                                       {FieldLayout::Align::Client, "btnDikeyTam", "Tam Yükseklik"},
+                                       {FieldLayout::Align::Page, "btnDikeySayfa", "Sayfaya Göre"}};
+
+template <size_t N>
+QString captionOf(FieldLayout::Align align, const AlignChoice (&choices)[N]) {
+    for (const AlignChoice& choice : choices) {
+        if (choice.align == align)
+            return choice.caption;
+    }
+    return {};
+}
+
 /// The fields of one page with what the user may change of them.
 class TnewLayoutControlCustomizeForm final : public TfrmUpForm {
 public:
@@ -57,11 +82,13 @@ private:
                                   .with({{"FIELDNAME", ftWideString, 50, "Alan Adı"},
                                          {"CAPTION", ftWideString, 50, "Başlık"},
                                          {"WIDTH", ftInteger, 0, "Genişlik"},
-                                         {"HEIGHT", ftInteger, 0, "Yükseklik"}});
+                                         {"HEIGHT", ftInteger, 0, "Yükseklik"},
+                                         {"ACROSS", ftWideString, 20, "Yatay Hizalama"},
+                                         {"DOWN", ftWideString, 20, "Dikey Hizalama"}});
 
     void define() override {
         Caption = "Özelleştir (" + layout_.pages[page_].caption + ")";
-        WindowSize = {640, 420};
+        WindowSize = {780, 440};
         tmpItems.Open();
         fill();
         PopupMenu& menu = add<PopupMenu>("pmItems");
@@ -72,15 +99,29 @@ private:
                     Button{"btnAsagi", "", [this] { shift(1); }}.icon("down").hint("Aşağı"), Separator{},
                     Button{"btnAlanSil", "Kullanıcı tanımlı alanı Sil..", [this] { removeField(); }}.icon("delete"),
                     Button{"btnSekmeTasi", "Farklı bir Sekmeye Taşı", [this] { moveField(); }}.icon("transfer")},
+            alignButtons("Yatay Hizalama", acrossChoices, &FieldLayout::Entry::across),
+            alignButtons("Dikey Hizalama", downChoices, &FieldLayout::Entry::down),
             Grid{tmpItems,
                  {Column{"FIELDNAME"}.readOnly().width(16), Column{"CAPTION"}.width(24), Column{"WIDTH"}.width(8),
-                  Column{"HEIGHT"}.width(8)}}
+                  Column{"HEIGHT"}.width(8), Column{"ACROSS"}.readOnly().width(15),
+                  Column{"DOWN"}.readOnly().width(15)}}
                 .fixedRows()
+                .multiSelect()
                 .menu(menu)
                 .named("grdItems"),
             Buttons{Stretch{}, Button{"btnKapat", "Kapat", [this] { close(); }}.cancels()},
         });
         tmpItems.AfterPost += [this] { takeRows(); };
+    }
+
+    template <size_t N>
+    Item alignButtons(const QString& caption, const AlignChoice (&choices)[N],
+                      FieldLayout::Align FieldLayout::Entry::*side) {
+        Toolbar buttons{Label{caption + ":"}};
+        for (const AlignChoice& choice : choices)
+            buttons.add(Button{choice.button, choice.caption,
+                               [this, side, align = choice.align] { alignChosen(side, align); }});
+        return buttons;
     }
 
     void fill() {
@@ -90,8 +131,24 @@ private:
             tmpItems.append({{"FIELDNAME", entry.field},
                              {"CAPTION", entry.caption},
                              {"WIDTH", entry.width},
-                             {"HEIGHT", entry.height}});
+                             {"HEIGHT", entry.height},
+                             {"ACROSS", captionOf(entry.across, acrossChoices)},
+                             {"DOWN", captionOf(entry.down, downChoices)}});
         tmpItems.First();
+    }
+
+    /// Every selected field takes the alignment.
+    void alignChosen(FieldLayout::Align FieldLayout::Entry::*side, FieldLayout::Align align) {
+        tmpItems.CheckBrowseMode();
+        std::vector<FieldLayout::Entry>& entries = layout_.pages[page_].entries;
+        const int current = tmpItems.currentRow();
+        for (const int record : get<TupAdvGrid>("grdItems").view().selectedRecords()) {
+            if (record >= 0 && record < int(entries.size()))
+                entries[size_t(record)].*side = align;
+        }
+        fill();
+        tmpItems.moveTo(current);
+        setModified();
     }
 
     void takeRows() {
@@ -100,9 +157,11 @@ private:
         std::vector<FieldLayout::Entry>& entries = layout_.pages[page_].entries;
         for (const DataRow row : tmpItems.rows()) {
             for (FieldLayout::Entry& entry : entries) {
-                if (entry.field == row["FIELDNAME"].AsString())
-                    entry = {entry.field, row["CAPTION"].AsString(), row["WIDTH"].AsInteger(),
-                             row["HEIGHT"].AsInteger()};
+                if (entry.field == row["FIELDNAME"].AsString()) {
+                    entry.caption = row["CAPTION"].AsString();
+                    entry.width = row["WIDTH"].AsInteger();
+                    entry.height = row["HEIGHT"].AsInteger();
+                }
             }
         }
         setModified();

@@ -2,6 +2,7 @@
 #include "core/screens/form_codes.h"
 #include "core/screens/rights.h"
 #include "custom/fields/field_definitions.h"
+#include "custom/fields/field_layout.h"
 #include "platform/data/database.h"
 #include "platform/os/paths.h"
 #include "platform/ui/controls/pages.h"
@@ -372,6 +373,51 @@ TEST_F(CardFields, ASpecialUserArrangesTheFieldsAndTheCardKeepsTheArrangement) {
     EXPECT_EQ(stocks.form().get<Control>("tsUsrPage1_1").Caption(), "Tedarik");
     stocks.focus("RENK");
     stocks.screenshot("field_layout_arranged");
+}
+
+TEST_F(CardFields, TheDesignerAlignsTheChosenFieldsAcrossAndDownTheirPage) {
+    const auto text = [](const char* name, int order) {
+        return userfields::FieldDefinition{
+            .page = "Genel", .name = name, .type = "NVARCHAR", .length = 20, .caption = name, .order = order};
+    };
+    userfields::applyDefinitions({.definedTable = "VE_STOCK_301_11", .keyColumn = "STOCKID"},
+                                 {text("RENK", 1), text("MARKA", 2), text("MODEL", 3)});
+    session().glbSpecialUser = true;
+    CardDriver stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc");
+    whenShown("TnewLayoutControlCustomizeForm", [this](Screen shown) {
+        CardDriver designer(shown);
+        designer.clickCell("grdItems", 0, "FIELDNAME").click("btnYataySag");
+        designer.clickCell("grdItems", 1, "FIELDNAME").click("btnDikeyAlt").click("btnYatayOrta");
+        EXPECT_THAT(designer.rows("grdItems", {"FIELDNAME", "ACROSS", "DOWN"}),
+                    ElementsAre("RENK|Sağa|Sayfaya Göre", "MARKA|Ortaya|Alta", "MODEL|Sayfaya Göre|Sayfaya Göre"));
+        designer.screenshot("field_layout_alignment");
+        answer(Yes).to("Düzenin kaydedilmesi önerilir");
+        designer.click("btnKapat");
+    });
+    stocks.chooseFromMenu("tsUsrPage1_0", "Tasarım Aracı...");
+    userfields::FieldLayout stored;
+    ASSERT_EQ(userfields::LoadFieldLayoutDesign("VE_STOCK_301_11", stored), userfields::layoutVersion);
+    using Align = userfields::FieldLayout::Align;
+    EXPECT_EQ(stored.pages[0].entries[0].across, Align::End);
+    EXPECT_EQ(stored.pages[0].entries[1].down, Align::End);
+    stocks.close();
+
+    // Once opened again, the card shows them where they were put: right, bottom and centre, and the others as before.
+    stocks = openStocks();
+    stocks.goTo("STOCKNO", "KALEM").click("btnDetayAc").focus(stocks.form().Name + "_MODEL1");
+    const QWidget& page = *stocks.form().get<Control>("tsUsrPage1_0").widget();
+    const auto bounds = [&](const char* field) {
+        const QWidget& editor = *stocks.form().get<Control>(stocks.form().Name + "_" + field + "1").widget();
+        return QRect(editor.mapTo(&page, QPoint()), editor.size());
+    };
+    stocks.screenshot("field_layout_aligned");
+    const QRect renk = bounds("RENK"), marka = bounds("MARKA"), model = bounds("MODEL");
+    EXPECT_GT(renk.right(), page.width() - 30) << "right";
+    EXPECT_LT(model.right(), page.width() / 2) << "the page's own place";
+    EXPECT_GT(marka.bottom(), page.height() - 30) << "bottom";
+    EXPECT_GT(marka.top(), model.bottom()) << "below the one that follows it";
+    EXPECT_TRUE(marka.left() > page.width() / 3 && marka.right() < page.width() * 2 / 3) << "centre, with its label";
 }
 
 TEST_F(CardFields, RenamingAPageRenamesItForItsFieldsAndTheStoredLayoutCanBeDropped) {
