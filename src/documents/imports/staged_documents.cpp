@@ -1,6 +1,6 @@
 // Documents that an outside import left in the staging tables become real documents, each checked, numbered and
 // posted as one typed by hand: a document of stock lines as a draft that the document save writes, completed as a new
-// document of its kind; a money slip, which that save does not write, through its own screen.
+// document of its kind; a money slip, which that save does not write, entered on its own screen by the slips' request.
 
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
@@ -12,6 +12,7 @@
 #include "documents/defaults/new_documents.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
+#include "documents/slips/slip_requests.h"
 #include "forms/base/data_form.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -197,35 +198,16 @@ class TfrmEvrakAl final : public TfrmupDBForm {
         return values;
     }
 
-    /// Enters and saves the money slip that begins at `first` on its screen; answers the row after its own.
+    /// Enters and saves the money slip that begins at `first` on its screen; answers the row after its own. What the
+    /// import left empty keeps the screen's default, and a line works out its amounts after each value.
     int enterDocument(TfrmupFisForm& document, int first) {
-        document.BTNYeniClick();
-        copyStaged(first, document.qryMaster, nullptr);
+        SlipEntry slip{.header = staged(first), .typesEveryLineColumn = true};
         const int end = endOfDocument(first);
         if (at(first, "ITEMNO").toInt() > 0)
-            for (int row = first; row < end; ++row) {
-                document.tmpDetail.Append();
-                copyStaged(row, document.tmpDetail, &document);
-                document.tmpDetail.Post();
-            }
-        document.saveRecord();
+            for (int row = first; row < end; ++row)
+                slip.lines.push_back(staged(row));
+        saveSlip(document, slip);
         return end;
-    }
-
-    /// The staged row's values, field by name, as if typed: what the import left empty keeps the screen's default,
-    /// and a line works out its amounts after each value.
-    void copyStaged(int row, DataSet& target, TfrmupFisForm* lines) {
-        const QStringList staging = QString(stagingColumns).split(';');
-        for (Field* field : tmpHareketler.Fields()) {
-            const QString name = field->FieldName();
-            const Value value = tmpHareketler.valueAt(row, *field);
-            Field* into = target.FindField(name);
-            if (value.isNull() || staging.contains(name) || !into || into->ReadOnly)
-                continue;
-            *into = value;
-            if (lines)
-                lines->TmpDetailSatirAlanDegisti(*into);
-        }
     }
 
     /// A document that is saved is not offered again by a second run.

@@ -88,5 +88,34 @@ TEST_F(StagedDocuments, ALinesDiscountStaysOnItsLine) {
     staged.close();
 }
 
+/// A money slip, which has no stock lines, is entered and saved on the screen of its kind, each line working out its
+/// amounts from what was staged.
+TEST_F(StagedDocuments, AMoneySlipIsSavedOnTheScreenOfItsKind) {
+    insert("IMPORTDATA", {{"ID", 1},
+                          {"ROOT", 406},
+                          {"RECEIPTID", 5},
+                          {"RECEIPTNO", "AL-5"},
+                          {"TRANSDATE", ServerToday()},
+                          {"ITEMNO", 1},
+                          {"ACTID", firm::Customer},
+                          {"CASHID", firm::CashBox},
+                          {"DESCRIPTION", "Alınan tahsilat"},
+                          {"TOTAL", 40}});
+    mnuMenu().item("actfrmFISPARACLASS_406", "Nakit Tahsilat").tag(406);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    staged.clickCell("grdHareketler", 0, "SEC");
+    staged.click("btnHareketAktar");
+
+    EXPECT_THAT(rows("SELECT CASHID, ACTID, DEBIT FROM CASHTRANS"),
+                ElementsAre(QString("%1|%2|40.00").arg(firm::CashBox).arg(firm::Customer)));
+    EXPECT_THAT(rows("SELECT TRANSTYPE, DESCRIPTION FROM ACTRECEIPT"), ElementsAre("406|Alınan tahsilat"));
+    EXPECT_EQ(balanceOf("120.001"), -40);
+    staged.click("btnHareketAktar");
+    EXPECT_EQ(count("ACTRECEIPT"), 1);
+    staged.close();
+}
+
 } // namespace
 } // namespace kavrel

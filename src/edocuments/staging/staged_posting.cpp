@@ -1,7 +1,7 @@
 // The reviewed staging rows written as a user would enter them, so that each is checked, numbered and posted as one
 // typed by hand: the documents of stock lines as drafts that the document save writes, completed as new documents of
-// their kinds; the cards, counts and money slips, which that save does not write, through the entry forms of their
-// kinds. Then the staging rows of what was saved are removed.
+// their kinds; the cards, counts and money slips, which that save does not write, entered on the screens of their
+// kinds through the requests of those screens. Then the staging rows of what was saved are removed.
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/screens/dispatcher.h"
@@ -14,10 +14,12 @@
 #include "documents/defaults/new_documents.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
+#include "documents/slips/slip_requests.h"
 #include "edocuments/staging/staged_tables.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "stock/cards/card_class.h"
+#include "stock/cards/card_requests.h"
 
 #include <map>
 
@@ -28,39 +30,10 @@ constexpr int StockCard = 301, AccountCard = 401, BankCard = 601;
 constexpr int SalesOrder = 103, CustomerCheques = 503, CardCollection = 605, CardPayment = 606;
 constexpr int Cancelled = 4;
 
-void setWhereHas(DataSet& table, const QString& field, const Value& value) {
-    if (Field* found = table.FindField(field))
-        *found = value;
-}
-
-/// What the sender left empty keeps the form's default.
-void setWhereGiven(DataSet& table, const QString& field, const Value& value) {
-    if (!value.isNull())
-        setWhereHas(table, field, value);
-}
-
-/// ... or the default of a new document.
+/// What the sender left empty keeps the default of the new card, slip or document.
 void setWhereGiven(Record& record, const QString& field, const Value& value) {
     if (!value.isNull())
         record.set(field, value);
-}
-
-/// Fills and saves one record through its form. It counts as saved once the form, which took a new record, has left
-/// its edit state after its save; a form that refused a value or the save has told the user why, and the record is
-/// dropped so that the next one starts on a new record.
-bool saved(TfrmUpKartForm& form, const std::function<void()>& fill) {
-    bool filled = false;
-    try {
-        fill();
-        filled = form.qryMaster.editing();
-        if (filled)
-            form.saveRecord();
-    } catch (const Abort&) {
-    }
-    if (!form.qryMaster.editing())
-        return filled;
-    form.btnVazgecClick();
-    return false;
 }
 
 /// Saves the draft that `fill` makes of a document of stock lines, as its entry form would: answers what was stored,
@@ -169,15 +142,13 @@ private:
         if (name.isEmpty())
             return false;
         const QString key = root == StockCard ? "STOCKID" : root == AccountCard ? "ACTID" : "BANKID";
+        CardEntry entry{.number = row["CARDNO"].value(), .name = row["CARDNAME"].value()};
+        if (root == AccountCard)
+            for (const char* field : {"ADDRESS1", "ADDRESS2", "ADDRESS3", "CITY", "TAXOFFICE", "TAXNO"})
+                if (!row[field].IsNull())
+                    entry.columns.emplace_back(field, row[field].value());
         auto& card = formOf<TfrmCardClass>(name, key, 0);
-        const bool written = saved(card, [&] {
-            card.BTNYeniClick();
-            card.qryMasterNO() = row["CARDNO"].value();
-            card.qryMasterNAME() = row["CARDNAME"].value();
-            if (root == AccountCard)
-                for (const char* field : {"ADDRESS1", "ADDRESS2", "ADDRESS3", "CITY", "TAXOFFICE", "TAXNO"})
-                    setWhereGiven(card.qryMaster, field, row[field].value());
-        });
+        const bool written = saveOrDrop(card, [&] { enterCard(card, entry); });
         // A card whose save failed stays in the staging table for a later run.
         if (!written)
             return false;
@@ -205,8 +176,9 @@ private:
 
     void writeDocument(DataSet& row, int root) {
         if (root == CountSlip) {
+            const SlipEntry entry = countOf(row);
             auto& count = formOf<TfrmupFisForm>("frmStokSayim", "STOCKCOUNTID", 0);
-            if (saved(count, [&] { writeCount(count, row); }))
+            if (saveOrDrop(count, [&] { enterSlip(count, entry); }))
                 documentSaved(row, {}, false);
         } else if (root == MaterialRequest) {
             if (const auto stored = savedDraft(root, [&](DocumentDraft& draft) { return writeRequest(draft, row); }))
@@ -262,14 +234,6 @@ private:
             completeNewLine(draft.kind, draft.header, line);
     }
 
-    void setLineStock(TfrmupFisForm& form, int line) {
-        const int stock = lineValue(line, "STOCKID").toInt();
-        form.tmpDetail["STOCKID"] = stock;
-        // A line whose number matched no card has no card to take its unit and prices from.
-        if (stock > 0)
-            form.TmpDetailSatirAlanDegisti(form.tmpDetail["STOCKID"]);
-    }
-
     bool writeItems(DocumentDraft& draft, const DataSet& row) {
         if (!namesStocks(row))
             return false;
@@ -314,23 +278,22 @@ private:
         return true;
     }
 
-    void writeCount(TfrmupFisForm& form, const DataSet& row) {
-        form.BTNYeniClick();
-        DataSet& header = form.qryMaster;
-        setWhereHas(header, "SPECCODE1", choices.documentCode1);
+    /// A count: each line takes what follows from its stock, but one whose number matched no card, which has no card
+    /// to take its unit and prices from.
+    SlipEntry countOf(const DataSet& row) const {
+        SlipEntry count{.typedLineColumns = {"STOCKID"}};
+        Record& header = count.header;
+        header.set("SPECCODE1", choices.documentCode1);
         setWhereGiven(header, "DESCRIPTION", row["DESCRIPTION"].value());
-        setWhereHas(header, "DEPOTID", 0);
-        if (const int depot = entryDepotOf(row); depot > 0)
-            setWhereHas(header, "DEPOTID", depot);
-        DataSet& detail = form.tmpDetail;
+        const int depot = entryDepotOf(row);
+        header.set("DEPOTID", depot > 0 ? depot : 0);
         for (const int line : linesOf(row)) {
-            detail.Append();
-            setLineStock(form, line);
-            setWhereHas(detail, "QUANTITYCOUNT", lineValue(line, "QUANTITY"));
+            Record& added = count.lines.emplace_back(Record{{"STOCKID", lineValue(line, "STOCKID").toInt()},
+                                                            {"QUANTITYCOUNT", lineValue(line, "QUANTITY")}});
             if (lineValue(line, "DEPOTIDEXIT").toInt() > 0)
-                setWhereHas(detail, "DEPOTID", lineValue(line, "DEPOTIDEXIT"));
-            detail.Post();
+                added.set("DEPOTID", lineValue(line, "DEPOTIDEXIT"));
         }
+        return count;
     }
 
     bool writeRequest(DocumentDraft& draft, const DataSet& row) {
@@ -431,29 +394,30 @@ private:
     }
 
     void writeSlip(DataSet& row, int root) {
+        const SlipEntry entry = slipOf(row, root);
         auto& slip = formOf<TfrmupFisForm>(entryFormOf(root), "TRANSDATE", ServerDate());
-        if (saved(slip, [&] { fillSlip(slip, row, root); }))
+        if (saveOrDrop(slip, [&] { enterSlip(slip, entry); }))
             slipSaved(row, slip);
     }
 
-    void fillSlip(TfrmupFisForm& slip, const DataSet& row, int root) {
-        slip.BTNYeniClick();
-        DataSet& header = slip.qryMaster;
-        setWhereHas(header, "SPECCODE1", choices.slipCode1);
-        setWhereHas(header, "SPECCODE2", choices.slipCode2);
+    /// A money slip of one line, whose amounts follow from its total.
+    SlipEntry slipOf(const DataSet& row, int root) const {
+        SlipEntry slip{.lines = {Record{}}, .linesWorkedOutFrom = {"CURRTOTAL"}};
+        Record& header = slip.header;
+        header.set("SPECCODE1", choices.slipCode1);
+        header.set("SPECCODE2", choices.slipCode2);
         if (row["RECEIPTTYPE"].AsInteger() > 0)
-            setWhereHas(header, "RECEIPTTYPE", row["RECEIPTTYPE"].value());
+            header.set("RECEIPTTYPE", row["RECEIPTTYPE"].value());
         const bool card = root == CardCollection || root == CardPayment;
         setWhereGiven(header, "ACTID", row["ACTID"].value());
         const int employee = row["EMPLOYEEID"].AsInteger();
-        setWhereHas(header, "EMPLOYEEID", employee != 0 ? employee : choices.slipEmployee);
+        header.set("EMPLOYEEID", employee != 0 ? employee : choices.slipEmployee);
         setWhereGiven(header, "TRANSDATE", row["TRANSDATE"].value());
         if (card)
-            setWhereHas(header, "BANKID", row["BANKID"].value());
-        DataSet& line = slip.tmpDetail;
-        line.Append();
+            header.set("BANKID", row["BANKID"].value());
+        Record& line = slip.lines.front();
         if (card)
-            setWhereHas(line, "ACTID", row["ACTID"].value());
+            line.set("ACTID", row["ACTID"].value());
         if (root == CustomerCheques) {
             setWhereGiven(line, "CSNO", row["CSNO"].value());
             setWhereGiven(line, "DUEDATE", row["DUEDATE"].value());
@@ -467,11 +431,9 @@ private:
         }
         for (const char* field : {"CASHID", "BANKID"})
             if (row[field].AsInteger() > 0)
-                setWhereHas(line, field, row[field].value());
+                line.set(field, row[field].value());
         setWhereGiven(line, "CURRTOTAL", row["CURRTOTAL"].value());
-        if (Field* total = line.FindField("CURRTOTAL"))
-            slip.TmpDetailSatirAlanDegisti(*total);
-        line.Post();
+        return slip;
     }
 
     void slipSaved(DataSet& row, TfrmupFisForm& slip) {
