@@ -1,14 +1,12 @@
-// An incoming e-document entered into the books through the purchase document form of its kind.
+// An incoming e-document entered into the books on the screen of the purchase document of its kind, through the
+// request of the documents' screens.
 #include "edocuments/purchases/purchase_from_edocument.h"
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
-#include "core/screens/dispatcher.h"
-#include "core/screens/form_making.h"
-#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
-#include "documents/items/item_document.h"
+#include "documents/items/received_document_requests.h"
 #include "edocuments/incoming/dispatch_references.h"
 #include "edocuments/incoming/tax_list.h"
 #include "edocuments/providers/provider_module.h"
@@ -98,104 +96,84 @@ QDateTime rateDateOf(const QString& text, const QDateTime& issued) {
     return QDateTime(QLocale().toDate(text.trimmed(), QLocale::ShortFormat), {});
 }
 
-void setWhereHas(DataSet& table, const QString& field, const Value& value) {
-    if (Field* found = table.FindField(field))
-        *found = value;
-}
-
-/// Fills the header and the lines of a new document from the e-document.
+/// The draft of the new document, made from the e-document.
 class DocumentFilling {
 public:
-    DocumentFilling(TfrmFISPARAMIKTARCLASS& form, DocumentTables& tables, int kind, bool dispatchDesk,
-                    const QString& uuid)
-        : form(form), tables(tables), kind(kind), dispatchDesk(dispatchDesk), uuid(uuid) {
+    DocumentFilling(DocumentTables& tables, int kind, bool dispatchDesk, const QString& uuid)
+        : tables(tables), kind(kind), dispatchDesk(dispatchDesk), uuid(uuid) {
         LoadVergiListFromDataSet(taxes, tables.qDetayVergi_);
     }
 
-    void FisiDoldur() {
-        fillHeader();
-        try {
-            fillLines();
-        } catch (...) {
-            if (dispatchDesk)
-                form.BaslikHesapla();
-            throw;
-        }
-        form.BaslikHesapla();
+    ReceivedDocumentDraft FisiDoldur() {
+        ReceivedDocumentDraft draft{.typedLineColumns = {"STOCKID", "QUANTITY", "CURRPRICE", "DISCOUNTTOTAL",
+                                                         "TAXPRIVATETOTAL", "VAT", "TAKEUPMULTITEM"},
+                                    .totalsOnRefusedLine = dispatchDesk,
+                                    .notes = tables.qNotlar_["Notlar"].value()};
+        fillHeader(draft);
+        fillLines(draft);
+        draft.dispatchLinks = dispatchLinks();
+        return draft;
     }
 
 private:
-    TfrmFISPARAMIKTARCLASS& form;
     DocumentTables& tables;
     const int kind;
     const bool dispatchDesk;
     const QString uuid;
     tVergiList taxes;
     QDateTime rateDate;
-    double rate = 1;
+    Value rate; ///< null while it is the one that the screen holds
 
-    void fillHeader() {
-        DataSet& master = form.qryMaster;
+    void fillHeader(ReceivedDocumentDraft& draft) {
         DataSet& header = tables.qBaslik_;
+        EnteredColumns& master = draft.header;
         const QString guidColumn = dispatchDesk ? "EDESGUID" : "EINVGUID";
-        setWhereHas(master, guidColumn, uuid);
-        form.headerCard() = sellerAccountOf(tables.qSatici_);
+        master.emplace_back(guidColumn, uuid);
+        draft.account = sellerAccountOf(tables.qSatici_);
         const QString currency = localCurrencyOf(header["paraBirimi"].AsString());
         if (!currency.isEmpty())
-            setWhereHas(master, "CURRCODE", currency);
+            master.emplace_back("CURRCODE", currency);
         const QDateTime issued = issueDateOf(header["faturaTarihi"].AsString());
         rateDate = rateDateOf(header["dovizTarih"].AsString(), issued);
-        setWhereHas(master, "CURRDATE", rateDate);
+        master.emplace_back("CURRDATE", rateDate);
         if (!header["dovizCarpan"].AsString().trimmed().isEmpty()) {
             rate = SayiCoz(header["dovizCarpan"].AsString());
-            setWhereHas(master, "CURREXC", rate);
-        } else {
-            rate = FieldValueOr(master, "CURREXC", 1.0);
+            master.emplace_back("CURREXC", rate);
         }
-        master["DOCUMENTNO"] = header["faturaNo"].AsString();
-        setWhereHas(master, guidColumn, header["faturaId"].AsString());
-        master["TRANSDATE"] = issued;
+        master.emplace_back("DOCUMENTNO", header["faturaNo"].AsString());
+        master.emplace_back(guidColumn, header["faturaId"].AsString());
+        master.emplace_back("TRANSDATE", issued);
         if (!dispatchDesk)
-            setWhereHas(master, "ROTATETOTAL", -SayiCoz(header["yuvarlamaTutari"].AsString()));
+            master.emplace_back("ROTATETOTAL", -SayiCoz(header["yuvarlamaTutari"].AsString()));
     }
 
-    static double FieldValueOr(DataSet& table, const QString& field, double otherwise) {
-        const Field* found = table.FindField(field);
-        return found && !found->IsNull() ? found->AsFloat() : otherwise;
-    }
-
-    void fillLines() {
-        DataSet& detail = form.tmpDetail;
+    void fillLines(ReceivedDocumentDraft& draft) {
         int position = 0;
         for (DataSet& line : tables.qDetay_) {
             ++position;
-            detail.Append();
+            EnteredColumns& detail = draft.lines.emplace_back();
             if (!dispatchDesk)
-                setWhereHas(detail, "isEfaturaLine", true);
+                detail.emplace_back("isEfaturaLine", true);
             copySameNamed(line, detail);
             takeLineCard(line, detail);
-            detail["DESCRIPTION"] =
-                (line["urunAdi"].AsString() + " " + line["Tanim"].AsString() + " " + line["not"].AsString()).trimmed();
+            detail.emplace_back(
+                "DESCRIPTION",
+                (line["urunAdi"].AsString() + " " + line["Tanim"].AsString() + " " + line["not"].AsString()).trimmed());
             if (rateDate.isValid())
-                setWhereHas(detail, "CURRDATE", rateDate);
-            setWhereHas(detail, "CURREXC", rate);
+                detail.emplace_back("CURRDATE", rateDate);
+            detail.emplace_back("CURREXC", rate);
             // A line left unmatched has no card to take its unit, price and VAT from.
-            if (line["STOCKID"].AsInteger() > 0 && lineKindOf(line) == "STOCK") {
-                detail["STOCKID"] = line["STOCKID"].AsInteger();
-                form.TmpDetailSatirAlanDegisti(detail["STOCKID"]);
-            }
+            if (line["STOCKID"].AsInteger() > 0 && lineKindOf(line) == "STOCK")
+                detail.emplace_back("STOCKID", line["STOCKID"].AsInteger());
             if (!line["ureticiUrunKodu"].AsString().trimmed().isEmpty())
-                setWhereHas(detail, "BARCODE", line["ureticiUrunKodu"].AsString());
-            setWhereHas(detail, "UNITID", localUnitOf(line["birimKodu"].AsString()));
-            if (dispatchDesk) {
-                change(detail, "QUANTITY", SayiCoz(line["miktar"].AsString()));
-            } else {
+                detail.emplace_back("BARCODE", line["ureticiUrunKodu"].AsString());
+            detail.emplace_back("UNITID", localUnitOf(line["birimKodu"].AsString()));
+            if (dispatchDesk)
+                detail.emplace_back("QUANTITY", SayiCoz(line["miktar"].AsString()));
+            else
                 pricesAndTaxes(line, detail, line.has("UNIID") ? line["UNIID"].AsInteger() : position);
-            }
-            detail.Post();
         }
-        if (kind == PurchaseInvoice && !tables.qIrsaliyeler_.IsEmpty())
-            setAsideForDispatches();
+        draft.linesWaitForDispatches = kind == PurchaseInvoice && !tables.qIrsaliyeler_.IsEmpty();
     }
 
     static QString lineKindOf(DataSet& line) {
@@ -203,62 +181,50 @@ private:
         return code.isEmpty() ? QString("STOCK") : code;
     }
 
-    /// The fields that the line and the document line share by name.
-    static void copySameNamed(DataSet& line, DataSet& detail) {
+    /// The fields of the line that a document line may share by name.
+    static void copySameNamed(DataSet& line, EnteredColumns& detail) {
         static const QStringList leftToTheForm{"STOCKID", "UNIID", "CARDID", "CARDNO", "CARDNAME", "DESCRIPTION"};
-        for (const Field* field : line.Fields()) {
-            const Field& from = *field;
-            if (leftToTheForm.contains(from.FieldName()) || from.IsNull())
-                continue;
-            if (Field* to = detail.FindField(from.FieldName()))
-                *to = from.value();
-        }
+        for (const Field* field : line.Fields())
+            if (!leftToTheForm.contains(field->FieldName()) && !field->IsNull())
+                detail.emplace_back(field->FieldName(), field->value());
     }
 
-    static void takeLineCard(DataSet& line, DataSet& detail) {
+    static void takeLineCard(DataSet& line, EnteredColumns& detail) {
         const QString code = lineKindOf(line);
         if (code != "EXPREV" && code != "FIXTURE")
             return;
-        setWhereHas(detail, "ACTIONCODE", code);
-        setWhereHas(detail, "CARDID", line[code + "ID"].AsInteger());
-        setWhereHas(detail, "CARDNO", line[code + "NO"].AsString());
-        setWhereHas(detail, "CARDNAME", line[code + "NAME"].AsString());
+        detail.emplace_back("ACTIONCODE", code);
+        detail.emplace_back("CARDID", line[code + "ID"].AsInteger());
+        detail.emplace_back("CARDNO", line[code + "NO"].AsString());
+        detail.emplace_back("CARDNAME", line[code + "NAME"].AsString());
     }
 
-    void change(DataSet& detail, const QString& field, const Value& value) {
-        Field* found = detail.FindField(field);
-        if (!found)
-            return;
-        *found = value;
-        form.TmpDetailSatirAlanDegisti(*found);
-    }
-
-    void pricesAndTaxes(DataSet& line, DataSet& detail, int parent) {
+    void pricesAndTaxes(DataSet& line, EnteredColumns& detail, int parent) {
         const double price = SayiCoz(line["birimFiyat"].AsString());
         const double quantity = SayiCoz(line["miktar"].AsString());
-        change(detail, "CURRPRICE", price);
-        change(detail, "QUANTITY", quantity);
+        detail.emplace_back("CURRPRICE", price);
+        detail.emplace_back("QUANTITY", quantity);
         const double gross = price * quantity;
         const double rate = SayiCoz(line["iskontoOrani"].AsString());
         const double discount = SayiCoz(line["iskontoTutari"].AsString());
         // A rate of 1 or less is a fraction that the amount states more exactly.
-        setWhereHas(detail, "DISCOUNT1", rate > 1 || gross <= 0 ? rate : discount * 100 / gross);
-        change(detail, "DISCOUNTTOTAL", discount);
+        detail.emplace_back("DISCOUNT1", rate > 1 || gross <= 0 ? rate : discount * 100 / gross);
+        detail.emplace_back("DISCOUNTTOTAL", discount);
         const double net = gross - discount;
         specialConsumptionTax(detail, parent, net);
         if (const tVergiItem* vat = taxes.GetByKod(ValueAddedTax, parent)) {
-            change(detail, "VAT", vat->oran);
-            setWhereHas(detail, "VATTOTAL", vat->vergiTutari);
+            detail.emplace_back("VAT", vat->oran);
+            detail.emplace_back("VATTOTAL", vat->vergiTutari);
         }
-        setWhereHas(detail, "VATINOUT", false);
+        detail.emplace_back("VATINOUT", false);
         if (const tVergiItem* withheld = taxes.GetByKod(Withholding, parent); withheld && withheld->oran > 0) {
             const auto [numerator, denominator] = withholdingShareOf(withheld->oran);
-            setWhereHas(detail, "TAKEUPDIVITEM", denominator);
-            change(detail, "TAKEUPMULTITEM", numerator);
+            detail.emplace_back("TAKEUPDIVITEM", denominator);
+            detail.emplace_back("TAKEUPMULTITEM", numerator);
         }
     }
 
-    void specialConsumptionTax(DataSet& detail, int parent, double net) {
+    void specialConsumptionTax(EnteredColumns& detail, int parent, double net) {
         double amount = 0;
         bool present = false;
         for (const QString& code : SpecialConsumptionTaxes)
@@ -268,42 +234,32 @@ private:
             }
         if (!present)
             return;
-        setWhereHas(detail, "TAXPRIVATE", net > 0 ? amount * 100 / net : 0.0);
-        change(detail, "TAXPRIVATETOTAL", amount);
+        detail.emplace_back("TAXPRIVATE", net > 0 ? amount * 100 / net : 0.0);
+        detail.emplace_back("TAXPRIVATETOTAL", amount);
     }
 
-    /// An invoice that names its dispatches takes its lines over from them: its own wait beside the form.
-    void setAsideForDispatches() {
-        auto* aside = dynamic_cast<TupMemoryData*>(form.FindComponent("_tmpDetail"));
-        if (!aside)
-            aside = &form.add<TupMemoryData>("_tmpDetail");
-        aside->LoadFromDataSet(form.tmpDetail);
-        form.tmpDetail.EmptyTable();
+    /// The dispatches that the lines were picked from become the document's dispatch links; nothing where the
+    /// e-document has no lines.
+    std::optional<std::vector<EnteredColumns>> dispatchLinks() {
+        DataSet& lines = tables.qDetay_;
+        if (lines.IsEmpty())
+            return std::nullopt;
+        std::vector<EnteredColumns> links;
+        if (!lines.has("SelectedIrsaliyeList"))
+            return links;
+        for (const DataRow line : lines.rows()) {
+            const TIrsRecList references = ParseIrsRecList(line["SelectedIrsaliyeList"].AsString());
+            int position = 0;
+            for (const TIrsRec& reference : references)
+                links.push_back({{"RECEIPTID", reference.fReceiptID},
+                                 {"ITEMNO", reference.fItemNo},
+                                 {"QUANTITY", reference.fQuantity},
+                                 {"ROOT", DispatchRoot},
+                                 {"ROOTRECEIPTITEMNO", ++position}});
+        }
+        return links;
     }
 };
-
-/// The dispatches that the lines were picked from become the document's dispatch links.
-void linkDispatches(TfrmFISPARAMIKTARCLASS& form, DataSet& lines) {
-    if (lines.IsEmpty())
-        return;
-    TupMemoryData& links = form.tmpDeliveryTrans;
-    links.EmptyTable();
-    if (!lines.has("SelectedIrsaliyeList"))
-        return;
-    for (const DataRow line : lines.rows()) {
-        const TIrsRecList references = ParseIrsRecList(line["SelectedIrsaliyeList"].AsString());
-        int position = 0;
-        for (const TIrsRec& reference : references)
-            links.append({{"RECEIPTID", reference.fReceiptID},
-                          {"ITEMNO", reference.fItemNo},
-                          {"QUANTITY", reference.fQuantity},
-                          {"ROOT", DispatchRoot},
-                          {"ROOTID", form.documentId()},
-                          {"ROOTRECEIPTITEMNO", ++position}});
-    }
-}
-
-bool isOk(TModalResult result) { return result == mrOk; }
 
 } // namespace
 
@@ -361,46 +317,24 @@ int BelgeyiFiseAktar(DocumentTables& tables, TDocumentType deskKind, const QStri
         MsgUyar("\"" + typeCode + "\" fatura Tipi Algılanamadı");
         return -1;
     }
-    const Owned<> made = Dispatch(formNameOf(kind), kind).make(owner);
-    auto& form = roleOf<TfrmFISPARAMIKTARCLASS>(*made);
+    ReceivedDocumentRequest request{
+        .kind = kind,
+        .screen = formNameOf(kind),
+        .storedId = existing,
+        .notFound = desk.notFound,
+        .pdfFile = pdfFile,
+        // The e-document's PDF is kept with the document once it is saved.
+        // Of a dispatch among the dispatch's documents, of an invoice among the invoice's.
+        .onSaved =
+            [uuid, pdfFile, root = desk.attachmentRoot](int id) {
+                if (id >= 0)
+                    SaveDocumentAttachment(uuid, pdfFile, root, id);
+            },
+        .draft = [&] { return DocumentFilling(tables, kind, dispatchDesk, uuid).FisiDoldur(); }};
     if (kind == PurchaseInvoice)
         for (const DataRow dispatch : tables.qIrsaliyeler_.rows())
-            form.eInvWithDespatches.push_back(dispatch[*tables.qIrsaliyeler_.Fields().front()].value());
-    form.isFromInComingEDoc = true;
-    form.BTNKaydet.ModalResult = mrOk;
-    // The e-document's PDF is kept with the document once it is saved.
-    // Of a dispatch among the dispatch's documents, of an invoice among the invoice's.
-    form.OnRecSave += [uuid, pdfFile, root = desk.attachmentRoot](int id) {
-        if (id >= 0)
-            SaveDocumentAttachment(uuid, pdfFile, root, id);
-    };
-    if (existing > 0) {
-        reopenList(form, {"RECEIPTID = :REFID"}, "REFID", existing);
-        if (form.qryMasterList.RecordCount() != 1) {
-            MsgUyar(desk.notFound);
-            return -1;
-        }
-        form.btnDetayAcClick();
-        editRecord(form);
-        form.ShowModal();
-        return existing;
-    }
-    form.loadingIncomingEDocument(true);
-    collectingWarnings([&] {
-        form.BTNYeniClick();
-        form.IslemsizKayitYok = false;
-        form.IslemsizEvrakYok = false;
-        DocumentFilling(form, tables, kind, dispatchDesk, uuid).FisiDoldur();
-        form.tmpNotes.append({{"NOTES", tables.qNotlar_["Notlar"].value()}});
-        form.BaslikHesapla();
-        // The form names the e-document's PDF, which is kept with it once saved.
-        form.Hint = pdfFile;
-        linkDispatches(form, tables.qDetay_);
-    });
-    form.loadingIncomingEDocument(false);
-    if (!isOk(form.ShowModal()) || form.qryMaster.editing() || form.documentId() <= 0)
-        return -1;
-    return form.documentId();
+            request.dispatches.push_back(dispatch[*tables.qIrsaliyeler_.Fields().front()].value());
+    return openReceivedDocument(owner, request);
 }
 
 } // namespace kavrel

@@ -1,5 +1,7 @@
+#include "documents/items/item_document.h"
 #include "edocuments/incoming/dispatch_references.h"
 #include "edocuments/incoming/document_viewer.h"
+#include "edocuments/purchases/purchase_from_edocument.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/edocuments/e_document_test.h"
 
@@ -89,6 +91,50 @@ TEST_F(DispatchPicking, ADispatchThatIsNotLinkedToABookedOneIsToBeLinkedFirst) {
     });
     view();
     EXPECT_TRUE(tables.qDetay_["SelectedIrsaliyeList"].AsString().isEmpty());
+}
+
+/// The columns of each row of a table, joined as a grid's rows are.
+QStringList rowsOf(DataSet& table, const QStringList& columns) {
+    QStringList found;
+    for (DataSet& row : table) {
+        QStringList values;
+        for (const QString& column : columns)
+            values << row[column].AsString();
+        found << values.join('|');
+    }
+    return found;
+}
+
+// An invoice that names its dispatches takes its lines from them: its own lines wait beside it, and the dispatch lines
+// that a line was picked from are linked to the invoice.
+TEST_F(DispatchPicking, AnInvoiceThatNamesItsDispatchesKeepsItsLinesAsideAndLinksThePickedDispatchLines) {
+    tables.qBaslik_.Edit();
+    tables.qBaslik_["faturaTipi"] = "SATIS";
+    tables.qBaslik_["faturaTarihi"] = "2026-03-05";
+    tables.qBaslik_.Post();
+    tables.qDetay_.Edit();
+    tables.qDetay_["STOCKID"] = firm::Pen;
+    tables.qDetay_["birimKodu"] = "C62";
+    tables.qDetay_["SelectedIrsaliyeList"] = "\"A 17:1:3:501:IRS-1\";\"A 17:2:2:501:IRS-1\"";
+    tables.qDetay_.Post();
+    // Once it has its account, the shown invoice offers the dispatches that it names.
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.close(); });
+    whenShown("TfrmFaturalar", [this](Screen invoice) {
+        auto& document = invoice.as<TfrmFISPARAMIKTARCLASS>();
+        EXPECT_EQ(invoice.text("DOCUMENTNO"), "ABC2026000000009");
+        EXPECT_THAT(document.eInvWithDespatches, ElementsAre(Value("IRS-1")));
+        EXPECT_EQ(document.tmpDetail.RecordCount(), 0);
+        auto* aside = dynamic_cast<TupMemoryData*>(document.FindComponent("_tmpDetail"));
+        ASSERT_NE(aside, nullptr);
+        EXPECT_THAT(rowsOf(*aside, {"STOCKID", "QUANTITY", "CURRPRICE", "DESCRIPTION"}),
+                    ElementsAre(QString("%1|5|10|Kurşun Kalem").arg(firm::Pen)));
+        EXPECT_THAT(rowsOf(document.tmpDeliveryTrans, {"RECEIPTID", "ITEMNO", "QUANTITY", "ROOT", "ROOTRECEIPTITEMNO"}),
+                    ElementsAre("501|1|3|201|1", "501|2|2|201|2"));
+        answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+        invoice.close();
+    });
+    EXPECT_EQ(BelgeyiFiseAktar(tables, dteInvoice, {}, "cccccccc-1111-2222-3333-444444444444", nullptr), -1);
+    EXPECT_EQ(count("INVOICE"), 0);
 }
 
 } // namespace
