@@ -144,7 +144,9 @@ TEST_F(OrderToCheque, AnOrderOfThreeLinesIsDispatchedInvoicedPrintedAndPaidByChe
     const double total = db().scalar("SELECT TOTAL FROM INVOICE").toDouble();
     EXPECT_GT(total, 0);
     EXPECT_EQ(balanceOf("120.001"), total);
-    printAndPreview(invoice, "story_invoice", {"Satış Faturası", "Kurşun Kalem", "Ambalaj Kağıdı", "Genel Toplam"});
+    printAndPreview(invoice, "story_invoice",
+                    {"Satış Faturası", "Kurşun Kalem", "Ambalaj Kağıdı", "Genel Toplam",
+                     "İrsaliye No: " + db().scalar("SELECT RECEIPTNO FROM DELIVERY").toString()});
 
     // The customer pays by cheque: the entry slip of customers' cheques, into the portfolio.
     openFromMenu({"Zododo", "Çek Senet", "Müşteri Çekleri", "Müşteri Çek Giriş Bordrosu"});

@@ -58,13 +58,14 @@ TEST_F(Printouts, AnInvoiceNamesTheDeliveryAndTheSellersRegistry) {
     EXPECT_FALSE(page.contains("ETTN")) << page;
 
     const auto dispatch = issue(102, "120.001", {{"DEFTER", 12, 400}});
-    insert("INVOICETRANS", {{"RECEIPTID", invoice["RECEIPTID"].AsInteger()},
-                            {"ITEMNO", 1},
-                            {"TRANSITEMNO", 1},
-                            {"ROOT", 102},
-                            {"ROOTID", dispatch["RECEIPTID"].AsInteger()},
-                            {"ROOTRECEIPTITEMNO", 1},
-                            {"QUANTITY", 12}});
+    // A dispatch line keeps the link to the invoice line that bills it.
+    insert("DELIVERYTRANS", {{"RECEIPTID", dispatch["RECEIPTID"].AsInteger()},
+                             {"ITEMNO", 1},
+                             {"TRANSITEMNO", 1},
+                             {"ROOT", 101},
+                             {"ROOTID", invoice["RECEIPTID"].AsInteger()},
+                             {"ROOTRECEIPTITEMNO", 1},
+                             {"QUANTITY", 12}});
     db().execute("UPDATE COMPANY SET TICSICILNO = '123456-5', TICSICILYERI = 'İstanbul', "
                  "MERSISNO = '0123456789000015' WHERE COMPANYID = :ID",
                  session().CompanyId);
