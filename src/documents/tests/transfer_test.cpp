@@ -574,6 +574,10 @@ TEST_F(ProductionTransfers, ChosenLotsArriveAsALotOfTheirOwnWhereTheDocumentType
     EXPECT_FALSE(slip.save().editing());
     EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L002|4", "SUBE|L003|6"))
         << "the first lot leaves, and a new one arrives";
+    EXPECT_THAT(rows("SELECT T.ENTRYEXIT, T.DEPOTID, L.LOTNO FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON "
+                     "L.STOCKLOTSID = T.STOCKLOTSID WHERE T.ROOT = 304 ORDER BY T.ENTRYEXIT"),
+                ElementsAre(QString("1|%1|L003").arg(firm::BranchDepot), QString("2|%1|L001").arg(firm::MainDepot)))
+        << "each lot row in the warehouse of its side";
 
     // Without its new lot the line is not taken.
     auto next = transfer({});
@@ -597,6 +601,27 @@ TEST_F(ProductionTransfers, AStockExitTakesTheLotsScannedForAMaterialRequestOnto
     EXPECT_THAT(rows("SELECT L.LOTNO, T.QUANTITY FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON L.STOCKLOTSID = "
                      "T.STOCKLOTSID WHERE T.ROOT = 303 AND T.ENTRYEXIT = 2 ORDER BY L.LOTNO"),
                 ElementsAre("L001|3", "L002|2"));
+}
+
+TEST_F(ProductionTransfers, AnEntryLotGivenToTheAccountCarriesTheNumbersOfItsExitLotIntoTheEntryWarehouse) {
+    insert("DOCUMENTTYPE", {{"ROOT", 304}, {"DOCUMENTTYPEID", 9}, {"DOCUMENTTYPE", "CARİ"}, {"LOTACTTRANS", true}});
+    db().execute("UPDATE STOCKLOTS SET OPPLOTNO = 'K1', BATCHNO = 'B1' WHERE LOTNO = 'L001'");
+    auto slip = openTransfers();
+    slip.add().enter(
+        {{"RECEIPTTYPE", "CARİ"}, {"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}, {"ACTNO", "120.001"}});
+    whenShown("TfrmStockLotCikNew", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    whenShown("TfrmStockLotGir", [](Screen lots) {
+        EXPECT_THAT(lots.rows({}, {"LOTNO", "OPPLOTNO", "BATCHNO"}), ElementsAre("L003|K1|B1"));
+        lots.click("btnOk");
+    });
+    slip.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "2"}});
+    slip.command("UstPanel");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT T.ENTRYEXIT, T.DEPOTID, L.LOTNO, L.OPPLOTNO, L.BATCHNO FROM STOCKLOTSTRANS T JOIN "
+                     "STOCKLOTS L ON L.STOCKLOTSID = T.STOCKLOTSID WHERE T.ROOT = 304 ORDER BY T.ENTRYEXIT"),
+                ElementsAre(QString("1|%1|L003|K1|B1").arg(firm::BranchDepot),
+                            QString("2|%1|L001|K1|B1").arg(firm::MainDepot)));
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|4", "MERKEZ|L002|4", "SUBE|L003|2"));
 }
 
 TEST_F(ProductionTransfers, SeveralExitLotsOfAMergingLineKeepTheirQuantitiesWhenTheLineChanges) {

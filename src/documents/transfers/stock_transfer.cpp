@@ -57,8 +57,10 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     TupMemoryData& tmpStockTransferPack = detail("StockTransferPack", R"(
         SELECT * FROM VE_STOCKTRANSFERPACK
         WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID)");
-    QStringList missingPackages;       ///< package numbers of the data import that name no package
-    std::set<OrderLine> ordersBefore_; ///< the order lines that the stored slip carried
+    QStringList missingPackages;                ///< package numbers of the data import that name no package
+    bool enteringLots_ = false;                 ///< the entry lots of the current line are being entered
+    std::pair<Value, Value> carriedLotNumbers_; ///< OPPLOTNO and BATCHNO of the line's first exit lot
+    std::set<OrderLine> ordersBefore_;          ///< the order lines that the stored slip carried
 
     void define() override {
         Root.DetayCard = "STOCK";
@@ -133,6 +135,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         declareLookup(tmpStockTransferPack, "DEPOTIDENTRY", {}, "DEPOTID");
         tmpStockTransferPack.BeforePost += [this] { tmpStockTransferPackBeforePost(); };
         tmpStockTransferPack.AfterPost += [this] { tmpStockTransferPackAfterPost(); };
+        tmpStockLots.AfterInsert += [this] { entryLotStarted(); };
         stored(tmpStockTransferPack).BeforePost += [this](DataSet& row) { row["RECEIPTID"] = documentId(); };
     }
 
@@ -389,7 +392,28 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             tmpStockLots.Post();
         }
         if (!KarsiLotKontrol())
-            StokLotGirisForm();
+            enterEntryLots();
+    }
+
+    /// The entry lots of the current line; a new one arrives in the line's entry warehouse and carries the
+    /// counterpart and batch numbers of the line's first exit lot.
+    void enterEntryLots() {
+        DataSet& lots = tmpStockLots;
+        carriedLotNumbers_ = {Value(), Value()};
+        if (const int exit = lots.findRow("ROOTRECEIPTITEMNO;ENTRYEXIT", {tmpDetail["ITEMNO"].value(), 2}); exit >= 0)
+            carriedLotNumbers_ = {lots.valueAt(exit, lots["OPPLOTNO"]), lots.valueAt(exit, lots["BATCHNO"])};
+        const Override entering(enteringLots_, true);
+        StokLotGirisForm();
+    }
+
+    void entryLotStarted() {
+        DataSet& lots = tmpStockLots;
+        if (!enteringLots_ || OnLoadTmp || lots["ENTRYEXIT"].AsInteger() != 1 ||
+            lots["ROOTRECEIPTITEMNO"].AsInteger() != tmpDetail["ITEMNO"].AsInteger())
+            return;
+        lots["DEPOTID"] = tmpDetail["DEPOTIDENTRY"].value();
+        lots["OPPLOTNO"] = carriedLotNumbers_.first;
+        lots["BATCHNO"] = carriedLotNumbers_.second;
     }
 
     void tmpDetailAfterPost() override {
@@ -402,7 +426,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (!YeniLotOlustur)
             exitLotsOfLine();
         if (ActLotTrans && !KarsiLotKontrol())
-            StokLotGirisForm();
+            enterEntryLots();
     }
 
     void tmpDetailCARDIDChange(Field& Sender) override {
