@@ -183,6 +183,7 @@ TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) 
     whenShown("TfrmStokTransferOnay", [&](Screen list) {
         EXPECT_THAT(list.rows("dbgSecilen", {"RECEIPTNO", "DEPOTIDENTRY"}),
                     ElementsAre("000001|Şube Depo", "000002|Şube Depo"));
+        EXPECT_EQ(list.as<Form>().Tag, 900082);
         list.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
         list.screenshot("transfer_approval");
         // Meanwhile another workstation approves the second one.
@@ -554,6 +555,18 @@ TEST_F(ProductionTransfers, TheLotsOfTheExitWarehouseBecomeLinesLeavingFromThem)
     next.chooseFromMenu("DBGDetail", "miLotluTransfer");
     EXPECT_THAT(next.lines({"STOCKNO"}), IsEmpty());
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(ProductionTransfers, ChosenLotsBecomeLinesInTheOrderOfTheList) {
+    auto slip = transfer({});
+    whenShown("TfrmPUreTransfer", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 1, "SQUANTITY").type("3\t");
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("5\t").click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miLotluTransfer");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KAGIT|5", "KAGIT|3"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(lotBalances(), ElementsAre("MERKEZ|L001|1", "MERKEZ|L002|1", "SUBE|L001|5", "SUBE|L002|3"));
 }
 
 TEST_F(ProductionTransfers, ChosenLotsArriveAsALotOfTheirOwnWhereTheDocumentTypeMergesThem) {

@@ -79,6 +79,9 @@ private:
         header(Inline{Lookup{"STOCKNAME", "Stok Adı"}.on(tmpTemp).width(36), Stretch{}});
     }
 
+    /// Every row stays, in the order of the list: the slip takes those with a quantity.
+    void FormClose(TCloseAction& action) override { TfrmupDBForm::FormClose(action); }
+
     void FormCreate() override {
         TfrmUpMiktarSecimClass::FormCreate();
         tmpTemp.Tag = ManagedByScreen;
@@ -267,9 +270,11 @@ void takeLotsOfExitDepot(TfrmFISCLASS& slip) {
     if (picker.ShowModal() != mrOk)
         return;
     const Override taking(slip.OnIslemSecim, true);
+    picker.tmpSecilen.CheckBrowseMode();
     for (DataSet& row : picker.tmpSecilen) {
         const double quantity = row["SQUANTITY"].AsFloat();
-        if (quantity == 0)
+        // A quantity below zero takes nothing: its line would turn positive and leave its lot row negative.
+        if (quantity <= 0)
             continue;
         lines.Append();
         lines["STOCKID"] = row["STOCKID"].value();

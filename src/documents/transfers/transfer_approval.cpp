@@ -1,6 +1,8 @@
 #include "documents/transfers/transfer_approval.h"
 
 #include "core/lookups/lookup_fields.h"
+#include "core/screens/dispatcher.h"
+#include "core/screens/screen_roles.h"
 #include "core/session/session.h"
 #include "forms/selections/tick_list_form.h"
 #include "platform/data/database.h"
@@ -18,6 +20,8 @@ bool mayUseDepot(int depotId, const char* right) {
 }
 
 namespace {
+
+constexpr int ApprovalListCode = 900082;
 
 /// Unapproved transfers of the company, in every period, whose warehouse on one side the employee has a right on.
 QString waiting(const char* depot, const char* right) {
@@ -110,7 +114,8 @@ const RegisterForm<TfrmStokTransferOnay> approvalList{"TfrmStokTransferOnay"};
 } // namespace
 
 std::vector<int> chooseTransfersToApprove(Component& opener) {
-    const auto list = makeForm<TfrmStokTransferOnay>(&opener);
+    const Owned<> form = makeFormWithCode("TfrmStokTransferOnay", ApprovalListCode, &opener);
+    auto* list = &roleOf<TfrmStokTransferOnay>(*form);
     list->qrySecilen.ParamByName("EMPLOYEE") = session().EmployeeId;
     list->DosyaHazirla(0, 0, {});
     if (list->ShowModal() != mrOk)
