@@ -1,17 +1,15 @@
 #include "documents/invoices/invoice_rules.h"
 
 #include "core/numbers/currency.h"
-#include "documents/saving/document_draft.h"
 #include "platform/data/formats.h"
 
 namespace kavrel {
 
-QString noteStatingRate(const QString& note, const Record& header, const QString& localCurrency) {
+QString noteStatingRate(const QString& note, const QString& currency, double rate, const QString& localCurrency) {
     const QString mark = " DÖVİZ KURU : ";
-    const QString currency = header["CURRCODE"].toString();
     if (currency.isEmpty() || isLocalCurrency(currency) || note.contains(mark))
         return note;
-    return currency + mark + formatNumber(header["CURREXC"].toDouble()) + " " + localCurrency + "\r\n" + note;
+    return currency + mark + formatNumber(rate) + " " + localCurrency + "\r\n" + note;
 }
 
 } // namespace kavrel

@@ -21,7 +21,6 @@
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/price_difference.h"
-#include "documents/saving/document_draft.h"
 
 namespace kavrel {
 namespace {
@@ -89,7 +88,8 @@ void TfrmFaturalar::completeRecord() {
     if (!screenHas(FormRule::NotesExchangeRate))
         return;
     const QString note = tmpNotes["NOTES"].AsString();
-    const QString stated = noteStatingRate(note, Record::of(qryMaster), session().SystemDoviz);
+    const QString stated =
+        noteStatingRate(note, qryMaster["CURRCODE"].AsString(), qryMaster["CURREXC"].AsFloat(), session().SystemDoviz);
     if (stated == note)
         return;
     tmpNotes.Edit();

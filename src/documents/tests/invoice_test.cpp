@@ -8,7 +8,6 @@
 #include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/sales_prices.h"
 #include "documents/pickers/source_line_picker.h"
-#include "documents/saving/document_draft.h"
 #include "documents/slips/slip_ports.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
@@ -255,8 +254,8 @@ TEST(InvoiceRules, TheNoteOfAnInvoiceInAForeignCurrencyStatesItsRateOnce) {
         {"", 0, "", ""},
     };
     for (const auto& example : cases) {
-        const Record header{{"CURRCODE", example.currency}, {"CURREXC", example.rate}};
-        EXPECT_EQ(noteStatingRate(example.note, header, "TL"), example.stated) << example.currency << example.note;
+        EXPECT_EQ(noteStatingRate(example.note, example.currency, example.rate, "TL"), example.stated)
+            << example.currency << example.note;
     }
 }
 
