@@ -22,7 +22,7 @@ struct SlipEntry {
     /// Its lines, each appended with its columns in their order and posted.
     std::vector<Record> lines;
     /// Of the lines' columns, those from which the screen works out the others as each is entered, as when the user
-    /// types it (a line's card and amounts from its stock, say); where given a value of 0, the column is only set.
+    /// types it (a line's card and amounts from its stock, say); where given null or 0, the column is only set.
     QStringList typedLineColumns = {};
     bool typesEveryLineColumn = false; ///< every column of a line is typed so
     /// The columns from which the screen works out a line once all of its columns are entered, where it has them
