@@ -45,6 +45,9 @@ void setWarrantyState(const DataSet& link, int state) {
 
 class TfrmDorvServisIslem final : public TfrmFISPARAMIKTARCLASS {
 public:
+    /// Its fault and warranty links are written by its own hooks.
+    bool savedFromDraft() const override { return false; }
+
     TupMemoryData& tmpArizaTrans =
         withRole(DataRole::SourceLinks, detail("ArizaTrans", linksOf(FaultRoot, ":TRANSTYPE")));
     TupQuery& qryArizaTrans = stored(tmpArizaTrans);

@@ -158,7 +158,10 @@ protected:
     void writeWithRecord() override;
     /// Inside the transaction of a save, once the document is written, posted and its reservations made.
     virtual void writeWithDocument();
-    /// Its links to orders, offers, requests, transfers and invoices.
+    /// The dispatches, receipts and stock slips of this screen, but those of a subcontracting type and those of a
+    /// company that handles e-documents, whose numbers and links the save does not give yet.
+    bool savedFromDraft() const override;
+    /// Its links to orders, offers, requests, transfers, invoices and production deliveries.
     DocumentDraft draft() override;
     /// The calendar's entry, the free serial numbers and `writeWithDocument`.
     void writeWithDraft() override;

@@ -258,6 +258,11 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
     writeWithDocument();
 }
 
+bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
+    return among(Root.Root, {SalesDispatch, PurchaseDispatch, StockEntry, StockExit}) && !CutingType &&
+           !handlesEDocuments(*this);
+}
+
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     DocumentDraft document = TfrmFISPARACLASS::draft();
     addLinks(document, tmpOrdersTrans, "ORDERSTRANS");
@@ -265,8 +270,27 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpTalepTrans, "REQUESTTRANS");
     addLinks(document, tmpStockTransRecTrans, "STOCKTRANSRECTRANS");
     addLinks(document, tmpInvoiceTrans, "INVOICETRANS");
-    for (const DataSet* rows : {&tmpPDeliveryTrans, &tmpBakimTrans})
-        requireEmptyForDraft(*rows);
+    addLinks(document, tmpPDeliveryTrans, "PDELIVERYTRANS");
+    requireEmptyForDraft(tmpBakimTrans);
+    // The transfer that a dispatch takes its lines from moved the goods already.
+    if (!postsOnSave())
+        document.posting = PostingMode::None;
+    // The production deliveries that the stored document shipped are ready again, unless it still ships them.
+    QStringList shipped;
+    if (document.id > 0)
+        for (const Values& row : db().select("SELECT RECEIPTID FROM PDELIVERYTRANS WHERE" + CompanyPeriodCond() +
+                                                 " AND ROOT = :ROOT AND ROOTID = :ID",
+                                             Root.Root, document.id)
+                                     .rows)
+            shipped << row.front().toString();
+    if (!shipped.isEmpty()) {
+        document.afterPosting = [shipped, screens = std::move(document.afterPosting)](const Record& stored) {
+            db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE" + CompanyPeriodCond() +
+                             " AND PDELIVERYID IN (" + shipped.join(',') + ")",
+                         readyToDeliver);
+            screens(stored);
+        };
+    }
     if (kindHas(KindTrait::ScheduledByLine) && isSwitchOn("YESNO_SCHEDULERENABLED")) {
         for (Record& line : document.lines) {
             if (std::as_const(line)["DELIVERYDATE"].isNull())
@@ -282,6 +306,9 @@ void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
     noteInCalendar();
     noteLinesInCalendar();
     writeFreeSerials();
+    // What follows works on the lines and invoice links as the save stored them.
+    qryDetail.Requery();
+    qryInvoiceTrans.Requery();
     writeWithDocument();
 }
 

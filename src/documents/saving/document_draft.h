@@ -64,7 +64,7 @@ struct TableRows {
     /// ROOTID also gives ROOT the kind and, where the table has it, ROOTRECEIPTNO the number; RECEIPTID and any
     /// other column (ORDERSID) the key alone. A change replaces the stored rows that name the document so.
     QString byColumn = "RECEIPTID";
-    /// Of the draft's other rows: the column of a row's own key, which the save draws where the row gives none.
+    /// The column of a row's own key, which the save draws where the row gives none.
     QString ownKey;
     /// The name under which the change log notes the rows (that of the screen's query of them); empty for the table's.
     QString name;
@@ -117,7 +117,8 @@ struct DocumentDraft {
     /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.
     std::vector<Record> lots;
     /// The lines' serial numbers, rows of STOCKSERIESTRANS, each naming its line by ROOTRECEIPTITEMNO and its serial
-    /// number by STOCKSERIESID, whose status follows.
+    /// number by STOCKSERIESID, whose status follows; an entry (ENTRYEXIT 1) of a serial number that the stock may not
+    /// have yet names it by SERIESNO instead, with its DESCRIPTION1 to 4.
     std::vector<Record> serials;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;

@@ -40,8 +40,9 @@ namespace {
 /// A change is stamped with its own time and user, whatever the draft read.
 const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 
-/// Tables whose rows name their document by ROOT and ROOTID, and whose stored rows a change takes back.
-const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN"};
+/// Tables whose rows name their document by ROOT and ROOTID, and whose stored rows a change takes back: with the lots,
+/// serial numbers and plan, the crates that the goods travel in and the production deliveries that they ship.
+const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN", "PSTRONGBOXTRANS", "PDELIVERYTRANS"};
 
 /// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
 /// left out.
@@ -57,6 +58,28 @@ void assign(DataSet& row, const Record& record, bool keepsStamp) {
 void assignIfPresent(DataSet& row, const char* column, const Value& value) {
     if (Field* field = row.FindField(column))
         *field = value;
+}
+
+/// The serial number of the stock that an entry names by SERIESNO, made when the stock has none of that number, and
+/// given the descriptions of the entry; answers its key. As the screens store the serials that they bring in.
+int storeEntrySerial(const Record& entry, int stockId) {
+    TupQuery serial("SELECT * FROM STOCKSERIES WHERE" + CompanyCond() + " AND STOCKID = :STOCKID AND SERIESNO = :NO",
+                    stockId, entry["SERIESNO"]);
+    const bool isNew = serial.IsEmpty();
+    serial.Edit();
+    for (const char* description : {"DESCRIPTION1", "DESCRIPTION2", "DESCRIPTION3", "DESCRIPTION4"})
+        serial[description] = entry[description];
+    if (isNew) {
+        serial["COMPANYID"] = session().CompanyId;
+        serial["STOCKSERIESID"] = GetMaxId("STOCKSERIES", "STOCKSERIESID");
+        serial["SERIESNO"] = entry["SERIESNO"];
+        serial["STOCKID"] = stockId;
+        serial["STATUS"] = SerialInStock;
+        DNTableBeforePostEvent(serial);
+        SetStartSeries(stockId, entry["SERIESNO"].toString());
+    }
+    serial.Post();
+    return serial["STOCKSERIESID"].AsInteger();
 }
 
 /// A query of the table that holds no rows, whose posts are written together by `UpdateBatch`; each at once where the
@@ -278,6 +301,7 @@ private:
     void openLines() {
         lines = batchOf(tables.lines, "qryDetail", logTag);
         lines->NoLogs = true;
+        keepTextsBesideLines();
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
@@ -292,6 +316,17 @@ private:
                 (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
             lines->Post();
         }
+    }
+
+    /// A screen's lines hold texts that their table lacks, such as their stock's name, which the posting compares its
+    /// descriptions with: they go with the lines, unwritten.
+    void keepTextsBesideLines() {
+        if (draft.formCode <= 0)
+            return;
+        for (const Record& line : draft.lines)
+            for (const auto& [column, value] : line.columns())
+                if (value.isText() && !lines->FindField(column))
+                    lines->calculated(column, ftString);
     }
 
     /// The links are written once the header has its number; the stock check reads those to dispatches before.
@@ -475,10 +510,25 @@ private:
             logAsInserted(*lots);
             lots->UpdateBatch();
         }
-        writeByRoot("STOCKSERIESTRANS", "qryStockSeriesTrans", draft.serials, false,
-                    [&](DataSet& row) { serialOfLine(row); });
+        writeByRoot("STOCKSERIESTRANS", {}, serialsToWrite(), false, [&](DataSet& row) { serialOfLine(row); });
         if (!draft.serials.empty())
             SetStockSeriesStatus(draft.kind, id);
+    }
+
+    /// The draft's serial movements, an entry of a serial number that is not stored yet naming the one stored for it.
+    std::vector<Record> serialsToWrite() const {
+        std::vector<Record> serials = draft.serials;
+        for (Record& row : serials) {
+            if (row["STOCKSERIESID"].toInt() != 0 || row["ENTRYEXIT"].toInt() != static_cast<int>(StockSide::Entry) ||
+                row["SERIESNO"].toString().isEmpty())
+                continue;
+            const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
+            const int stockId = row["STOCKID"].toInt() != 0 || line < 0
+                                    ? row["STOCKID"].toInt()
+                                    : lines->valueAt(line, (*lines)["STOCKID"]).toInt();
+            row["STOCKSERIESID"] = storeEntrySerial(row, stockId);
+        }
+        return serials;
     }
 
     /// After the number, which a row by ROOTID carries.
@@ -517,8 +567,10 @@ private:
                      id);
     }
 
-    /// The document's side of a row that names its line: its kind, key, number and date.
+    /// The document's side of a row that names its line: its company and period, kind, key, number and date.
     void fillSourceLine(DataSet& row) const {
+        assignIfPresent(row, "COMPANYID", session().CompanyId);
+        assignIfPresent(row, "CPERIODID", session().CPeriodId);
         row["ROOT"] = draft.kind;
         row["ROOTID"] = id;
         assignIfPresent(row, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
@@ -544,7 +596,7 @@ private:
                      const std::function<void(DataSet&)>& completed = {}) {
         if (records.empty())
             return;
-        auto rows = batchOf(table, name, logTag);
+        auto rows = batchOf(table, name, name.isEmpty() ? 0 : logTag);
         int itemNo = 0;
         std::vector<std::pair<int, int>> handedOn; // a row's new key, and the one that it was read with
         for (const Record& record : records) {
@@ -596,9 +648,11 @@ private:
                 DNTableBeforePostEvent(*rows);
                 assign(*rows, row, false);
                 documentRules->fillLinkRow(*header, *rows, name, draft.kind);
+                if (!table.ownKey.isEmpty() && (*rows)[table.ownKey].AsInteger() == 0)
+                    (*rows)[table.ownKey] = GetMaxId(name, table.ownKey);
                 // What the row says of its own line and date stands; the document's side is the save's.
                 for (const char* own : {"TRANSDATE"})
-                    if (row.has(own))
+                    if (!row[own].isNull())
                         assignIfPresent(*rows, own, row[own]);
                 rows->Post();
             }

@@ -303,8 +303,7 @@ protected:
     /// The rows of another table that the document is saved with, as `table` names them: given also when there are
     /// none, so that a change leaves none stored.
     void addRows(DocumentDraft& document, const DataSet& rows, TableRows table);
-    /// The lines' lots that the draft gives the save; a document whose screen keeps lots that it does not draft is
-    /// refused.
+    /// The lines' lots that the draft gives the save, as the screen's save writes them (`SlipLots::drafted`).
     virtual void draftLots(DocumentDraft& document);
     /// The lines whose lots going out the save weighs against them (`SlipLots::linesWeighingExits`).
     std::set<int> linesWeighingExitLots() const;

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -29,12 +30,27 @@ void PStrongBoxTrans_Islemleri(TfrmFISCLASS& slip) {
     }
 }
 
+namespace {
+
+StockSide sideOfCrates(const TfrmFISCLASS& slip) {
+    return slip.kindHas(KindTrait::ShipsGoods) ? StockSide::Exit : StockSide::Entry;
+}
+
+} // namespace
+
 void completeCrateMovement(TfrmFISCLASS& slip) {
     DataSet& movement = slip.qryPStrongBoxTrans;
-    const bool leaves = slip.kindHas(KindTrait::ShipsGoods);
     movement["ACTID"] = integerIn(slip.qryMaster, "ACTID");
-    movement["ENTRYEXIT"] = leaves ? StockSide::Exit : StockSide::Entry;
+    movement["ENTRYEXIT"] = sideOfCrates(slip);
     TableMaxValue(movement, "PSTRONGBOXTRANS", "PSTRONGBOXTRANSID");
+}
+
+void completeDraftedCrates(const TfrmFISCLASS& slip, TableRows& crates) {
+    crates.ownKey = "PSTRONGBOXTRANSID";
+    for (Record& crate : crates.rows)
+        crate.set("ACTID", integerIn(slip.qryMaster, "ACTID"))
+            .set("ENTRYEXIT", static_cast<int>(sideOfCrates(slip)))
+            .remove("PSTRONGBOXTRANSID");
 }
 
 } // namespace kavrel

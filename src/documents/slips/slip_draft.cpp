@@ -3,7 +3,10 @@
 #include "core/messages/dialogs.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
+#include "documents/slips/slip_crates.h"
 #include "documents/slips/slip_kinds.h"
+#include "documents/slips/slip_lots.h"
+#include "documents/slips/slip_serials.h"
 
 namespace kavrel {
 namespace {
@@ -73,8 +76,11 @@ DocumentDraft TfrmFISCLASS::draft() {
         addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     draftLots(document);
-    for (const DataSet* rows : {&tmpPStrongBoxTrans, &tmpStockSeries, &tmpFasonTrans})
-        requireEmptyForDraft(*rows);
+    document.serials = serials_->drafted(document.header, document.lines);
+    addLinks(document, tmpPStrongBoxTrans, "PSTRONGBOXTRANS");
+    if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
+        completeDraftedCrates(*this, document.links.back());
+    requireEmptyForDraft(tmpFasonTrans);
     document.afterPosting = [this](const Record& stored) {
         writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
         writeWithDraft();
@@ -115,7 +121,9 @@ void TfrmFISCLASS::addRows(DocumentDraft& document, const DataSet& rows, TableRo
     document.rows.push_back(std::move(table));
 }
 
-void TfrmFISCLASS::draftLots(DocumentDraft&) { requireEmptyForDraft(tmpStockLots); }
+void TfrmFISCLASS::draftLots(DocumentDraft& document) {
+    document.lots = lots_->drafted(document.header, document.lines);
+}
 
 void TfrmFISCLASS::requireEmptyForDraft(const DataSet& rows) {
     if (rows.Active() && !rows.IsEmpty())

@@ -7,6 +7,8 @@
 #include "core/data/standard_columns.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
+#include "documents/orders/order_saving.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -301,6 +303,49 @@ std::set<int> SlipLots::linesWeighingExits() const {
 }
 
 std::set<int> TfrmFISCLASS::linesWeighingExitLots() const { return lots_->linesWeighingExits(); }
+
+std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines) const {
+    std::vector<Record> lots;
+    if (!slip.tmpDetail.has("STOCKID") || slip.documentType().priceDifference)
+        return lots;
+    const KeepPosition keep(rows);
+    const Value date = std::as_const(header)["TRANSDATE"];
+    std::set<int> tracked;
+    if (slip.kindHas(KindTrait::EntersLots) && !lines.empty())
+        for (DataSet& stock : TupQuery(trackedStocksOf(slip.tmpDetail)))
+            tracked.insert(stock["STOCKID"].AsInteger());
+    const std::set<int> issuing = linesWeighingExits();
+    for (Record& line : lines) {
+        const int number = std::as_const(line)["ITEMNO"].toInt();
+        const bool tracks = tracked.contains(std::as_const(line)["STOCKID"].toInt());
+        const std::vector<int> entries = rowsOfLine(rows, number, Entry);
+        if (slip.kindHas(KindTrait::EntersLots) && ((tracks && !isFromDispatch(number)) || !entries.empty())) {
+            double entered = 0;
+            for (const int row : entries) {
+                rows.moveTo(row);
+                Record lot = Record::of(rows);
+                // The lot is stored by its number, as the entry describes it; its movement is in the line's warehouse.
+                lot.remove("STOCKLOTSID");
+                lot.set("DEPOTID", std::as_const(line)["DEPOTID"]).set("TRANSDATE", date);
+                entered += lot["QUANTITY"].toDouble() != 0 ? lot["QUANTITY"].toDouble()
+                                                           : std::as_const(line)["QUANTITY"].toDouble();
+                lots.push_back(std::move(lot));
+            }
+            if (tracks) {
+                line["GLBALERTID"] = SameFloat(entered, std::as_const(line)["QUANTITY"].toDouble()) ? 0 : LotsDiffer;
+                if (std::as_const(line)["GLBALERTID"].toInt() == LotsDiffer)
+                    header["GLBALERTID"] = LotsDiffer;
+            }
+        }
+        if (issuing.contains(number))
+            for (const int row : rowsOfLine(rows, number, Exit)) {
+                rows.moveTo(row);
+                lots.push_back(Record::of(rows).set("TRANSDATE", date));
+            }
+    }
+    markLotsThatDiffer(header, lines, lots, issuing, slip.kindHas(KindTrait::ReservesLots));
+    return lots;
+}
 
 void SlipLots::writeLine() {
     const int number = slip.qryDetail["ITEMNO"].AsInteger();

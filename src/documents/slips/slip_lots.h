@@ -3,9 +3,11 @@
 #include "documents/slips/line_attachments.h"
 
 #include <set>
+#include <vector>
 
 namespace kavrel {
 
+class Record;
 class TupQuery;
 
 /// The lots of a document's lines: asks for them as lines are posted, and writes them with the lines.
@@ -37,6 +39,10 @@ public:
     /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
     /// lots going out where the kind issues them or may use up ours.
     std::set<int> linesWeighingExits() const;
+    /// The lots that a save from the draft writes with its `lines`, as `writeLine` writes them: the entries of a kind
+    /// that enters lots, in their line's warehouse, and the exits of the lines that `linesWeighingExits` names, each
+    /// line whose lots do not add up to it marked "lots differ" with its `header`.
+    std::vector<Record> drafted(Record& header, std::vector<Record>& lines) const;
     void writeLine();
     void writeEntries();
     void writeExits();

@@ -6,6 +6,7 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "documents/barcodes/barcode_lines.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -159,6 +160,37 @@ void SlipSerials::giveLineQuantity(std::optional<int> count) {
 }
 
 // Writing
+
+std::vector<Record> SlipSerials::drafted(const Record& header, const std::vector<Record>& lines) const {
+    std::vector<Record> serials;
+    const KeepPosition keep(rows);
+    const bool enters = slip.kindHas(KindTrait::EntersSerials), issues = slip.kindHas(KindTrait::IssuesSerials);
+    for (const Record& line : lines) {
+        const int number = line["ITEMNO"].toInt();
+        const auto movementsOf = [&](StockSide side) {
+            for (const int row : rowsOfLine(rows, number, side)) {
+                rows.moveTo(row);
+                Record serial = Record::of(rows);
+                // An entry stores its serial number by its number, which the save looks up or makes.
+                if (side == Entry)
+                    serial.remove("STOCKSERIESID");
+                for (const char* stamp : {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"})
+                    serial.remove(stamp); // the save's
+                serial.set("STOCKID", line["STOCKID"])
+                    .set("DEPOTID", line["DEPOTID"])
+                    .set("ACTID", header.has("ACTID") ? header["ACTID"] : serial["ACTID"])
+                    .set("TRANSDATE", header["TRANSDATE"])
+                    .set("ENTRYEXIT", static_cast<int>(side));
+                serials.push_back(std::move(serial));
+            }
+        };
+        if (enters)
+            movementsOf(Entry);
+        if (issues && line["QUANTITY"].toDouble() > 0)
+            movementsOf(Exit);
+    }
+    return serials;
+}
 
 void SlipSerials::writeLine() {
     if (rows.IsEmpty())

@@ -4,8 +4,11 @@
 #include "platform/data/query.h"
 
 #include <optional>
+#include <vector>
 
 namespace kavrel {
+
+class Record;
 
 /// The serial numbers of a document's lines: asks for them as lines are posted, and writes them with the lines.
 class SlipSerials : public LineAttachments {
@@ -22,6 +25,11 @@ public:
     void askForLine();
     void askForEntries(bool fromMenu);
     void askForExits(bool fromMenu);
+
+    /// The serial movements that a save from the draft writes with its `lines`, as `writeLine` writes them: the
+    /// entries of a kind that enters serial numbers, by their SERIESNO, and the exits of a kind that issues them, each
+    /// in its line's stock and warehouse and with the `header`'s account and date.
+    std::vector<Record> drafted(const Record& header, const std::vector<Record>& lines) const;
 
     // The save: the current line of `qryDetail`
     void writeLine();

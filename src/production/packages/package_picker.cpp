@@ -13,6 +13,8 @@
 #include "platform/data/formats.h"
 #include "platform/ui/screen.h"
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -110,7 +112,9 @@ public:
         layout({Grid{dsCrates, columns}.named("dbgCrates"),
                 Inline{Label{lblCikilan, "Çıkılan :"}, Label{lblKalan, "Kalan :"}, Stretch{},
                        OkButton{[this] { crates->CheckBrowseMode(); }}}});
-        list.AfterPost += [this] { showTotals(); };
+        // Only while the dialog is shown: the document's crates outlive it.
+        const auto watching = list.AfterPost += [this] { showTotals(); };
+        const auto unwatch = qScopeGuard([&] { list.AfterPost -= watching; });
         showTotals();
         ShowModal();
     }

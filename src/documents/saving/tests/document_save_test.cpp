@@ -522,6 +522,61 @@ TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack
     EXPECT_NE(rows("SELECT STATUS FROM STOCKSERIES WHERE STOCKSERIESID = 601"), inStock) << "given back";
 }
 
+/// The goods' documents: a serial number that comes in is stored by its number, one that goes out is named by its
+/// key, and the crates that the goods travel in are link rows with keys of their own, which a change replaces.
+TEST_F(DocumentSave, ADispatchOrStockSlipStoresTheSerialsThatComeInAndReplacesItsCratesOnAChange) {
+    insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 2}});
+    const struct {
+        int kind, account, side;
+    } cases[] = {{102, firm::Customer, 2}, {202, firm::Supplier, 1}, {302, 0, 1}, {303, 0, 2}};
+    for (const auto& [kind, account, side] : cases) {
+        SCOPED_TRACE(kind);
+        EXPECT_THROW(
+            inTransaction([&] {
+                DocumentDraft draft = draftOf(kind, account, {{firm::Pen, 1, 10}});
+                const bool entry = side == 1;
+                draft.serials = {
+                    entry
+                        ? Record{{"ROOTRECEIPTITEMNO", 1},
+                                 {"SERIESNO", "N-1"},
+                                 {"DESCRIPTION1", "kutulu"},
+                                 {"ENTRYEXIT", 1}}
+                        : Record{{"ROOTRECEIPTITEMNO", 1}, {"STOCKSERIESID", 601}, {"COMPANYID", 0}, {"ENTRYEXIT", 2}}};
+                draft.links = {{.table = "PSTRONGBOXTRANS",
+                                .rows = {{{"PSTRONGBOXID", 5}, {"QUANTITY", 3}, {"ENTRYEXIT", side}},
+                                         {{"PSTRONGBOXID", 6}, {"QUANTITY", 1}, {"ENTRYEXIT", side}}},
+                                .ownKey = "PSTRONGBOXTRANSID"}};
+                const SavedDocument saved = saveDocument(draft);
+                const QString ofDocument = QString("ROOT = %1 AND ROOTID = %2").arg(kind).arg(saved.id);
+                EXPECT_EQ(rows("SELECT S.SERIESNO, T.COMPANYID, T.STOCKID, T.ENTRYEXIT FROM STOCKSERIESTRANS T "
+                               "JOIN STOCKSERIES S ON S.STOCKSERIESID = T.STOCKSERIESID WHERE T." +
+                               ofDocument),
+                          QStringList{QString("%1|%2|%3|%4")
+                                          .arg(entry ? "N-1" : "S-1")
+                                          .arg(session().CompanyId)
+                                          .arg(firm::Pen)
+                                          .arg(side)});
+                if (entry)
+                    EXPECT_EQ(rows("SELECT DESCRIPTION1, STATUS FROM STOCKSERIES WHERE SERIESNO = 'N-1'"),
+                              QStringList{"kutulu|2"});
+                const QStringList crates = rows("SELECT PSTRONGBOXTRANSID, ROOTRECEIPTNO FROM "
+                                                "PSTRONGBOXTRANS WHERE " +
+                                                ofDocument + " ORDER BY PSTRONGBOXID");
+                ASSERT_EQ(crates.size(), 2);
+                EXPECT_NE(crates[0].section('|', 0, 0), crates[1].section('|', 0, 0)) << "a key each";
+                EXPECT_EQ(crates[0].section('|', 1), saved.number);
+
+                draft.links.clear();
+                draft.serials.clear();
+                saveDocument(draft);
+                EXPECT_EQ(count("PSTRONGBOXTRANS", ofDocument), 0) << "a change without crates has none";
+                EXPECT_EQ(count("STOCKSERIESTRANS", ofDocument), 0);
+                throw Abort();
+            }),
+            Abort);
+    }
+}
+
 TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheDocumentStored) {
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
                  "UPDATE INVOICE SET DESCRIPTION = 'işlendi' WHERE RECEIPTID = @RECEIPTIDSENDER");
