@@ -137,5 +137,36 @@ TEST_F(DispatchPicking, AnInvoiceThatNamesItsDispatchesKeepsItsLinesAsideAndLink
     EXPECT_EQ(count("INVOICE"), 0);
 }
 
+// The lines of an e-invoice in a foreign currency take the rate that it states, or else the one that the invoice takes
+// for its day.
+TEST_F(DispatchPicking, TheLinesOfAForeignInvoiceTakeItsStatedRateOrElseTheRateOfItsDay) {
+    tables.qIrsaliyeler_.EmptyTable();
+    tables.qDetay_.Edit();
+    tables.qDetay_["STOCKID"] = firm::Pen;
+    tables.qDetay_["birimKodu"] = "C62";
+    tables.qDetay_.Post();
+    // Opened from the desk of incoming e-invoices, whose documents keep the rates that they state.
+    Component desk;
+    desk.Tag = 961;
+    for (const auto& [stated, rate] : {std::pair{"", firm::UsdRate}, {"38.5", 38.5}}) {
+        tables.qBaslik_.Edit();
+        tables.qBaslik_["faturaTipi"] = "SATIS";
+        tables.qBaslik_["faturaTarihi"] = "2026-03-05";
+        tables.qBaslik_["paraBirimi"] = "USD";
+        tables.qBaslik_["dovizCarpan"] = stated;
+        tables.qBaslik_.Post();
+        whenShown("TfrmFaturalar", [this, rate](Screen invoice) {
+            auto& document = invoice.as<TfrmFISPARAMIKTARCLASS>();
+            EXPECT_EQ(document.qryMaster["CURRCODE"].AsString(), "USD");
+            EXPECT_DOUBLE_EQ(document.qryMaster["CURREXC"].AsFloat(), rate);
+            EXPECT_THAT(rowsOf(document.tmpDetail, {"CURREXC", "CURRPRICE", "QUANTITY"}),
+                        ElementsAre(QString("%1|10|5").arg(rate)));
+            answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+            invoice.close();
+        });
+        EXPECT_EQ(BelgeyiFiseAktar(tables, dteInvoice, {}, "cccccccc-1111-2222-3333-444444444444", &desk), -1);
+    }
+}
+
 } // namespace
 } // namespace kavrel
