@@ -259,8 +259,10 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 }
 
 bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
+    const bool takesEDocumentNumber =
+        (kindHas(KindTrait::IssuesEDispatch) || kindHas(KindTrait::NumberedAsEInvoice)) && handlesEDocuments(*this);
     return among(Root.Root, {SalesDispatch, PurchaseDispatch, StockEntry, StockExit}) && !CutingType &&
-           !handlesEDocuments(*this);
+           !takesEDocumentNumber;
 }
 
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
