@@ -13,8 +13,10 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/requests/request_saving.h"
 #include "documents/requests/request_status.h"
 #include "documents/requests/request_totals.h"
+#include "documents/saving/document_draft.h"
 #include "documents/totals/totals_calculator.h"
 #include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
@@ -28,9 +30,6 @@ namespace kavrel {
 namespace {
 
 constexpr int RequestKind = 322;
-constexpr int FromProductionOrder = 8021;
-constexpr int FromMould = 8034;
-constexpr int RequestedForPurchase = 15920; ///< `MOULDPROCSTATUS` of a mould line
 
 bool lastFormChecksBudgets = false; ///< the switch as the purchase-request screen made last read it
 
@@ -500,50 +499,27 @@ void TfrmSatinalmaTalepleri::prepareSave() {
     TfrmFISPARACLASS::prepareSave();
 }
 
-void TfrmSatinalmaTalepleri::qryDetailBeforePost() {
-    TfrmFISPARACLASS::qryDetailBeforePost();
-    if (qryDetail["ROOT"].AsInteger() != FromMould)
-        return;
-    const int mould = qryDetail["ROOTID"].AsInteger(), line = qryDetail["ROOTRECEIPTITEMNO"].AsInteger();
-    db().execute(R"(
-        INSERT INTO PMOULDSTRANS (COMPANYID, PMOULDSID, ITEMNO, TRANSITEMNO, ROOT, ROOTID, ROOTRECEIPTNO,
-            MOULDPROCSTATUS, TRANSDATE, STOCKID, GRADEID, GRADEIDMAT, PPROCESSID, ACTID, GLBALERTID,
-            INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE)
-        SELECT :COMPANYID, :PMOULDSID, :ITEMNO,
-            ISNULL((SELECT MAX(TRANSITEMNO) FROM PMOULDSTRANS WHERE COMPANYID = :COMPANYID AND PMOULDSID = :PMOULDSID), 0) + 1,
-            :ROOT, :ROOTID, :ROOTRECEIPTNO, :STATUS, :TRANSDATE, :STOCKID, :GRADEID, :GRADEID, 0, :ACTID, 0,
-            :INSERTUSERID, :INSERTDATE, :EDITUSERID, :EDITDATE)",
-                 session().CompanyId, mould, line, Tag, documentId(), qryMaster["RECEIPTNO"].value(),
-                 RequestedForPurchase, qryMaster["TRANSDATE"].value(), qryDetail["STOCKID"].AsInteger(),
-                 qryDetail["GRADEID"].AsInteger(), qryDetail["ACTID"].AsInteger(), qryDetail["INSERTUSERID"].value(),
-                 qryDetail["INSERTDATE"].value(), qryDetail["EDITUSERID"].value(), qryDetail["EDITDATE"].value());
-    db().execute("UPDATE PMOULDSITEM SET MOULDPROCSTATUS = :S WHERE " + CompanyCond() +
-                     " AND PMOULDSID = :M AND ITEMNO = :I",
-                 RequestedForPurchase, mould, line);
-}
-
 /// A stored line that goes gives back what it asked of its production order or mould.
 void TfrmSatinalmaTalepleri::qryDetailBeforeDelete() {
     TfrmFISPARACLASS::qryDetailBeforeDelete();
-    const int root = qryDetail["ROOT"].AsInteger();
-    const Value source = qryDetail["ROOTID"].value(), line = qryDetail["ROOTRECEIPTITEMNO"].value();
-    if (root == FromProductionOrder) {
-        db().execute("UPDATE PORDERSITEM SET QREQUEST = QREQUEST - :QUANTITY WHERE PORDERSID = :PORDERSID AND "
-                     "ITEMID = :ITEMID",
-                     qryDetail["QUANTITY"].AsFloat(), source, line);
-    } else if (root == FromMould) {
-        db().execute("DELETE FROM PMOULDSTRANS WHERE " + CompanyCond() +
-                         " AND PMOULDSID = :M AND ITEMNO = :I AND ROOT = :ROOT AND ROOTID = :ID",
-                     source, line, Tag, documentId());
-        db().execute("UPDATE PMOULDSITEM SET MOULDPROCSTATUS = 0 WHERE " + CompanyCond() +
-                         " AND PMOULDSID = :M AND ITEMNO = :I",
-                     source, line);
-    }
+    giveBackRequestSource(Tag, documentId(), Record::of(qryDetail));
 }
 
-void TfrmSatinalmaTalepleri::writeWithRecord() {
-    TfrmFISPARACLASS::writeWithRecord();
-    setRequestStates();
+bool TfrmSatinalmaTalepleri::savedFromDraft() const { return true; }
+
+/// Once the request is written: the sources of its lines, the states of the request and its lines, and the budgets
+/// of the lines that it was changed from, which the lines as saved no longer name.
+DocumentDraft TfrmSatinalmaTalepleri::draft() {
+    DocumentDraft document = TfrmFISPARACLASS::draft();
+    std::vector<Record> stored = document.id > 0 ? Record::allOf(qryDetail) : std::vector<Record>{};
+    document.afterPosting = [this, stored = std::move(stored), screens = std::move(document.afterPosting),
+                             budgets = UpdateBudgetList](const Record& header) {
+        screens(header);
+        settleSavedRequest(Tag, header, stored);
+        if (budgetUpdater && !budgets.isEmpty())
+            budgetUpdater->recalculate(Tag, budgets, &qryMaster, false);
+    };
+    return document;
 }
 
 void TfrmSatinalmaTalepleri::qryMasterAfterPost() {
@@ -562,18 +538,6 @@ void TfrmSatinalmaTalepleri::afterSave() {
     guarded([this] { remindNextApprovers(); });
     if (statusMail_ && !qryMaster.editing())
         TalepMailGonder();
-}
-
-void TfrmSatinalmaTalepleri::setRequestStates() {
-    TupMemoryData noted;
-    noted.with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
-    for (const auto& row : qryDetail.rows()) {
-        noted.Append();
-        noted["RECEIPTID"] = documentId();
-        noted["ITEMNO"] = row["ITEMNO"].value();
-        noted.Post();
-    }
-    dnSetTalepReqStatus(noted);
 }
 
 void TfrmSatinalmaTalepleri::BTNSilClick() {

@@ -71,7 +71,8 @@ protected:
     void FormShow() override;
     void SetMasterFieldCaption() override;
     void prepareSave() override;
-    void writeWithRecord() override;
+    bool savedFromDraft() const override;
+    DocumentDraft draft() override;
     void afterSave() override;
 
     void qryMasterAfterInsert() override;
@@ -88,7 +89,6 @@ protected:
     void tmpDetailCalcFields() override;
     void tmpDetailCARDIDChange(Field& Sender) override;
     void qryDetailBeforeDelete() override;
-    void qryDetailBeforePost() override;
     void DBGDetailBandEditValueChanged(GridColumn& column) override;
 
 private:
@@ -109,7 +109,6 @@ private:
     /// The budgets that the stored lines name, into `UpdateBudgetList`.
     void collectStoredBudgets(bool anew);
     void updateBudgets(bool forDelete);
-    void setRequestStates();
     void sumRequest();
 
     bool budgetApprovals_ = false;  ///< YESNO_BUTCEONAYKONTROL

@@ -302,6 +302,56 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     EXPECT_EQ(count("REQUEST"), 1);
 }
 
+/// A line taken from a mould line marks it as requested, with a movement under the request's number; a line of a
+/// production order's line counts in what that line has requested, and gives it back as far as it asks less or goes.
+TEST_F(PurchaseRequests, TheLinesOfMouldsAndProductionOrdersKeepTheirSourcesInStep) {
+    insert("PMOULDSITEM", {{"PMOULDSID", 70}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"MOULDPROCSTATUS", 0}});
+    insert("PMOULDSTRANS", {{"PMOULDSID", 70}, {"ITEMNO", 1}, {"TRANSITEMNO", 1}, {"ROOT", 1}, {"ROOTID", 1}});
+    insert("PORDERSITEM", {{"PORDERSID", 80}, {"ITEMID", 3}, {"PARENTID", 0}, {"QREQUEST", 50}});
+    auto requests = openRequests();
+    requests.add();
+    for (const TradeLine& line : TradeLines{{"KALEM", 10, 6}, {"DEFTER", 3, 15}})
+        enterLine(requests, {line.stockNumber, line.quantity, line.price, {{"REQUIREDDATE", tomorrow()}}});
+    DataSet& lines = requests.form().get<DataSet>("tmpDetail");
+    const auto edit = [&](int itemNo, const std::vector<std::pair<const char*, Value>>& values) {
+        ASSERT_TRUE(lines.Locate("ITEMNO", {itemNo}));
+        lines.Edit();
+        for (const auto& [column, value] : values)
+            lines[column] = value;
+        lines.Post();
+    };
+    edit(1, {{"ROOT", 8034}, {"ROOTID", 70}, {"ROOTRECEIPTITEMNO", 1}});
+    edit(2, {{"ROOT", 8021}, {"ROOTID", 80}, {"ROOTRECEIPTITEMNO", 3}});
+    requests.save();
+    ASSERT_FALSE(requests.editing());
+    const QString request = requests["RECEIPTID"].AsString(), number = requests["RECEIPTNO"].AsString();
+    const auto mould = [] {
+        return rows("SELECT ROOT, ROOTID, ROOTRECEIPTNO, TRANSITEMNO, MOULDPROCSTATUS FROM PMOULDSTRANS "
+                    "WHERE ROOT = 322 UNION ALL SELECT 0, 0, '', 0, MOULDPROCSTATUS FROM PMOULDSITEM");
+    };
+    const auto requested = [] { return rows("SELECT QREQUEST FROM PORDERSITEM"); };
+    EXPECT_THAT(mould(), ElementsAre("322|" + request + "|" + number + "|2|15920", "0|0||0|15920"));
+    EXPECT_THAT(requested(), ElementsAre("50")) << "the production order counted the line when it asked";
+
+    requests.change();
+    edit(2, {{"QUANTITY", 2}});
+    requests.save();
+    EXPECT_THAT(requested(), ElementsAre("49")) << "the line asks one less";
+    EXPECT_THAT(mould(), ElementsAre("322|" + request + "|" + number + "|2|15920", "0|0||0|15920"))
+        << "written again in its place";
+
+    requests.change();
+    ASSERT_TRUE(lines.Locate("ITEMNO", {1}));
+    lines.Delete();
+    requests.save();
+    EXPECT_THAT(mould(), ElementsAre("0|0||0|0")) << "no longer requested";
+
+    answer(Yes).to("Silmek");
+    requests.remove();
+    EXPECT_EQ(count("REQUEST"), 0);
+    EXPECT_THAT(requested(), ElementsAre("47")) << "what the request still asked is given back";
+}
+
 TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
     insert("STOCKREQ", {{"RECEIPTID", 70},
                         {"TRANSTYPE", 315},

@@ -430,5 +430,39 @@ TEST_F(PurchaseRequestStory, AnOrderMadeFromRequestsIsMailedToEachRequestAndOnDe
     EXPECT_EQ(server.deliveries().size(), 5);
 }
 
+TEST_F(PurchaseRequestStory, ALineMovedToAnotherBudgetGivesTheFirstWhatItHeld) {
+    const QDate first(ServerDate().year(), 1, 1);
+    insert("BUDGET", {{"BUDGETID", 2},
+                      {"BUDGETNO", "B2"},
+                      {"BUDGETNAME", "Demirbaş"},
+                      {"BUDGETTYPE", 6401},
+                      {"DEPARTMANID", Purchasing},
+                      {"STATUS", 2},
+                      {"STARTDATE", QDateTime(first, {})},
+                      {"ENDDATE", QDateTime(first.addYears(1).addDays(-1), {})},
+                      {"CURRCODE", "TL"},
+                      {"CURREXC", 1},
+                      {"CURRTOTAL", 1000},
+                      {"TOTAL", 1000},
+                      {"REMTOTAL", 1000},
+                      {"REMCURRTOTAL", 1000}});
+    const auto budgets = [] { return rows("SELECT TOTALREZERVE, REMTOTAL FROM BUDGET ORDER BY BUDGETID"); };
+    session().EmployeeId = Ayse;
+    CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
+    requests.add();
+    for (int check = 0; check < 2; ++check)
+        expectMessage("Kalan Bütçeniz");
+    enterLine(requests, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}, {"REQUIREDDATE", tomorrow()}}});
+    EXPECT_FALSE(requests.save().editing());
+    EXPECT_THAT(budgets(), ElementsAre("60|940", "|1000"));
+
+    requests.change();
+    for (int check = 0; check < 4; ++check)
+        expectMessage("Kalan Bütçeniz");
+    requests.clickCell("DBGDetail", 0, "BUDGETNO").type("B2\t");
+    EXPECT_FALSE(requests.save().editing());
+    EXPECT_THAT(budgets(), ElementsAre("0|1000", "60|940"));
+}
+
 } // namespace
 } // namespace kavrel

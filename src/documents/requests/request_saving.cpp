@@ -1,0 +1,89 @@
+// A saved purchase request and the sources of its lines: production orders and moulds.
+#include "documents/requests/request_saving.h"
+
+#include "core/data/conditions.h"
+#include "core/session/session.h"
+#include "documents/requests/request_status.h"
+#include "documents/saving/document_draft.h"
+#include "platform/data/database.h"
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+namespace {
+
+constexpr int FromProductionOrder = 8021;
+constexpr int FromMould = 8034;
+constexpr int RequestedForPurchase = 15920; ///< `MOULDPROCSTATUS` of a mould line
+
+bool sameSource(const Record& one, const Record& other) {
+    return one["ROOT"].toInt() == other["ROOT"].toInt() && one["ROOTID"].toInt() == other["ROOTID"].toInt() &&
+           one["ROOTRECEIPTITEMNO"].toInt() == other["ROOTRECEIPTITEMNO"].toInt();
+}
+
+/// The movement of a written mould line, numbered after the mould's others.
+void writeMouldMovement(int formCode, const Record& header, const Record& line) {
+    const int mould = line["ROOTID"].toInt(), mouldLine = line["ROOTRECEIPTITEMNO"].toInt();
+    db().execute(R"(
+        INSERT INTO PMOULDSTRANS (COMPANYID, PMOULDSID, ITEMNO, TRANSITEMNO, ROOT, ROOTID, ROOTRECEIPTNO,
+            MOULDPROCSTATUS, TRANSDATE, STOCKID, GRADEID, GRADEIDMAT, PPROCESSID, ACTID, GLBALERTID,
+            INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE)
+        SELECT :COMPANYID, :PMOULDSID, :ITEMNO,
+            ISNULL((SELECT MAX(TRANSITEMNO) FROM PMOULDSTRANS WHERE COMPANYID = :COMPANYID AND PMOULDSID = :PMOULDSID), 0) + 1,
+            :ROOT, :ROOTID, :ROOTRECEIPTNO, :STATUS, :TRANSDATE, :STOCKID, :GRADEID, :GRADEID, 0, :ACTID, 0,
+            :INSERTUSERID, :INSERTDATE, :EDITUSERID, :EDITDATE)",
+                 session().CompanyId, mould, mouldLine, formCode, header["RECEIPTID"], header["RECEIPTNO"],
+                 RequestedForPurchase, header["TRANSDATE"], line["STOCKID"].toInt(), line["GRADEID"].toInt(),
+                 line["ACTID"].toInt(), line["INSERTUSERID"], line["INSERTDATE"], line["EDITUSERID"], line["EDITDATE"]);
+    db().execute("UPDATE PMOULDSITEM SET MOULDPROCSTATUS = :S WHERE " + CompanyCond() +
+                     " AND PMOULDSID = :M AND ITEMNO = :I",
+                 RequestedForPurchase, mould, mouldLine);
+}
+
+} // namespace
+
+void giveBackRequestSource(int formCode, int id, const Record& line, double stillAsked) {
+    const int root = line["ROOT"].toInt();
+    const Value source = line["ROOTID"], sourceLine = line["ROOTRECEIPTITEMNO"];
+    if (root == FromProductionOrder) {
+        if (const double givenBack = line["QUANTITY"].toDouble() - stillAsked; givenBack != 0)
+            db().execute("UPDATE PORDERSITEM SET QREQUEST = QREQUEST - :QUANTITY WHERE PORDERSID = :PORDERSID AND "
+                         "ITEMID = :ITEMID",
+                         givenBack, source, sourceLine);
+    } else if (root == FromMould) {
+        db().execute("DELETE FROM PMOULDSTRANS WHERE " + CompanyCond() +
+                         " AND PMOULDSID = :M AND ITEMNO = :I AND ROOT = :ROOT AND ROOTID = :ID",
+                     source, sourceLine, formCode, id);
+        db().execute("UPDATE PMOULDSITEM SET MOULDPROCSTATUS = 0 WHERE " + CompanyCond() +
+                         " AND PMOULDSID = :M AND ITEMNO = :I",
+                     source, sourceLine);
+    }
+}
+
+void settleSavedRequest(int formCode, const Record& header, const std::vector<Record>& stored) {
+    const int id = header["RECEIPTID"].toInt();
+    const std::vector<Record> written = Record::allOf(
+        TupQuery("SELECT * FROM REQUESTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO", id));
+    for (const Record& line : stored) {
+        // A line that the change keeps on the same production order line still asks what it asks now.
+        double stillAsked = 0;
+        for (const Record& kept : written) {
+            if (kept["ITEMNO"].toInt() == line["ITEMNO"].toInt() && sameSource(kept, line))
+                stillAsked = line["ROOT"].toInt() == FromProductionOrder ? kept["QUANTITY"].toDouble() : 0;
+        }
+        giveBackRequestSource(formCode, id, line, stillAsked);
+    }
+    TupMemoryData noted;
+    noted.with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
+    for (const Record& line : written) {
+        if (line["ROOT"].toInt() == FromMould)
+            writeMouldMovement(formCode, header, line);
+        noted.Append();
+        noted["RECEIPTID"] = id;
+        noted["ITEMNO"] = line["ITEMNO"];
+        noted.Post();
+    }
+    dnSetTalepReqStatus(noted);
+}
+
+} // namespace kavrel

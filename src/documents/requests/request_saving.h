@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+/// What a purchase request keeps in step with the sources of its lines when it is saved: a production order line's
+/// requested quantity (ROOT 8021) and a mould line's movements and process status (ROOT 8034).
+namespace kavrel {
+
+class Record;
+
+/// A stored line of the request `id`, saved under the screen `formCode`, that goes: a production order line's requested
+/// quantity falls by what the line asked for, less `stillAsked` (what a line of the changed request still asks of the
+/// same production order line), and a mould line loses the request's movements and is no longer requested.
+void giveBackRequestSource(int formCode, int id, const Record& line, double stillAsked = 0);
+
+/// Once the request is written, inside its save, with its header as stored: each line of the stored request that it
+/// was changed from (`stored`, none for a new request) gives back what it asked, each written line from a mould line
+/// adds its movement and marks that line as requested for purchase, and the states of the request and its lines are
+/// worked out again.
+void settleSavedRequest(int formCode, const Record& header, const std::vector<Record>& stored);
+
+} // namespace kavrel
