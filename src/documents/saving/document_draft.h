@@ -154,6 +154,9 @@ struct DocumentDraft {
     /// False: a header without RECEIPTNO keeps none (a document known by its key alone), and one that has a number
     /// keeps it as given.
     bool numbered = true;
+    /// The number of a new document that neither its type's series nor the kind's counter numbers, held as a typed
+    /// number is (a material request's "00001"); empty gives it its key.
+    QString undrawnNumber;
     /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
     /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
     /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.

@@ -402,9 +402,13 @@ private:
         Field* number = header->FindField("RECEIPTNO");
         if (!number || !draft.numbered)
             return;
-        if (number->AsString().trimmed().isEmpty())
+        if (number->AsString().trimmed().isEmpty()) {
             drawFreeNumber(*number);
-        else if (!changing || number->changed())
+            if (number->AsString().isEmpty() && !draft.undrawnNumber.isEmpty()) {
+                *number = draft.undrawnNumber;
+                settleGivenNumber(*number);
+            }
+        } else if (!changing || number->changed())
             settleGivenNumber(*number);
         if (draft.eDocumentNumber) {
             documentRules->numberAsEDocument(*header, draft.kind);

@@ -745,6 +745,32 @@ TEST_F(ProductionTransfers, TheLotsChosenOnARequestLineAreKeptWithTheRequestAndL
     EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 315"), ElementsAre("0"));
 }
 
+/// The first request that nothing numbers is "00001"; the next one takes its key, which its document number follows. A
+/// line whose chosen lots fall short of it is marked as lots that differ, and so is its request.
+TEST_F(ProductionTransfers, ARequestThatNothingNumbersAndItsLotsThatFallShort) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "5"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    whenShown("TfrmStockLotCikNew", [](Screen lots) {
+        lots.clickCell("dbgStockLotRem", 1, "SELECT");
+        lots.click("btnOk");
+    });
+    request.clickCell("DBGDetail", 0, "DEPOTIDREQ").chooseFromMenu("DBGDetail", "miLotBilgisi");
+    EXPECT_FALSE(request.save().editing());
+
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "1"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    expectMessage("Aynı Fiş No'ya ait başka kayıt var.");
+    EXPECT_FALSE(request.save().editing());
+    const QString second = request["RECEIPTID"].AsString();
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, GLBALERTID FROM STOCKREQ ORDER BY RECEIPTID"),
+                ElementsAre("00001|00001|1", second + "|" + second + "|1"));
+    EXPECT_THAT(rows("SELECT COMPANYID, INSERTUSERID, ROOTRECEIPTNO, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 315"),
+                ElementsAre(QString("%1|%2|00001|4").arg(session().CompanyId).arg(session().UserId)));
+}
+
 TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {
     requestPaperWithTwoLots(5); // the second holds only 4
 

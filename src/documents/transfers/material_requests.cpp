@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/pickers/quantity_picker.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/transfers/production_transfers.h"
 #include "forms/library/card_facts.h"
@@ -168,22 +169,29 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         BirimCevrimleri3(tmpDetail, "QUANTITY", unit);
     }
 
-    void qryMasterBeforePost() override {
-        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"].value();
-        TfrmFISCLASS::qryMasterBeforePost();
+    bool savedFromDraft() const override { return true; }
+
+    /// A request moves no stock; its document number is its number where none is typed, and a request that nothing
+    /// numbers is the first.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.posting = PostingMode::None;
+        document.documentNoFromNumber = true;
+        document.undrawnNumber = "00001";
+        return document;
     }
 
-    void giveNumber() override {
-        TfrmFISCLASS::giveNumber();
-        if (qryMaster.State() == dsInsert && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-            qryMaster["RECEIPTNO"] = "00001";
-    }
-
-    void beforeWriting() override {
-        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 315 AND ROOTID = :ID",
-                     session().CompanyId, documentId());
-        TfrmFISCLASS::beforeWriting();
+    /// The lots chosen for its lines, stamped with the user who saves them as the request's other rows are.
+    void draftLots(DocumentDraft& document) override {
+        TfrmFISCLASS::draftLots(document);
+        for (Record& lot : document.lots) {
+            for (const char* stamp : {"INSERTUSERID", "EDITUSERID"})
+                if (std::as_const(lot)[stamp].toInt() == 0)
+                    lot.remove(stamp);
+            for (const char* stamp : {"INSERTDATE", "EDITDATE"})
+                if (std::as_const(lot)[stamp].isNull())
+                    lot.remove(stamp);
+        }
     }
 };
 
