@@ -261,8 +261,9 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
     const bool takesEDocumentNumber =
         (kindHas(KindTrait::IssuesEDispatch) || kindHas(KindTrait::NumberedAsEInvoice)) && handlesEDocuments(*this);
-    return among(Root.Root, {SalesDispatch, PurchaseDispatch, StockEntry, StockExit}) && !CutingType &&
-           !takesEDocumentNumber;
+    return among(Root.Root, {SalesDispatch, PurchaseDispatch, SalesReturnDispatch, PurchaseReturnDispatch, StockEntry,
+                             StockExit}) &&
+           !CutingType && !takesEDocumentNumber;
 }
 
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {

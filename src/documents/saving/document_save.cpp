@@ -456,6 +456,7 @@ private:
     /// serials and plan, its reservations, shelf entries and costs, its other rows, and its lines.
     void takeBackStored() {
         for (const QString& table : storedTablesByRoot()) {
+            logStoredLinksGone(table);
             if (documentRules->deliversSources(draft.kind, table))
                 documentRules->takeBackRows(table, storedKind, id);
             else
@@ -490,6 +491,21 @@ private:
             return;
         TupQuery stored("SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
         stored.Name = "qryDetail";
+        stored.LogTag = logTag;
+        stored.forEach([&] { WriteChangeLog(stored, true); });
+    }
+
+    /// The stored link rows of a table that the draft gives again are noted in the change log as deleted, under the
+    /// name that the draft gives them, as the screens replace them.
+    void logStoredLinksGone(const QString& table) const {
+        const auto given = std::ranges::find_if(draft.links, [&](const TableRows& rows) {
+            return rows.table.compare(table, Qt::CaseInsensitive) == 0 && !rows.name.isEmpty();
+        });
+        if (logTag == 0 || given == draft.links.end())
+            return;
+        TupQuery stored("SELECT * FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                        session().CompanyId, storedKind, id);
+        stored.Name = given->name;
         stored.LogTag = logTag;
         stored.forEach([&] { WriteChangeLog(stored, true); });
     }

@@ -72,8 +72,8 @@ DocumentDraft TfrmFISCLASS::draft() {
     }
     if (!tmpNotes.IsEmpty())
         document.notes = FieldValueOrDefault(tmpNotes, "NOTES", "").toString();
-    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
-        addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
+    // A return dispatch's rows to the dispatch that it gives back are its own: the save leaves that dispatch alone.
+    addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     draftLots(document);
     document.serials = serials_->drafted(document.header, document.lines);

@@ -431,6 +431,23 @@ TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhat
     EXPECT_EQ(count("LOGS"), 0);
 }
 
+TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDeleted) {
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    saveDocument(dispatch);
+    DocumentDraft back = draftOf(120, firm::Customer, {{firm::Pen, 1, 10}});
+    back.formCode = 120;
+    back.links = {{.table = "DELIVERYTRANS",
+                   .rows = {{{"RECEIPTID", dispatch.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 1}}},
+                   .name = "qryDeliveryTrans"}};
+    saveDocument(back);
+    db().execute("DELETE FROM LOGS");
+    saveDocument(back);
+    EXPECT_EQ(rows("SELECT TABLENAME, ACTION, SUBSTRING(TRANS, 1, 16) FROM LOGS WHERE TABLENAME = 'DELIVERYTRANS' "
+                   "ORDER BY IDY"),
+              (QStringList{"DELIVERYTRANS|Delete|qryDeliveryTrans", "DELIVERYTRANS|Insert|qryDeliveryTrans"}));
+    EXPECT_EQ(count("DELIVERYTRANS", "ROOT = 120"), 1) << "replaced, and the dispatch given back keeps its own";
+}
+
 TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
     DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}});
     offer.documentNoFromNumber = true;
