@@ -1,6 +1,7 @@
 #include "documents/receipts/producer_deductions.h"
 
 #include "core/numbers/rounding.h"
+#include "documents/saving/document_draft.h"
 
 namespace kavrel::producer {
 namespace {
@@ -24,6 +25,20 @@ Deductions deductionsOf(double goodsTotal, double quantity, const Rates& rates) 
 }
 
 double Deductions::total() const { return rounded(stoppage + insurance + exchange + pastureFund + fund + service); }
+
+void spreadOverLines(const Record& header, std::vector<Record>& lines) {
+    if (lines.empty())
+        return;
+    const auto count = static_cast<double>(lines.size());
+    const double pastureRate = header["PASTUREFUNDRATE"].toDouble();
+    for (Record& line : lines) {
+        for (const char* column : {"STOPPAGERATE", "INSURANCERATE", "BORSARATE", "PASTUREFUNDRATE"})
+            line.set(column, header[column]);
+        for (const char* column : {"STOPPAGETOTAL", "INSURANCETOTAL", "BORSATOTAL"})
+            line.set(column, header[column].toDouble() / count);
+        line.set("PASTUREFUNDTOTAL", std::as_const(line)["TOTAL"].toDouble() * pastureRate / 100);
+    }
+}
 
 double insuranceRateOf(double insurance, double goodsTotal, double currentRate) {
     return goodsTotal == 0 ? currentRate : insurance / goodsTotal * 100;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <vector>
+
 /// What the law withholds from a farmer who keeps no books, on a producer receipt. Amounts are in local money.
+namespace kavrel {
+class Record;
+}
+
 namespace kavrel::producer {
 
 struct Rates {
@@ -17,6 +23,10 @@ struct Deductions {
 /// The stoppage and the pasture fund round to the kuruş; the insurance, the exchange fee and the fund are cut to it.
 /// The exchange fee is taken of what the stoppage and the insurance leave.
 Deductions deductionsOf(double goodsTotal, double quantity, const Rates& rates);
+
+/// Each line of the receipt carries the header's rates, an equal share of its stoppage, insurance and exchange fee,
+/// and the pasture fund of its own total.
+void spreadOverLines(const Record& header, std::vector<Record>& lines);
 
 /// The insurance rate that gives the amount typed; a goods total of 0 leaves the rate as it is.
 double insuranceRateOf(double insurance, double goodsTotal, double currentRate);

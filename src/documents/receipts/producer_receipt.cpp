@@ -9,11 +9,9 @@
 #include "core/numbers/rounding.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
-#include "documents/numbering/e_document_numbers.h"
 #include "documents/receipts/producer_deductions.h"
+#include "documents/saving/document_draft.h"
 #include "platform/ui/screen.h"
-
-#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -134,7 +132,6 @@ class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
 
     void prepareSave() override {
         checkFarmersId();
-        spreadDeductionsOverLines();
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
@@ -159,31 +156,16 @@ class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
         sendable_ = false;
     }
 
-    /// Each line carries the rates, an equal share of the stoppage, the insurance and the exchange fee, and its own
-    /// pasture fund.
-    void spreadDeductionsOverLines() {
-        const int count = tmpDetail.rowCount();
-        if (count == 0)
-            return;
-        const Override computing(OnBaslikHesapla, true);
-        const Bookmark current = tmpDetail.GetBookmark();
-        const auto back = qScopeGuard([&] { tmpDetail.GotoBookmark(current); });
-        for (DataSet& line : tmpDetail) {
-            line.Edit();
-            for (const char* field : {"STOPPAGERATE", "INSURANCERATE", "BORSARATE", "PASTUREFUNDRATE"})
-                line[field] = qryMaster[field].value();
-            for (const char* field : {"STOPPAGETOTAL", "INSURANCETOTAL", "BORSATOTAL"})
-                line[field] = qryMaster[field].AsFloat() / count;
-            line["PASTUREFUNDTOTAL"] = line["TOTAL"].AsFloat() * qryMaster["PASTUREFUNDRATE"].AsFloat() / 100;
-            line.Post();
-        }
-    }
+    bool savedFromDraft() const override { return true; }
 
-    /// Numbered in its e-document series inside the save's transaction; a sent one keeps its number.
-    void giveNumber() override {
-        TfrmFISPARAMIKTARCLASS::giveNumber();
-        if (IsEDocCompany() && qryMaster["EGROWER"].AsBoolean() && qryMaster["EGROWGUID"].AsString().isEmpty())
-            numberByDefaultProvider(qryMaster, kind::ProducerReceipt);
+    /// The lines carry their shares of the deductions; an e-producer receipt that has not gone out yet is numbered in
+    /// its e-document series, and one that has keeps its number.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+        spreadOverLines(document.header, document.lines);
+        document.eDocumentNumber =
+            IsEDocCompany() && qryMaster["EGROWER"].AsBoolean() && qryMaster["EGROWGUID"].AsString().isEmpty();
+        return document;
     }
 
     /// Sent after the commit, never inside the transaction: what has gone out cannot be rolled back.

@@ -715,10 +715,16 @@ private:
             EntegreGeriAl(storedKind, id,
                           merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
         }
-        if (!cancelled && draft.posting == PostingMode::Engine)
-            storeAverageDueDate(postDocument(root).averageDueDate);
-        else if (!cancelled && draft.posting == PostingMode::Retail)
-            SqlEvrakEntegrasyonu(id);
+        try {
+            if (!cancelled && draft.posting == PostingMode::Engine)
+                storeAverageDueDate(postDocument(root).averageDueDate);
+            else if (!cancelled && draft.posting == PostingMode::Retail)
+                SqlEvrakEntegrasyonu(id);
+        } catch (const SaveRefused&) {
+            throw;
+        } catch (const Error& error) {
+            throw PostingFailed(error.message());
+        }
         if (draft.bonusPoints)
             documentRules->writeBonusPoints(written);
     }

@@ -42,6 +42,13 @@ public:
     using Error::Error;
 };
 
+/// The posting of the document failed (a movement that the database refused): nothing of the document was written, and
+/// the text is the posting's.
+class PostingFailed : public Error {
+public:
+    using Error::Error;
+};
+
 /// When the save takes the books (the lock that stock checks, numbers and postings are taken under), chosen once from
 /// the draft before the save begins.
 enum class LockOrder {

@@ -1,6 +1,8 @@
 // The set-up of a money slip, its header and its currency.
 #include "documents/slips/money_slip.h"
 
+#include "documents/saving/document_save.h"
+
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/lookups/definitions.h"
@@ -11,6 +13,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/bank_instructions.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -180,6 +183,16 @@ DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
     document.documentNoFromNumber = documentNoFromNumber(Tag);
     return document;
+}
+
+void TfrmFISPARACLASS::store() {
+    try {
+        TfrmFISCLASS::store();
+    } catch (const PostingFailed& failure) {
+        MsgUyar(failure.message());
+        MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
+        throw;
+    }
 }
 
 void TfrmFISPARACLASS::qryMasterBeforePost() {

@@ -86,6 +86,8 @@ protected:
     void prepareSave() override;
     /// The header takes its number as its document number where that is not typed.
     DocumentDraft draft() override;
+    /// A posting that fails in the save of the draft is told as this level tells one of its own.
+    void store() override;
     /// Posts the document. The automatic voucher and the shelves follow the commit.
     void writeWithRecord() override;
     void afterSaveCommitted() override;

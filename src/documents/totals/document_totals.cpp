@@ -127,7 +127,9 @@ Header readHeader(DataSet& data) {
     header.withholdsVat = data.has("TAKEUPDIV");
     header.withholdsIncomeTax = data.has("STOPAJRATE");
     header.inForeignCurrency = !isLocalCurrency(data["CURRCODE"].AsString());
-    header.producerReceipt = data.Owner() && hasRule(data.Owner()->Tag, FormRule::BaBsTotalIsGross);
+    // A document saved without its screen goes by the rules of its kind's own screen.
+    const int formCode = data.Owner() ? data.Owner()->Tag : FieldValueOrDefault(data, "TRANSTYPE", 0).toInt();
+    header.producerReceipt = hasRule(formCode, FormRule::BaBsTotalIsGross);
     return header;
 }
 

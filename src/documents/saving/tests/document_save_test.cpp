@@ -1,6 +1,7 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
@@ -78,6 +79,7 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
         {"stock exit", 303, 0, 97, 0},
         {"material request", 315, 0, 100, 0, false},
         {"purchase request", 322, 0, 100, 0, true, 30},
+        {"producer receipt", 219, firm::Supplier, 103, -36},
     };
     for (const KindCase& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
@@ -674,6 +676,60 @@ TEST_F(DocumentSave, AChangeIntoAnotherKindOfItsTableTakesBackWhatItDidAsTheKind
     saveDocument(turned);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 103) << "the goods came in, and the dispatch's exit is gone";
     EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 102 AND ROOTID = %1").arg(sent.id)), 0);
+}
+
+/// A producer receipt of goods worth 1000, less 2 % stoppage and 1 % insurance that its header gives.
+DocumentDraft producerReceipt() {
+    DocumentDraft draft{.kind = 219};
+    draft.header = {{"ACTID", firm::Supplier},
+                    {"TRANSDATE", ServerDate()},
+                    {"RECEIPTTYPE", typeOf(219)},
+                    {"DEPOTID", firm::MainDepot},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1},
+                    {"STOPPAGERATE", 2},
+                    {"INSURANCERATE", 1},
+                    {"STOPPAGETOTAL", 20},
+                    {"INSURANCETOTAL", 10},
+                    {"DISCOUNTTOTAL1", 30}};
+    for (const double quantity : {60, 40})
+        draft.lines.push_back({{"STOCKID", firm::Pen},
+                               {"QUANTITY", quantity},
+                               {"PRICE", 10},
+                               {"VAT", 0},
+                               {"DEPOTID", firm::MainDepot},
+                               {"CURRCODE", session().SystemDoviz},
+                               {"CURREXC", 1}});
+    return draft;
+}
+
+TEST_F(DocumentSave, AProducerReceiptPaysTheGoodsLessTheDeductionsAndReportsTheirGrossToTheTaxOffice) {
+    DocumentDraft receipt = producerReceipt();
+    for (Record& line : receipt.lines)
+        line["TOTAL"] = line["QUANTITY"].toDouble() * 10;
+    producer::spreadOverLines(receipt.header, receipt.lines);
+    const SavedDocument saved = saveDocument(receipt);
+    EXPECT_DOUBLE_EQ(saved.total, 970);
+    EXPECT_EQ(rows("SELECT BABSTOTAL FROM MUSTAHSIL"), QStringList{"1000.00"}) << "the goods, before the deductions";
+    EXPECT_EQ(rows("SELECT STOPPAGERATE, STOPPAGETOTAL, INSURANCETOTAL FROM MUSTAHSILITEM ORDER BY ITEMNO"),
+              (QStringList{"2.00|10.00|5.00", "2.00|10.00|5.00"}))
+        << "each line its equal share";
+    EXPECT_DOUBLE_EQ(balanceOf("320.001"), -970);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 200);
+}
+
+TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLeavesNothing) {
+    db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    DocumentDraft receipt = producerReceipt();
+    try {
+        saveDocument(receipt);
+        ADD_FAILURE() << "saved";
+    } catch (const PostingFailed& failure) {
+        EXPECT_TRUE(failure.message().contains("Kilitli")) << failure.message();
+    }
+    EXPECT_EQ(count("MUSTAHSIL") + count("MUSTAHSILITEM") + count("STOCKTRANS", "ROOT = 219"), 0);
+    EXPECT_EQ(receipt.id, 0);
+    db().execute("DROP TRIGGER REFUSE");
 }
 
 } // namespace
