@@ -340,8 +340,15 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         subcontracting->consumeMaterials(asRecord());
     if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
         carriage_->SaveAccountDrivers();
-    if (screenHas(FormRule::ChargesLinkedInvoices))
+    if (screenHas(FormRule::ChargesLinkedInvoices) && savedFromDraft()) {
+        // The document's links are those that the save has stored.
+        TupQuery stored("SELECT * FROM INVOICETRANS WHERE " + CompanyPeriodCond() +
+                            " AND ROOT = :ROOT AND ROOTID = :ID",
+                        Root.Root, documentId());
+        UpdateInvoiceLinkCosts(qryMaster, stored);
+    } else if (screenHas(FormRule::ChargesLinkedInvoices)) {
         UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
+    }
     if (linkedRequests) {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
         linkedRequests->settleAfterSave(asRecord(), tmpBagliTalepler);

@@ -167,6 +167,18 @@ std::vector<Record> paymentPlanFor(DataSet& header, int root) {
     return rows;
 }
 
+void completePlanRows(const Record& header, int root, std::vector<Record>& plan) {
+    const QString side = sideOf(root);
+    if (side.isEmpty())
+        return;
+    for (Record& row : plan) {
+        row.set("DCTYPE", side);
+        row.set("ACTID", header["ACTID"]);
+        if (std::as_const(row)["TRANSDATE"].isNull())
+            row.set("TRANSDATE", ServerDate());
+    }
+}
+
 void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root) {
     const QString side = sideOf(root);
     if (side.isEmpty())

@@ -20,6 +20,10 @@ bool keepsPaymentPlan(int root);
 /// account, for the document save; raises `Abort` after the warning when it does not add up.
 std::vector<Record> paymentPlanFor(DataSet& header, int root);
 
+/// Rows of a plan that a screen kept, for the document save: each takes what `PrepareDCPlanRecord` gives it there,
+/// the kind's side, the header's account and, without a date, today.
+void completePlanRows(const Record& header, int root, std::vector<Record>& plan);
+
 /// For the `BeforePost` of the plan's query: gives the row its key, its side and its document.
 void PrepareDCPlanRecord(DataSet& row, DataSet& header, int root);
 

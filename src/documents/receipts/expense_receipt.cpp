@@ -15,6 +15,8 @@
 #include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/expense_spreading.h"
+#include "documents/receipts/guarantee_payments.h"
+#include "documents/saving/document_draft.h"
 #include "platform/ui/screen.h"
 
 #include <QScopeGuard>
@@ -60,7 +62,7 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
             .tag(kind::PurchaseInvoice);
         miIslemler.item("miSatisFaturasiSec", "Satış Faturası Seç", [this] { miFaturaSecClick(kind::SalesInvoice); })
             .tag(kind::SalesInvoice);
-        qryDetail.BeforePost += [this] { SetPaymentTotal(qryDetail["GLBALERTID"].AsInteger(), "+"); };
+        // A receipt that goes takes back what its lines paid of their letters; a save pays them in its draft.
         qryDetail.BeforeDelete += [this] { SetPaymentTotal(qryDetail["GLBALERTID"].AsInteger(), "-"); };
     }
 
@@ -142,13 +144,7 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::tmpDetailBeforePost();
     }
 
-    void qryMasterBeforePost() override {
-        TfrmFISPARAMIKTARCLASS::qryMasterBeforePost();
-        qryMaster["TRANSCODE"] = ItemisedCode;
-    }
-
     void prepareSave() override {
-        Root.AUTOACC = isSwitchOn("YESNO_AUTOACC_" + QString::number(kind()));
         if (byBank() && headerCard().AsInteger() == 0)
             MessageAbort("Banka Seçiniz");
         if (inCash() && headerCard().AsInteger() == 0)
@@ -158,9 +154,27 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
             throw Abort();
     }
 
-    void describeForPosting(TRootRecord& document) override {
-        TfrmFISPARAMIKTARCLASS::describeForPosting(document);
-        document.ItemisedExpense = true;
+    bool savedFromDraft() const override { return true; }
+
+    /// A receipt on account goes with its plan, and its money is posted from the header. The lines of a bank's
+    /// receipt pay the guarantee letters whose commissions they are, and a change what it changes of them.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+        addRows(document, tmpDCPlan, {.table = "DCPLAN"});
+        document.plan = std::move(document.rows.back().rows);
+        document.rows.pop_back();
+        completePlanRows(document.header, kind(), document.plan);
+        document.header["TRANSCODE"] = ItemisedCode;
+        document.itemisedExpense = true;
+        if (kind() == 611) {
+            const std::vector<Record> stored = document.id > 0 ? Record::allOf(qryDetail) : std::vector<Record>{};
+            document.afterPosting = [changes = guaranteePaymentChanges(stored, document.lines),
+                                     screens = std::move(document.afterPosting)](const Record& header) {
+                screens(header);
+                payGuarantees(changes);
+            };
+        }
+        return document;
     }
 
     void qryMasterBeforeDelete() override {

@@ -7,6 +7,7 @@
 #include "core/documents/root_record.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
+#include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
@@ -78,7 +79,18 @@ public:
         KaynakSatirGuncelle(table, kind, id, nullptr, "+");
     }
 
-    void takeBackRows(const QString& table, int kind, int id) override { DeleteDocLinkRows(table, kind, id); }
+    /// The purchase lines that links of INVOICETRANS charged cost their own again once the links are gone.
+    void takeBackRows(const QString& table, int kind, int id) override {
+        const sql::Result charged =
+            table == "INVOICETRANS"
+                ? db().select("SELECT DISTINCT RECEIPTID, ITEMNO FROM INVOICETRANS WHERE" + CompanyPeriodCond() +
+                                  " AND ROOT = :ROOT AND ROOTID = :ID AND ISNULL(QUANTITYTRANS, 0) <> 0",
+                              kind, id)
+                : sql::Result{};
+        DeleteDocLinkRows(table, kind, id);
+        for (const Values& line : charged.rows)
+            UpdateStockTrans(line.at(0).toInt(), line.at(1).toInt());
+    }
 
     void takeBackReservations(int kind, int id) override {
         if (reservations &&

@@ -134,6 +134,8 @@ struct DocumentDraft {
     std::optional<bool> postsToAccount, makesVoucher;
     /// A sale that spends and earns the customer's bonus points (BONUSTRANS).
     bool bonusPoints = false;
+    /// An income or expense receipt whose lines give quantities: its money is posted from the header.
+    bool itemisedExpense = false;
     /// After the number, the e-document number of the company's default provider (as a register's e-document sale);
     /// a header that gives DOCUMENTNO empty then takes the number into it.
     bool eDocumentNumber = false;

@@ -705,6 +705,7 @@ private:
                            .ACTCHECK = draft.postsToAccount.value_or(false),
                            .AUTOACC = draft.makesVoucher.value_or(false),
                            .FirstSaveMark = movementMark};
+        root.ItemisedExpense = draft.itemisedExpense;
         documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
         const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;
         if (draft.posting == PostingMode::None || cancelled)

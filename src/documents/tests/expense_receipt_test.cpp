@@ -1,6 +1,8 @@
 #include "core/screens/dispatcher.h"
 #include "documents/imports/landed_costs.h"
 #include "documents/receipts/expense_spreading.h"
+#include "documents/receipts/guarantee_payments.h"
+#include "documents/saving/document_draft.h"
 #include "forms/definitions/document_type_form.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -25,6 +27,16 @@ TEST(LandedCosts, TheCostsOfBringingTheGoodsInAreAddedToTheirValue) {
     EXPECT_DOUBLE_EQ(cost->withVat, 1200);
     EXPECT_DOUBLE_EQ(cost->withoutVat, 1140);
     EXPECT_FALSE(imports::landedCostOf(1000, 6000, 1800, 0));
+}
+
+TEST(GuaranteePayments, ALetterChangesByWhatTheLinesPayLessWhatTheStoredLinesPaid) {
+    const auto line = [](int letter, double total) { return Record{{"GLBALERTID", letter}, {"TOTAL", total}}; };
+    using Changes = std::map<int, double>;
+    EXPECT_EQ(guaranteePaymentChanges({}, {line(7, 50), line(7, 25), line(0, 10)}), (Changes{{7, 75}}))
+        << "a line of no letter pays none";
+    EXPECT_EQ(guaranteePaymentChanges({line(7, 50), line(8, 30)}, {line(7, 60), line(8, 30), line(9, 5)}),
+              (Changes{{7, 10}, {9, 5}}));
+    EXPECT_EQ(guaranteePaymentChanges({line(7, 50)}, {}), (Changes{{7, -50}})) << "a line removed pays it back";
 }
 
 class ExpenseReceipts : public TradingTest {};

@@ -1,6 +1,8 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/items/invoice_link_costs.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
 #include "platform/data/database.h"
@@ -716,6 +718,76 @@ TEST_F(DocumentSave, AProducerReceiptPaysTheGoodsLessTheDeductionsAndReportsThei
         << "each line its equal share";
     EXPECT_DOUBLE_EQ(balanceOf("320.001"), -970);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 200);
+}
+
+/// An expense of 100 and its VAT, on the supplier's account or paid from the cash box; its money goes from the header.
+TEST_F(DocumentSave, AnItemisedExpenseReceiptPostsItsMoneyFromTheHeaderAndKeepsItsPlan) {
+    for (const int kind : {803, 705}) {
+        SCOPED_TRACE(kind);
+        DocumentDraft receipt{.kind = kind, .itemisedExpense = true};
+        receipt.header = {{"TRANSDATE", ServerDate()},
+                          {"RECEIPTTYPE", typeOf(kind)},
+                          {"CURRCODE", session().SystemDoviz},
+                          {"CURREXC", 1},
+                          {"PAYMENTTYPE", kind == 803 ? 5000 : 5001}};
+        receipt.header[kind == 803 ? "ACTID" : "CASHID"] = kind == 803 ? firm::Supplier : firm::CashBox;
+        for (const double price : {30, 20})
+            receipt.lines.push_back({{"EXPREVID", firm::Rent},
+                                     {"QUANTITY", 2},
+                                     {"PRICE", price},
+                                     {"VAT", 20},
+                                     {"CURRCODE", session().SystemDoviz},
+                                     {"CURREXC", 1}});
+        if (kind == 803) {
+            receipt.plan = {{{"TRANSDATE", ServerDate().addDays(30)}, {"TOTAL", 120}}};
+            completePlanRows(receipt.header, kind, receipt.plan);
+        }
+        const SavedDocument saved = saveDocument(receipt);
+        EXPECT_DOUBLE_EQ(saved.total, 120);
+        EXPECT_EQ(saved.number, QString("%1-00001").arg(kind));
+        EXPECT_DOUBLE_EQ(balanceOf("770.001"), kind == 803 ? 100 : 200);
+        EXPECT_DOUBLE_EQ(balanceOf(kind == 803 ? "320.001" : "100.001"), -120);
+        if (kind == 803)
+            EXPECT_EQ(count("ACTTRANS", "ROOT = 803"), 1) << "one movement of the account for the whole receipt";
+    }
+    EXPECT_EQ(rows("SELECT DCTYPE, ACTID, TOTAL FROM DCPLAN WHERE ROOT = 803"),
+              QStringList{QString("B|%1|120.00").arg(firm::Supplier)})
+        << "the side and the account that the receipt's screen gives its plan";
+}
+
+TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
+    DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 3, 10}});
+    const SavedDocument bought = saveDocument(purchase);
+    DocumentDraft freight{.kind = 803, .itemisedExpense = true};
+    freight.header = {{"ACTID", firm::Supplier},
+                      {"TRANSDATE", ServerDate()},
+                      {"RECEIPTTYPE", typeOf(803)},
+                      {"CURRCODE", session().SystemDoviz},
+                      {"CURREXC", 1}};
+    freight.lines = {{{"EXPREVID", firm::Rent},
+                      {"QUANTITY", 1},
+                      {"PRICE", 30},
+                      {"VAT", 20},
+                      {"CURRCODE", session().SystemDoviz},
+                      {"CURREXC", 1}}};
+    freight.links = {{"INVOICETRANS",
+                      {{{"RECEIPTID", bought.id},
+                        {"ITEMNO", 1},
+                        {"ROOTRECEIPTITEMNO", 1},
+                        {"QUANTITY", 3},
+                        {"QUANTITYTRANS", 30}}}}};
+    const SavedDocument charged = saveDocument(freight);
+    UpdateStockTrans(bought.id, 1); // as the receipt's screen does once it is stored
+    const auto freightOfPens = [&] {
+        return rows("SELECT FREIGHTPRICE FROM STOCKTRANS WHERE ROOT = 201 AND ROOTID = :ID", {bought.id});
+    };
+    ASSERT_NE(freightOfPens(), QStringList{"0"});
+
+    DocumentDraft change = loadDraft(803, charged.id);
+    change.links.clear();
+    saveDocument(change);
+    EXPECT_EQ(count("INVOICETRANS"), 0);
+    EXPECT_EQ(freightOfPens(), QStringList{"0"});
 }
 
 TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLeavesNothing) {
