@@ -440,6 +440,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
 
     // Saving
 
+    /// Its papers and movements are made by its own hooks below, not by the save of documents.
+    bool savedFromDraft() const override { return false; }
+
     /// Inside the save: the sale's papers and movements are made again from the stored plan.
     void FaturaEntegrasyon() override {
         if (qryMaster["STATUS"].AsInteger() == StatusCancelled)

@@ -47,6 +47,11 @@ TfrmSatisFisiSonuc::TfrmSatisFisiSonuc(DataSet& cards) : cards(cards) {
                        {"CASHCASHID", ftInteger, 0, "Kasa"}});
 }
 
+TfrmSatisFisiSonuc::~TfrmSatisFisiSonuc() {
+    cards.AfterPost -= cardPosted;
+    cards.AfterDelete -= cardDeleted;
+}
+
 void TfrmSatisFisiSonuc::define() {
     Caption = "Ödemeler";
     const auto large = [](const char* field, const char* caption) {
@@ -103,8 +108,8 @@ void TfrmSatisFisiSonuc::define() {
         tmpDovizAlim[name].OnChange += [this](Field&) { currencyChanged(); };
     for (const char* name : {"CASHCURREXC", "CASHCURRTOTAL", "CASHRETURNTOTAL"})
         tmpDovizAlim[name].OnChange += [this, name](Field&) { foreignAmountChanged(name); };
-    cards.AfterPost += [this] { recalculate(); };
-    cards.AfterDelete += [this] { recalculate(); };
+    cardPosted = cards.AfterPost += [this] { recalculate(); };
+    cardDeleted = cards.AfterDelete += [this] { recalculate(); };
     pcMain.OnChange += [this] { pcMainChange(); };
 }
 

@@ -12,6 +12,8 @@ class TfrmSatisFisiSonuc final : public TfrmupDBForm {
 public:
     /// `cards` are the slip's further card payments, edited here.
     explicit TfrmSatisFisiSonuc(DataSet& cards);
+    /// Leaves the slip's card payments without its handlers, which would outlive it.
+    ~TfrmSatisFisiSonuc() override;
 
     TupMemoryData& tmpKrediBilgi = add<TupMemoryData>("tmpKrediBilgi");
     TupMemoryData& tmpDovizAlim = add<TupMemoryData>("tmpDovizAlim");
@@ -24,6 +26,7 @@ public:
 
 private:
     DataSet& cards;
+    EventBase::Id cardPosted = 0, cardDeleted = 0;
     TupPageControl& pcMain = add<TupPageControl>("pcMain");
     bool inRateChange = false;
 

@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/retail/payment_completion.h"
+#include "documents/saving/document_draft.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
@@ -433,11 +434,27 @@ void TfrmSatisFisi::qryMasterBeforePost() {
     TfrmFISPARAMIKTARCLASS::qryMasterBeforePost();
 }
 
+bool TfrmSatisFisi::savedFromDraft() const { return true; }
+
+DocumentDraft TfrmSatisFisi::draft() {
+    OncekiReceiptType = qryMaster["RECEIPTTYPE"].AsInteger();
+    DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+    if (std::as_const(document.header)["SALESTYPE"].toInt() == 0)
+        document.header["SALESTYPE"] = RetailSale;
+    addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
+    document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
+    document.bonusPoints = true;
+    return document;
+}
+
 void TfrmSatisFisi::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    FaturaEntegrasyon();
-    SaveBonusUsed(qryMaster, Root.Root);
-    SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    // Saved from its draft, the slip's movements and bonus points are the save's.
+    if (!savedFromDraft()) {
+        FaturaEntegrasyon();
+        SaveBonusUsed(qryMaster, Root.Root);
+        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    }
     KayitBasarili = true;
 }
 

@@ -790,6 +790,37 @@ TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
     EXPECT_EQ(freightOfPens(), QStringList{"0"});
 }
 
+TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnAChange) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.header["PAYMENTTYPE"] = 5001;
+    for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"SALESRECEIPT", true},
+                                                                                        {"SALESTYPE", 1},
+                                                                                        {"CASHID", firm::CashBox},
+                                                                                        {"CASHTOTAL", 36},
+                                                                                        {"CASHTRANSTOTAL", 36}})
+        sale.header[column] = value;
+    sale.posting = PostingMode::Retail;
+    sale.bonusPoints = true;
+    const SavedDocument sold = saveDocument(sale);
+    const auto accountRows = [] {
+        return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 101 ORDER BY ITEMNO");
+    };
+    EXPECT_EQ(accountRows(), (QStringList{"3553|36.00", "3519|-36.00"}));
+    EXPECT_DOUBLE_EQ(balanceOf("100.001"), 36);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
+
+    DocumentDraft change = loadDraft(101, sold.id);
+    change.posting = PostingMode::Retail;
+    change.lines[0]["QUANTITY"] = 5;
+    change.lines[0].remove("TOTAL");
+    for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
+        change.header[column] = 60;
+    saveDocument(change);
+    EXPECT_EQ(accountRows(), (QStringList{"3553|60.00", "3519|-60.00"})) << "made anew, not added";
+    EXPECT_DOUBLE_EQ(balanceOf("100.001"), 60);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 95);
+}
+
 TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLeavesNothing) {
     db().execute("CREATE TRIGGER REFUSE ON ACTTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
     DocumentDraft receipt = producerReceipt();
