@@ -716,18 +716,22 @@ private:
             EntegreGeriAl(storedKind, id,
                           merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
         }
+        if (!cancelled && draft.posting == PostingMode::Engine)
+            storeAverageDueDate(postByEngine().averageDueDate);
+        else if (!cancelled && draft.posting == PostingMode::Retail)
+            SqlEvrakEntegrasyonu(id);
+        if (draft.bonusPoints)
+            documentRules->writeBonusPoints(written);
+    }
+
+    PostedDocument postByEngine() {
         try {
-            if (!cancelled && draft.posting == PostingMode::Engine)
-                storeAverageDueDate(postDocument(root).averageDueDate);
-            else if (!cancelled && draft.posting == PostingMode::Retail)
-                SqlEvrakEntegrasyonu(id);
+            return postDocument(root);
         } catch (const SaveRefused&) {
             throw;
         } catch (const Error& error) {
             throw PostingFailed(error.message());
         }
-        if (draft.bonusPoints)
-            documentRules->writeBonusPoints(written);
     }
 
     void storeAverageDueDate(const std::optional<QDateTime>& date) {

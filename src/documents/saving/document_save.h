@@ -42,8 +42,8 @@ public:
     using Error::Error;
 };
 
-/// The posting of the document failed (a movement that the database refused): nothing of the document was written, and
-/// the text is the posting's.
+/// The posting engine failed on the document (a movement that the database refused): nothing of the document was
+/// written, and the text is the posting's.
 class PostingFailed : public Error {
 public:
     using Error::Error;
