@@ -78,6 +78,29 @@ TEST_F(ExpenseReceipts, ACashOrBankReceiptNeedsItsCashBoxOrBank) {
     EXPECT_EQ(count("EXPREVRECEIPT"), 0);
 }
 
+TEST_F(ExpenseReceipts, ABanksCommissionPaysItsGuaranteeLetterAndAChangePaysTheDifference) {
+    insert("BANKGUARANTEE", {{"BANKGUARANTEEID", 5}, {"BANKID", firm::Bank}, {"TOTAL", 100000}, {"STATUS", 2}});
+    const auto paid = [] { return rows("SELECT PAYMENTTOTAL FROM BANKGUARANTEE"); };
+    auto receipt = draft(611, "", {}, {{"BANKNO", "102.001"}});
+    receipt.addLine({{"EXPREVNO", "770.001"}, {"QUANTITY", "1"}, {"PRICE", "40"}}).press("Down");
+    DataSet& lines = receipt.form().get<DataSet>("tmpDetail");
+    lines.moveTo(0);
+    lines.Edit();
+    lines["GLBALERTID"] = 5; // as the letter picker gives the line
+    lines.Post();
+    receipt.save();
+    ASSERT_FALSE(receipt.editing());
+    EXPECT_EQ(paid(), QStringList{"40.00"});
+
+    receipt.change().clickCell("DBGDetail", 0, "PRICE").type("55\n");
+    receipt.save();
+    EXPECT_EQ(paid(), QStringList{"55.00"}) << "the stored line's payment is taken back first";
+
+    answer(Yes).to("Silmek");
+    receipt.remove();
+    EXPECT_EQ(paid(), QStringList{"0.00"});
+}
+
 TEST_F(ExpenseReceipts, FreightIsSpreadOverTheGoodsOfAPurchaseAndRaisesWhatTheyCost) {
     expectMessage("Olarak Değiştirildi");
     auto purchase = buy("320.001", {{"KALEM", 1, 10}, {"DEFTER", 1, 20}, {"KAGIT", 1, 30}});
