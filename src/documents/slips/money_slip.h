@@ -84,7 +84,8 @@ protected:
 
     void upFormBeforeCreate() override;
     void prepareSave() override;
-    /// The header takes its number as its document number where that is not typed.
+    /// The header takes its number as its document number where that is not typed; the voucher after the commit
+    /// follows the document type, or the kind's switch without one.
     DocumentDraft draft() override;
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;

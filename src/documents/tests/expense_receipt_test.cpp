@@ -58,6 +58,15 @@ TEST_F(ExpenseReceipts, AnExpenseOnAccountPostsTheCardAndTheSupplier) {
     EXPECT_EQ(balanceOf("320.001"), 0);
 }
 
+TEST_F(ExpenseReceipts, ATypeThatAsksForItsVoucherGetsItOnceAfterTheSave) {
+    setDocumentType(803, {{"AUTOACC", true}});
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto receipt = issue(803, "320.001", {{"770.001", 2, 50}});
+    const int id = receipt["RECEIPTID"].AsInteger();
+    EXPECT_THAT(voucherOf(803, id), ElementsAre("320.001 A 120", "770.001 B 100", "191.020 B 20"));
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
+}
+
 TEST_F(ExpenseReceipts, InDollarsTheCardIsPostedAtTheRate) {
     auto receipt = issue(802, "120.001", {{"602.001", 1, 10}}, {{"CURRCODE", "USD"}});
     EXPECT_THAT(movementsOf(802, receipt["RECEIPTID"].AsInteger()),
