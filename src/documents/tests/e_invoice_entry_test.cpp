@@ -2,6 +2,7 @@
 #include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
+#include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -78,6 +79,22 @@ TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
     invoice.change();
     EXPECT_FALSE(invoice.control("ACTNO").usable());
     EXPECT_FALSE(invoice.grid("DBGDetail").canEdit());
+}
+
+TEST_F(EInvoiceEntry, ARetailSlipToAnEInvoiceCustomerIsNumberedInTheSeriesOfItsTypeAndSent) {
+    addDefaultDocumentType(105, "Perakende");
+    setDocumentType(105, {{"PAYMENTTYPE", 5001},
+                          {"CASHID", firm::CashBox},
+                          {"ACTID", firm::Customer},
+                          {"EFAT", true},
+                          {"ESERI", "KVR"}});
+    CardDriver slip = openCard("frmSatisFisi_101", 105);
+    slip.add();
+    enterLine(slip, {"KALEM", 1});
+    whenShown("TfrmSatisFisiSonuc", [](Screen payment) { payment.click("BTNTamam"); });
+    slip.save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE"), ElementsAre(firstOf("KVR")));
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("KVR")));
 }
 
 TEST_F(EInvoiceEntry, AProducerReceiptIsNumberedInItsSeriesAndSentOnceCommitted) {
