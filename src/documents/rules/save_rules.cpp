@@ -145,6 +145,8 @@ public:
         document.FasonSevk = type.subcontracting;
     }
 
+    void settleRootSource(const DataSet& link, bool removed) override { UpdateRootItemStatus(link, removed); }
+
     void updateBudgets(const WrittenDocument& document) override {
         if (!budgetUpdater)
             return;

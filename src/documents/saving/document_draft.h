@@ -62,7 +62,10 @@ struct TableRows {
     std::vector<Record> rows;
     /// Of the draft's other rows: the column by which a row names its document, which takes the document's key.
     /// ROOTID also gives ROOT the kind and, where the table has it, ROOTRECEIPTNO the number; RECEIPTID and any
-    /// other column (ORDERSID) the key alone. A change replaces the stored rows that name the document so.
+    /// other column (ORDERSID) the key alone. TROOTID names the document as the target of ROOTTRANS rows, whose ROOT
+    /// and ROOTID are their source: TROOT takes the kind, TRANSDATE the header's date and TRANSITEMNO the next number
+    /// among the rows of the source, and the source lines' quantities and statuses follow the rows written and gone.
+    /// A change replaces the stored rows that name the document so.
     QString byColumn = "RECEIPTID";
     /// The column of a row's own key, which the save draws where the row gives none.
     QString ownKey;

@@ -66,6 +66,9 @@ public:
     /// Before a change: takes back what the document's rows of `table` (by ROOT and ROOTID) did to their sources and
     /// serial numbers, and deletes them.
     virtual void takeBackRows(const QString& table, int kind, int id) = 0;
+    /// The quantity and status of the source line that a ROOTTRANS row names (its ROOT, ROOTID and ROOTITEMNO), once
+    /// the row is written, or once it has gone (`removed`).
+    virtual void settleRootSource(const DataSet& link, bool removed) = 0;
     /// Before a change: gives back the reserved stock that the document consumed.
     virtual void takeBackReservations(int kind, int id) = 0;
     /// Before a change of a kind whose goods are placed on shelves: its shelf entries go (the caller has asked).

@@ -10,6 +10,7 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
 #include "core/documents/server_posting.h"
@@ -32,6 +33,7 @@
 #include "stock/lots/entry_lots.h"
 #include "stock/serials/serial_numbers.h"
 
+#include <map>
 #include <set>
 
 namespace kavrel {
@@ -565,17 +567,47 @@ private:
                 if (other.byColumn == "ROOTID") {
                     (*rows)["ROOT"] = draft.kind;
                     assignIfPresent(*rows, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
+                } else if (other.byColumn == "TROOTID") {
+                    (*rows)["TROOT"] = draft.kind;
+                    (*rows)["TRANSDATE"] = (*header)["TRANSDATE"].value();
+                    numberAmongItsSource(*rows, other.table, runningNumbers);
                 }
                 if (!other.ownKey.isEmpty() && (*rows)[other.ownKey].AsInteger() == 0)
                     (*rows)[other.ownKey] = GetMaxId(other.table, other.ownKey);
                 rows->Post();
             }
             rows->UpdateBatch();
+            if (other.byColumn == "TROOTID")
+                rows->forEach([&] { documentRules->settleRootSource(*rows, false); });
         }
+    }
+
+    /// Running numbers of the rows that name one source (ROOT and ROOTID), by source: the first is the next of the
+    /// stored ones, each further row of the draft the next again, since the rows are not stored yet.
+    using RunningNumbers = std::map<std::pair<int, int>, int>;
+    RunningNumbers runningNumbers;
+
+    static void numberAmongItsSource(DataSet& row, const QString& table, RunningNumbers& numbers) {
+        const std::pair source{row["ROOT"].AsInteger(), row["ROOTID"].AsInteger()};
+        if (const auto known = numbers.find(source); known != numbers.end()) {
+            row["TRANSITEMNO"] = ++known->second;
+            return;
+        }
+        TableMaxValueForEdit(row, table, "TRANSITEMNO;ROOT;ROOTID");
+        numbers[source] = row["TRANSITEMNO"].AsInteger();
     }
 
     /// The stored rows that name the document as the draft's rows of the table do.
     void deleteStoredRows(const TableRows& other) const {
+        if (other.byColumn == "TROOTID") {
+            // The document is the target of these rows; their sources' quantities and statuses follow their going.
+            const QString ofDocument =
+                " FROM " + other.table + " WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID";
+            TupQuery stored("SELECT *" + ofDocument, session().CompanyId, storedKind, id);
+            db().execute("DELETE" + ofDocument, session().CompanyId, storedKind, id);
+            stored.forEach([&] { documentRules->settleRootSource(stored, true); });
+            return;
+        }
         if (other.byColumn == "ROOTID") {
             db().execute("DELETE FROM " + other.table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
                          session().CompanyId, storedKind, id);
@@ -707,6 +739,7 @@ private:
                            .FirstSaveMark = movementMark};
         root.ItemisedExpense = draft.itemisedExpense;
         documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
+        root.PostedByInstalmentSale = takesInstalmentSaleLines();
         const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;
         if (draft.posting == PostingMode::None || cancelled)
             root.AUTOACC = false;
@@ -732,6 +765,15 @@ private:
         } catch (const Error& error) {
             throw PostingFailed(error.message());
         }
+    }
+
+    /// Lines taken from an instalment sale, which has charged the customer already: the document posts no money.
+    bool takesInstalmentSaleLines() const {
+        return std::ranges::any_of(draft.rows, [](const TableRows& other) {
+            return other.byColumn == "TROOTID" && other.table.compare("ROOTTRANS", Qt::CaseInsensitive) == 0 &&
+                   std::ranges::any_of(other.rows,
+                                       [](const Record& row) { return row["ROOT"].toInt() == kind::InstalmentSale; });
+        });
     }
 
     void storeAverageDueDate(const std::optional<QDateTime>& date) {

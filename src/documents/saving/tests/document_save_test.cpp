@@ -170,6 +170,55 @@ TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDelivers
     EXPECT_EQ(count("ORDERSTRANS"), 1) << "the link is replaced, not added";
 }
 
+TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAChangeGivesBackWhatItDrops) {
+    const firm::Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
+    const StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens, pens});
+    const auto linkOf = [&](int sourceLine, int line) {
+        return Record{{"ROOT", 112},
+                      {"ROOTID", instalments.id()},
+                      {"ROOTITEMNO", sourceLine},
+                      {"TROOTITEMNO", line},
+                      {"QUANTITY", 3}};
+    };
+    const auto sourceLines = [&] {
+        return rows("SELECT ITEMNO, DQUANTITY, STATUS FROM PARTYSALESITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO",
+                    {instalments.id()});
+    };
+
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Pen, 3, 10}});
+    sale.rows = {{"ROOTTRANS", {linkOf(1, 1), linkOf(2, 2)}, "TROOTID"}};
+    const SavedDocument sold = saveDocument(sale);
+    EXPECT_THAT(sourceLines(), ElementsAre("1|3|3", "2|3|3"));
+    EXPECT_THAT(rows("SELECT ROOTITEMNO, TRANSITEMNO, TROOTITEMNO, DATEDIFF(DAY, :DAY, TRANSDATE) FROM ROOTTRANS "
+                     "WHERE TROOT = 101 AND TROOTID = :ID ORDER BY ROOTITEMNO",
+                     {ServerDate(), sold.id}),
+                ElementsAre("1|1|1|0", "2|2|2|0"))
+        << "numbered in turn among the rows of their source";
+    EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(sold.id)), 0)
+        << "the instalment sale has charged the customer";
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 94) << "the goods still go";
+
+    // A row of another kind of document under the same key is not the invoice's.
+    db().execute("INSERT INTO ROOTTRANS (COMPANYID, ROOT, ROOTID, ROOTITEMNO, TRANSITEMNO, TROOT, TROOTID, TROOTITEMNO,"
+                 " QUANTITY) VALUES (:CI, 7526, 1, 1, 1, 201, :ID, 1, 1)",
+                 session().CompanyId, sold.id);
+
+    DocumentDraft change = loadDraft(101, sold.id);
+    change.lines.pop_back();
+    change.rows = {{"ROOTTRANS", {linkOf(1, 1)}, "TROOTID"}};
+    saveDocument(change);
+    EXPECT_THAT(sourceLines(), ElementsAre("1|3|3", "2||2")) << "the dropped line is open again";
+    EXPECT_EQ(count("ROOTTRANS", "TROOT = 101"), 1);
+    EXPECT_EQ(count("ROOTTRANS", QString("TROOT = 201 AND TROOTID = %1").arg(sold.id)), 1);
+
+    change = loadDraft(101, sold.id);
+    change.rows = {{"ROOTTRANS", {}, "TROOTID"}};
+    saveDocument(change);
+    EXPECT_THAT(sourceLines(), ElementsAre("1||2", "2||2"));
+    EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(sold.id)), 1)
+        << "with no instalment lines left, the invoice charges the customer itself";
+}
+
 TEST_F(DocumentSave, AReturnCountsWhatItTakesBackOfItsInvoiceAndAChangeCountsAgain) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 5, 10}});
     const SavedDocument sold = saveDocument(sale);
