@@ -25,6 +25,7 @@ protected:
                                                                               {"actfrmStokSayim", 325},
                                                                               {"actfrmFISPARACLASS_406", 406},
                                                                               {"actfrmFISPARACLASS_407", 407},
+                                                                              {"actfrmCekMusGiris", 503},
                                                                               {"actfrmCariKart", 401},
                                                                               {"actfrmStokKart", 301}})
             mnuMenu().item(entry, entry).tag(code);
@@ -205,6 +206,31 @@ TEST_F(TransferredData, AnInvoicePaidThroughABankBringsItsCollectionIntoThatBank
     EXPECT_THAT(rows("SELECT BANKID, ACTID, DEBIT FROM BANKTRANS"),
                 ElementsAre(QString("%1|%2|60.00").arg(firm::Bank).arg(firm::Customer)));
     EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(count("IMPORTDATA"), 0);
+}
+
+// A staged cheque names no cash box of its own: it enters the portfolio that its slip gives a new slip.
+TEST_F(TransferredData, AStagedCustomerChequeEntersTheDefaultPortfolioOfItsSlip) {
+    stage({.root = 503, .receipt = 1, .account = "120.001", .quantity = 1, .price = 500});
+    db().execute("UPDATE IMPORTDATA SET BANKCHEQUENO = '4411', CSBANKNAME = 'Halk Bankası', DUEDATE = :DUE",
+                 QDate::currentDate().addDays(30));
+
+    Screen window = openWindow();
+    answer(Yes).to("Sisteme Aktarım Başlatılsın mı?");
+    expectMessage("Kasa Seçiniz");
+    window.click("btnSistemeAktar");
+    EXPECT_EQ(count("CSRECEIPT"), 0);
+    EXPECT_THAT(rows("SELECT ROOT, AKTARIM FROM IMPORTDATA"), ElementsAre("503|0"));
+
+    setParameter("CASHID_503", QString::number(firm::CashBox));
+    answer(Yes).to("Sisteme Aktarım Başlatılsın mı?");
+    window.click("btnSistemeAktar");
+    EXPECT_THAT(rows("SELECT TRANSTYPE, ACTID, CASHID, TOTAL FROM CSRECEIPT"),
+                ElementsAre(QString("503|%1|%2|500.00").arg(firm::Customer).arg(firm::CashBox)));
+    EXPECT_THAT(rows("SELECT CSTYPE, BANKCHEQUENO, BANKNAME, TOTAL, LASTPOSITION FROM CS"),
+                ElementsAre("502|4411|Halk Bankası|500.00|1500"));
+    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS"), ElementsAre(QString("%1|500.00").arg(firm::CashBox)));
+    EXPECT_EQ(balanceOf("120.001"), -500);
     EXPECT_EQ(count("IMPORTDATA"), 0);
 }
 

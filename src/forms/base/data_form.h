@@ -113,6 +113,9 @@ public:
     void OnCalcFields(DataSet& data);
     virtual void OnDovizFieldChange(Field& Sender);
     void LookupKeyFieldChange(Field& Sender);
+    /// Fills what the keys of `data` show (CASHNO and CASHNAME of CASHID) where a key was given while the lookups kept
+    /// quiet, as a new record's defaults are, and shows nothing yet; a key that finds no record is left as it is.
+    void showRecordsOfGivenKeys(DataSet& data);
     /// Wires the key, currency and number fields of a dataset that was added after the form's creation.
     void wireFields(DataSet& data);
     TupQuery& qryACT = ownQuery("qryACT");

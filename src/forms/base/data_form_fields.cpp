@@ -105,6 +105,8 @@ void TfrmupDBForm::LookupKeyFieldChange(Field& Sender) {
         lookups_->lookUp(Sender);
 }
 
+void TfrmupDBForm::showRecordsOfGivenKeys(DataSet& data) { lookups_->showGivenKeys(data); }
+
 void TfrmupDBForm::OnCalcFields(DataSet& data) {
     if (!dynamic_cast<TupMemoryData*>(&data))
         lookups_->refreshShownFields(data);

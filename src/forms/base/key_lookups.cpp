@@ -166,6 +166,36 @@ void KeyLookups::fill(Field& key, Field& changed) {
         takeGradeOfBarcode(key.dataSet(), typed);
 }
 
+void KeyLookups::showGivenKeys(DataSet& data) {
+    if (OnLookUpKeyFieldChange)
+        return;
+    for (Field* given : data.Fields()) {
+        Field& field = *given;
+        if (!keys.contains(given) || !isKey(field) || field.AsString().isEmpty() || field.AsString() == "0")
+            continue;
+        std::vector<Field*> shown = dependentsOf(field);
+        std::erase_if(
+            shown, [&](const Field* dependent) { return dependent == &field || dependent->FieldKind == fkCalculated; });
+        if (shown.empty() || std::ranges::any_of(shown, [](const Field* dependent) {
+                return !dependent->AsString().isEmpty() && dependent->AsString() != "0";
+            }))
+            continue;
+        try {
+            const Override running(OnLookUpKeyFieldChange, true);
+            const Override filling(data.Tag, TagFilledByCode);
+            const RecordFinder finder(field);
+            TupQuery record;
+            if (!finder.find(record, field, allOf({finder.choosable(), GetOriginWhere(field)})))
+                continue;
+            for (Field* dependent : shown)
+                if (Field& source = finder.valueFor(*dependent, record); source.AsString() != dependent->AsString())
+                    AssignFieldValue(*dependent, source);
+        } catch (const Error& error) {
+            logFailure("ExLookFieldCh002 : ", error);
+        }
+    }
+}
+
 void KeyLookups::refreshShownFields(DataSet& data) {
     if (OnLookUpKeyFieldChange)
         return;

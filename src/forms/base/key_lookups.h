@@ -19,6 +19,9 @@ public:
     void wire(Field& field);
     /// Finds the record that the changed key, number or name stands for, and fills all its fields, or clears them.
     void lookUp(Field& changed);
+    /// Fills the fields of the records that the keys of `data` name where a key has a value and its fields are all
+    /// empty; a key whose record is not found keeps its value.
+    void showGivenKeys(DataSet& data);
     /// Fills the calculated fields that depend on the keys of the current record.
     void refreshShownFields(DataSet& data);
 

@@ -25,6 +25,9 @@ void TfrmUpKartForm::BTNYeniClick() {
         OnRecNew(-1);
         userFields_->startNew();
     }
+    // A default that gave only a card's id, while the lookups kept quiet, shows its card's number and name too.
+    if (qryMaster.State() == dsInsert)
+        showRecordsOfGivenKeys(qryMaster);
     if (!InKayitYapistir)
         userFields_->showWizard();
 }
