@@ -1,5 +1,6 @@
 #include "documents/items/received_document_requests.h"
 
+#include "core/data/field_copy.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
@@ -20,10 +21,12 @@ void enterHeader(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draf
         enterWhereHas(form.qryMaster, column, value);
 }
 
-void enterLines(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draft) {
+/// Answers the number that the screen gave each line of the draft, in their order.
+std::vector<Value> enterLines(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draft) {
     const Field* headerRate = form.qryMaster.FindField("CURREXC");
     const Value rate = headerRate && !headerRate->IsNull() ? headerRate->value() : Value(1.0);
     DataSet& line = form.tmpDetail;
+    std::vector<Value> numbers;
     for (const EnteredColumns& given : draft.lines) {
         line.Append();
         for (const auto& [column, value] : given) {
@@ -35,20 +38,23 @@ void enterLines(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draft
                 form.TmpDetailSatirAlanDegisti(*field);
         }
         line.Post();
+        numbers.push_back(FieldValueOrDefault(line, "ITEMNO", Value()));
     }
     if (!draft.linesWaitForDispatches)
-        return;
+        return numbers;
     auto* aside = dynamic_cast<TupMemoryData*>(form.FindComponent("_tmpDetail"));
     if (!aside)
         aside = &form.add<TupMemoryData>("_tmpDetail");
     aside->LoadFromDataSet(form.tmpDetail);
     form.tmpDetail.EmptyTable();
+    return numbers;
 }
 
 void fill(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draft) {
     enterHeader(form, draft);
+    std::vector<Value> numbers;
     try {
-        enterLines(form, draft);
+        numbers = enterLines(form, draft);
     } catch (...) {
         if (draft.totalsOnRefusedLine)
             form.BaslikHesapla();
@@ -62,6 +68,12 @@ void fill(TfrmFISPARAMIKTARCLASS& form, const ReceivedDocumentDraft& draft) {
     TupMemoryData& links = form.tmpDeliveryTrans;
     links.EmptyTable();
     for (EnteredColumns link : *draft.dispatchLinks) {
+        for (auto& [column, value] : link) {
+            const qsizetype line = value.toInt() - 1;
+            if (column == "ROOTRECEIPTITEMNO" && line >= 0 && line < qsizetype(numbers.size()) &&
+                !numbers[line].isNull())
+                value = numbers[line];
+        }
         link.emplace_back("ROOTID", form.documentId());
         links.append(link);
     }

@@ -34,7 +34,9 @@ struct ReceivedDocumentDraft {
     bool totalsOnRefusedLine = false;
     Value notes;
     /// The screen's links of the lines to the dispatches that they were picked from, which replace those that it
-    /// holds; each is given the document's key as its ROOTID. Nothing leaves the screen's links as they are.
+    /// holds; each is given the document's key as its ROOTID, and its ROOTRECEIPTITEMNO, which counts the draft's
+    /// lines from 1, becomes the number that the screen gave the line that bills the dispatch line. Nothing leaves the
+    /// screen's links as they are.
     std::optional<std::vector<EnteredColumns>> dispatchLinks;
 };
 

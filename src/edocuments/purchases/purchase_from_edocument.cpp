@@ -247,15 +247,16 @@ private:
         std::vector<EnteredColumns> links;
         if (!lines.has("SelectedIrsaliyeList"))
             return links;
+        // Each dispatch line is linked to the document's line that bills it, the line made from this one.
+        int billing = 0;
         for (const DataRow line : lines.rows()) {
-            const TIrsRecList references = ParseIrsRecList(line["SelectedIrsaliyeList"].AsString());
-            int position = 0;
-            for (const TIrsRec& reference : references)
+            ++billing;
+            for (const TIrsRec& reference : ParseIrsRecList(line["SelectedIrsaliyeList"].AsString()))
                 links.push_back({{"RECEIPTID", reference.fReceiptID},
                                  {"ITEMNO", reference.fItemNo},
                                  {"QUANTITY", reference.fQuantity},
                                  {"ROOT", DispatchRoot},
-                                 {"ROOTRECEIPTITEMNO", ++position}});
+                                 {"ROOTRECEIPTITEMNO", billing}});
         }
         return links;
     }

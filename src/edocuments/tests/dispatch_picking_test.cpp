@@ -129,12 +129,44 @@ TEST_F(DispatchPicking, AnInvoiceThatNamesItsDispatchesKeepsItsLinesAsideAndLink
         EXPECT_THAT(rowsOf(*aside, {"STOCKID", "QUANTITY", "CURRPRICE", "DESCRIPTION"}),
                     ElementsAre(QString("%1|5|10|Kurşun Kalem").arg(firm::Pen)));
         EXPECT_THAT(rowsOf(document.tmpDeliveryTrans, {"RECEIPTID", "ITEMNO", "QUANTITY", "ROOT", "ROOTRECEIPTITEMNO"}),
-                    ElementsAre("501|1|3|201|1", "501|2|2|201|2"));
+                    ElementsAre("501|1|3|201|1", "501|2|2|201|1")); // both billed by the one line
         answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
         invoice.close();
     });
     EXPECT_EQ(BelgeyiFiseAktar(tables, dteInvoice, {}, "cccccccc-1111-2222-3333-444444444444", nullptr), -1);
     EXPECT_EQ(count("INVOICE"), 0);
+}
+
+// A picked dispatch line is linked to the invoice's line that bills it, whichever of its lines that is.
+TEST_F(DispatchPicking, APickedDispatchLineIsLinkedToTheInvoiceLineThatBillsIt) {
+    tables.qBaslik_.Edit();
+    tables.qBaslik_["faturaTipi"] = "SATIS";
+    tables.qBaslik_["faturaTarihi"] = "2026-03-05";
+    tables.qBaslik_.Post();
+    tables.qDetay_.Edit();
+    tables.qDetay_["STOCKID"] = firm::Notebook;
+    tables.qDetay_["birimKodu"] = "C62";
+    tables.qDetay_.Post();
+    tables.qDetay_.append({{"siraNo", 2},
+                           {"urunAdi", "Kalem"},
+                           {"miktar", 5.0},
+                           {"birimFiyat", 10.0},
+                           {"STOCKID", firm::Pen},
+                           {"birimKodu", "C62"},
+                           {"SelectedIrsaliyeList", "\"A 17:1:3:501:IRS-1\";\"A 17:2:2:501:IRS-1\""}});
+    whenShown("TfrmDeliverySelect", [](Screen picker) { picker.close(); });
+    whenShown("TfrmFaturalar", [this](Screen invoice) {
+        auto& document = invoice.as<TfrmFISPARAMIKTARCLASS>();
+        auto* aside = dynamic_cast<TupMemoryData*>(document.FindComponent("_tmpDetail"));
+        ASSERT_NE(aside, nullptr);
+        EXPECT_THAT(rowsOf(*aside, {"ITEMNO", "STOCKID"}),
+                    ElementsAre(QString("1|%1").arg(firm::Notebook), QString("2|%1").arg(firm::Pen)));
+        EXPECT_THAT(rowsOf(document.tmpDeliveryTrans, {"RECEIPTID", "ITEMNO", "ROOTRECEIPTITEMNO"}),
+                    ElementsAre("501|1|2", "501|2|2"));
+        answer(Yes).to("Yapılan Değişiklikler İptal edilecek");
+        invoice.close();
+    });
+    EXPECT_EQ(BelgeyiFiseAktar(tables, dteInvoice, {}, "cccccccc-1111-2222-3333-444444444444", nullptr), -1);
 }
 
 // The lines of an e-invoice in a foreign currency take the rate that it states, or else the one that the invoice takes
