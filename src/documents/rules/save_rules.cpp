@@ -150,7 +150,7 @@ public:
     void updateBudgets(const WrittenDocument& document) override {
         if (!budgetUpdater)
             return;
-        QStringList budgets;
+        QStringList budgets = document.storedBudgets;
         budgetUpdater->collectBudgets(document.kind, budgets, document.header, &document.lines);
         budgetUpdater->recalculate(document.kind, budgets, &document.header, false);
     }

@@ -3,6 +3,7 @@
 #include "platform/data/port.h"
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct WrittenDocument {
     TupQuery& lines;
     std::map<QString, TupQuery*> links; ///< by link table
     TupQuery* lots = nullptr;
+    /// Of a change, the budgets that the stored lines counted in: a line moved to another budget leaves the first.
+    QStringList storedBudgets;
 
     /// Null when the document has no rows of the table.
     TupQuery* linksOf(const QString& table) const {

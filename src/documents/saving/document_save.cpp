@@ -211,6 +211,7 @@ private:
     std::vector<Record> builtPlan; ///< when the draft asks for its plan
     QStringList notices;
     quint64 movementMark = 0;
+    QStringList storedBudgets; ///< that the stored lines of a change counted in
 
     void checkLineNumbers() {
         std::set<int> seen;
@@ -470,6 +471,7 @@ private:
         CostTransDelete(storedKind, id);
         for (const TableRows& other : draft.rows)
             deleteStoredRows(other);
+        storedBudgets = budgetsOfStoredLines();
         logStoredLinesGone();
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
     }
@@ -485,6 +487,18 @@ private:
         for (const Values& row : db().select(reads.join(" UNION ALL "), session().CompanyId, storedKind, id).rows)
             held << row.front().toString();
         return held;
+    }
+
+    QStringList budgetsOfStoredLines() const {
+        if (!tableHasColumn(tables.lines, "BUDGETID"))
+            return {};
+        QStringList budgets;
+        for (const Values& row : db().select("SELECT DISTINCT BUDGETID FROM " + tables.lines + " WHERE" +
+                                                 CompanyPeriodCond() + " AND RECEIPTID = :ID AND BUDGETID > 0",
+                                             id)
+                                     .rows)
+            budgets << row.front().toString();
+        return budgets;
     }
 
     /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them.
@@ -717,7 +731,12 @@ private:
     }
 
     WrittenDocument writtenDocument() {
-        WrittenDocument written{.kind = draft.kind, .id = id, .header = *header, .lines = *lines, .lots = lots.get()};
+        WrittenDocument written{.kind = draft.kind,
+                                .id = id,
+                                .header = *header,
+                                .lines = *lines,
+                                .lots = lots.get(),
+                                .storedBudgets = storedBudgets};
         for (auto& [table, rows] : links)
             written.links[table] = rows.get();
         return written;

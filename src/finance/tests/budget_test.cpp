@@ -86,6 +86,31 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
 }
 
+TEST_F(Budgets, AnOrderLineMovedToAnotherBudgetGivesTheFirstWhatItHeld) {
+    for (const auto& [id, number] : {std::pair{1, "B1"}, {2, "B2"}})
+        insert("BUDGET", {{"BUDGETID", id},
+                          {"BUDGETNO", number},
+                          {"BUDGETTYPE", 6401},
+                          {"DEPARTMANID", Purchasing},
+                          {"STATUS", 2},
+                          {"STARTDATE", QDateTime(QDate(ServerDate().year(), 1, 1), {})},
+                          {"ENDDATE", QDateTime(QDate(ServerDate().year(), 12, 31), {})},
+                          {"CURRCODE", "TL"},
+                          {"TOTAL", 1000},
+                          {"CURRTOTAL", 1000}});
+    const auto reserved = [] { return rows("SELECT TOTALREZERVE, REMTOTAL FROM BUDGET ORDER BY BUDGETID"); };
+    CardDriver order = openCard("frmOrders", 203);
+    order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", day(12, 31)}});
+    order.grid("DBGDetail").column("BUDGETNO").Visible = true;
+    enterLine(order, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}}});
+    EXPECT_FALSE(order.save().editing());
+    EXPECT_THAT(reserved(), ElementsAre("60|940", "|")) << "an open order line holds its amount";
+
+    order.change().clickCell("DBGDetail", 0, "BUDGETNO").type("B2\t");
+    EXPECT_FALSE(order.save().editing());
+    EXPECT_THAT(reserved(), ElementsAre("0|1000", "60|940"));
+}
+
 TEST_F(Budgets, OpeningABudgetFromItsListOrFromAnotherScreenWorksOutWhatItRealised) {
     CardDriver budgets = enterBudget();
     const auto stale = [] { db().execute("UPDATE BUDGET SET TOTALACTUAL = 70, REMTOTAL = 930"); };

@@ -5,6 +5,7 @@
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
+#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -882,6 +883,44 @@ TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLea
     EXPECT_EQ(count("MUSTAHSIL") + count("MUSTAHSILITEM") + count("STOCKTRANS", "ROOT = 219"), 0);
     EXPECT_EQ(receipt.id, 0);
     db().execute("DROP TRIGGER REFUSE");
+}
+
+/// What the save asks the budgets to work out again: the budgets of the lines as written, the port's own choice here.
+class RecordedBudgets final : public BudgetUpdater {
+public:
+    explicit RecordedBudgets(QStringList& recalculated) : recalculated(recalculated) {}
+
+    void collectBudgets(int, QStringList& budgets, TupQuery&, DataSet* lines) override {
+        for (const auto& line : lines->rows())
+            if (!budgets.contains(line["BUDGETID"].AsString()))
+                budgets << line["BUDGETID"].AsString();
+    }
+    void recalculate(int, const QStringList& budgets, TupQuery*, bool) override {
+        recalculated = budgets;
+        recalculated.sort();
+    }
+
+private:
+    QStringList& recalculated;
+};
+
+TEST_F(DocumentSave, AChangeWorksOutAgainTheBudgetsThatItsStoredLinesCountedInAsWellAsItsOwn) {
+    QStringList recalculated;
+    const auto connected = budgetUpdater.connectFor<RecordedBudgets>(recalculated);
+    for (const auto& [kind, account] : {std::pair{101, firm::Customer}, {203, firm::Supplier}}) {
+        DocumentDraft document = draftOf(kind, account, {{firm::Pen, 3, 10}, {firm::Notebook, 1, 25}});
+        document.header.set("DELIVERYDATE", ServerDate());
+        document.lines[0].set("BUDGETID", 1);
+        document.lines[1].set("BUDGETID", 3);
+        const SavedDocument saved = saveDocument(document);
+        EXPECT_THAT(recalculated, ElementsAre("1", "3")) << kind;
+
+        DocumentDraft moved = loadDraft(kind, saved.id);
+        moved.lines[0]["BUDGETID"] = 2;
+        moved.lines.pop_back();
+        saveDocument(moved);
+        EXPECT_THAT(recalculated, ElementsAre("1", "2", "3")) << kind << ": the line moved and the line taken off";
+    }
 }
 
 } // namespace
