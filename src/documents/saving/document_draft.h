@@ -105,6 +105,9 @@ struct DocumentDraft {
     QStringList keptColumns;
     /// The captions of the header's columns, by column, with which the change log names them beside their names.
     std::vector<std::pair<QString, QString>> captions;
+    /// The tables (or views) under which the change log notes the header and the lines: those that the screen reads
+    /// them from. Empty for their tables.
+    QString headerLogTable, linesLogTable;
     /// The lines, in their order; a line without ITEMNO gets the next free one, and a priced line without TOTAL its
     /// QUANTITY times PRICE. The totals give the rest of their amounts and those of the header.
     std::vector<Record> lines;

@@ -232,12 +232,14 @@ private:
         if (draft.formCode > 0)
             header->Name = "qryMaster";
         header->LogTag = logTag;
+        header->LogTable = draft.headerLogTable;
         for (const auto& [column, caption] : draft.captions)
             if (Field* field = header->FindField(column))
                 field->DisplayLabel = caption;
         for (const QString& column : draft.keptColumns)
             if (Field* field = header->FindField(column); field && field->FieldKind == fkData)
                 header->calculated(column, field->DataType);
+        keepTextsBeside(*header, {draft.header});
         if (changing) {
             if (header->IsEmpty())
                 throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
@@ -303,8 +305,9 @@ private:
     /// The lines are noted in the change log once they are complete (`writeRows`), not as their totals change them.
     void openLines() {
         lines = batchOf(tables.lines, "qryDetail", logTag);
+        lines->LogTable = draft.linesLogTable;
         lines->NoLogs = true;
-        keepTextsBesideLines();
+        keepTextsBeside(*lines, draft.lines);
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
@@ -321,15 +324,13 @@ private:
         }
     }
 
-    /// A screen's lines hold texts that their table lacks, such as their stock's name, which the posting compares its
-    /// descriptions with: they go with the lines, unwritten.
-    void keepTextsBesideLines() {
-        if (draft.formCode <= 0)
-            return;
-        for (const Record& line : draft.lines)
-            for (const auto& [column, value] : line.columns())
-                if (value.isText() && !lines->FindField(column))
-                    lines->calculated(column, ftString);
+    /// Texts that a header or a line gives and its table lacks, as a screen's views have them (a line's stock name,
+    /// the name of the header's bank), go with it unwritten: the posting describes its movements by them.
+    static void keepTextsBeside(DataSet& rows, const std::vector<Record>& records) {
+        for (const Record& record : records)
+            for (const auto& [column, value] : record.columns())
+                if (value.isText() && !rows.FindField(column))
+                    rows.calculated(column, ftString);
     }
 
     /// The links are written once the header has its number; the stock check reads those to dispatches before.
@@ -508,20 +509,31 @@ private:
         TupQuery stored("SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
         stored.Name = "qryDetail";
         stored.LogTag = logTag;
+        stored.LogTable = draft.linesLogTable;
         stored.forEach([&] { WriteChangeLog(stored, true); });
     }
 
-    /// The stored link rows of a table that the draft gives again are noted in the change log as deleted, under the
-    /// name that the draft gives them, as the screens replace them.
+    /// The stored rows of a table that the draft gives again, its links and its plan, are noted in the change log as
+    /// deleted, under the name that the draft gives them, as the screens replace them.
     void logStoredLinksGone(const QString& table) const {
         const auto given = std::ranges::find_if(draft.links, [&](const TableRows& rows) {
             return rows.table.compare(table, Qt::CaseInsensitive) == 0 && !rows.name.isEmpty();
         });
-        if (logTag == 0 || given == draft.links.end())
+        if (given != draft.links.end())
+            logStoredGone(table, given->name, " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                          {session().CompanyId, storedKind, id});
+        else if (table == "DCPLAN" && (!draft.plan.empty() || draft.buildsPlan))
+            logStoredGone(table, "qryDCPlan", " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                          {session().CompanyId, storedKind, id});
+    }
+
+    void logStoredGone(const QString& table, const QString& name, const QString& where, const Values& keys) const {
+        if (logTag == 0 || name.isEmpty())
             return;
-        TupQuery stored("SELECT * FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                        session().CompanyId, storedKind, id);
-        stored.Name = given->name;
+        TupQuery stored;
+        stored.SQL = "SELECT * FROM " + table + where;
+        stored.openWith(keys);
+        stored.Name = name;
         stored.LogTag = logTag;
         stored.forEach([&] { WriteChangeLog(stored, true); });
     }
@@ -623,11 +635,16 @@ private:
             return;
         }
         if (other.byColumn == "ROOTID") {
+            logStoredGone(other.table, other.name, " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                          {session().CompanyId, storedKind, id});
             db().execute("DELETE FROM " + other.table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
                          session().CompanyId, storedKind, id);
             return;
         }
         const bool byPeriod = tableHasColumn(other.table, "CPERIODID");
+        logStoredGone(other.table, other.name,
+                      " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) + " AND " + other.byColumn + " = :ID",
+                      {id});
         db().execute("DELETE FROM " + other.table + " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) +
                          " AND " + other.byColumn + " = :ID",
                      id);

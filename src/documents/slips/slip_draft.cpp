@@ -53,6 +53,8 @@ DocumentDraft TfrmFISCLASS::draft() {
     DocumentDraft document{.kind = Root.Root, .id = changing ? documentId() : 0, .formCode = Tag};
     drafted_.clear();
     document.header = withoutNullStamps(Record::of(qryMaster));
+    document.headerLogTable = GetTableNameFromSQL(qryMaster.SQL);
+    document.linesLogTable = GetTableNameFromSQL(qryDetail.SQL);
     for (const Field* field : qryMaster.Fields()) {
         // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
         if (field->FieldKind != fkData)

@@ -39,6 +39,13 @@ QString lotNumberOfLine(const DataSet& header, int itemNo) {
 
 double quantityOf(const DataSet& line) { return line["QUANTITY"].AsFloat(); }
 
+/// A movement is stamped by the save with the user and the time of the save, as the screen's save stamps it.
+Record withoutStamps(Record row) {
+    for (const char* stamp : {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"})
+        row.remove(stamp);
+    return row;
+}
+
 } // namespace
 
 SlipLots::SlipLots(TfrmFISCLASS& form) : LineAttachments(form, form.tmpStockLots, lotRows) {
@@ -323,7 +330,7 @@ std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines
             double entered = 0;
             for (const int row : entries) {
                 rows.moveTo(row);
-                Record lot = Record::of(rows);
+                Record lot = withoutStamps(Record::of(rows));
                 // The lot is stored by its number, as the entry describes it; its movement is in the line's warehouse.
                 lot.remove("STOCKLOTSID");
                 lot.set("DEPOTID", std::as_const(line)["DEPOTID"]).set("TRANSDATE", date);
@@ -340,7 +347,7 @@ std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines
         if (issuing.contains(number))
             for (const int row : rowsOfLine(rows, number, Exit)) {
                 rows.moveTo(row);
-                lots.push_back(Record::of(rows).set("TRANSDATE", date));
+                lots.push_back(withoutStamps(Record::of(rows)).set("TRANSDATE", date));
             }
     }
     markLotsThatDiffer(header, lines, lots, issuing, slip.kindHas(KindTrait::ReservesLots));

@@ -95,9 +95,10 @@ TEST_F(Orders, ASalesOrderReservesTheLotsOfItsLineAndAChangeKeepsThemOnce) {
     EXPECT_FALSE(sale.save().editing());
     EXPECT_THAT(rows(lots), ElementsAre("103|2|4")) << "the stored lots are taken back before they are written again";
     EXPECT_THAT(rows("SELECT TABLENAME, ACTION, ITEMNO FROM LOGS WHERE TAG = 103 ORDER BY IDY"),
-                ElementsAre("ORDERSITEM|Insert|1", "ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|", "ORDERS|Insert|",
-                            "ORDERSITEM|Delete|1", "ORDERSITEM|Delete|2", "ORDERSITEM|Insert|1", "ORDERSITEM|Insert|2",
-                            "STOCKLOTSTRANS|Insert|", "ORDERS|Update|"))
+                ElementsAre("VE_ORDERSITEM|Insert|1", "VE_ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|",
+                            "VE_ORDERS|Insert|", "VE_ORDERSITEM|Delete|1", "VE_ORDERSITEM|Delete|2",
+                            "VE_ORDERSITEM|Insert|1", "VE_ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|",
+                            "VE_ORDERS|Update|"))
         << "the change log under the order's screen, as it was changed";
     EXPECT_EQ(count("ORDERS", "ACCCHECK IS NULL"), 1) << "an order gets no voucher, and has no voucher mark";
 }

@@ -286,7 +286,7 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
     writeLogRow(query.connection(),
                 {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null, tag,
                  QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId,
-                 GetComputerName(), tableOf(query),
+                 GetComputerName(), query.LogTable.isEmpty() ? tableOf(query) : query.LogTable,
                  isDelete                  ? "Delete"
                  : query.State() == dsEdit ? "Update"
                                            : "Insert",

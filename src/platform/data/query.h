@@ -87,6 +87,8 @@ public:
     /// The form code that the change log files the query's changes under when no form with a code owns it: a
     /// document written on a screen's behalf. 0 logs nothing then.
     int LogTag = 0;
+    /// The table that the change log names for the query's changes; empty for the one that its text reads.
+    QString LogTable;
     bool AutoDisconnect = false; ///< a lost connection fires `OnConnectionLost` and closes the connection
     Event<TupQuery&, const Error&> OnConnectionLost;
     bool IsConnectionLosted(const Error& error);

@@ -465,11 +465,12 @@ TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhat
     db().execute("DELETE FROM LOGS");
     order.lines[0]["QUANTITY"] = 4;
     order.lines[0].remove("TOTAL");
-    order.rows.clear();
     saveDocument(order);
-    EXPECT_THAT(logged(), ElementsAre("103|ORDERSITEM|Delete|1|qryDetail", "103|ORDERSITEM|Delete|2|qryDetail",
-                                      "103|ORDERSITEM|Insert|1|qryDetail", "103|ORDERSITEM|Insert|2|qryDetail",
-                                      "103|ORDERS|Update||qryMaster"));
+    EXPECT_THAT(logged(), ElementsAre("103|DCPLANORDERS|Delete|1|qryDCPlanOrders", "103|ORDERSITEM|Delete|1|qryDetail",
+                                      "103|ORDERSITEM|Delete|2|qryDetail", "103|ORDERSITEM|Insert|1|qryDetail",
+                                      "103|ORDERSITEM|Insert|2|qryDetail", "103|DCPLANORDERS|Insert|1|qryDCPlanOrders",
+                                      "103|ORDERS|Update||qryMaster"))
+        << "what it replaces, as deleted";
     EXPECT_TRUE(rows("SELECT TRANS FROM LOGS WHERE ACTION = 'Update'").value(0).contains("='66'>'78'"))
         << "a change notes what it changed of the header";
     EXPECT_EQ(count("ORDERS", "ACCCHECK IS NULL"), 1) << "nor does a change write it";
@@ -655,6 +656,18 @@ TEST_F(DocumentSave, ADispatchOrStockSlipStoresTheSerialsThatComeInAndReplacesIt
             }),
             Abort);
     }
+}
+
+/// The posting describes a line's movement as the screens' views give it the line: one whose description only repeats
+/// its stock's name is described by the document's number and kind, another by its own description.
+TEST_F(DocumentSave, TheTextsThatADraftGivesBesideItsTableDescribeItsMovements) {
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 1, 10}, {firm::Pen, 2, 10}});
+    dispatch.lines[0].set("DESCRIPTION", "Kurşun Kalem").set("STOCKNAME", "Kurşun Kalem");
+    dispatch.lines[1].set("DESCRIPTION", "Kırmızı").set("STOCKNAME", "Kurşun Kalem");
+    const SavedDocument saved = saveDocument(dispatch);
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM STOCKTRANS WHERE ROOT = 102 ORDER BY ROOTRECEIPTITEMNO"),
+              (QStringList{saved.number + "-Satış İrsaliyesi", "Kırmızı"}));
+    EXPECT_EQ(count("DELIVERYITEM", "RECEIPTID = " + QString::number(saved.id)), 2) << "and are not written";
 }
 
 TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheDocumentStored) {
