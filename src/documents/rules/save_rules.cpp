@@ -5,6 +5,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
+#include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/items/invoice_link_costs.h"
@@ -25,6 +26,7 @@
 #include "forms/base/record_checks.h"
 #include "forms/cards/number_check.h"
 #include "forms/cards/table_procedures.h"
+#include "forms/library/mould_movements.h"
 #include "forms/slips/slip_ports.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -79,8 +81,18 @@ public:
         KaynakSatirGuncelle(table, kind, id, nullptr, "+");
     }
 
-    /// The purchase lines that links of INVOICETRANS charged cost their own again once the links are gone.
+    /// The purchase lines that links of INVOICETRANS charged cost their own again once the links are gone. A link to
+    /// a mould's line also takes back the movement that it gave the line, which returns to the status of the movement
+    /// before; a link that the change writes again gives it anew.
     void takeBackRows(const QString& table, int kind, int id) override {
+        if (sourceLinkTables().contains(table)) {
+            TupQuery stored("SELECT * FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                            session().CompanyId, kind, id);
+            stored.forEach([&] {
+                if (isMouldLink(stored))
+                    KalipTransGeri(kind, id, stored["TOPROOTID"].AsInteger(), stored["TOPROOTITEMNO"].AsInteger());
+            });
+        }
         const sql::Result charged =
             table == "INVOICETRANS"
                 ? db().select("SELECT DISTINCT RECEIPTID, ITEMNO FROM INVOICETRANS WHERE" + CompanyPeriodCond() +

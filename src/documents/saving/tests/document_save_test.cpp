@@ -220,6 +220,44 @@ TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAC
         << "with no instalment lines left, the invoice charges the customer itself";
 }
 
+/// A mould's line moves on with each document that takes it, offered, then ordered.
+TEST_F(DocumentSave, AChangeThatDropsTheLinkToAMouldsLineGivesTheLineBackTheStatusBeforeIt) {
+    insert("PMOULDSITEM", {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"MOULDPROCSTATUS", 15926}});
+    insert("PMOULDSTRANS",
+           {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"ROOT", 213}, {"TRANSITEMNO", 1}, {"MOULDPROCSTATUS", 15926}});
+    DocumentDraft offered = draftOf(213, firm::Supplier, {{firm::Pen, 5, 10}});
+    const SavedDocument offer = saveDocument(offered);
+    const auto mouldLine = [] {
+        return rows("SELECT I.MOULDPROCSTATUS, COUNT(T.TRANSITEMNO) FROM PMOULDSITEM I JOIN PMOULDSTRANS T ON "
+                    "T.PMOULDSID = I.PMOULDSID AND T.ITEMNO = I.ITEMNO GROUP BY I.MOULDPROCSTATUS");
+    };
+
+    DocumentDraft order = draftOf(203, firm::Supplier, {{firm::Pen, 5, 10}});
+    order.header.set("DELIVERYDATE", ServerDate());
+    order.links.push_back({"PURCHTRANS",
+                           {{{"RECEIPTID", offer.id},
+                             {"ITEMNO", 1},
+                             {"ROOTRECEIPTITEMNO", 1},
+                             {"QUANTITY", 5},
+                             {"TOPROOT", 8034},
+                             {"TOPROOTID", 8},
+                             {"TOPROOTITEMNO", 3}}}});
+    const SavedDocument ordered = saveDocument(order);
+    EXPECT_THAT(mouldLine(), ElementsAre("15927|2"));
+
+    DocumentDraft kept = loadDraft(203, ordered.id);
+    ASSERT_EQ(kept.links.size(), 1u);
+    kept.lines[0]["QUANTITY"] = 4;
+    kept.links[0].rows[0]["QUANTITY"] = 4;
+    saveDocument(kept);
+    EXPECT_THAT(mouldLine(), ElementsAre("15927|2")) << "linked again, ordered once";
+
+    DocumentDraft dropped = loadDraft(203, ordered.id);
+    dropped.links.clear();
+    saveDocument(dropped);
+    EXPECT_THAT(mouldLine(), ElementsAre("15926|1")) << "offered, as before the order";
+}
+
 TEST_F(DocumentSave, AReturnCountsWhatItTakesBackOfItsInvoiceAndAChangeCountsAgain) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 5, 10}});
     const SavedDocument sold = saveDocument(sale);
