@@ -221,6 +221,17 @@ TEST_F(MenuReports, AFilterFieldIsCaptionedWithItsTableAndItsQuickSearchListsThe
     EXPECT_TRUE(ofView.contains("KODADI") && ofView.contains("KODLAR_SIRKETID = 1")) << ofView.toStdString();
 }
 
+TEST_F(MenuReports, AColumnsFilterFieldIsCaptionedAfterItsTitle) {
+    EXPECT_EQ(GetFieldTitle("SQLCONTROL"), "Uyarı Gönderme Kontrol Sql");
+    whenShown("TfrmReportFilterField", [](Screen fields) {
+        EXPECT_THAT(fields.rows("grdAlanlar", {"FIELDNAME", "CAPTION"}),
+                    testing::Contains("SQLCONTROL|Uyarı gönderme kontrol sql - [REPORTS]"));
+        fields.screenshot("report_filter_fields");
+        fields.click("btnCancel");
+    });
+    editFilterFields(DNGetTableList("SELECT * FROM REPORTS"));
+}
+
 TEST_F(MenuReports, TheChosenReportBecomesAnAlertWithItsFilteredQueryForThoseWhoMayMakeAlerts) {
     struct Alerts final : ReportAlerts {
         std::vector<ReportAlert>* made;
