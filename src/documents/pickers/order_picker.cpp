@@ -79,6 +79,18 @@ void TfrmOrderSelection::define() {
           Column{"TOLRATENEGATIVE", "Tolerans % [-]"}.hidden(), Column{"TOLQTYNEGATIVE", "Tolerans Mik. [-]"}.hidden(),
           Column{"ACTNAME", "Cari Adı"}.hidden()})
         column.build(dbgSecilenBand);
+    // What the user may add to the list: the card's kind and balance, the other party's number for it, the second
+    // and third units, what was actually delivered, the budget and who entered the line.
+    for (const Column& column :
+         {Column{"KARTTIPI"}.hidden(), Column{"STOKBAKIYE", "Stok Bakiyesi"}.hidden(),
+          Column{"OPPSTOCKNO", "Karşı Stok No"}.hidden(), Column{"QUANTITY2", "Miktar 2"}.hidden(),
+          Column{"QUANTITY3", "Miktar 3"}.hidden(), Column{"DQUANTITY2", "Karşılanan Miktar2"}.hidden(),
+          Column{"DQUANTITY3", "Karşılanan Miktar3"}.hidden(), Column{"QREM2"}.hidden(), Column{"QREM3"}.hidden(),
+          Column{"FQUANTITY", "Fiili Miktar"}.hidden(), Column{"FQUANTITY2", "Fiili Miktar 2"}.hidden(),
+          Column{"FQUANTITY3", "Fiili Miktar 3"}.hidden(), Column{"BUDGETNO", "Bütçe No"}.hidden(),
+          Column{"BUDGETNAME", "Bütçe Adı"}.hidden(), Column{"INSERTUSERNAME", "Kayıt Eden"}.hidden(),
+          Column{"EMPLOYEENAME", "Personel Adı"}.hidden()})
+        column.build(dbgSecilenBand);
     // After the base's toggle: the line double-clicked is the choice.
     dbgSecilenBand.OnCellDblClick += [this] {
         if (SelectOnlyOne && !tmpSecilen.IsEmpty() && tmpSecilen["SEC"].AsBoolean())

@@ -258,6 +258,41 @@ TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
+TEST_F(Orders, ThePickerOffersTheOtherPartysNumberAndTheSecondUnitsOfTheLine) {
+    db().execute("UPDATE STOCK SET CUSTOMERSTOCKNO = 'M-KLM' WHERE STOCKNO = 'KALEM'");
+    order(103, "120.001", {{"KALEM", 10}});
+    auto first = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 0, "SQUANTITY").type("6\t");
+        picker.click("BtnTamam");
+    });
+    first.chooseFromMenu("DBGDetail", "miSiparis");
+    first.save();
+
+    auto second = draft(102, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) {
+        GridView& list = picker.grid("dbgSecilen");
+        const std::pair<const char*, const char*> offered[] = {
+            {"OPPSTOCKNO", "Karşı Stok No"},      {"QUANTITY2", "Miktar 2"},       {"DQUANTITY2", "Karşılanan Miktar2"},
+            {"DQUANTITY3", "Karşılanan Miktar3"}, {"QREM2", "Kalan Miktar2"},      {"KARTTIPI", "Kart Tipi"},
+            {"STOKBAKIYE", "Stok Bakiyesi"},      {"INSERTUSERNAME", "Kayıt Eden"}};
+        for (const auto& [field, caption] : offered) {
+            const GridColumn* column = list.findColumn(field);
+            ASSERT_NE(column, nullptr) << field;
+            EXPECT_EQ(column->caption(), caption);
+            EXPECT_FALSE(column->Visible()) << field << " is shown only when the user asks for it";
+            EXPECT_FALSE(column->Hidden()) << field << " is offered to the user";
+        }
+        EXPECT_THAT(picker.rows("dbgSecilen", {"OPPSTOCKNO", "QUANTITY2", "DQUANTITY2", "QREM2", "KARTTIPI"}),
+                    ElementsAre("M-KLM|1|0,6|0,4|Stok"));
+        for (const char* field : {"OPPSTOCKNO", "QUANTITY2", "DQUANTITY2", "QREM2"})
+            list.findColumn(field)->Visible = true;
+        picker.screenshot("order_picker_second_units");
+        picker.click("BtnVazgec");
+    });
+    second.chooseFromMenu("DBGDetail", "miSiparis");
+}
+
 TEST_F(Orders, ATakeOverWhoseLinkPointsAtNoLineDropsTheLinkAndStops) {
     order(103, "120.001", {{"KALEM", 10}});
     auto dispatch = draft(102, "120.001", {});
