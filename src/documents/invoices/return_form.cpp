@@ -53,6 +53,9 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
                Column{"REMQUANTITY", "Bakiye"}.hidden()});
     }
 
+    // Its lines may come from several invoices.
+    QString invoiceLinksSource() const override { return "Faturalardan"; }
+
     void tmpDetailCalcFields() override {
         TfrmFISPARAMIKTARCLASS::tmpDetailCalcFields();
         if (Field* remainder = tmpDetail.FindField("REMQUANTITY"))

@@ -112,6 +112,8 @@ public:
     void miEvrakIptalClick();
 
     void TransTableBeforeDelete() override;
+    /// Where a line's invoice links came from, as the question before its delete says.
+    virtual QString invoiceLinksSource() const { return "Faturadan"; }
     void TransTableKaydet() override;
     void TransDosyalariniSil() override;
     void StokLotGir() override;

@@ -374,14 +374,11 @@ void TfrmFISPARAMIKTARCLASS::tmpDetailBeforeDelete() {
 
 void TfrmFISPARAMIKTARCLASS::TransTableBeforeDelete() {
     TfrmFISPARACLASS::TransTableBeforeDelete();
-    const std::pair<DataSet&, const char*> sources[] = {
-        {tmpOrdersTrans, "Siparişlerden"},
-        {tmpTeklifTrans, "Tekliflerden"},
-        {tmpTalepTrans, "Satınalma Taleplerinden"},
-        {tmpStockTransRecTrans, "Stok Transferlerinden"},
-        {tmpFasonTrans, "Fason İşemirlerinden"},
-        {tmpPDeliveryTrans, "Üretim Sevkiyatlarından"},
-        {tmpInvoiceTrans, "Faturadan"},
+    const std::pair<DataSet&, QString> sources[] = {
+        {tmpOrdersTrans, "Siparişlerden"},          {tmpTeklifTrans, "Tekliflerden"},
+        {tmpTalepTrans, "Satınalma Taleplerinden"}, {tmpStockTransRecTrans, "Stok Transferlerinden"},
+        {tmpFasonTrans, "Fason İşemirlerinden"},    {tmpPDeliveryTrans, "Üretim Sevkiyatlarından"},
+        {tmpInvoiceTrans, invoiceLinksSource()},
     };
     for (const auto& [links, source] : sources)
         DeleteSourceLinksOfLine(qryMaster, tmpDetail, links, Root.Root,

@@ -255,6 +255,25 @@ TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
     EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
 }
 
+TEST_F(ItemDocuments, AReturnLineOfTheInvoicesGoesWithItsLinksOnlyOnceTheUserSaysSo) {
+    sell("120.001", {{"KALEM", 10}, {"DEFTER", 2}});
+    auto refund = draft(104, "120.001", {});
+    whenShown("TfrmFaturaSelect", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC").click("BtnTamam");
+    });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    refund.save().change();
+    for (const TModalResult choice : {No, Yes}) {
+        answer(Yes).to("silinsin");
+        answer(choice).to("Bu Satır Faturalardan Oluşturulmuş.");
+        refund.clickCell("DBGDetail", 0, "QUANTITY").clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+    }
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|2"));
+    EXPECT_THAT(rows("SELECT ISNULL(DQUANTITY, 0) FROM INVOICEITEM WHERE RECEIPTID IN"
+                     " (SELECT RECEIPTID FROM INVOICE WHERE TRANSTYPE = 101) ORDER BY ITEMNO"),
+                ElementsAre("0", "2"));
+}
+
 /// A return's lines stand by their quantities, the smallest first, however they were taken or typed.
 TEST_F(ItemDocuments, AReturnsLinesStandByTheirQuantities) {
     sell("120.001", {{"KALEM", 7}, {"DEFTER", 2}});
