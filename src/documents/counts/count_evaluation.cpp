@@ -3,6 +3,7 @@
 #include "core/data/books_lock.h"
 #include "core/data/keys.h"
 #include "core/data/transactions.h"
+#include "core/messages/status.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
@@ -269,6 +270,8 @@ void evaluateCount(int countId) {
             lastRoot = count.exitReceipt > 0 ? ExitReceipt : EntryReceipt;
             lastId = count.exitReceipt > 0 ? count.exitReceipt : count.entryReceipt;
         }
+        // The movements bring the stock cards' totals up to date as they are written.
+        ShowBusyStatus("Stok Bakiyeleri Hesaplanıyor");
         movements.write();
         writeSerials(serials);
         db().execute("UPDATE STOCKCOUNT SET APPROVE = 1, ENTRYRECEIPTID = :IN, EXITRECEIPTID = :OUT, EDITUSERID = "

@@ -1,5 +1,6 @@
 #include "documents/counts/count_evaluation.h"
 
+#include "core/messages/status.h"
 #include "platform/data/database.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
@@ -118,6 +119,25 @@ TEST_F(StockCounts, ACountIsEnteredEvaluatedTakenBackAndEvaluatedThroughReceipts
                 ElementsAre("302|1|4", "303|1|3"));
     EXPECT_EQ(onHand("KALEM"), 104);
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(StockCounts, TheEvaluationSaysWhenItBringsTheStockBalancesUpToDate) {
+    struct Shown final : StatusDisplay {
+        QStringList* texts;
+        explicit Shown(QStringList* texts) : texts(texts) {}
+        void showBusy(const QString& text) override { *texts << text; }
+        void hideBusy() override {}
+        void showStatus(const QString&) override {}
+    };
+    QStringList shown;
+    const auto display = statusDisplay.connectFor<Shown>(&shown);
+    auto slip = countOf("KAL*");
+    slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("104\t");
+    slip.save();
+    shown.clear();
+    evaluate(slip);
+    EXPECT_THAT(shown, ElementsAre("Entegrasyon Yapılıyor", "Stok Bakiyeleri Hesaplanıyor"));
+    EXPECT_EQ(onHand("KALEM"), 104);
 }
 
 // A new line is among the rows while it is posted, and is no duplicate of itself.
