@@ -58,6 +58,16 @@ protected:
     }
 };
 
+TEST_F(RightsWizard, ARightIsNamedAfterWhatItAllowsInItsForm) {
+    const std::vector<MenuNode> nodes = readMenuNodes(MenuDepth::EntriesAndRights);
+    const auto captionOf = [&](Right right) {
+        const auto found = std::ranges::find(nodes, right, &MenuNode::right);
+        return found == nodes.end() ? QString() : found->caption;
+    };
+    EXPECT_EQ(captionOf({8023, RightExport}), "Tekrar Yazdır") << "a production slip is printed again by it";
+    EXPECT_EQ(captionOf({101, RightExport}), "Dışarı Aktar");
+}
+
 TEST_F(RightsWizard, AUserDefinedHereIsRefusedInKavrel) {
     Screen wizard = openAt(Users);
     wizard.click("btnUserEkle")
