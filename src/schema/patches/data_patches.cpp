@@ -11,6 +11,9 @@ namespace {
 void patchGeneralTables(Patcher& patch) {
     SeedVatRates(patch);
     patch.run({"REPORTS"}, "UPDATE REPORTS SET REPORTSECTION = 8564 WHERE REPORTSECTION = 8108");
+    // The title that earlier releases shipped; one that the company wrote itself stays.
+    patch.run({"GLBFIELDTITLES"}, "UPDATE GLBFIELDTITLES SET CAPTION = 'Uyarı Gönderme Kontrol Sql' "
+                                  "WHERE FIELDNAME = 'SQLCONTROL' AND CAPTION = 'Sorgu Kontrolü'");
     if (!patch.exists("TEAMEMPLOYEE") && patch.exists("EMPLOYEE")) {
         patch.updateTable("TEAMEMPLOYEE");
         patch.db.execute(

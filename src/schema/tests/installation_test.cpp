@@ -362,6 +362,8 @@ TEST_F(Installation, PatchesCarryOldDataOver) {
             " VALUES (1, 2, 100, 9001, 'YESNO_NOTRANSRECORD_101', '20'), (1, 2, 100, 9002, 'YESNO_NOTRANSRECORD_102', '21')",
             "INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, ROOT) VALUES (1, 2, 1, '20260101', 1, 337)",
             "INSERT INTO LANGUAGEFILE (ID, TURKCE) VALUES (1, 'a' + CHAR(13) + CHAR(10) + '  b ')",
+            "UPDATE GLBFIELDTITLES SET CAPTION = 'Sorgu Kontrolü' WHERE FIELDNAME = 'SQLCONTROL'",
+            "UPDATE GLBFIELDTITLES SET CAPTION = 'Kendi Başlığımız' WHERE FIELDNAME = 'REPORTTITLE'",
         })
         db.execute(statement);
 
@@ -376,6 +378,9 @@ TEST_F(Installation, PatchesCarryOldDataOver) {
     EXPECT_THAT(rows("SELECT DISTINCT SHIPPINGVAT FROM DOCUMENTTYPE"), ElementsAre("20")) << "the rate in force";
     EXPECT_THAT(rows("SELECT ROOT FROM STOCKTRANS"), ElementsAre("8081"));
     EXPECT_THAT(rows("SELECT TURKCE + '.' FROM LANGUAGEFILE"), ElementsAre("a b."));
+    EXPECT_THAT(rows("SELECT CAPTION FROM GLBFIELDTITLES WHERE FIELDNAME IN ('SQLCONTROL', 'REPORTTITLE') "
+                     "ORDER BY FIELDNAME"),
+                ElementsAre("Kendi Başlığımız", "Uyarı Gönderme Kontrol Sql"));
 }
 
 TEST_F(Installation, AFailedPatchLeavesTheBalanceTriggersOn) {
