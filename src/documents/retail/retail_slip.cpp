@@ -446,7 +446,14 @@ DocumentDraft TfrmSatisFisi::draft() {
     addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
     document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
     document.bonusPoints = true;
+    document.makesVoucher = false;
+    Root.AUTOACC = false;
     return document;
+}
+
+void TfrmSatisFisi::describeForPosting(TRootRecord& document) {
+    TfrmFISPARAMIKTARCLASS::describeForPosting(document);
+    document.AUTOACC = false;
 }
 
 void TfrmSatisFisi::writeWithDocument() {

@@ -162,6 +162,19 @@ TEST_F(RetailSlip, AReturnIsPostedByTheEngineAndTheNextSlipIsASaleAgain) {
     EXPECT_EQ(slip["TRANSTYPE"].AsInteger(), 101);
 }
 
+TEST_F(RetailSlip, ATypeThatAsksForAVoucherStillLeavesTheSlipsVoucherToTheAccountingButton) {
+    setDocumentType(105, {{"AUTOACC", true}});
+    for (const bool giveBack : {false, true}) {
+        CardDriver slip = tenPens();
+        if (giveBack)
+            slip.click("cbIade");
+        pay(120);
+        slip.save();
+    }
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("101", "104"));
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
+}
+
 TEST_F(RetailSlip, TwoCardsAreEachPostedToTheirBankAsACardSale) {
     db().execute("UPDATE BANK SET BILLTYPE = 1410 WHERE BANKID = :ID", firm::Bank);
     CardDriver slip = tenPens();
