@@ -172,6 +172,13 @@ public:
         SaveBonusEarned(document.header, document.lines, document.kind);
     }
 
+    void reattachClosings(int kind, int id) override {
+        if (balanceCloser && TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
+                (TROOT = :ROOT AND TROOTID = :ROOTID) OR (ROOT = :ROOT AND ROOTID = :ROOTID)))",
+                                            {kind, id}))
+            balanceCloser->reattachClosings(kind, id);
+    }
+
     void runTableProcedure(const QString& table, const DataSet& header) override {
         kavrel::runTableProcedure(tableProcedureOf(table), header);
     }

@@ -86,6 +86,9 @@ public:
     virtual void updateBudgets(const WrittenDocument& document) = 0;
     /// The bonus points that a sale spends and earns.
     virtual void writeBonusPoints(const WrittenDocument& document) = 0;
+    /// After a change is posted again: the closings of its old movements, those made by hand among them, pass to the
+    /// movements that replace them, with what they pay of each.
+    virtual void reattachClosings(int kind, int id) = 0;
 
     // After the commit. Each raises on failure; the document stays stored.
     /// The procedure that the company has written for the master table's view, `VE_<TABLE>PROC`, if any.

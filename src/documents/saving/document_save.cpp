@@ -789,6 +789,8 @@ private:
             storeAverageDueDate(postByEngine().averageDueDate);
         else if (!cancelled && draft.posting == PostingMode::Retail)
             SqlEvrakEntegrasyonu(id);
+        if (changing)
+            documentRules->reattachClosings(draft.kind, id);
         if (draft.bonusPoints)
             documentRules->writeBonusPoints(written);
     }

@@ -105,6 +105,50 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
     }
 }
 
+TEST_F(DocumentSave, AChangePassesTheClosingsMadeByHandToItsNewMovementsWithWhatTheyPay) {
+    // A sale is closed on its debit, a producer receipt on its credit, each with 20 of a payment slip.
+    const struct {
+        int kind, account;
+        QString side, other;
+    } cases[] = {{101, firm::Customer, "", "T"}, {219, firm::Supplier, "T", ""}};
+    for (const auto& [kind, account, side, other] : cases) {
+        SCOPED_TRACE(kind);
+        DocumentDraft draft = draftOf(kind, account, {{firm::Pen, 3, 10}});
+        const SavedDocument saved = saveDocument(draft);
+        TupQuery movement("SELECT ITEMNO, ROOTRECEIPTITEMNO FROM ACTTRANS WHERE ROOT = :ROOT AND ROOTID = :ID AND "
+                          "ACTID = :ACTID",
+                          kind, saved.id, account);
+        ASSERT_EQ(movement.RecordCount(), 1);
+        insert("ACTREMTRANS", {{"TRANSITEMNO", 1},
+                               {"ACTID", account},
+                               {side + "ROOT", kind},
+                               {side + "ROOTID", saved.id},
+                               {side + "ROOTITEMNO", movement["ROOTRECEIPTITEMNO"].AsInteger()},
+                               {side + "TRANSIN", movement["ITEMNO"].AsInteger()},
+                               {side + "TOTAL", 20},
+                               {side + "CURRTOTAL", 20},
+                               {other + "ROOT", 401},
+                               {other + "ROOTID", 1},
+                               {other + "ROOTITEMNO", 1},
+                               {other + "TRANSIN", 1},
+                               {other + "TOTAL", 20},
+                               {other + "CURRTOTAL", 20}});
+        db().execute("UPDATE ACTTRANS SET PAYMENTTOTAL = 20 WHERE ITEMNO = :ITEMNO", movement["ITEMNO"].AsInteger());
+
+        DocumentDraft change = loadDraft(kind, saved.id);
+        change.lines[0]["QUANTITY"] = 5;
+        change.lines[0].remove("TOTAL");
+        saveDocument(change);
+
+        EXPECT_THAT(rows(QString("SELECT T.PAYMENTTOTAL, T.%1 FROM ACTREMTRANS R JOIN ACTTRANS T ON T.ITEMNO = "
+                                 "R.%2TRANSIN AND T.ROOT = R.%2ROOT AND T.ROOTID = R.%2ROOTID WHERE R.%2ROOT = :ROOT")
+                             .arg(side.isEmpty() ? "DEBIT" : "CREDIT", side),
+                         {kind}),
+                    ElementsAre("20.00|60.00"))
+            << "the closing follows the movement of the changed document";
+    }
+}
+
 TEST_F(DocumentSave, ANewSaleWritesItsRowsBeforeTheBooksAndAChangeOrLotsTakeThemFirst) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
     EXPECT_EQ(lockOrderOf(sale), LockOrder::RowsFirst);
