@@ -76,6 +76,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         return {type.rows[0][0].toInt(), type.rows[0][1].toInt(), type.rows[0][2].toBool()};
     }
 
+    /// Unlike the counter slip's, the sale's voucher follows its save where its document type asks for it.
+    void describeForPosting(TRootRecord& document) override { TfrmFISPARAMIKTARCLASS::describeForPosting(document); }
+
     void define() override {
         // Sales that move no stock of their own stay out of the invoices, until an invoice takes them.
         if (isSwitchOn("YESNO_TAKSITSATISNOSTOCKTRANS"))
