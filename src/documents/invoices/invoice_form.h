@@ -60,6 +60,8 @@ protected:
     void FormClose(TCloseAction& action) override;
     void DBGDetailEnter() override;
 
+    bool savedFromDraft() const override;
+    DocumentDraft draft() override;
     void writeWithDocument() override;
     void describeForPosting(TRootRecord& document) override;
     void prepareSave() override;

@@ -20,7 +20,9 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/prices/price_difference.h"
+#include "documents/saving/document_draft.h"
 
 namespace kavrel {
 namespace {
@@ -163,6 +165,21 @@ void TfrmFaturalar::TransTableKaydet() {
     TfrmFISPARAMIKTARCLASS::TransTableKaydet();
     for (DataSet& link : qryRootTrans)
         UpdateRootItemStatus(link, false);
+}
+
+/// A purchase invoice takes no e-invoice number and no instalment sale's lines.
+bool TfrmFaturalar::savedFromDraft() const { return Root.Root == PurchaseInvoice && !CutingType; }
+
+/// The invoice goes with its plan, its card payments and its links to instalment sales.
+DocumentDraft TfrmFaturalar::draft() {
+    DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+    addRows(document, tmpDCPlan, {.table = "DCPLAN"});
+    document.plan = std::move(document.rows.back().rows);
+    document.rows.pop_back();
+    completePlanRows(document.header, Root.Root, document.plan);
+    addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
+    addRows(document, tmpRootTrans, {.table = "ROOTTRANS", .byColumn = "TROOTID"});
+    return document;
 }
 
 void TfrmFaturalar::writeWithDocument() {

@@ -11,6 +11,7 @@
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/returned_discounts.h"
+#include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
@@ -221,6 +222,12 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
                 tmpStockLots[name] = tmpDetail[name].AsFloat() * taken / tmpDetail["QUANTITY"].AsFloat();
             tmpStockLots.Post();
         }
+    }
+
+    /// A purchase return that takes no e-invoice number is saved from its draft too.
+    bool savedFromDraft() const override {
+        return TfrmFISPARAMIKTARCLASS::savedFromDraft() ||
+               (Root.Root == PurchaseReturn && !CutingType && !handlesEDocuments(*this));
     }
 
     void TransTableKaydet() override {
