@@ -91,6 +91,8 @@ void ReportListForm::design(const QString& fileName) {
     Report report;
     if (!fileName.isEmpty())
         LoadReportByName(report, subFolder() + fileName);
+    else if (const QString start = startingTemplate(); !start.isEmpty())
+        LoadReportByName(report, start);
     if (!CheckPassWord(report.password()))
         throw Abort();
     bindForDesign(report);

@@ -32,6 +32,8 @@ protected:
     /// The query that the designer starts with, asked before it opens; nothing ends the design. The template's own
     /// unless a list asks for another.
     virtual std::optional<QString> queryToDesign(const report::Report&, bool /*isNew*/) { return QString(); }
+    /// The template of the report folder that a new one starts as a copy of; none starts from the designer's own.
+    virtual QString startingTemplate() const { return {}; }
     /// Binds the data that the designer's preview reads, where the list's templates print data of their own.
     virtual void bindForDesign(report::Report&) {}
 

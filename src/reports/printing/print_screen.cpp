@@ -203,6 +203,9 @@ private:
     void showSql() override { showSqlText(SqlHazirla(request).header); }
 
     void bindForDesign(Report& report) override { bindDocument(report, request); }
+    QString startingTemplate() const override {
+        return request.EkranTipi == "K" ? "Template/KartRapor.fr3" : "Template/FisRapor.fr3";
+    }
 
     bool RaporGosterFast(bool previewOnly, bool askPrinter) {
         if (!previewOnly)

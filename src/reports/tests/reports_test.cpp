@@ -546,6 +546,38 @@ TEST_F(DocumentPrinting, RowsThatTheCallerHoldsPrintWithTheQueriesItGives) {
 }
 
 // A screen may offer its print-outs queries of its own, such as the drivers of a dispatch; each is read at the print.
+// A new template of a screen starts as a copy of the report folder's template of its kind: a screen with lines prints
+// them in its data band, a card its own record; one that the company put into its report folder comes first.
+TEST_F(DocumentPrinting, ANewTemplateStartsAsTheTemplateOfItsKind) {
+    const PrintRequest invoice = invoiceOf(1);
+    TupQuery account("SELECT * FROM ACT");
+    account.Open();
+    const PrintRequest card = {.formCode = 601,
+                               .MasterTblName = "ACT",
+                               .MasterAutoIncName = "ACTID",
+                               .MasterDataSet = &account,
+                               .EkranTipi = "K"};
+    const auto startOf = [&](const PrintRequest& request) {
+        QStringList tree;
+        whenShown("TfrmReportDesigner", [&](Screen designer) {
+            tree = designer.rows("tvOgeler", {"CAPTION"});
+            designer.click("btnKapat");
+        });
+        whenShown("TfrmReportScr", [this](Screen screen) {
+            answerMenu("Yeni Rapor Ekle");
+            screen.click("BTNYeni").close();
+        });
+        recordPrinter->chooseAndPrint(request);
+        return tree;
+    };
+    EXPECT_THAT(startOf(invoice), testing::Contains("Veri Bandı: Detay"));
+    EXPECT_THAT(startOf(card), testing::AllOf(testing::Contains("Veri Bandı: Baslik"),
+                                              testing::Not(testing::Contains("Veri Bandı: Detay"))));
+    writeFile(session().ReportPath + "Template/KartRapor.fr3",
+              R"(<Report><Page><Data dataset="Baslik"><Row><Text>[ACTNAME]</Text></Row></Data></Page></Report>)");
+    EXPECT_THAT(startOf(card), testing::Contains("Metin: [ACTNAME]"));
+}
+
 TEST_F(DocumentPrinting, AScreensOwnQueriesArePrintedUnderTheirNames) {
     writeFile(session().ReportPath + "Surucu.fr3", R"(<Report><Page><Data dataset="QCarrierDrivers"><Row>
         <Text>[SURUCUADI]</Text></Row></Data></Page></Report>)");
