@@ -183,7 +183,8 @@ TEST_F(DispatchPicking, TheLinesOfAForeignInvoiceTakeItsStatedRateOrElseTheRateO
     for (const auto& [stated, rate] : {std::pair{"", firm::UsdRate}, {"38.5", 38.5}}) {
         tables.qBaslik_.Edit();
         tables.qBaslik_["faturaTipi"] = "SATIS";
-        tables.qBaslik_["faturaTarihi"] = "2026-03-05";
+        // The day of the period's first rate.
+        tables.qBaslik_["faturaTarihi"] = session().glbPeriodStart.date().toString("yyyy-MM-dd");
         tables.qBaslik_["paraBirimi"] = "USD";
         tables.qBaslik_["dovizCarpan"] = stated;
         tables.qBaslik_.Post();
