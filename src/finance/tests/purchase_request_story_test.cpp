@@ -58,10 +58,15 @@ protected:
                                 {"CONTFINISHDATE", finish},
                                 {"CURRCODE", "TL"},
                                 {"PRICE", 5.8}});
+        addBudget(1, "B1", "Kırtasiye");
+    }
+
+    /// A purchasing budget of 1000 TL over this year.
+    static void addBudget(int id, const QString& number, const QString& name) {
         const QDate first(ServerDate().year(), 1, 1);
-        insert("BUDGET", {{"BUDGETID", 1},
-                          {"BUDGETNO", "B1"},
-                          {"BUDGETNAME", "Kırtasiye"},
+        insert("BUDGET", {{"BUDGETID", id},
+                          {"BUDGETNO", number},
+                          {"BUDGETNAME", name},
                           {"BUDGETTYPE", 6401},
                           {"DEPARTMANID", Purchasing},
                           {"STATUS", 2},
@@ -431,21 +436,7 @@ TEST_F(PurchaseRequestStory, AnOrderMadeFromRequestsIsMailedToEachRequestAndOnDe
 }
 
 TEST_F(PurchaseRequestStory, ALineMovedToAnotherBudgetGivesTheFirstWhatItHeld) {
-    const QDate first(ServerDate().year(), 1, 1);
-    insert("BUDGET", {{"BUDGETID", 2},
-                      {"BUDGETNO", "B2"},
-                      {"BUDGETNAME", "Demirbaş"},
-                      {"BUDGETTYPE", 6401},
-                      {"DEPARTMANID", Purchasing},
-                      {"STATUS", 2},
-                      {"STARTDATE", QDateTime(first, {})},
-                      {"ENDDATE", QDateTime(first.addYears(1).addDays(-1), {})},
-                      {"CURRCODE", "TL"},
-                      {"CURREXC", 1},
-                      {"CURRTOTAL", 1000},
-                      {"TOTAL", 1000},
-                      {"REMTOTAL", 1000},
-                      {"REMCURRTOTAL", 1000}});
+    addBudget(2, "B2", "Demirbaş");
     const auto budgets = [] { return rows("SELECT TOTALREZERVE, REMTOTAL FROM BUDGET ORDER BY BUDGETID"); };
     session().EmployeeId = Ayse;
     CardDriver requests = openCard("frmSatinalmaTalepleri", 322);
