@@ -11,7 +11,8 @@
 #include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
-#include "documents/numbering/e_document_numbers.h"
+#include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
 #include "documents/slips/slip_kinds.h"
 
 namespace kavrel {
@@ -137,15 +138,6 @@ bool GrupUnutuldumu(Document& document) {
     return true;
 }
 
-void giveNumber(Document& document, const ProviderSeries& provider, int eArchiveCount) {
-    EvrakNoOlustur(document.qryMaster, {.kind = document.Root.Root,
-                                        .eInvoiceUser = accountOf(document)["EFATURA"].AsBoolean(),
-                                        .eArchiveCount = eArchiveCount,
-                                        .seriesFromGroup = provider.fromGroup,
-                                        .seriesFromReceiptType = provider.fromType,
-                                        .renumber = document.qryMaster.State() == dsInsert});
-}
-
 TDocumentType kindOfInvoice(Document& document, const DataSet& account, int eArchiveCount) {
     const DataSet& header = document.qryMaster;
     const bool receiverHasNoMailbox = !document.kindHas(KindTrait::EInvoiceIgnoresReceiver) &&
@@ -163,42 +155,64 @@ QString seriesOf(const Document& document, const ProviderSeries& provider) {
     return letters.isEmpty() ? "DDD" : letters;
 }
 
-void numberInvoice(Document& document) {
-    DataSet& header = document.qryMaster;
+/// The series of the invoice's provider, which goes with the account's mailbox; refuses without a provider.
+ProviderNumbering invoiceSeries(Document& document, ProviderSeries& provider) {
     // Counted anew for each number, not taken from the log-on.
     const int eArchiveCount = eArchiveRegistrations();
     const DataSet& account = accountOf(document);
-    const bool isUser = account["EFATURA"].AsBoolean();
-    const std::optional<ProviderSeries> provider =
+    const std::optional<ProviderSeries> found =
         eDocumentHandling->defaultProvider(kindOfInvoice(document, account, eArchiveCount));
-    if (!provider)
+    if (!found)
         throw Error("e-Fatura Provider atanmamış!");
-    if (CheckEInvoiceDocType(header, isUser, document.Root.Root, "RECEIPTNO"))
+    provider = *found;
+    return {.eInvoiceUser = account["EFATURA"].AsBoolean(),
+            .eArchiveCount = eArchiveCount,
+            .fromGroup = provider.fromGroup,
+            .fromReceiptType = provider.fromType};
+}
+
+/// An invoice to an account without a mailbox goes on paper, unless the company sends e-archive invoices or a manual
+/// receiver takes it.
+bool takesInvoiceNumber(const Document& document, const ProviderNumbering& series) {
+    return series.eInvoiceUser || series.eArchiveCount > 0 ||
+           (!document.kindHas(KindTrait::EInvoiceIgnoresReceiver) && hasManualReceiver(document.qryMaster));
+}
+
+/// The sale that the number makes of the invoice (its SALESTYPE), read from its document type before the number.
+bool isEArchiveType(int type) {
+    return !GetDocumentTypeValue(type, "EFAT").toBool() && GetDocumentTypeValue(type, "EARS").toBool();
+}
+
+/// What the invoice's number asks of its document type, its series and its lines, before the save.
+void checkInvoiceNumber(Document& document) {
+    DataSet& header = document.qryMaster;
+    ProviderSeries provider;
+    const ProviderNumbering series = invoiceSeries(document, provider);
+    if (CheckEInvoiceDocType(header, series.eInvoiceUser, document.Root.Root, "RECEIPTNO"))
         throw Abort();
-    if (!isUser && eArchiveCount == 0 &&
-        (document.kindHas(KindTrait::EInvoiceIgnoresReceiver) || !hasManualReceiver(header)))
+    if (!takesInvoiceNumber(document, series))
         return;
-
-    if (!IsNonEDocType(header["RECEIPTTYPE"].AsInteger()) && (provider->fromGroup || provider->fromType) &&
-        eDocumentHandling->CheckSeriesDateOrder(document, seriesOf(document, *provider), "INVOICE"))
+    if (!IsNonEDocType(header["RECEIPTTYPE"].AsInteger()) && (provider.fromGroup || provider.fromType) &&
+        eDocumentHandling->CheckSeriesDateOrder(document, seriesOf(document, provider), "INVOICE"))
         throw Abort();
-    giveNumber(document, *provider, eArchiveCount);
-
-    if (document.screenHas(FormRule::ChoosesEArchiveSale) && header["SALESTYPE"].AsInteger() == EArchiveSale &&
+    if (document.screenHas(FormRule::ChoosesEArchiveSale) && isEArchiveType(header["RECEIPTTYPE"].AsInteger()) &&
         eDocumentHandling->HasZeroVatWithoutExemption(document)) {
         MessageAbort("Detay bilgilerinde bir veya birden fazla mal/hizmetin KDV tutarı 0 olarak girilmiş.\r\n"
                      "0 KDV için bir istisna nedeni belirtmelisiniz.");
     }
 }
 
-void numberDispatch(Document& document) {
+void checkDispatchNumber(Document& document) {
     const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(dteDespatch);
     if (!provider)
         return;
     const QString series = provider->fromGroup ? seriesOf(document, *provider) : QString();
     if (eDocumentHandling->CheckSeriesDateOrder(document, series, "DELIVERY"))
         throw Abort();
-    giveNumber(document, *provider, 0);
+}
+
+bool takesEInvoiceNumber(const Document& document) {
+    return document.kindHas(KindTrait::NumberedAsEInvoice) && invoicesElectronically(document);
 }
 
 int documentTypeForReceiver(const Document& document) {
@@ -274,13 +288,31 @@ void checkEDocumentDetails(Document& document) {
     checkManualReceiver(document);
     if (GrupUnutuldumu(document))
         throw Abort();
+    if (takesEInvoiceNumber(document))
+        checkInvoiceNumber(document);
+    else if (isEDispatch(document))
+        checkDispatchNumber(document);
+}
+
+std::optional<ProviderNumbering> eDocumentSeriesOf(Document& document) {
+    if (takesEInvoiceNumber(document)) {
+        ProviderSeries provider;
+        const ProviderNumbering series = invoiceSeries(document, provider);
+        return takesInvoiceNumber(document, series) ? std::optional(series) : std::nullopt;
+    }
+    if (!isEDispatch(document))
+        return std::nullopt;
+    const std::optional<ProviderSeries> provider = eDocumentHandling->defaultProvider(dteDespatch);
+    if (!provider)
+        return std::nullopt;
+    return ProviderNumbering{.eInvoiceUser = accountOf(document)["EFATURA"].AsBoolean(),
+                             .fromGroup = provider->fromGroup,
+                             .fromReceiptType = provider->fromType};
 }
 
 void numberEDocument(Document& document) {
-    if (document.kindHas(KindTrait::NumberedAsEInvoice) && invoicesElectronically(document))
-        numberInvoice(document);
-    else if (isEDispatch(document))
-        numberDispatch(document);
+    if (const std::optional<ProviderNumbering> series = eDocumentSeriesOf(document))
+        documentRules->numberInSeries(document.qryMaster, document.Root.Root, *series);
 }
 
 void sendEDocument(Document& document) {

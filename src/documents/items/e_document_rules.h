@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/saving/document_draft.h"
+
 #include <QString>
+#include <optional>
 
 /// What changes for invoices and dispatches in a company that uses e-documents.
 namespace kavrel {
@@ -16,9 +19,11 @@ void takeTaxDetails(TfrmFISPARAMIKTARCLASS& document);
 /// the receiver still has no name.
 QString AdjustEDocumentType(TfrmFISPARAMIKTARCLASS& document);
 
-/// Before a save. Aborts to refuse.
+/// Before a save: what the document and its e-document number need, asked and checked. Aborts to refuse.
 void checkEDocumentDetails(TfrmFISPARAMIKTARCLASS& document);
-/// Inside its transaction. Aborts to refuse.
+/// The provider's series that the document takes its e-invoice or e-dispatch number from; none where it takes none.
+std::optional<ProviderNumbering> eDocumentSeriesOf(TfrmFISPARAMIKTARCLASS& document);
+/// Inside its transaction, with the books held: the number of the series.
 void numberEDocument(TfrmFISPARAMIKTARCLASS& document);
 /// Only after the commit.
 void sendEDocument(TfrmFISPARAMIKTARCLASS& document);

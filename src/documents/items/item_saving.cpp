@@ -259,11 +259,9 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 }
 
 bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
-    const bool takesEDocumentNumber =
-        (kindHas(KindTrait::IssuesEDispatch) || kindHas(KindTrait::NumberedAsEInvoice)) && handlesEDocuments(*this);
     return among(Root.Root, {SalesDispatch, PurchaseDispatch, SalesReturnDispatch, PurchaseReturnDispatch, StockEntry,
                              StockExit}) &&
-           !CutingType && !takesEDocumentNumber;
+           !CutingType;
 }
 
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
@@ -275,6 +273,7 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpInvoiceTrans, "INVOICETRANS");
     addLinks(document, tmpPDeliveryTrans, "PDELIVERYTRANS");
     requireEmptyForDraft(tmpBakimTrans);
+    document.eDocumentSeries = eDocumentSeriesOf(*this);
     // The transfer that a dispatch takes its lines from moved the goods already.
     if (!postsOnSave())
         document.posting = PostingMode::None;

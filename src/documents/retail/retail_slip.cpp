@@ -12,7 +12,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/bonus/bonus_points.h"
-#include "documents/items/e_document_rules.h"
 #include "documents/retail/payment_completion.h"
 #include "documents/saving/document_draft.h"
 #include "forms/base/form_ports.h"
@@ -435,8 +434,7 @@ void TfrmSatisFisi::qryMasterBeforePost() {
     TfrmFISPARAMIKTARCLASS::qryMasterBeforePost();
 }
 
-/// A slip that the company numbers and sends as an e-document still goes by the hooks, which number it so.
-bool TfrmSatisFisi::savedFromDraft() const { return !handlesEDocuments(*this); }
+bool TfrmSatisFisi::savedFromDraft() const { return true; }
 
 DocumentDraft TfrmSatisFisi::draft() {
     OncekiReceiptType = qryMaster["RECEIPTTYPE"].AsInteger();

@@ -16,6 +16,7 @@
 #include "documents/numbering/slip_numbers.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/requests/request_totals.h"
+#include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
 #include "documents/slips/document_type.h"
@@ -59,6 +60,15 @@ public:
     }
 
     void numberAsEDocument(DataSet& header, int kind) override { numberByDefaultProvider(header, kind); }
+
+    void numberInSeries(DataSet& header, int kind, const ProviderNumbering& series) override {
+        EvrakNoOlustur(header, {.kind = kind,
+                                .eInvoiceUser = series.eInvoiceUser,
+                                .eArchiveCount = series.eArchiveCount,
+                                .seriesFromGroup = series.fromGroup,
+                                .seriesFromReceiptType = series.fromReceiptType,
+                                .renumber = header.State() == dsInsert});
+    }
 
     void computeTotals(int kind, DataSet& header, DataSet& lines) override {
         if (kind == kind::PurchaseRequest)

@@ -88,6 +88,17 @@ enum class TakenNumber {
     Keep,    ///< the document keeps it: the caller asked the user, or the kind allows repeated numbers
 };
 
+/// How the provider of e-documents numbers a document, as its screen found it before the save: whether the account or
+/// the company's e-archive registration makes it an e-document, and where the provider takes its series from.
+struct ProviderNumbering {
+    bool eInvoiceUser = false;    ///< the account receives e-invoices
+    int eArchiveCount = 0;        ///< the company's e-archive registrations: with one, every invoice is an e-document
+    bool fromGroup = false;       ///< the series is the document type's ESERI
+    bool fromReceiptType = false; ///< it is the start of the type's code
+
+    friend bool operator==(const ProviderNumbering&, const ProviderNumbering&) = default;
+};
+
 /// One document with lines, new or changed, of a kind whose master table (TRANSROOT) is keyed by RECEIPTID and whose
 /// lines are that table's ITEM: invoices and their returns, dispatches, orders, offers, requests, stock slips.
 struct DocumentDraft {
@@ -145,6 +156,11 @@ struct DocumentDraft {
     /// After the number, the e-document number of the company's default provider (as a register's e-document sale);
     /// a header that gives DOCUMENTNO empty then takes the number into it.
     bool eDocumentNumber = false;
+    /// With the books held, before the document's own number: the next number of the provider's series, drawn under
+    /// the series' lock, which a new document takes in place of the number it brings and a stored one where its number
+    /// is none of the series'. A document of a paper type keeps its own number. The screen has asked and checked
+    /// what the number needs (its document type, the series' dates) before the save.
+    std::optional<ProviderNumbering> eDocumentSeries;
     /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
     /// by hand have it.
     bool documentNoFromNumber = false;

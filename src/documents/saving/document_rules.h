@@ -11,6 +11,7 @@ namespace kavrel {
 
 class DataSet;
 class Record;
+struct ProviderNumbering;
 class TupQuery;
 struct TRootRecord;
 
@@ -51,6 +52,8 @@ public:
     virtual QString drawNumber(DataSet& header, int kind, int formCode) = 0;
     /// Numbers the header from the company's default e-document provider (`numberByDefaultProvider`).
     virtual void numberAsEDocument(DataSet& header, int kind) = 0;
+    /// Numbers the header in the provider's series as the draft gives it (`EvrakNoOlustur`), under the series' lock.
+    virtual void numberInSeries(DataSet& header, int kind, const ProviderNumbering& series) = 0;
     /// The amounts of the lines and the header of a priced document (`ToplamlariHesapla`, or a purchase request's own
     /// sums); the header is being edited.
     virtual void computeTotals(int kind, DataSet& header, DataSet& lines) = 0;

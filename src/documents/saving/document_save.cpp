@@ -406,6 +406,8 @@ private:
         Field* number = header->FindField("RECEIPTNO");
         if (!number || !draft.numbered)
             return;
+        if (draft.eDocumentSeries)
+            documentRules->numberInSeries(*header, draft.kind, *draft.eDocumentSeries);
         if (number->AsString().trimmed().isEmpty()) {
             drawFreeNumber(*number);
             if (number->AsString().isEmpty() && !draft.undrawnNumber.isEmpty()) {

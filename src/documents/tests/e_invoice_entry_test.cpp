@@ -19,6 +19,7 @@ struct Desk final : EDocumentHandling {
     std::optional<RegisteredUser> registered;
     std::vector<RegisteredUser> mailboxes;
     QStringList sent;
+    bool zeroVat = false; ///< a line without VAT and the header without an exemption
 
     void addMenuItems(Document&) override {}
     void eIrsaliyeAlanlariniDoldur(Document&) override {}
@@ -31,7 +32,7 @@ struct Desk final : EDocumentHandling {
     std::vector<RegisteredUser> registeredMailboxes(const QString&) override { return mailboxes; }
     std::optional<ProviderSeries> defaultProvider(TDocumentType) override { return ProviderSeries{.fromGroup = true}; }
     bool CheckSeriesDateOrder(Document&, const QString&, const QString&) override { return false; }
-    bool HasZeroVatWithoutExemption(Document&) override { return false; }
+    bool HasZeroVatWithoutExemption(Document&) override { return zeroVat; }
     bool IsEDocumentLocked(Document&, int) override { return false; }
     void SendeInvoice(Document& document) override {
         EXPECT_FALSE(InTransaction());
@@ -79,6 +80,23 @@ TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
     invoice.change();
     EXPECT_FALSE(invoice.control("ACTNO").usable());
     EXPECT_FALSE(invoice.grid("DBGDetail").canEdit());
+}
+
+TEST_F(EInvoiceEntry, AnEArchiveSaleWithoutVatNeedsAnExemptionBeforeItTakesItsNumber) {
+    insert("EINVENTEGRATOR",
+           {{"UNIID", 3}, {"ENTEGRATORCODE", "DTP_eArsiv"}, {"EARSIVREGISTERDATE", QDate(2020, 1, 1)}});
+    db().execute("UPDATE ACT SET EFATURA = 0, TCNO = '10000000146' WHERE ACTID = :ID", firm::Customer);
+    setDocumentType(101, {{"EFAT", false}, {"EARS", true}, {"ESERI", "ARS"}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    desk.zeroVat = true;
+    expectMessage("0 KDV için bir istisna nedeni belirtmelisiniz.");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE", "1 = 1"), 0);
+
+    desk.zeroVat = false;
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_THAT(rows("SELECT RECEIPTNO, SALESTYPE FROM INVOICE"), ElementsAre(firstOf("ARS") + "|5"));
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("ARS")));
 }
 
 TEST_F(EInvoiceEntry, ARetailSlipToAnEInvoiceCustomerIsNumberedInTheSeriesOfItsTypeAndSent) {

@@ -364,6 +364,40 @@ TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsT
                  Abort);
 }
 
+TEST_F(DocumentSave, AnEDocumentTakesTheNextNumberOfItsProvidersSeriesInPlaceOfItsOwnAndKeepsItOnAChange) {
+    setDocumentType(101, {{"EFAT", true}, {"ESERI", "KVR"}});
+    setDocumentType(102, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
+    const QString year = QString::number(ServerDate().year());
+    const auto counters = [] { return rows("SELECT DOCUMENTTYPEID, RECEIPTNO FROM DOCUMENTTYPE ORDER BY 1"); };
+    const QStringList before = counters();
+    const auto numbered = [](int kind, int account, ProviderNumbering series) {
+        DocumentDraft draft = draftOf(kind, account, {{firm::Pen, 1, 10}});
+        draft.header["RECEIPTNO"] = "000001"; // as a new document's screen shows it
+        draft.eDocumentSeries = series;
+        return draft;
+    };
+
+    DocumentDraft first = numbered(101, firm::Customer, {.eInvoiceUser = true, .fromGroup = true});
+    const SavedDocument sold = saveDocument(first);
+    EXPECT_EQ(sold.number, "KVR" + year + "000000001");
+    EXPECT_EQ(std::as_const(sold.header)["SALESTYPE"].toInt(), 4) << "an e-invoice sale";
+    DocumentDraft second = numbered(101, firm::Customer, {.eInvoiceUser = true, .fromGroup = true});
+    EXPECT_EQ(saveDocument(second).number, "KVR" + year + "000000002");
+    DocumentDraft dispatch = numbered(102, firm::Customer, {.fromGroup = true});
+    EXPECT_EQ(saveDocument(dispatch).number, "IRS" + year + "000000001") << "a series of its own table";
+    // Neither an account with a mailbox nor an e-archive registration: the invoice goes on paper with its own number.
+    DocumentDraft paper = numbered(101, firm::Customer, {.fromGroup = true});
+    EXPECT_EQ(saveDocument(paper).number, "000001");
+    EXPECT_EQ(counters(), before) << "no number of the types' own counters was drawn and lost";
+
+    DocumentDraft change = loadDraft(101, sold.id);
+    change.lines.front()["QUANTITY"] = 2;
+    change.eDocumentSeries = ProviderNumbering{.eInvoiceUser = true, .fromGroup = true};
+    EXPECT_EQ(saveDocument(change).number, "KVR" + year + "000000001");
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"),
+                ElementsAre("KVR" + year + "000000001", "KVR" + year + "000000002", "000001"));
+}
+
 /// A refusal raises with its text, and leaves nothing of the document: no rows, no movements, no number drawn.
 TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
     const SavedDocument stored = [] {
