@@ -20,6 +20,8 @@ struct Desk final : EDocumentHandling {
     std::vector<RegisteredUser> mailboxes;
     QStringList sent;
     bool zeroVat = false; ///< a line without VAT and the header without an exemption
+    std::optional<ProviderSeries> provider = ProviderSeries{.fromGroup = true};
+    bool laterInSeries = false; ///< the series has a document of a later date
 
     void addMenuItems(Document&) override {}
     void eIrsaliyeAlanlariniDoldur(Document&) override {}
@@ -30,8 +32,8 @@ struct Desk final : EDocumentHandling {
     }
     std::optional<RegisteredUser> findRegisteredUser(const QString&, TDocumentType) override { return registered; }
     std::vector<RegisteredUser> registeredMailboxes(const QString&) override { return mailboxes; }
-    std::optional<ProviderSeries> defaultProvider(TDocumentType) override { return ProviderSeries{.fromGroup = true}; }
-    bool CheckSeriesDateOrder(Document&, const QString&, const QString&) override { return false; }
+    std::optional<ProviderSeries> defaultProvider(TDocumentType) override { return provider; }
+    bool CheckSeriesDateOrder(Document&, const QString&, const QString&) override { return laterInSeries; }
     bool HasZeroVatWithoutExemption(Document&) override { return zeroVat; }
     bool IsEDocumentLocked(Document&, int) override { return false; }
     void SendeInvoice(Document& document) override {
@@ -80,6 +82,30 @@ TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
     invoice.change();
     EXPECT_FALSE(invoice.control("ACTNO").usable());
     EXPECT_FALSE(invoice.grid("DBGDetail").canEdit());
+}
+
+TEST_F(EInvoiceEntry, WhatTheNumberOfAnEDocumentNeedsIsCheckedBeforeItsSaveWhichARefusalLeavesUndone) {
+    db().execute("UPDATE ACT SET EFATURA = 1, GIBETIKET = 'urn:mail:sp', TAXNO = '1234567890', TAXOFFICE = 'Ulus' "
+                 "WHERE ACTID = :ID",
+                 firm::Supplier);
+    setDocumentType(204, {{"EARS", true}, {"ESERI", "KVR"}});
+    auto refund = draft(204, "320.001", {{"KALEM", 1, 10}});
+    expectMessage("EFatura Müşterisine EFatura Evrak Türü Seçiniz");
+    EXPECT_TRUE(refund.save().editing());
+    setDocumentType(204, {{"EFAT", true}, {"EARS", false}});
+
+    desk.provider.reset();
+    expectMessage("e-Fatura Provider atanmamış!");
+    EXPECT_TRUE(refund.save().editing());
+    desk.provider = ProviderSeries{.fromGroup = true};
+    desk.laterInSeries = true;
+    EXPECT_TRUE(refund.save().editing());
+    EXPECT_EQ(count("INVOICE", "1 = 1"), 0);
+    EXPECT_THAT(desk.sent, IsEmpty());
+
+    desk.laterInSeries = false;
+    EXPECT_FALSE(refund.save().editing());
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE"), ElementsAre(firstOf("KVR")));
 }
 
 TEST_F(EInvoiceEntry, AnEArchiveSaleWithoutVatNeedsAnExemptionBeforeItTakesItsNumber) {
