@@ -12,6 +12,7 @@
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
+#include "documents/saving/document_draft.h"
 #include "forms/selections/tick_list_form.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
@@ -43,11 +44,22 @@ void setWarrantyState(const DataSet& link, int state) {
                  link["ROOTID"].AsInteger());
 }
 
+/// A fault whose line waits stays open for the desk, though the slip took it.
+void holdWaitingFaults(const DataSet& lines, const DataSet& faultLinks) {
+    for (int line = 0; line < lines.rowCount(); ++line) {
+        if (lines.valueAt(line, lines["WIDTH"]).toInt() != 1)
+            continue;
+        const Value itemNo = lines.valueAt(line, lines["ITEMNO"]);
+        for (int link = 0; link < faultLinks.rowCount(); ++link)
+            if (faultLinks.valueAt(link, faultLinks["TROOTITEMNO"]) == itemNo)
+                db().execute("UPDATE DORVSERVICE SET STATUS = :STATUS WHERE " + CompanyCond() +
+                                 " AND DORVSERVICEID = :ID",
+                             FaultPending, faultLinks.valueAt(link, faultLinks["ROOTID"]));
+    }
+}
+
 class TfrmDorvServisIslem final : public TfrmFISPARAMIKTARCLASS {
 public:
-    /// Its fault and warranty links are written by its own hooks.
-    bool savedFromDraft() const override { return false; }
-
     TupMemoryData& tmpArizaTrans =
         withRole(DataRole::SourceLinks, detail("ArizaTrans", linksOf(FaultRoot, ":TRANSTYPE")));
     TupQuery& qryArizaTrans = stored(tmpArizaTrans);
@@ -355,6 +367,7 @@ private:
     }
 
     TabSheet* servicePage_ = nullptr;
+    bool changesStored_ = false; ///< the draft being saved changes a stored slip
     QString lookedUpSerial_;
     int warrantyRow_ = 0; ///< the serial's sale, as the lookup found it
 
@@ -401,6 +414,38 @@ private:
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
+    /// The links go with the document; the fault and warranty records that they take move on after it.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+        // A slip takes one kind of record, by its menu; the other link sets stay empty.
+        TupMemoryData& links = Tag == ServiceCode  ? tmpArizaTrans
+                               : Tag == ReturnCode ? tmpGarantiGelen
+                                                   : tmpGarantiGiden;
+        addRows(document, links, {.table = "ROOTTRANS", .byColumn = "TROOTID", .settlesSources = false});
+        addRows(document, tmpService, {.table = "INVOICESERVICE", .logTable = GetTableNameFromSQL(qryService.SQL)});
+        changesStored_ = document.id > 0;
+        return document;
+    }
+
+    /// The records of the stored slip's links are settled again, then those of its links as the save wrote them.
+    void writeWithDraft() override {
+        TfrmFISPARAMIKTARCLASS::writeWithDraft();
+        if (changesStored_) {
+            for (DataSet& link : qryArizaTrans)
+                UpdateRootStatus(link, false);
+            GarantiUpdate(qryGarantiGiden, WarrantyAtTheCompany, false);
+            GarantiUpdate(qryGarantiGelen, WarrantyAtTheSupplier, false);
+        }
+        const QString written = "SELECT * FROM ROOTTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND TROOT = :KIND"
+                                " AND TROOTID = :ID";
+        TupQuery faults(written, session().CompanyId, FaultRoot, Root.Root, documentId());
+        for (DataSet& link : faults)
+            UpdateRootStatus(link, false);
+        const TupQuery warranties(written, session().CompanyId, WarrantyRoot, Root.Root, documentId());
+        GarantiUpdate(warranties, Root.Root == PurchaseDispatch ? WarrantyClosed : WarrantyAtTheSupplier, false);
+        holdWaitingFaults(qryDetail, faults);
+    }
+
     void TransTableKaydet() override {
         TfrmFISPARAMIKTARCLASS::TransTableKaydet();
         for (DataSet& link : qryArizaTrans)
@@ -409,19 +454,10 @@ private:
         GarantiUpdate(qryGarantiGelen, WarrantyClosed, false);
     }
 
-    /// A fault whose line waits stays open for the desk.
     void afterSaveCommitted() override {
         TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
-        for (int line = 0; line < qryDetail.rowCount(); ++line) {
-            if (qryDetail.valueAt(line, qryDetail["WIDTH"]).toInt() != 1)
-                continue;
-            const Value itemNo = qryDetail.valueAt(line, qryDetail["ITEMNO"]);
-            for (int link = 0; link < qryArizaTrans.rowCount(); ++link)
-                if (qryArizaTrans.valueAt(link, qryArizaTrans["TROOTITEMNO"]) == itemNo)
-                    db().execute("UPDATE DORVSERVICE SET STATUS = :STATUS WHERE " + CompanyCond() +
-                                     " AND DORVSERVICEID = :ID",
-                                 FaultPending, qryArizaTrans.valueAt(link, qryArizaTrans["ROOTID"]));
-        }
+        if (!savedFromDraft())
+            holdWaitingFaults(qryDetail, qryArizaTrans);
     }
 
     /// What came back from the supplier cannot be sent again by deleting its dispatch.

@@ -71,6 +71,14 @@ struct TableRows {
     QString ownKey;
     /// The name under which the change log notes the rows (that of the screen's query of them); empty for the table's.
     QString name;
+    /// The table (or view) under which the change log notes the rows: that which the screen reads them from. Empty
+    /// for their table.
+    QString logTable;
+    /// Of rows by TROOTID: whether the save settles their sources' quantities and statuses, as lines of a document
+    /// that they are. False leaves the sources to the draft's `afterPosting`: records that a document takes whole,
+    /// such as the service desk's faults and warranties. A change replaces every stored row of the table that names
+    /// the document, under the rule of the table's first entry.
+    bool settlesSources = true;
 };
 
 /// How the stored document makes its movements.

@@ -529,7 +529,8 @@ private:
                           {session().CompanyId, storedKind, id});
     }
 
-    void logStoredGone(const QString& table, const QString& name, const QString& where, const Values& keys) const {
+    void logStoredGone(const QString& table, const QString& name, const QString& where, const Values& keys,
+                       const QString& logTable = {}) const {
         if (logTag == 0 || name.isEmpty())
             return;
         TupQuery stored;
@@ -537,6 +538,7 @@ private:
         stored.openWith(keys);
         stored.Name = name;
         stored.LogTag = logTag;
+        stored.LogTable = logTable;
         stored.forEach([&] { WriteChangeLog(stored, true); });
     }
 
@@ -587,6 +589,7 @@ private:
             if (other.rows.empty())
                 continue;
             auto rows = batchOf(other.table, other.name, logTag);
+            rows->LogTable = other.logTable;
             for (const Record& row : other.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
@@ -605,7 +608,7 @@ private:
                 rows->Post();
             }
             rows->UpdateBatch();
-            if (other.byColumn == "TROOTID")
+            if (other.byColumn == "TROOTID" && other.settlesSources)
                 rows->forEach([&] { documentRules->settleRootSource(*rows, false); });
         }
     }
@@ -633,12 +636,13 @@ private:
                 " FROM " + other.table + " WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID";
             TupQuery stored("SELECT *" + ofDocument, session().CompanyId, storedKind, id);
             db().execute("DELETE" + ofDocument, session().CompanyId, storedKind, id);
-            stored.forEach([&] { documentRules->settleRootSource(stored, true); });
+            if (other.settlesSources)
+                stored.forEach([&] { documentRules->settleRootSource(stored, true); });
             return;
         }
         if (other.byColumn == "ROOTID") {
             logStoredGone(other.table, other.name, " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                          {session().CompanyId, storedKind, id});
+                          {session().CompanyId, storedKind, id}, other.logTable);
             db().execute("DELETE FROM " + other.table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
                          session().CompanyId, storedKind, id);
             return;
@@ -646,7 +650,7 @@ private:
         const bool byPeriod = tableHasColumn(other.table, "CPERIODID");
         logStoredGone(other.table, other.name,
                       " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) + " AND " + other.byColumn + " = :ID",
-                      {id});
+                      {id}, other.logTable);
         db().execute("DELETE FROM " + other.table + " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) +
                          " AND " + other.byColumn + " = :ID",
                      id);

@@ -264,6 +264,49 @@ TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAC
         << "with no instalment lines left, the invoice charges the customer itself";
 }
 
+/// The service desk's dispatch takes fault and warranty records whole: the save writes and replaces its rows, and the
+/// records' own states are the draft's, as are the rows under its key. The change log notes them under the screen's
+/// names.
+TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedAndLeaveTheirSourcesAlone) {
+    const auto rowsOf = [](int record, const QString& contact) {
+        return std::vector<TableRows>{
+            {.table = "ROOTTRANS",
+             .rows = {{{"ROOT", 7526}, {"ROOTID", record}, {"ROOTITEMNO", 1}, {"TROOTITEMNO", 1}, {"QUANTITY", 1}}},
+             .byColumn = "TROOTID",
+             .name = "qryGarantiGiden",
+             .settlesSources = false},
+            {.table = "INVOICESERVICE",
+             .rows = {{{"CONTACT", contact}, {"HOUR", 2}}},
+             .name = "qryService",
+             .logTable = "VE_INVOICESERVICE"}};
+    };
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 1, 0}});
+    dispatch.formCode = 7527;
+    dispatch.rows = rowsOf(5, "Murat Aydın");
+    int settled = 0;
+    dispatch.afterPosting = [&](const Record&) { ++settled; };
+    const SavedDocument sent = saveDocument(dispatch);
+    EXPECT_THAT(rows("SELECT ROOT, ROOTID, TRANSITEMNO, TROOT, TROOTID, TROOTITEMNO FROM ROOTTRANS"),
+                ElementsAre(QString("7526|5|1|102|%1|1").arg(sent.id)));
+    EXPECT_THAT(rows("SELECT RECEIPTID, CONTACT, HOUR FROM INVOICESERVICE"),
+                ElementsAre(QString("%1|Murat Aydın|2").arg(sent.id)));
+
+    db().execute("DELETE FROM LOGS");
+    DocumentDraft change = loadDraft(102, sent.id);
+    change.formCode = 7527;
+    change.rows = rowsOf(6, "Ece");
+    change.afterPosting = dispatch.afterPosting;
+    saveDocument(change);
+    EXPECT_THAT(rows("SELECT ROOTID, TRANSITEMNO FROM ROOTTRANS"), ElementsAre("6|1"));
+    EXPECT_THAT(rows("SELECT CONTACT FROM INVOICESERVICE"), ElementsAre("Ece"));
+    EXPECT_EQ(settled, 2);
+    EXPECT_THAT(rows("SELECT TABLENAME, ACTION, SUBSTRING(TRANS, 1, 10) FROM LOGS WHERE TABLENAME IN ('ROOTTRANS', "
+                     "'VE_INVOICESERVICE') ORDER BY IDY"),
+                ElementsAre("VE_INVOICESERVICE|Delete|qryService", "ROOTTRANS|Insert|qryGaranti",
+                            "VE_INVOICESERVICE|Insert|qryService"))
+        << "what the change replaces, as deleted, under the screen's names";
+}
+
 /// A mould's line moves on with each document that takes it, offered, then ordered.
 TEST_F(DocumentSave, AChangeThatDropsTheLinkToAMouldsLineGivesTheLineBackTheStatusBeforeIt) {
     insert("PMOULDSITEM", {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"MOULDPROCSTATUS", 15926}});
