@@ -278,6 +278,27 @@ TEST_F(EInvoiceEntry, AnEDispatchNamesACarrierWithADriver) {
     EXPECT_THAT(printed(carriage.QCarrierVehicles, "PLATENUMBER"), testing::IsEmpty());
 }
 
+TEST_F(EInvoiceEntry, AnEDispatchDatedBeforeTheLastOfItsSeriesIsNotSaved) {
+    insert("CARRIER", {{"CARRIERID", 5}, {"ACTID", firm::Supplier}});
+    insert("CARRIERITEM", {{"CARRIERID", 5},
+                           {"ITEMNO", 1},
+                           {"SURUCUTCNO", "11111111111"},
+                           {"SURUCUADI", "Ali"},
+                           {"SURUCUSOYADI", "Kaya"},
+                           {"PLATENUMBER", "06 AB 1"},
+                           {"KTIP", "A"}});
+    auto dispatch = draft(102, "120.001", {{"KALEM", 1}});
+    dispatch.enter({{"CARRIERNO", "320.001"}}).clickCell("dbgCarrierDrivers", 0, "Sec");
+    desk.laterInSeries = true;
+    EXPECT_TRUE(dispatch.save().editing());
+    EXPECT_EQ(count("DELIVERY", "1 = 1"), 0);
+    EXPECT_THAT(desk.sent, IsEmpty());
+
+    desk.laterInSeries = false;
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(desk.sent, ElementsAre(firstOf("IRS")));
+}
+
 TEST_F(EInvoiceEntry, OrOneOfTheAccountsOwnDrivers) {
     insert("ACTCONTACTS", {{"ACTID", firm::Customer},
                            {"ACTCONTACTID", 4},
