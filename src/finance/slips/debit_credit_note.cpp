@@ -1,5 +1,6 @@
 #include "core/documents/document_kinds.h"
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/debit_credit_lines.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
@@ -107,8 +108,22 @@ class TfrmCariDekont final : public TfrmFISCLASS {
             qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
     }
 
-    void writeWithRecord() override {
-        TfrmFISCLASS::writeWithRecord();
+    bool savedFromDraft() const override { return true; }
+
+    /// The note moves its accounts itself, from its lines as stored; its voucher follows the commit on the screen.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.posting = PostingMode::None;
+        document.makesVoucher = false;
+        document.documentNoFromNumber = true;
+        return document;
+    }
+
+    void writeWithDraft() override {
+        TfrmFISCLASS::writeWithDraft();
+        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
+            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
+        qryDetail.Requery();
         amounts.describe(Root);
         if (!isCancelled())
             amounts.post(Root, movement::Note);

@@ -307,6 +307,30 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
         << "what the change replaces, as deleted, under the screen's names";
 }
 
+/// A debit/credit note moves its accounts itself, after the save has stored its lines; a change takes back what the
+/// stored note moved.
+TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberWithoutMovementsOfTheSavesOwnAndAChangeTakesBackItsMovements) {
+    addDefaultDocumentType(414, "Dekont");
+    DocumentDraft note{.kind = 414, .posting = PostingMode::None, .documentNoFromNumber = true};
+    note.header = {{"TRANSDATE", ServerDate()}, {"RECEIPTTYPE", typeOf(414)}};
+    note.lines = {{{"ACTID", firm::Customer}, {"DEBIT", 300}}, {{"ACCID", firm::account("602.001")}, {"CREDIT", 300}}};
+    const SavedDocument saved = saveDocument(note);
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, TRANSTYPE FROM ACTRECEIPTDC"),
+                ElementsAre("414-00001|414-00001|414"));
+    EXPECT_THAT(rows("SELECT ITEMNO, ACTID, DEBIT, CREDIT FROM ACTRECEIPTDCITEM ORDER BY ITEMNO"),
+                ElementsAre("1|61|300.00|0.00", "2|0|0.00|300.00"));
+    EXPECT_EQ(count("ACTTRANS"), 0);
+
+    // What the screen posted of the stored note.
+    insert("ACTTRANS", {{"ACTID", firm::Customer}, {"ROOT", 414}, {"ROOTID", saved.id}, {"DEBIT", 300}});
+    DocumentDraft change = loadDraft(414, saved.id);
+    change.posting = PostingMode::None;
+    change.lines[0]["DEBIT"] = 250;
+    saveDocument(change);
+    EXPECT_EQ(count("ACTTRANS"), 0);
+    EXPECT_THAT(rows("SELECT DEBIT FROM ACTRECEIPTDCITEM WHERE ITEMNO = 1"), ElementsAre("250.00"));
+}
+
 /// A mould's line moves on with each document that takes it, offered, then ordered.
 TEST_F(DocumentSave, AChangeThatDropsTheLinkToAMouldsLineGivesTheLineBackTheStatusBeforeIt) {
     insert("PMOULDSITEM", {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"MOULDPROCSTATUS", 15926}});
