@@ -432,7 +432,8 @@ TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsT
 }
 
 TEST_F(DocumentSave, AnEDocumentTakesTheNextNumberOfItsProvidersSeriesInPlaceOfItsOwnAndKeepsItOnAChange) {
-    setDocumentType(101, {{"EFAT", true}, {"ESERI", "KVR"}});
+    for (const int kind : {101, 104, 204})
+        setDocumentType(kind, {{"EFAT", true}, {"ESERI", "KVR"}});
     setDocumentType(102, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
     const QString year = QString::number(ServerDate().year());
     const auto counters = [] { return rows("SELECT DOCUMENTTYPEID, RECEIPTNO FROM DOCUMENTTYPE ORDER BY 1"); };
@@ -448,8 +449,11 @@ TEST_F(DocumentSave, AnEDocumentTakesTheNextNumberOfItsProvidersSeriesInPlaceOfI
     const SavedDocument sold = saveDocument(first);
     EXPECT_EQ(sold.number, "KVR" + year + "000000001");
     EXPECT_EQ(std::as_const(sold.header)["SALESTYPE"].toInt(), 4) << "an e-invoice sale";
-    DocumentDraft second = numbered(101, firm::Customer, {.eInvoiceUser = true, .fromGroup = true});
-    EXPECT_EQ(saveDocument(second).number, "KVR" + year + "000000002");
+    // The returns of either side count on in the sales invoices' series.
+    DocumentDraft back = numbered(104, firm::Customer, {.eInvoiceUser = true, .fromGroup = true});
+    EXPECT_EQ(saveDocument(back).number, "KVR" + year + "000000002");
+    DocumentDraft returned = numbered(204, firm::Supplier, {.eInvoiceUser = true, .fromGroup = true});
+    EXPECT_EQ(saveDocument(returned).number, "KVR" + year + "000000003");
     DocumentDraft dispatch = numbered(102, firm::Customer, {.fromGroup = true});
     EXPECT_EQ(saveDocument(dispatch).number, "IRS" + year + "000000001") << "a series of its own table";
     // Neither an account with a mailbox nor an e-archive registration: the invoice goes on paper with its own number.
@@ -461,8 +465,9 @@ TEST_F(DocumentSave, AnEDocumentTakesTheNextNumberOfItsProvidersSeriesInPlaceOfI
     change.lines.front()["QUANTITY"] = 2;
     change.eDocumentSeries = ProviderNumbering{.eInvoiceUser = true, .fromGroup = true};
     EXPECT_EQ(saveDocument(change).number, "KVR" + year + "000000001");
-    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"),
-                ElementsAre("KVR" + year + "000000001", "KVR" + year + "000000002", "000001"));
+    EXPECT_THAT(
+        rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"),
+        ElementsAre("KVR" + year + "000000001", "KVR" + year + "000000002", "KVR" + year + "000000003", "000001"));
 }
 
 /// A refusal raises with its text, and leaves nothing of the document: no rows, no movements, no number drawn.
