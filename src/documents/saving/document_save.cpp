@@ -21,6 +21,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
 #include "platform/data/change_log.h"
+#include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
@@ -85,9 +86,11 @@ int storeEntrySerial(const Record& entry, int stockId) {
 }
 
 /// A query of the table that holds no rows, whose posts are written together by `UpdateBatch`; each at once where the
-/// server numbers the rows. With a form code, its posts are noted in the change log under that form and `name`.
-std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}, int logTag = 0) {
-    auto query = std::make_unique<TupQuery>("SELECT * FROM " + table + " WHERE 0 = 1");
+/// server numbers the rows. With a form code, its posts are noted in the change log under that form and `name`. Read
+/// from `view`, it has the view's columns, in its order, and writes those of the table.
+std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}, int logTag = 0,
+                                  const QString& view = {}) {
+    auto query = std::make_unique<TupQuery>("SELECT * FROM " + (view.isEmpty() ? table : view) + " WHERE 0 = 1");
     query->UpdateTable = table;
     query->Name = name.isEmpty() ? table : name;
     query->LogTag = logTag;
@@ -123,7 +126,7 @@ public:
         openLinks();
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
-            documentRules->computeTotals(draft.kind, *header, *lines);
+            documentRules->computeTotals(draft.kind, *header, lineRows());
         if (draft.buildsPlan && draft.plan.empty())
             builtPlan = documentRules->buildPlan(draft.kind, *header);
         if (order == LockOrder::BooksFirst)
@@ -134,6 +137,7 @@ public:
         if (order == LockOrder::RowsFirst)
             checkStockAndNumber(0); // nothing is stored under the new document's key
         writeOtherRows();
+        postLinks();
         writeHeader();
         writeLinks();
         const WrittenDocument written = writtenDocument();
@@ -204,6 +208,8 @@ private:
     /// that come in instead of going out), and what it did is taken back under its old kind.
     int storedKind = 0;
     std::unique_ptr<TupQuery> header, lines, lots;
+    /// The lines until they are written (`writeLines`).
+    std::unique_ptr<TupMemoryData> entered;
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
@@ -225,9 +231,10 @@ private:
     // The header and the rows, in their queries
 
     void openHeader() {
-        header = std::make_unique<TupQuery>("SELECT * FROM " + tables.header + " WHERE" + CompanyPeriodCond() +
-                                                " AND RECEIPTID = :ID",
+        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) +
+                                                " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
                                             changing ? draft.id : 0);
+        header->UpdateTable = tables.header;
         // Of a screen's document, as the screen names it: its change log, and its postings' audit columns.
         if (draft.formCode > 0)
             header->Name = "qryMaster";
@@ -250,6 +257,7 @@ private:
             if (storedKind == 0 || (storedKind != draft.kind &&
                                     documentTableOf(storedKind).table.compare(tables.header, Qt::CaseInsensitive) != 0))
                 storedKind = draft.kind;
+            readStoredNote(integerOf(*header, "NOTEID"));
             header->Edit();
         } else {
             movementMark = markOfMovementTables();
@@ -264,8 +272,6 @@ private:
             *type = draft.kind;
         if (Field* status = header->FindField("STATUS"); status && status->isInteger() && status->AsInteger() == 0)
             *status = StatusOpen;
-        if (!draft.notes.isEmpty() || integerOf(*header, "NOTEID") > 0)
-            writeNote();
     }
 
     static int integerOf(const DataSet& row, const char* column) {
@@ -283,45 +289,98 @@ private:
                     draft.readEditDate.toMoment().milliseconds) > precision;
     }
 
+    /// The note is written as the screens write theirs, after the lines: a new one under a key of its own, a changed
+    /// one again under its key, with what else it kept (the stored one went with the lines, `takeBackStored`).
     void writeNote() {
         if (!header->has("NOTEID"))
             return;
-        int noteId = integerOf(*header, "NOTEID");
-        if (draft.notes.isEmpty()) {
-            db().execute("DELETE FROM NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
-            (*header)["NOTEID"] = 0;
+        if (!noteChanges() || draft.notes.isEmpty()) {
+            (*header)["NOTEID"] = noteChanges() || !storedNote ? 0 : storedNote->id;
             return;
         }
-        if (noteId > 0 &&
-            db().execute("UPDATE NOTES SET NOTES = :NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID",
-                         draft.notes, noteId) > 0)
-            return;
-        noteId = GetMaxId("NOTES", "NOTESID");
-        db().insertRows("NOTES", {"COMPANYID", "CPERIODID", "NOTESID", "NOTES"},
-                        {{session().CompanyId, session().CPeriodId, noteId, draft.notes}});
-        (*header)["NOTEID"] = noteId;
+        auto note = batchOf("NOTES", "qryNotes", logTag);
+        note->Append();
+        DNTableBeforePostEvent(*note);
+        (*note)["NOTESID"] = storedNote ? storedNote->id : GetMaxId("NOTES", "NOTESID");
+        (*note)["NOTES"] = draft.notes;
+        if (storedNote)
+            (*note)["NOTES2"] = storedNote->kept;
+        note->Post();
+        note->UpdateBatch();
+        (*header)["NOTEID"] = (*note)["NOTESID"].value();
     }
 
-    /// The lines are noted in the change log once they are complete (`writeRows`), not as their totals change them.
+    /// The note of the stored document, which a change keeps, rewrites or takes off.
+    struct StoredNote {
+        int id = 0;
+        QString text, kept; ///< NOTES, and NOTES2, which the screens keep as it is
+    };
+    std::optional<StoredNote> storedNote;
+
+    void readStoredNote(int noteId) {
+        if (noteId <= 0)
+            return;
+        const TupQuery note("SELECT NOTES, NOTES2 FROM NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID",
+                            noteId);
+        if (!note.IsEmpty())
+            storedNote = StoredNote{noteId, note["NOTES"].AsString(), note["NOTES2"].AsString()};
+    }
+
+    bool noteChanges() const { return storedNote ? storedNote->text != draft.notes : !draft.notes.isEmpty(); }
+
+    /// A stored note whose text changes goes, and is noted as deleted, as the screens delete theirs.
+    void takeBackNote() const {
+        if (!storedNote || !noteChanges())
+            return;
+        const QString ofNote = " WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID";
+        logStoredGone("NOTES", "qryNotes", ofNote, {storedNote->id});
+        db().execute("DELETE FROM NOTES" + ofNote, storedNote->id);
+    }
+
+    /// The lines are completed in memory, as a screen completes its own, and written, and noted in the change log,
+    /// once they are complete (`writeRows`): their amounts as worked out, which the table then keeps to its digits.
     void openLines() {
-        lines = batchOf(tables.lines, "qryDetail", logTag);
+        lines = batchOf(tables.lines, "qryDetail", logTag, readFrom(draft.linesLogTable, tables.lines));
         lines->LogTable = draft.linesLogTable;
-        lines->NoLogs = true;
         keepTextsBeside(*lines, draft.lines);
+        entered = std::make_unique<TupMemoryData>();
+        entered->like(*lines).Open();
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
         for (const Record& line : draft.lines) {
+            entered->Append();
+            DNTableBeforePostEvent(*entered);
+            assign(*entered, line, changing);
+            (*entered)["RECEIPTID"] = id;
+            if ((*entered)["ITEMNO"].AsInteger() == 0)
+                (*entered)["ITEMNO"] = ++next;
+            if (!line.has("TOTAL") && entered->has("TOTAL") && line.has("PRICE"))
+                (*entered)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
+            entered->Post();
+        }
+    }
+
+    /// The lines as they are at this step: in memory until they are written.
+    DataSet& lineRows() const { return entered ? static_cast<DataSet&>(*entered) : *lines; }
+
+    /// The lines completed in memory, into their query: each noted in the change log as its post begins.
+    void writeLines() {
+        const std::vector<Field*>& from = entered->Fields();
+        for (int row = 0; row < entered->rowCount(); ++row) {
             lines->Append();
-            DNTableBeforePostEvent(*lines);
-            assign(*lines, line, changing);
-            (*lines)["RECEIPTID"] = id;
-            if ((*lines)["ITEMNO"].AsInteger() == 0)
-                (*lines)["ITEMNO"] = ++next;
-            if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
-                (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
+            for (size_t place = 0; place < from.size(); ++place)
+                if (Field& field = *lines->Fields()[place]; !field.AutoIncrement)
+                    field = entered->valueAt(row, *from[place]);
             lines->Post();
         }
+        entered.reset();
+    }
+
+    /// Where the header or the lines are read from: the view that the screen reads them from, whose looked-up columns
+    /// its change log notes beside the stored ones. A document that no change log notes reads its table.
+    QString readFrom(const QString& view, const QString& table) const {
+        return logTag != 0 && !view.isEmpty() && view.compare(table, Qt::CaseInsensitive) != 0 ? view : table;
     }
 
     /// Texts that a header or a line gives and its table lacks, as a screen's views have them (a line's stock name,
@@ -356,9 +415,10 @@ private:
         lots = batchOf("STOCKLOTSTRANS", "qryStockLotsTrans", logTag);
         lots->NoLogs = true; // until they name the document
         for (const Record& row : draft.lots) {
-            const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
+            const DataSet& typed = lineRows();
+            const int line = typed.findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
             const auto ofLine = [&](const char* column) {
-                return line >= 0 && lines->has(column) ? lines->valueAt(line, (*lines)[column]) : Value();
+                return line >= 0 && typed.has(column) ? typed.valueAt(line, typed[column]) : Value();
             };
             lots->Append();
             DNTableBeforePostEvent(*lots);
@@ -390,15 +450,16 @@ private:
     }
 
     void checkStock(int storedId) {
-        if (!draft.checksStock.value_or(true) || !lines->has("STOCKID") || lines->IsEmpty())
+        DataSet& checked = lineRows();
+        if (!draft.checksStock.value_or(true) || !checked.has("STOCKID") || checked.IsEmpty())
             return;
         std::unique_ptr<TupQuery> stored;
         if (changing)
             stored = std::make_unique<TupQuery>(
                 "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored.get(), lines.get(), dispatched.get());
-        if (!StokMiktarKontrol(*header, *lines, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
-            !BlokKontrol(*lines, draft.kind, storedId))
+        zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored.get(), &checked, dispatched.get());
+        if (!StokMiktarKontrol(*header, checked, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
+            !BlokKontrol(checked, draft.kind, storedId))
             throw Abort(); // the check has shown why
     }
 
@@ -460,14 +521,25 @@ private:
 
     /// What the stored document did is taken back before its rows are written anew: its sources' quantities, lots,
     /// serials and plan, its reservations, shelf entries and costs, its other rows, and its lines.
+    /// The change log notes what goes in the order in which the screens delete it: the links to the sources, the
+    /// lines, and then the rows that hang on the document.
     void takeBackStored() {
-        for (const QString& table : storedTablesByRoot()) {
-            logStoredLinksGone(table);
-            if (documentRules->deliversSources(draft.kind, table))
-                documentRules->takeBackRows(table, storedKind, id);
-            else
-                db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                             session().CompanyId, storedKind, id);
+        const QStringList held = storedTablesByRoot();
+        for (const bool isLink : {true, false}) {
+            if (!isLink) {
+                logStoredLinesGone();
+                takeBackNote();
+            }
+            for (const QString& table : held) {
+                if (sourceLinkTables().contains(table) != isLink)
+                    continue;
+                logStoredLinksGone(table);
+                if (documentRules->deliversSources(draft.kind, table))
+                    documentRules->takeBackRows(table, storedKind, id);
+                else
+                    db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
+                                 session().CompanyId, storedKind, id);
+            }
         }
         documentRules->takeBackReservations(storedKind, id);
         documentRules->takeBackShelfEntries(storedKind, id);
@@ -475,7 +547,6 @@ private:
         for (const TableRows& other : draft.rows)
             deleteStoredRows(other);
         storedBudgets = budgetsOfStoredLines();
-        logStoredLinesGone();
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
     }
 
@@ -504,15 +575,21 @@ private:
         return budgets;
     }
 
-    /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them.
+    /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them:
+    /// as their view reads them, from the last.
     void logStoredLinesGone() const {
         if (logTag == 0)
             return;
-        TupQuery stored("SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        TupQuery stored("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
+                            CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                        id);
         stored.Name = "qryDetail";
         stored.LogTag = logTag;
         stored.LogTable = draft.linesLogTable;
-        stored.forEach([&] { WriteChangeLog(stored, true); });
+        for (int row = stored.rowCount() - 1; row >= 0; --row) {
+            stored.moveTo(row);
+            WriteChangeLog(stored, true);
+        }
     }
 
     /// The stored rows of a table that the draft gives again, its links and its plan, are noted in the change log as
@@ -550,8 +627,9 @@ private:
     }
 
     void writeRows() {
-        logAsInserted(*lines);
+        writeLines();
         lines->UpdateBatch();
+        writeNote();
         writeByRoot("DCPLAN", "qryDCPlan", draft.plan.empty() ? builtPlan : draft.plan, true);
         if (lots) {
             lots->forEach([&] {
@@ -718,15 +796,21 @@ private:
                          id, former);
     }
 
+    /// The seal is given as the header is written; the change log notes a new header without it, as the screens
+    /// note theirs.
     void writeHeader() {
-        if (header->has("CHECKMD5SUM") && header->has("TRANSTYPE"))
-            (*header)["CHECKMD5SUM"] = documentSeal((*header)["TRANSTYPE"].AsInteger(), id);
+        if (header->has("CHECKMD5SUM") && header->has("TRANSTYPE")) {
+            Field& seal = (*header)["CHECKMD5SUM"];
+            seal = documentSeal((*header)["TRANSTYPE"].AsInteger(), id);
+            seal.Secret = !changing;
+        }
         header->Post();
         WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header, formCode);
     }
 
-    /// Each row takes its running number while it is new: the number stays reserved until the commit.
-    void writeLinks() {
+    /// Each row takes its running number while it is new: the number stays reserved until the commit. The rows are
+    /// posted, and noted in the change log, before the header, as the screens write them; written after it.
+    void postLinks() {
         for (const TableRows& table : draft.links) {
             const QString name = table.table.toUpper();
             auto& rows = links[name];
@@ -746,6 +830,9 @@ private:
                 rows->Post();
             }
         }
+    }
+
+    void writeLinks() {
         for (auto& [table, rows] : links) {
             rows->UpdateBatch();
             if (sourceLinkTables().contains(table) && documentRules->deliversSources(draft.kind, table))

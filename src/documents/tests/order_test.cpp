@@ -96,7 +96,7 @@ TEST_F(Orders, ASalesOrderReservesTheLotsOfItsLineAndAChangeKeepsThemOnce) {
     EXPECT_THAT(rows(lots), ElementsAre("103|2|4")) << "the stored lots are taken back before they are written again";
     EXPECT_THAT(rows("SELECT TABLENAME, ACTION, ITEMNO FROM LOGS WHERE TAG = 103 ORDER BY IDY"),
                 ElementsAre("VE_ORDERSITEM|Insert|1", "VE_ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|",
-                            "VE_ORDERS|Insert|", "VE_ORDERSITEM|Delete|1", "VE_ORDERSITEM|Delete|2",
+                            "VE_ORDERS|Insert|", "VE_ORDERSITEM|Delete|2", "VE_ORDERSITEM|Delete|1",
                             "VE_ORDERSITEM|Insert|1", "VE_ORDERSITEM|Insert|2", "STOCKLOTSTRANS|Insert|",
                             "VE_ORDERS|Update|"))
         << "the change log under the order's screen, as it was changed";

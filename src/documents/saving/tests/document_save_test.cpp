@@ -654,8 +654,8 @@ TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhat
     order.lines[0]["QUANTITY"] = 4;
     order.lines[0].remove("TOTAL");
     saveDocument(order);
-    EXPECT_THAT(logged(), ElementsAre("103|DCPLANORDERS|Delete|1|qryDCPlanOrders", "103|ORDERSITEM|Delete|1|qryDetail",
-                                      "103|ORDERSITEM|Delete|2|qryDetail", "103|ORDERSITEM|Insert|1|qryDetail",
+    EXPECT_THAT(logged(), ElementsAre("103|ORDERSITEM|Delete|2|qryDetail", "103|ORDERSITEM|Delete|1|qryDetail",
+                                      "103|DCPLANORDERS|Delete|1|qryDCPlanOrders", "103|ORDERSITEM|Insert|1|qryDetail",
                                       "103|ORDERSITEM|Insert|2|qryDetail", "103|DCPLANORDERS|Insert|1|qryDCPlanOrders",
                                       "103|ORDERS|Update||qryMaster"))
         << "what it replaces, as deleted";
@@ -672,6 +672,98 @@ TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhat
     saveDocument(unlogged);
     session().glbNoLogs = false;
     EXPECT_EQ(count("LOGS"), 0);
+}
+
+/// A screen's draft is noted as the screen's queries note it: under its views, with their looked-up columns in their
+/// places, a worked-out amount to all its digits, a new header without its seal, and its rows in the screen's order.
+TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScreenWritesIt) {
+    const auto logged = [] {
+        QStringList noted;
+        for (const QString& row : rows("SELECT TABLENAME, ACTION, ITEMNO FROM LOGS ORDER BY IDY"))
+            noted << row;
+        return noted;
+    };
+    const auto textOf = [](const QString& table, const QString& action) {
+        return rows("SELECT TRANS FROM LOGS WHERE TABLENAME = :T AND ACTION = :A ORDER BY IDY", {table, action})
+            .value(0);
+    };
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    saveDocument(dispatch);
+    db().execute("DELETE FROM LOGS");
+
+    DocumentDraft invoice = draftOf(101, firm::Customer, {{firm::Pen, 0.1 + 0.2, 10}, {firm::Pen, 1, 10}});
+    invoice.formCode = 101;
+    invoice.headerLogTable = "VE_INVOICE";
+    invoice.linesLogTable = "VE_INVOICEITEM";
+    invoice.captions = {{"ACTNO", "Müşteri No"}};
+    invoice.header.set("ACTNO", "120.001");
+    for (Record& line : invoice.lines)
+        line.set("STOCKNO", "KALEM").set("STOCKNAME", "Kurşun Kalem");
+    invoice.buildsPlan = true;
+    invoice.links = {{.table = "DELIVERYTRANS",
+                      .rows = {{{"RECEIPTID", dispatch.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 1}}},
+                      .name = "qryDeliveryTrans"}};
+    saveDocument(invoice);
+    EXPECT_THAT(logged(), ElementsAre("VE_INVOICEITEM|Insert|1", "VE_INVOICEITEM|Insert|2", "DCPLAN|Insert|1",
+                                      "DELIVERYTRANS|Insert|1", "VE_INVOICE|Insert|"))
+        << "the links before the header";
+    const QString line = textOf("VE_INVOICEITEM", "Insert");
+    EXPECT_TRUE(line.contains(QString("STOCKNO").leftJustified(30) + "= KALEM")) << line.toStdString();
+    EXPECT_LT(line.indexOf("STOCKNAME"), line.indexOf("STOCKID")) << "in the view's order";
+    EXPECT_TRUE(line.contains("= 0,30000000000000004")) << "as worked out";
+    EXPECT_EQ(rows("SELECT QUANTITY FROM INVOICEITEM WHERE ITEMNO = 1"), QStringList{"0.3"}) << "as the table keeps it";
+    const QString header = textOf("VE_INVOICE", "Insert");
+    EXPECT_TRUE(header.contains("Müşteri No[ACTNO]")) << header.toStdString();
+    EXPECT_FALSE(header.contains("CHECKMD5SUM"));
+    EXPECT_EQ(count("INVOICE", "CHECKMD5SUM <> ''"), 1) << "sealed all the same";
+
+    db().execute("DELETE FROM LOGS");
+    invoice.lines[1]["QUANTITY"] = 2;
+    invoice.lines[1].remove("TOTAL");
+    saveDocument(invoice);
+    EXPECT_THAT(logged(), ElementsAre("DELIVERYTRANS|Delete|1", "VE_INVOICEITEM|Delete|2", "VE_INVOICEITEM|Delete|1",
+                                      "DCPLAN|Delete|1", "VE_INVOICEITEM|Insert|1", "VE_INVOICEITEM|Insert|2",
+                                      "DCPLAN|Insert|1", "DELIVERYTRANS|Insert|1", "VE_INVOICE|Update|"))
+        << "the links, then the lines from the last, then the plan";
+    EXPECT_TRUE(textOf("VE_INVOICEITEM", "Delete").contains(QString("STOCKNAME").leftJustified(40) + "='Kurşun Kalem'"))
+        << "a stored line as its view reads it";
+}
+
+/// The note of a screen's document is stamped and noted as the screens write theirs: a changed text goes and comes
+/// again under its key, an unchanged one stays, and one taken off goes.
+TEST_F(DocumentSave, TheNoteOfAScreensDraftIsStampedAndNotedAsItsScreenWritesIt) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.formCode = 101;
+    const auto notesLogged = [] {
+        const QStringList noted = rows("SELECT ACTION, SUBSTRING(TRANS, 1, 8) FROM LOGS WHERE TABLENAME = 'NOTES' "
+                                       "ORDER BY IDY");
+        db().execute("DELETE FROM LOGS");
+        return noted;
+    };
+    const auto stored = [] {
+        return rows(
+            "SELECT N.NOTESID, N.NOTES, CASE WHEN N.INSERTUSERID > 0 AND N.EDITDATE IS NOT NULL THEN 1 END FROM "
+            "INVOICE I "
+            "JOIN NOTES N ON N.NOTESID = I.NOTEID");
+    };
+    sale.notes = "Kapıda teslim";
+    saveDocument(sale);
+    EXPECT_EQ(notesLogged(), QStringList{"Insert|qryNotes"});
+    const QStringList first = stored();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].endsWith("|Kapıda teslim|1")) << first[0].toStdString();
+
+    saveDocument(sale);
+    EXPECT_EQ(notesLogged(), QStringList{}) << "unchanged";
+    sale.notes = "Depodan teslim";
+    saveDocument(sale);
+    EXPECT_EQ(notesLogged(), (QStringList{"Delete|qryNotes", "Insert|qryNotes"}));
+    EXPECT_EQ(stored(), QStringList{first[0].section('|', 0, 0) + "|Depodan teslim|1"}) << "under its key";
+    sale.notes.clear();
+    saveDocument(sale);
+    EXPECT_EQ(notesLogged(), QStringList{"Delete|qryNotes"});
+    EXPECT_EQ(count("NOTES"), 0);
+    EXPECT_EQ(count("INVOICE", "NOTEID = 0"), 1);
 }
 
 TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDeleted) {
