@@ -713,6 +713,11 @@ private:
             const QString ofDocument =
                 " FROM " + other.table + " WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID";
             TupQuery stored("SELECT *" + ofDocument, session().CompanyId, storedKind, id);
+            if (logTag != 0 && !other.name.isEmpty()) {
+                stored.Name = other.name;
+                stored.LogTag = logTag;
+                stored.forEach([&] { WriteChangeLog(stored, true); });
+            }
             db().execute("DELETE" + ofDocument, session().CompanyId, storedKind, id);
             if (other.settlesSources)
                 stored.forEach([&] { documentRules->settleRootSource(stored, true); });

@@ -302,8 +302,8 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
     EXPECT_EQ(settled, 2);
     EXPECT_THAT(rows("SELECT TABLENAME, ACTION, SUBSTRING(TRANS, 1, 10) FROM LOGS WHERE TABLENAME IN ('ROOTTRANS', "
                      "'VE_INVOICESERVICE') ORDER BY IDY"),
-                ElementsAre("VE_INVOICESERVICE|Delete|qryService", "ROOTTRANS|Insert|qryGaranti",
-                            "VE_INVOICESERVICE|Insert|qryService"))
+                ElementsAre("ROOTTRANS|Delete|qryGaranti", "VE_INVOICESERVICE|Delete|qryService",
+                            "ROOTTRANS|Insert|qryGaranti", "VE_INVOICESERVICE|Insert|qryService"))
         << "what the change replaces, as deleted, under the screen's names";
 }
 
@@ -781,6 +781,24 @@ TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDelet
                    "ORDER BY IDY"),
               (QStringList{"DELIVERYTRANS|Delete|qryDeliveryTrans", "DELIVERYTRANS|Insert|qryDeliveryTrans"}));
     EXPECT_EQ(count("DELIVERYTRANS", "ROOT = 120"), 1) << "replaced, and the dispatch given back keeps its own";
+
+    // Rows that name the document as their target, and the lines logged with them.
+    const firm::Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
+    const StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens});
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.formCode = 101;
+    sale.rows = {
+        {.table = "ROOTTRANS",
+         .rows =
+             {{{"ROOT", 112}, {"ROOTID", instalments.id()}, {"ROOTITEMNO", 1}, {"TROOTITEMNO", 1}, {"QUANTITY", 3}}},
+         .byColumn = "TROOTID",
+         .name = "qryRootTrans"}};
+    saveDocument(sale);
+    db().execute("DELETE FROM LOGS");
+    saveDocument(sale);
+    EXPECT_EQ(rows("SELECT TABLENAME, ACTION, ITEMNO FROM LOGS WHERE TAG = 101 AND TABLENAME IN ('ROOTTRANS', "
+                   "'INVOICEITEM') ORDER BY IDY"),
+              (QStringList{"INVOICEITEM|Delete|1", "ROOTTRANS|Delete|", "INVOICEITEM|Insert|1", "ROOTTRANS|Insert|"}));
 }
 
 TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
