@@ -189,6 +189,11 @@ struct DocumentDraft {
     /// The number of a new document that neither its type's series nor the kind's counter numbers, held as a typed
     /// number is (a material request's "00001"); empty gives it its key.
     QString undrawnNumber;
+    /// A kind that numbers its documents by a rule of its own, in place of the series and counters and of
+    /// `takenNumber` (an accounting voucher: its type's series, else the next of its table): called with the books
+    /// held, with an empty number for a document that brings none, and with the number that another document holds,
+    /// which the notices then say is replaced, for the one that replaces it.
+    std::function<QString(const QString& taken)> ownNumber;
     /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
     /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
     /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.

@@ -469,7 +469,12 @@ private:
             return;
         if (draft.eDocumentSeries)
             documentRules->numberInSeries(*header, draft.kind, *draft.eDocumentSeries);
-        if (number->AsString().trimmed().isEmpty()) {
+        if (draft.ownNumber) {
+            if (number->AsString().trimmed().isEmpty())
+                *number = draft.ownNumber({});
+            if (!changing || number->changed())
+                settleOwnNumber(*number);
+        } else if (number->AsString().trimmed().isEmpty()) {
             drawFreeNumber(*number);
             if (number->AsString().isEmpty() && !draft.undrawnNumber.isEmpty()) {
                 *number = draft.undrawnNumber;
@@ -501,6 +506,16 @@ private:
                 return;
             last = std::exchange(drawn, documentRules->drawNumber(*header, draft.kind, formCode));
         }
+    }
+
+    /// A number of the kind's own rule that another document holds gives way to the rule's next one.
+    void settleOwnNumber(Field& number) {
+        lockNumber(tables.header, number.AsString());
+        if (!documentRules->isNumberTaken(*header, tables.header, formCode))
+            return;
+        notices << "Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor.";
+        number = draft.ownNumber(number.AsString());
+        lockNumber(tables.header, number.AsString());
     }
 
     void settleGivenNumber(Field& number) {

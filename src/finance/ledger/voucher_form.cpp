@@ -11,6 +11,8 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/text/text.h"
+#include "documents/numbering/slip_numbers.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "finance/ledger/amount_column.h"
 #include "finance/ledger/deleted_vouchers.h"
@@ -151,13 +153,6 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         journalNumber = qryMaster["ACCBOOKNO"].AsInteger();
         accountShown = 0;
         slot(Slot::Status).Enabled = qryMaster["ACCRECID"].AsInteger() != 1;
-    }
-
-    void qryMasterBeforePost() override {
-        qryMaster["ACCBOOKNO"] = journalNumber;
-        if (qryMaster.State() == dsInsert)
-            qryMaster["EDEFTERLOCKED"] = false; // a copy would bring it along
-        TfrmFISCLASS::qryMasterBeforePost();
     }
 
     void qryMasterGROUPCODEChange() {
@@ -363,17 +358,29 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         accountShown = 0;
     }
 
-    void giveNumber() override {
-        TfrmFISCLASS::giveNumber();
-        Field& number = qryMaster["RECEIPTNO"];
-        if (number.AsString().isEmpty())
+    bool savedFromDraft() const override { return true; }
+
+    /// The voucher moves nothing but its own lines, and keeps its journal number.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.posting = PostingMode::None;
+        document.makesVoucher = false;
+        document.header["ACCBOOKNO"] = journalNumber;
+        if (document.id == 0)
+            document.header["EDEFTERLOCKED"] = false; // a copy would bring it along
+        document.ownNumber = [this](const QString& taken) { return voucherNumber(taken); };
+        return document;
+    }
+
+    /// Its type's series or the kind's counter, else the next number of the vouchers ("01" for the first); for a
+    /// number that another voucher holds, the next one after it.
+    QString voucherNumber(const QString& taken) {
+        if (!taken.isEmpty())
+            return GetKartLastNo("ACCRECEIPT", "RECEIPTNO", taken);
+        QString number = drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
+        if (number.isEmpty())
             number = GetKartLastNo("ACCRECEIPT", "RECEIPTNO");
-        if (number.AsString().isEmpty())
-            number = "01";
-        if (MasterNoKontrol())
-            return;
-        MsgUyar(Format("Aynı %s'ya ait başka kayıt var.\rYenisi veriliyor.", {number.DisplayLabel}));
-        number = GetKartLastNo("ACCRECEIPT", "RECEIPTNO", number.AsString());
+        return number.isEmpty() ? QString("01") : number;
     }
 
     void BTNDuzeltClick() override {

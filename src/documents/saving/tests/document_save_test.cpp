@@ -331,6 +331,36 @@ TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberWithoutMovementsOfTheSavesOwnAnd
     EXPECT_THAT(rows("SELECT DEBIT FROM ACTRECEIPTDCITEM WHERE ITEMNO = 1"), ElementsAre("250.00"));
 }
 
+/// An accounting voucher, whose TRANSTYPE is its own type, takes the number of its own rule, and the rule's next one in
+/// place of a number that another voucher holds.
+TEST_F(DocumentSave, AVoucherIsNumberedByItsOwnRuleWhichAlsoReplacesATakenNumber) {
+    QStringList asked;
+    const auto draftOfVoucher = [&](const QString& number) {
+        DocumentDraft voucher{.kind = 901, .posting = PostingMode::None};
+        voucher.header = {
+            {"TRANSDATE", ServerDate()}, {"TRANSTYPE", 4203}, {"RECEIPTNO", number}, {"DEBIT", 100}, {"CREDIT", 100}};
+        voucher.lines = {{{"ACCID", firm::account("770.001")}, {"DEBIT", 100}},
+                         {{"ACCID", firm::account("100.001")}, {"CREDIT", 100}}};
+        voucher.ownNumber = [&](const QString& taken) {
+            asked << taken;
+            return taken.isEmpty() ? QString("0007") : taken + "-1";
+        };
+        return voucher;
+    };
+    DocumentDraft first = draftOfVoucher({});
+    const SavedDocument drawn = saveDocument(first);
+    EXPECT_EQ(drawn.number, "0007");
+    EXPECT_TRUE(drawn.notices.isEmpty());
+    DocumentDraft second = draftOfVoucher("0007");
+    const SavedDocument replaced = saveDocument(second);
+    EXPECT_EQ(replaced.number, "0007-1");
+    EXPECT_EQ(replaced.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
+    EXPECT_EQ(asked, (QStringList{"", "0007"}));
+    EXPECT_THAT(rows("SELECT RECEIPTNO, TRANSTYPE FROM ACCRECEIPT ORDER BY RECEIPTID"),
+                ElementsAre("0007|4203", "0007-1|4203"));
+    EXPECT_EQ(count("ACCRECEIPTITEM"), 4);
+}
+
 /// A mould's line moves on with each document that takes it, offered, then ordered.
 TEST_F(DocumentSave, AChangeThatDropsTheLinkToAMouldsLineGivesTheLineBackTheStatusBeforeIt) {
     insert("PMOULDSITEM", {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"MOULDPROCSTATUS", 15926}});
