@@ -177,6 +177,8 @@ TEST_F(ServiceDesk, AServiceSlipClosesItsFaultsAndTakesThemBack) {
     EXPECT_THAT(rows("SELECT STARTTIME, FINISHTIME, HOUR, MIN, CONTACT, SERVICEWHERE FROM INVOICESERVICE"),
                 ElementsAre(day + " 09:30:00.000|" + day + " 11:45:00.000|2|15|Murat Aydın|Yerinde"));
     EXPECT_THAT(rows("SELECT TRANSCODE FROM DELIVERY"), ElementsAre("7524"));
+    EXPECT_THAT(rows("SELECT TOTAL, NETPRICE, NETTOTAL FROM DELIVERYITEM"), ElementsAre("900.00|900|900.00"))
+        << "a line taken from a fault has its net amounts, as a typed one";
 
     // A line that waits keeps its fault open on the desk.
     slip.change();
