@@ -7,6 +7,7 @@
 #include "core/data/queries.h"
 #include "core/data/select_text.h"
 #include "core/documents/document_kinds.h"
+#include "core/documents/record_status.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/small_windows.h"
@@ -18,6 +19,7 @@
 #include "documents/instalments/collection_plan.h"
 #include "documents/instalments/instalment_dialogs.h"
 #include "documents/retail/retail_slip.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/slip_ports.h"
 #include "forms/printing/named_reports.h"
 #include "forms/search/list_search.h"
@@ -39,6 +41,13 @@ constexpr int Credit = 551, Debt = 552;
 
 const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",
                                  "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
+
+/// The sale's papers leave the portfolio, with their movements.
+void removeSalePapers(int kind, int id) {
+    EntegreGeriAl(kind, id, {"CSTRANS"});
+    db().execute("DELETE FROM CS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId, kind,
+                 id);
+}
 
 const QString customerList = R"(
     SELECT A.ACTID, A.ACTNO, A.ACTNAME, A.REMTOTAL, A.REMTYPE,
@@ -367,11 +376,16 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
     }
 
     void qryMasterBeforePost() override {
+        settleSaleFields();
+        TfrmSatisFisi::qryMasterBeforePost();
+    }
+
+    /// A sale by instalments is paid by its plan, at once.
+    void settleSaleFields() {
         qryMaster["SALESTYPE"] = InstalmentSaleType;
         // Set when the sale began: set again, it would take the customer's terms and currency once more.
         if (qryMaster["PAYMENTTYPE"].AsInteger() != PaymentAtOnce)
             qryMaster["PAYMENTTYPE"] = PaymentAtOnce;
-        TfrmSatisFisi::qryMasterBeforePost();
     }
 
     void qryMasterRECEIPTTYPEChange() override {
@@ -432,42 +446,36 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
     /// A sale deleted or cancelled takes its papers out of the portfolio with it.
     void withdrawDocument() override {
         TfrmSatisFisi::withdrawDocument();
-        removePapers();
-    }
-
-    void removePapers() {
-        EntegreGeriAl(Root.Root, documentId(), {"CSTRANS"});
-        db().execute("DELETE FROM CS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                     Root.Root, documentId());
+        removeSalePapers(Root.Root, documentId());
     }
 
     // Saving
 
-    /// Its papers and movements are made by its own hooks below, not by the save of documents.
-    bool savedFromDraft() const override { return false; }
-
-    /// Inside the save: the sale's papers and movements are made again from the stored plan.
-    void FaturaEntegrasyon() override {
-        if (qryMaster["STATUS"].AsInteger() == StatusCancelled)
-            return;
-        const int id = documentId();
-        Root.RootId = id;
-        Root.TableMaster = &qryMaster;
-        removePapers();
-        if (balanceCloser)
-            balanceCloser->DeleteActRemTrans(Root.Root, id);
-        EntegreGeriAl(Root.Root, id, movementTables);
-        if (Root.Root == InstalmentSalesKind)
-            cmdPartySalesEntegre(session().CompanyId, session().CPeriodId, id);
-        else
-            cmdTaksitliSatisEntegre(session().CompanyId, session().CPeriodId, id);
-        const bool closes = balanceCloser && isSwitchOn("YESNO_OTOBAKIYEKAPA");
-        if (closes)
-            balanceCloser->closeAutomatically(Root.Root, id, headerCard().AsInteger());
-        TaksitliSatisKapamaIslemleri(Root, "Ekle");
-        if (closes)
-            balanceCloser->reattachClosings(Root.Root, id);
+    /// The sale goes with its plan's payment, its cards, cheques and notes, and makes its own movements from them
+    /// once they are stored; its voucher follows where its document type asks for it.
+    DocumentDraft draft() override {
+        settleSaleFields();
+        DocumentDraft document = TfrmSatisFisi::draft();
+        addRows(document, tmpInvPay, {.table = "INVOICEPAYMENT"});
+        // Cheques and notes share one table: a change replaces both, and each paper is stored under a key of its
+        // own, drawn anew.
+        for (TupMemoryData* papers : {&tmpInvPayCek, &tmpInvPaySenet}) {
+            addRows(document, *papers, {.table = "INVOICEPAYMENTCS", .ownKey = "ITEMNO"});
+            for (Record& paper : document.rows.back().rows)
+                paper.remove("ITEMNO");
+        }
+        document.posting = PostingMode::None;
+        document.makesVoucher = false; // the screen's, after the commit
+        Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;
+        document.afterPosting = [kind = Root.Root, screens = std::move(document.afterPosting)](const Record& header) {
+            screens(header);
+            postInstalmentSale(kind, header["RECEIPTID"].toInt());
+        };
+        return document;
     }
+
+    /// Saved by the hooks, the sale's movements are made again from the stored plan inside the save.
+    void FaturaEntegrasyon() override { postInstalmentSale(Root.Root, documentId()); }
 
     /// The sale stays on the screen, for its notes to be printed.
     void afterSave() override {
@@ -510,6 +518,35 @@ bool saleHasCollections(int root, int saleId) {
                                                   " WHERE C.COMPANYID = T.COMPANYID AND C.ROOT = :ROOT"
                                                   " AND C.ROOTID = :ID)",
                           {root, saleId});
+}
+
+void postInstalmentSale(int kind, int id) {
+    // The papers take their columns and descriptions from the header as its screen reads it.
+    const QString view = IslemlerQuery(kind)["BASLIKTABLO"].AsString();
+    TupQuery header("SELECT * FROM " + view + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+    if (header.IsEmpty() || header["STATUS"].AsInteger() == StatusCancelled)
+        return;
+    const TRootRecord sale{.Root = kind,
+                           .RootId = id,
+                           .RootNo = header["RECEIPTNO"].AsString(),
+                           .TransDate = header["TRANSDATE"].AsDateTime(),
+                           .TransType = header["TRANSTYPE"].AsInteger(),
+                           .TableMaster = &header,
+                           .SystemCurrCode = session().SystemDoviz};
+    removeSalePapers(kind, id);
+    if (balanceCloser)
+        balanceCloser->DeleteActRemTrans(kind, id);
+    EntegreGeriAl(kind, id, movementTables);
+    if (kind == InstalmentSalesKind)
+        cmdPartySalesEntegre(session().CompanyId, session().CPeriodId, id);
+    else
+        cmdTaksitliSatisEntegre(session().CompanyId, session().CPeriodId, id);
+    const bool closes = balanceCloser && isSwitchOn("YESNO_OTOBAKIYEKAPA");
+    if (closes)
+        balanceCloser->closeAutomatically(kind, id, header["ACTID"].AsInteger());
+    TaksitliSatisKapamaIslemleri(sale, "Ekle");
+    if (closes)
+        balanceCloser->reattachClosings(kind, id);
 }
 
 } // namespace kavrel

@@ -1,6 +1,7 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/instalments/instalment_sale.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
@@ -359,6 +360,78 @@ TEST_F(DocumentSave, AVoucherIsNumberedByItsOwnRuleWhichAlsoReplacesATakenNumber
     EXPECT_THAT(rows("SELECT RECEIPTNO, TRANSTYPE FROM ACCRECEIPT ORDER BY RECEIPTID"),
                 ElementsAre("0007|4203", "0007-1|4203"));
     EXPECT_EQ(count("ACCRECEIPTITEM"), 4);
+}
+
+/// A sale of 36 on its instalment plan: cash at once, a card, and cheques and notes that enter the portfolio (100.002),
+/// in the invoice tables or in its own.
+TEST_F(DocumentSave, AnInstalmentSaleStoresItsPlanAndPostsItsPaymentsAndPapersAnewOnAChange) {
+    const auto planOf = [](double cash, double card, const std::vector<std::pair<int, double>>& papers) {
+        std::vector<TableRows> plan{
+            {"INVOICEPAYMENT",
+             {{{"TOTAL", 36}, {"CASHTOTAL", cash}, {"BANKTOTAL", card}, {"CASHID", firm::OtherCashBox}}}},
+            {"INVOICEPAYMENTBANK", {}},
+            {"INVOICEPAYMENTCS", {}, "RECEIPTID", "ITEMNO"}};
+        if (card > 0)
+            plan[1].rows.push_back({{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"TOTAL", card}});
+        int month = 0;
+        for (const auto& [type, total] : papers)
+            plan[2].rows.push_back({{"CSTYPE", type},
+                                    {"CASHID", firm::OtherCashBox},
+                                    {"TOTAL", total},
+                                    {"CURRTOTAL", total},
+                                    {"CURRCODE", session().SystemDoviz},
+                                    {"CURREXC", 1},
+                                    {"DUEDATE", ServerDate().addMonths(++month)}});
+        return plan;
+    };
+    const auto onPlan = [](DocumentDraft& sale, std::vector<TableRows> plan) {
+        sale.rows = std::move(plan);
+        sale.posting = PostingMode::None;
+        sale.afterPosting = [kind = sale.kind](const Record& header) {
+            postInstalmentSale(kind, header["RECEIPTID"].toInt());
+        };
+    };
+    const auto papers = [] {
+        return rows("SELECT C.CSTYPE, C.TOTAL, C.LASTPOSITION, (SELECT COUNT(*) FROM CSTRANS T WHERE T.CSID = C.CSID) "
+                    "FROM CS C ORDER BY C.CSTYPE, C.DUEDATE");
+    };
+    // The sale kept in its own tables moves no stock unless its document type names a receiving warehouse.
+    for (const auto& [kind, pensLeft] : {std::pair{101, 97.0}, std::pair{112, 100.0}}) {
+        SCOPED_TRACE(kind);
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft sale = draftOf(kind, firm::Customer, {{firm::Pen, 3, 10}});
+                         for (const auto& [column, value] :
+                              std::initializer_list<std::pair<QString, Value>>{{"RECEIPTTYPE", typeOf(112)},
+                                                                               {"SALESTYPE", 2},
+                                                                               {"PAYMENTTYPE", 5001},
+                                                                               {"CASHID", firm::CashBox}})
+                             sale.header[column] = value;
+                         onPlan(sale, planOf(6, 10, {{1, 8}, {2, 6}, {2, 6}}));
+                         const SavedDocument sold = saveDocument(sale);
+                         EXPECT_DOUBLE_EQ(sold.total, 36);
+                         EXPECT_THAT(papers(), ElementsAre("502|8.00|1500|1", "510|6.00|3300|1", "510|6.00|3300|1"));
+                         EXPECT_EQ(count("INVOICEPAYMENTCS", "RECEIPTID = " + QString::number(sold.id)), 3)
+                             << "each paper under a key of its own";
+                         EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0) << "36 less 6, 10, 8 and 12";
+                         EXPECT_DOUBLE_EQ(balanceOf("100.001"), 6);
+                         EXPECT_DOUBLE_EQ(balanceOf("108.001"), 10);
+                         EXPECT_DOUBLE_EQ(balanceOf("100.002"), 20);
+                         EXPECT_DOUBLE_EQ(onHand("KALEM"), pensLeft);
+
+                         DocumentDraft change = loadDraft(kind, sold.id);
+                         onPlan(change, planOf(16, 0, {{2, 10}, {2, 10}}));
+                         saveDocument(change);
+                         EXPECT_THAT(papers(), ElementsAre("510|10.00|3300|1", "510|10.00|3300|1"));
+                         EXPECT_EQ(count("INVOICEPAYMENTCS") + count("INVOICEPAYMENTBANK"), 2);
+                         EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0);
+                         EXPECT_DOUBLE_EQ(balanceOf("100.001"), 16) << "made anew, not added";
+                         EXPECT_DOUBLE_EQ(balanceOf("108.001"), 0);
+                         EXPECT_DOUBLE_EQ(balanceOf("100.002"), 20);
+                         EXPECT_DOUBLE_EQ(onHand("KALEM"), pensLeft);
+                         throw Abort();
+                     }),
+                     Abort);
+    }
 }
 
 /// A mould's line moves on with each document that takes it, offered, then ordered.
