@@ -1219,6 +1219,66 @@ TEST_F(DocumentSave, AnItemisedExpenseReceiptPostsItsMoneyFromTheHeaderAndKeepsI
         << "the side and the account that the receipt's screen gives its plan";
 }
 
+/// The other income and expense receipts: 100 and its VAT, out of or into a bank, a cash box or an account, and again
+/// at twice the amount once changed.
+TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMoneyToTheHeadersCard) {
+    const struct {
+        int kind;
+        const char* column; ///< of the header's card
+        int card;
+        const char* cardNumber;
+        int lineCard;
+        const char* lineCardNumber;
+        double cardBalance; ///< of the header's card, debit less credit; the lines' card has minus 100 / 120 of it
+        int paymentType;
+    } cases[] = {
+        {611, "BANKID", firm::Bank, "102.001", firm::Rent, "770.001", -120, 5001},
+        {613, "BANKID", firm::Bank, "102.001", firm::Service, "602.001", 120, 5001},
+        {709, "CASHID", firm::CashBox, "100.001", firm::Service, "602.001", 120, 5001},
+        {802, "ACTID", firm::Customer, "120.001", firm::Service, "602.001", 120, 5000},
+        {804, "ACTID", firm::Supplier, "320.001", firm::Rent, "770.001", 120, 5000},
+        {806, "ACTID", firm::Customer, "120.001", firm::Service, "602.001", -120, 5000},
+    };
+    for (const auto& kindCase : cases) {
+        SCOPED_TRACE(kindCase.kind);
+        const bool onAccount = kindCase.paymentType == 5000;
+        EXPECT_THROW(
+            inTransaction([&] {
+                DocumentDraft receipt{.kind = kindCase.kind, .itemisedExpense = true};
+                receipt.header = {{"TRANSDATE", ServerDate()},           {"RECEIPTTYPE", typeOf(kindCase.kind)},
+                                  {"CURRCODE", session().SystemDoviz},   {"CURREXC", 1},
+                                  {"PAYMENTTYPE", kindCase.paymentType}, {kindCase.column, kindCase.card}};
+                for (const double price : {30, 20})
+                    receipt.lines.push_back({{"EXPREVID", kindCase.lineCard},
+                                             {"QUANTITY", 2},
+                                             {"PRICE", price},
+                                             {"VAT", 20},
+                                             {"CURRCODE", session().SystemDoviz},
+                                             {"CURREXC", 1}});
+                if (onAccount) {
+                    receipt.plan = {{{"TRANSDATE", ServerDate().addDays(30)}, {"TOTAL", 120}}};
+                    completePlanRows(receipt.header, kindCase.kind, receipt.plan);
+                }
+                const SavedDocument saved = saveDocument(receipt);
+                EXPECT_EQ(saved.number, QString("%1-00001").arg(kindCase.kind));
+                EXPECT_DOUBLE_EQ(saved.total, 120);
+                EXPECT_DOUBLE_EQ(balanceOf(kindCase.cardNumber), kindCase.cardBalance);
+                EXPECT_DOUBLE_EQ(balanceOf(kindCase.lineCardNumber), -kindCase.cardBalance * 100 / 120);
+                EXPECT_EQ(count("DCPLAN", QString("ROOT = %1 AND TOTAL = 120").arg(kindCase.kind)), onAccount ? 1 : 0);
+
+                DocumentDraft change = loadDraft(kindCase.kind, saved.id);
+                change.itemisedExpense = true;
+                change.lines[0]["PRICE"] = 80;
+                change.lines[0].remove("TOTAL");
+                saveDocument(change);
+                EXPECT_DOUBLE_EQ(balanceOf(kindCase.cardNumber), kindCase.cardBalance * 2) << "made anew, not added";
+                EXPECT_DOUBLE_EQ(balanceOf(kindCase.lineCardNumber), -kindCase.cardBalance * 200 / 120);
+                throw Abort();
+            }),
+            Abort);
+    }
+}
+
 TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 3, 10}});
     const SavedDocument bought = saveDocument(purchase);
@@ -1283,6 +1343,42 @@ TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnACh
     EXPECT_EQ(accountRows(), (QStringList{"3553|60.00", "3519|-60.00"})) << "made anew, not added";
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), 60);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 95);
+}
+
+/// A retail slip's return, paid back at once from the cash box: the posting engine, not the database's procedure.
+TEST_F(DocumentSave, ARetailReturnPaidBackAtOnceIsPostedByTheEngineOnceAndAgainOnAChange) {
+    addDefaultDocumentType(105, "Perakende");
+    DocumentDraft refund = draftOf(104, firm::Customer, {{firm::Pen, 3, 10}});
+    for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"RECEIPTTYPE", typeOf(105)},
+                                                                                        {"PAYMENTTYPE", 5001},
+                                                                                        {"SALESRECEIPT", true},
+                                                                                        {"SALESTYPE", 1},
+                                                                                        {"CASHID", firm::CashBox},
+                                                                                        {"CASHTOTAL", 36},
+                                                                                        {"CASHTRANSTOTAL", 36}})
+        refund.header[column] = value;
+    refund.bonusPoints = true;
+    const SavedDocument refunded = saveDocument(refund);
+    const auto accountRows = [] {
+        return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 104 ORDER BY ITEMNO");
+    };
+    EXPECT_EQ(refunded.number, "105-00001") << "numbered in the retail slip's series";
+    EXPECT_THAT(accountRows(), ElementsAre("3524|-36.00", "3518|36.00")) << "a return paid back, not a sale";
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0) << "what the customer gave back is paid back";
+    EXPECT_DOUBLE_EQ(balanceOf("100.001"), -36);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 103);
+
+    DocumentDraft change = loadDraft(104, refunded.id);
+    change.bonusPoints = true;
+    change.lines[0]["QUANTITY"] = 5;
+    change.lines[0].remove("TOTAL");
+    for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
+        change.header[column] = 60;
+    saveDocument(change);
+    EXPECT_THAT(accountRows(), ElementsAre("3524|-60.00", "3518|60.00")) << "made anew, not added";
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0);
+    EXPECT_DOUBLE_EQ(balanceOf("100.001"), -60);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 105);
 }
 
 TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLeavesNothing) {
