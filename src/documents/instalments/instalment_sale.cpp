@@ -106,13 +106,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         declareLookup(tmpInvPayCek, "CASHID", {"CASHNO", "CASHNAME"});
         tmpInvPayCek.BeforePost += [this] { paperRow(tmpInvPayCek, 1); };
         tmpInvPaySenet.BeforePost += [this] { paperRow(tmpInvPaySenet, 2); };
-        for (TupMemoryData* table : {&tmpInvPay, &tmpInvPayCek, &tmpInvPaySenet})
-            stored(*table).BeforePost += [this, table] { stored(*table)["RECEIPTID"] = qryMaster["RECEIPTID"]; };
-        // Cheques and notes share one table under the sale's id, each numbered in its own grid: stored, a paper is
-        // keyed from the counter.
-        for (TupMemoryData* papers : {&tmpInvPayCek, &tmpInvPaySenet})
-            stored(*papers).BeforePost +=
-                [this, papers] { stored(*papers)["ITEMNO"] = GetMaxId("INVOICEPAYMENTCS", "ITEMNO"); };
 
         // The plan takes the payment: the retail slip's choices have no place here.
         slot(Slot::PaymentType).Visible = false;
@@ -473,9 +466,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         };
         return document;
     }
-
-    /// Saved by the hooks, the sale's movements are made again from the stored plan inside the save.
-    void FaturaEntegrasyon() override { postInstalmentSale(Root.Root, documentId()); }
 
     /// The sale stays on the screen, for its notes to be printed.
     void afterSave() override {

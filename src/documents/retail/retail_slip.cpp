@@ -4,7 +4,6 @@
 #include "core/data/field_copy.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/receipt_types.h"
-#include "core/documents/server_posting.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
@@ -17,7 +16,6 @@
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
-#include "posting/engine/undo.h"
 #include "stock/labels/label_printing.h"
 
 namespace kavrel {
@@ -25,17 +23,6 @@ namespace {
 
 constexpr int CashChoice = 0, CardChoice = 1;
 constexpr int InformationSlipLines = 20;
-
-const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",
-                                 "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
-
-/// What the database procedure posts a slip paid at once with: the account's sale and payment, the cash box's
-/// takings, a card sale and the stock's exit.
-const RetailMovementTypes retailTypes{.ActTransType = 3553,
-                                      .ActTransTypeNakit = 3519,
-                                      .CashTransType = 3519,
-                                      .BankTransType = 3551,
-                                      .StockTransType = 3553};
 
 bool isReturn(const DataSet& header) { return header["TRANSTYPE"].AsInteger() == kind::SalesReturn; }
 
@@ -88,7 +75,6 @@ void TfrmSatisFisi::define() {
         if (tmpInvPayBanka["ITEMNO"].AsInteger() == 0)
             tmpInvPayBanka["ITEMNO"] = DetailMaxNoFromGrid(tmpInvPayBanka, "ITEMNO");
     };
-    qryInvPayBanka.BeforePost += [this] { qryInvPayBanka["RECEIPTID"] = qryMaster["RECEIPTID"]; };
     qryMaster["PAYMENTTYPE"].OnChange += [this](Field&) { setPaymentFields(); };
     tmpDetail["QUANTITY"].OnChange += [this](Field&) {
         if (!OnLoadTmp)
@@ -454,23 +440,10 @@ void TfrmSatisFisi::describeForPosting(TRootRecord& document) {
     document.AUTOACC = false;
 }
 
+/// The slip's movements and bonus points are the save's.
 void TfrmSatisFisi::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    // Saved from its draft, the slip's movements and bonus points are the save's.
-    if (!savedFromDraft()) {
-        FaturaEntegrasyon();
-        SaveBonusUsed(qryMaster, Root.Root);
-        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
-    }
     KayitBasarili = true;
-}
-
-/// A sale's movements are written anew by the database; a failure there fails the save, which rolls back.
-void TfrmSatisFisi::FaturaEntegrasyon() {
-    if (isReturn(qryMaster) || qryMaster["STATUS"].AsInteger() == StatusCancelled)
-        return;
-    EntegreGeriAl(kind::SalesInvoice, documentId(), movementTables);
-    SqlEvrakEntegrasyonu(documentId(), retailTypes, false);
 }
 
 void TfrmSatisFisi::afterSave() {

@@ -58,8 +58,6 @@ protected:
 
     /// Takes the payment in the payment window; false when the cashier closed it without taking it.
     virtual bool takePayment();
-    /// Writes the slip's movements inside its save.
-    virtual void FaturaEntegrasyon();
     void printByDocumentType(bool preview);
     virtual void printInformationSlip();
     void BTNSendFaturaClick();
