@@ -449,11 +449,12 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
     DocumentDraft draft() override {
         settleSaleFields();
         DocumentDraft document = TfrmSatisFisi::draft();
-        addRows(document, tmpInvPay, {.table = "INVOICEPAYMENT"});
+        addRows(document, tmpInvPay, {.table = "INVOICEPAYMENT", .logTable = "VE_INVOICEPAYMENT"});
         // Cheques and notes share one table: a change replaces both, and each paper is stored under a key of its
         // own, drawn anew.
         for (TupMemoryData* papers : {&tmpInvPayCek, &tmpInvPaySenet}) {
-            addRows(document, *papers, {.table = "INVOICEPAYMENTCS", .ownKey = "ITEMNO"});
+            addRows(document, *papers,
+                    {.table = "INVOICEPAYMENTCS", .ownKey = "ITEMNO", .logTable = "VE_INVOICEPAYMENTCS"});
             for (Record& paper : document.rows.back().rows)
                 paper.remove("ITEMNO");
         }

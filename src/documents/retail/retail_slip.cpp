@@ -427,7 +427,7 @@ DocumentDraft TfrmSatisFisi::draft() {
     DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
     if (std::as_const(document.header)["SALESTYPE"].toInt() == 0)
         document.header["SALESTYPE"] = RetailSale;
-    addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
+    addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK", .logTable = "VE_INVOICEPAYMENTBANK"});
     document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
     document.bonusPoints = true;
     document.makesVoucher = false;
