@@ -44,20 +44,6 @@ void setWarrantyState(const DataSet& link, int state) {
                  link["ROOTID"].AsInteger());
 }
 
-/// A fault whose line waits stays open for the desk, though the slip took it.
-void holdWaitingFaults(const DataSet& lines, const DataSet& faultLinks) {
-    for (int line = 0; line < lines.rowCount(); ++line) {
-        if (lines.valueAt(line, lines["WIDTH"]).toInt() != 1)
-            continue;
-        const Value itemNo = lines.valueAt(line, lines["ITEMNO"]);
-        for (int link = 0; link < faultLinks.rowCount(); ++link)
-            if (faultLinks.valueAt(link, faultLinks["TROOTITEMNO"]) == itemNo)
-                db().execute("UPDATE DORVSERVICE SET STATUS = :STATUS WHERE " + CompanyCond() +
-                                 " AND DORVSERVICEID = :ID",
-                             FaultPending, faultLinks.valueAt(link, faultLinks["ROOTID"]));
-    }
-}
-
 class TfrmDorvServisIslem final : public TfrmFISPARAMIKTARCLASS {
 public:
     TupMemoryData& tmpArizaTrans =
@@ -443,7 +429,6 @@ private:
             UpdateRootStatus(link, false);
         const TupQuery warranties(written, session().CompanyId, WarrantyRoot, Root.Root, documentId());
         GarantiUpdate(warranties, Root.Root == PurchaseDispatch ? WarrantyClosed : WarrantyAtTheSupplier, false);
-        holdWaitingFaults(qryDetail, faults);
     }
 
     void TransTableKaydet() override {
@@ -454,10 +439,19 @@ private:
         GarantiUpdate(qryGarantiGelen, WarrantyClosed, false);
     }
 
+    /// A fault whose line waits stays open for the desk: after the commit, on the slip as stored.
     void afterSaveCommitted() override {
         TfrmFISPARAMIKTARCLASS::afterSaveCommitted();
-        if (!savedFromDraft())
-            holdWaitingFaults(qryDetail, qryArizaTrans);
+        for (int line = 0; line < qryDetail.rowCount(); ++line) {
+            if (qryDetail.valueAt(line, qryDetail["WIDTH"]).toInt() != 1)
+                continue;
+            const Value itemNo = qryDetail.valueAt(line, qryDetail["ITEMNO"]);
+            for (int link = 0; link < qryArizaTrans.rowCount(); ++link)
+                if (qryArizaTrans.valueAt(link, qryArizaTrans["TROOTITEMNO"]) == itemNo)
+                    db().execute("UPDATE DORVSERVICE SET STATUS = :STATUS WHERE " + CompanyCond() +
+                                     " AND DORVSERVICEID = :ID",
+                                 FaultPending, qryArizaTrans.valueAt(link, qryArizaTrans["ROOTID"]));
+        }
     }
 
     /// What came back from the supplier cannot be sent again by deleting its dispatch.
