@@ -172,6 +172,33 @@ TEST_F(ItemDocuments, ADispatchCanBePricedAtCostWithAMargin) {
     EXPECT_THAT(dispatch.lines({"PRICE", "TOTAL", "FQUANTITY3"}), ElementsAre("12,00|24,00|10"));
 }
 
+/// A save that fails once the screen's record holds the stored key and number gives them back with the rest: the
+/// dispatch stays as typed, and its next save is its first.
+TEST_F(ItemDocuments, ADispatchWhoseSaveFailsAfterItsKeyWasGivenKeepsItsNewKeyAndNumberForTheNextSave) {
+    auto dispatch = draft(102, "120.001", {{"KALEM", 2, 10}});
+    DataSet& master = dispatch.form().get<DataSet>("qryMaster");
+    const Value key = master["RECEIPTID"].value(), number = master["RECEIPTNO"].value();
+    bool failing = true;
+    // Once the record holds the key that the save gave it, the screen reads its lines as stored.
+    DataSet& lines = dispatch.form().get<DataSet>("qryDetail");
+    const auto strike = lines.AfterScroll += [&] {
+        if (master["RECEIPTID"].AsInteger() > 0 && std::exchange(failing, false))
+            throw Error("Satırlar okunamadı");
+    };
+    expectMessage("Satırlar okunamadı");
+    EXPECT_TRUE(dispatch.save().editing());
+    EXPECT_FALSE(failing);
+    EXPECT_EQ(master["RECEIPTID"].value(), key);
+    EXPECT_EQ(master["RECEIPTNO"].value(), number);
+    EXPECT_EQ(count("DELIVERY") + count("STOCKTRANS", "ROOT = 102"), 0);
+
+    EXPECT_FALSE(dispatch.save().editing());
+    lines.AfterScroll -= strike;
+    EXPECT_EQ(rows("SELECT RECEIPTID, RECEIPTNO FROM DELIVERY"),
+              QStringList{master["RECEIPTID"].AsString() + "|" + master["RECEIPTNO"].AsString()});
+    EXPECT_EQ(onHand("KALEM"), 98);
+}
+
 TEST_F(ItemDocuments, TheHeadersWarehouseAndPriceTypeGoToTheLinesWhenTheUserAgrees) {
     auto dispatch = draft(102, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
     answer(Yes).to("Detaydaki Depolar");

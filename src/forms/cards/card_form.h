@@ -404,8 +404,6 @@ private:
     /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.
     bool saving_ = false;
     SaveOrder saveOrder_ = SaveOrder::RecordFirst;
-    /// The key and number that `writeWithStoredKey` replaced, given back when its save fails.
-    std::optional<std::pair<Value, Value>> keyBeforeStore_;
     quint64 seenMovements_ = 0; ///< the change mark of the tables that hold its balances, when last active
     /// A new slip's key, drawn before its transaction; once given to the record, it serves again only after a rollback.
     struct DrawnKey {

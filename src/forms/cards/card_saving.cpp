@@ -127,6 +127,9 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     checkRecord(false);
     dsMaster.holdControls();
     const bool ownCommit = !InTransaction();
+    // What `writeWithStoredKey` gives the record, a save that fails gives back.
+    Field* number = qryMaster.FindField(numberFieldOf(*this));
+    const Value keyBefore = masterKey().value(), numberBefore = number ? number->value() : Value();
     int key = 0;
     try {
         const BusyCursor busy;
@@ -137,17 +140,16 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
         });
     } catch (...) {
         claimGoesWithCommit_ = false;
-        if (const auto before = std::exchange(keyBeforeStore_, std::nullopt)) {
+        if (masterKey().value() != keyBefore || (number && number->value() != numberBefore)) {
             const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
-            masterKey() = before->first;
-            if (Field* number = qryMaster.FindField(numberFieldOf(*this)))
-                *number = before->second;
+            masterKey() = keyBefore;
+            if (number)
+                *number = numberBefore;
         }
         dsMaster.freeControls();
         saveRolledBack();
         throw;
     }
-    keyBeforeStore_.reset();
     showStored(key);
     if (ownCommit)
         afterCommit();
@@ -157,8 +159,6 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
 
 void TfrmUpKartForm::writeWithStoredKey(int key, const QString& number) {
     Field* numberField = qryMaster.FindField(numberFieldOf(*this));
-    if (!keyBeforeStore_)
-        keyBeforeStore_.emplace(masterKey().value(), numberField ? numberField->value() : Value());
     {
         // Nothing is stored under the key of a new record but what this save writes, which its queries need not read.
         const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
