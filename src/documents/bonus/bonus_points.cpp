@@ -129,7 +129,11 @@ double KazanilanPuanHesapla(const DataSet& header, const DataSet& lines) {
     const double total = header["TOTAL"].AsFloat(), spent = pointsSpentOn(header);
     if (total == 0 || total == spent)
         return 0;
-    const bool isInstalmentSale = formCodeOf(header) == kind::InstalmentSale;
+    // The instalment sale's screen, or its header as the save of documents writes it: a sale by instalments is stored
+    // as a sales invoice of its own sales type.
+    constexpr int instalmentSalesType = 2;
+    const bool isInstalmentSale = formCodeOf(header) == kind::InstalmentSale ||
+                                  FieldValueOrDefault(header, "SALESTYPE", 0).toInt() == instalmentSalesType;
     std::map<int, BonusRule> rules;
     double earned = 0;
     for (int row = 0; row < lines.rowCount(); ++row) {

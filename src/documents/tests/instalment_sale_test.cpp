@@ -73,6 +73,26 @@ TEST_F(InstalmentSale, CashAndMonthlyNotesSettleTheSaleAndTheNotesWaitInThePortf
     (void)start;
 }
 
+TEST_F(InstalmentSale, ABonusThatIsNotForInstalmentSalesGivesTheSaleNoPoints) {
+    setSwitch("YESNO_BONUS");
+    for (const bool notForInstalments : {false, true}) {
+        SCOPED_TRACE(notForInstalments);
+        db().execute("DELETE FROM BONUSDEF");
+        insert("BONUSDEF", {{"BONUSDEFID", 1},
+                            {"BONUSRATE", 10},
+                            {"NOTPARTYSALES", notForInstalments},
+                            {"STATUS", 2},
+                            {"STARTDATE", session().glbPeriodStart},
+                            {"FINISHDATE", session().glbPeriodStart.addYears(1)}});
+        CardDriver sale = tenPens();
+        plan(20, 2);
+        sale.save();
+        EXPECT_EQ(rows("SELECT GETPOINT FROM BONUSTRANS WHERE ROOTID = :ID", {sale["RECEIPTID"].value()}),
+                  notForInstalments ? QStringList{} : QStringList{"10"})
+            << "a tenth of the pens' net 100";
+    }
+}
+
 TEST_F(InstalmentSale, AForeignSaleTakesACardAndNotesInItsCurrency) {
     CardDriver sale = openCard("frmTaksitliSatis_101", Sales);
     sale.add();
