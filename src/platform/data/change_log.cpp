@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <ranges>
 
 namespace kavrel {
 namespace {
@@ -149,10 +150,15 @@ QString changeText(const TupQuery& query, bool isDelete) {
     text.append(query.Name).append(u'\r');
     const qsizetype start = text.size();
     const bool isUpdate = !isDelete && query.State() == dsEdit;
+    // The lines are parted by line breaks; the record's last column ends the text without one, whatever fields the
+    // program works out beside the columns.
+    const auto lastColumn = std::ranges::find_if(query.Fields() | std::views::reverse,
+                                                 [](const Field* field) { return field->FieldKind == fkData; });
+    const Field* last = lastColumn == std::ranges::rend(query.Fields()) ? nullptr : *lastColumn;
     for (const Field* field : query.Fields()) {
         if (!isLogged(*field) || !appendEntry(text, *field, isDelete, isUpdate))
             continue;
-        if (field != query.Fields().back())
+        if (field != last)
             text += u'\r';
     }
     return text.size() == start ? QString() : QString(text.constData(), text.size());

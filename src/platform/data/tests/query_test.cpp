@@ -499,6 +499,13 @@ TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
               QStringList({"qryAmounts", entry("ID", "1"), entry("C", "0,5"), entry("E", "False"), entry("H", "-2,25"),
                            entry("K", "00")})
                   .join('\r'));
+
+    // A field that the program works out after the columns is not logged, and the last column still ends the text.
+    db().execute("DELETE FROM LOGS");
+    amounts.calculated("SHOWN", ftString);
+    amounts.append({{"ID", 2}, {"K", "01"}, {"SHOWN", "görünen"}});
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS"),
+              QStringList({"qryAmounts", entry("ID", "2"), entry("E", "False"), entry("K", "01")}).join('\r'));
 }
 
 // A fraction is logged as `Value::toString` writes the number, with a decimal comma, also where the log writes its
