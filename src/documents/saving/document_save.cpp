@@ -626,7 +626,7 @@ private:
         if (logTag == 0 || name.isEmpty())
             return;
         TupQuery stored;
-        stored.SQL = "SELECT * FROM " + table + where;
+        stored.SQL = "SELECT * FROM " + readFrom(logTable, table) + where;
         stored.openWith(keys);
         stored.Name = name;
         stored.LogTag = logTag;
@@ -681,7 +681,7 @@ private:
         for (const TableRows& other : draft.rows) {
             if (other.rows.empty())
                 continue;
-            auto rows = batchOf(other.table, other.name, logTag);
+            auto rows = batchOf(other.table, other.name, logTag, readFrom(other.logTable, other.table));
             rows->LogTable = other.logTable;
             for (const Record& row : other.rows) {
                 rows->Append();

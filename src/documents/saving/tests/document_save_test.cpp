@@ -803,13 +803,20 @@ TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScr
     for (Record& line : invoice.lines)
         line.set("STOCKNO", "KALEM").set("STOCKNAME", "Kurşun Kalem");
     invoice.buildsPlan = true;
+    invoice.rows = {{.table = "INVOICEPAYMENTBANK",
+                     .rows = {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"BANKNO", "108.001"}, {"TOTAL", 5}}},
+                     .name = "qryInvPayBank",
+                     .logTable = "VE_INVOICEPAYMENTBANK"}};
     invoice.links = {{.table = "DELIVERYTRANS",
                       .rows = {{{"RECEIPTID", dispatch.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 1}}},
                       .name = "qryDeliveryTrans"}};
     saveDocument(invoice);
     EXPECT_THAT(logged(), ElementsAre("VE_INVOICEITEM|Insert|1", "VE_INVOICEITEM|Insert|2", "DCPLAN|Insert|1",
-                                      "DELIVERYTRANS|Insert|1", "VE_INVOICE|Insert|"))
+                                      "VE_INVOICEPAYMENTBANK|Insert|1", "DELIVERYTRANS|Insert|1", "VE_INVOICE|Insert|"))
         << "the links before the header";
+    const QString payment = textOf("VE_INVOICEPAYMENTBANK", "Insert");
+    EXPECT_TRUE(payment.contains(QString("BANKNO").leftJustified(30) + "= 108.001")) << payment.toStdString();
+    EXPECT_LT(payment.indexOf("BANKNO"), payment.indexOf("BANKID")) << "other rows as their view reads them too";
     const QString line = textOf("VE_INVOICEITEM", "Insert");
     EXPECT_TRUE(line.contains(QString("STOCKNO").leftJustified(30) + "= KALEM")) << line.toStdString();
     EXPECT_LT(line.indexOf("STOCKNAME"), line.indexOf("STOCKID")) << "in the view's order";
@@ -825,9 +832,11 @@ TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScr
     invoice.lines[1].remove("TOTAL");
     saveDocument(invoice);
     EXPECT_THAT(logged(), ElementsAre("DELIVERYTRANS|Delete|1", "VE_INVOICEITEM|Delete|2", "VE_INVOICEITEM|Delete|1",
-                                      "DCPLAN|Delete|1", "VE_INVOICEITEM|Insert|1", "VE_INVOICEITEM|Insert|2",
-                                      "DCPLAN|Insert|1", "DELIVERYTRANS|Insert|1", "VE_INVOICE|Update|"))
-        << "the links, then the lines from the last, then the plan";
+                                      "DCPLAN|Delete|1", "VE_INVOICEPAYMENTBANK|Delete|1", "VE_INVOICEITEM|Insert|1",
+                                      "VE_INVOICEITEM|Insert|2", "DCPLAN|Insert|1", "VE_INVOICEPAYMENTBANK|Insert|1",
+                                      "DELIVERYTRANS|Insert|1", "VE_INVOICE|Update|"))
+        << "the links, then the lines from the last, then the plan and the other rows";
+    EXPECT_TRUE(textOf("VE_INVOICEPAYMENTBANK", "Delete").contains("BANKNAME")) << "a stored row as its view reads it";
     EXPECT_TRUE(textOf("VE_INVOICEITEM", "Delete").contains(QString("STOCKNAME").leftJustified(40) + "='Kurşun Kalem'"))
         << "a stored line as its view reads it";
 }
