@@ -79,6 +79,10 @@ struct TableRows {
     /// such as the service desk's faults and warranties. A change replaces every stored row of the table that names
     /// the document, under the rule of the table's first entry.
     bool settlesSources = true;
+    /// Of a table that the draft gives in more than one entry, such as cheques and notes in one table: the condition
+    /// on its columns that tells this entry's stored rows from the others' ("CSTYPE = 2"), so that a change replaces
+    /// each entry's rows, and notes them under its name. Empty for every stored row that names the document.
+    QString among;
 };
 
 /// How the stored document makes its movements.

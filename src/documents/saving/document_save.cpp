@@ -723,10 +723,11 @@ private:
 
     /// The stored rows that name the document as the draft's rows of the table do.
     void deleteStoredRows(const TableRows& other) const {
+        const QString ofEntry = other.among.isEmpty() ? QString() : " AND (" + other.among + ")";
         if (other.byColumn == "TROOTID") {
             // The document is the target of these rows; their sources' quantities and statuses follow their going.
             const QString ofDocument =
-                " FROM " + other.table + " WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID";
+                " FROM " + other.table + " WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID" + ofEntry;
             TupQuery stored("SELECT *" + ofDocument, session().CompanyId, storedKind, id);
             if (logTag != 0 && !other.name.isEmpty()) {
                 stored.Name = other.name;
@@ -739,19 +740,16 @@ private:
             return;
         }
         if (other.byColumn == "ROOTID") {
-            logStoredGone(other.table, other.name, " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                          {session().CompanyId, storedKind, id}, other.logTable);
-            db().execute("DELETE FROM " + other.table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                         session().CompanyId, storedKind, id);
+            const QString ofDocument = " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID" + ofEntry;
+            logStoredGone(other.table, other.name, ofDocument, {session().CompanyId, storedKind, id}, other.logTable);
+            db().execute("DELETE FROM " + other.table + ofDocument, session().CompanyId, storedKind, id);
             return;
         }
         const bool byPeriod = tableHasColumn(other.table, "CPERIODID");
-        logStoredGone(other.table, other.name,
-                      " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) + " AND " + other.byColumn + " = :ID",
-                      {id}, other.logTable);
-        db().execute("DELETE FROM " + other.table + " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) +
-                         " AND " + other.byColumn + " = :ID",
-                     id);
+        const QString ofDocument =
+            " WHERE" + (byPeriod ? CompanyPeriodCond() : CompanyCond()) + " AND " + other.byColumn + " = :ID" + ofEntry;
+        logStoredGone(other.table, other.name, ofDocument, {id}, other.logTable);
+        db().execute("DELETE FROM " + other.table + ofDocument, id);
     }
 
     /// The document's side of a row that names its line: its company and period, kind, key, number and date.

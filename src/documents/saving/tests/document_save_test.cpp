@@ -878,6 +878,34 @@ TEST_F(DocumentSave, TheNoteOfAScreensDraftIsStampedAndNotedAsItsScreenWritesIt)
     EXPECT_EQ(count("INVOICE", "NOTEID = 0"), 1);
 }
 
+/// Rows of one table in two entries of the draft, cheques and notes: a change replaces each entry's stored rows and
+/// notes them under its own name.
+TEST_F(DocumentSave, AChangeNotesTheStoredRowsOfEachEntryOfATableUnderTheEntrysName) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.formCode = 101;
+    sale.posting = PostingMode::None;
+    const auto paper = [](int type, double total) {
+        return Record{{"CSTYPE", type}, {"CASHID", firm::OtherCashBox}, {"TOTAL", total}, {"DUEDATE", ServerDate()}};
+    };
+    sale.rows = {{.table = "INVOICEPAYMENTCS",
+                  .rows = {paper(1, 20)},
+                  .ownKey = "ITEMNO",
+                  .name = "qryInvPayCek",
+                  .among = "CSTYPE = 1"},
+                 {.table = "INVOICEPAYMENTCS",
+                  .rows = {paper(2, 16)},
+                  .ownKey = "ITEMNO",
+                  .name = "qryInvPaySenet",
+                  .among = "CSTYPE = 2"}};
+    saveDocument(sale);
+    db().execute("DELETE FROM LOGS");
+    saveDocument(sale);
+    EXPECT_EQ(
+        rows("SELECT ACTION, SUBSTRING(TRANS, 1, 12) FROM LOGS WHERE TABLENAME = 'INVOICEPAYMENTCS' ORDER BY IDY"),
+        (QStringList{"Delete|qryInvPayCek", "Delete|qryInvPaySen", "Insert|qryInvPayCek", "Insert|qryInvPaySen"}));
+    EXPECT_EQ(rows("SELECT CSTYPE, TOTAL FROM INVOICEPAYMENTCS ORDER BY CSTYPE"), (QStringList{"1|20", "2|16"}));
+}
+
 TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDeleted) {
     DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
     saveDocument(dispatch);
