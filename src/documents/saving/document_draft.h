@@ -15,6 +15,7 @@
 namespace kavrel {
 
 class DataSet;
+struct TRootRecord;
 
 /// One row: its columns with their values, in the order in which they were first given. Column names are those of the
 /// table, in capitals; a column that the record lacks reads as null. The keys that tie a row to its document
@@ -90,6 +91,10 @@ enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
     Retail, ///< the server's procedure for retail sales (`SqlEvrakEntegrasyonu`)
     None,   ///< none: the document moves nothing yet
+    /// the draft's own `postsItself`, for a kind whose movements follow no rules of ISLEMLER (a transfer's exits and
+    /// entries, a production's output and consumption): a change keeps its stored stock movements, into which the
+    /// step's rows merge (`StockEntegreUygula`), and takes back only its money movements
+    Own,
 };
 
 /// What the save does when a number that the header brings is held by another document of its series. A number that
@@ -182,6 +187,13 @@ struct DocumentDraft {
     /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
     /// its document (vehicles, prices passed on, ...), inside the save.
     std::function<void(const Record& header)> afterPosting;
+    /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
+    /// what is stored under its key (its lots).
+    std::function<void(const TRootRecord& document)> postsItself;
+    /// Of a change, with the books held and before anything is written: a step of the writer's own on the document as
+    /// it is stored, which refuses by raising (an approval that another workstation gave since the draft was read), or
+    /// takes back what the stored rows did beside the document's tables (packages moved to another warehouse).
+    std::function<void(const Record& stored)> beforeChange;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.

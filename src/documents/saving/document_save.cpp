@@ -252,6 +252,8 @@ private:
                 throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
             if (changedByOthers())
                 throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
+            if (draft.beforeChange)
+                draft.beforeChange(Record::of(*header));
             id = draft.id;
             storedKind = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
             if (storedKind == 0 || (storedKind != draft.kind &&
@@ -872,6 +874,22 @@ private:
 
     // The posting
 
+    /// A movement that the database refuses fails the posting, with the database's text.
+    template <typename Step>
+    static auto asPosting(const Step& step) -> decltype(step()) {
+        try {
+            return step();
+        } catch (const SaveRefused&) {
+            throw;
+        } catch (const Error& error) {
+            throw PostingFailed(error.message());
+        }
+    }
+
+    PostedDocument postByEngine() {
+        return asPosting([&] { return postDocument(root); });
+    }
+
     void post(const WrittenDocument& written) {
         root = TRootRecord{.Root = draft.kind,
                            .RootId = id,
@@ -891,8 +909,11 @@ private:
         if (draft.posting == PostingMode::None || cancelled)
             root.AUTOACC = false;
         if (changing) {
-            // The engine merges into the stored stock movements of the same kind; the other ways make them anew.
-            const bool merges = draft.posting == PostingMode::Engine && !cancelled && storedKind == draft.kind;
+            // The engine and a kind's own step merge into the stored stock movements of the same kind; the other ways
+            // make them anew.
+            const bool merges =
+                ((draft.posting == PostingMode::Engine && !cancelled) || draft.posting == PostingMode::Own) &&
+                storedKind == draft.kind;
             EntegreGeriAl(storedKind, id,
                           merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
         }
@@ -900,20 +921,12 @@ private:
             storeAverageDueDate(postByEngine().averageDueDate);
         else if (!cancelled && draft.posting == PostingMode::Retail)
             SqlEvrakEntegrasyonu(id);
+        else if (draft.posting == PostingMode::Own && draft.postsItself)
+            asPosting([&] { draft.postsItself(root); }); // cancelled too: the kind's rules say what that moves
         if (changing)
             documentRules->reattachClosings(draft.kind, id);
         if (draft.bonusPoints)
             documentRules->writeBonusPoints(written);
-    }
-
-    PostedDocument postByEngine() {
-        try {
-            return postDocument(root);
-        } catch (const SaveRefused&) {
-            throw;
-        } catch (const Error& error) {
-            throw PostingFailed(error.message());
-        }
     }
 
     /// Lines taken from an instalment sale, which has charged the customer already: the document posts no money.

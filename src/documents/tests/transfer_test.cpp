@@ -230,6 +230,26 @@ TEST_F(Transfers, AStockToStockSlipTakesFromOneCardAndGivesToAnother) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+/// An exit line is weighed against its lots where its stock follows lots: one of a stock without lots is not marked as
+/// short of them.
+TEST_F(Transfers, AStockToStockExitLineOfAStockWithoutLotsIsNotMarkedShortOfThem) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    buy("320.001", {{"KAGIT", 6}});
+    auto slip = openCard("frmStokVirman", 305);
+    slip.add().enter({{"DEPOTID", "Merkez Depo"}});
+    slip.addLine({{"STOCKNO", "KALEM"}, {"TRANSTYPE", "Çıkış"}, {"QUANTITY", "5"}});
+    slip.command("UstPanel");
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    slip.addLine({{"STOCKNO", "KAGIT"}, {"TRANSTYPE", "Çıkış"}, {"QUANTITY", "2"}});
+    slip.command("UstPanel");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT ITEMNO, GLBALERTID FROM STOCKVIRMANITEM ORDER BY ITEMNO"), ElementsAre("1|0", "2|0"));
+    EXPECT_THAT(rows("SELECT GLBALERTID FROM STOCKVIRMAN"), ElementsAre("0"));
+    EXPECT_THAT(rows("SELECT STOCKID, QEXIT FROM STOCKTRANS WHERE ROOT = 305 AND STOCKLOTSID > 0"),
+                ElementsAre("43|2"));
+}
+
 // A price typed or taken from the cost brings the line's amounts in step, its currency's too.
 TEST_F(Transfers, AStockToStockLineKeepsItsAmountsInStep) {
     auto slip = openCard("frmStokVirman", 305);

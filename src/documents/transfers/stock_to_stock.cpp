@@ -1,16 +1,17 @@
 // The stock-to-stock transfer: quantity leaves some stock cards and enters others, line by line.
 #include "core/costs/cost_prices.h"
+#include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/orders/order_saving.h"
 #include "documents/prices/cost_type_prices.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
+#include "documents/transfers/transfer_movements.h"
 #include "platform/data/database.h"
-#include "posting/engine/movement_rows.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "stock/units/unit_conversion.h"
 
@@ -156,73 +157,41 @@ class TfrmStokVirman final : public TfrmFISCLASS {
 
     // Saving
 
-    void beforeWriting() override {
-        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 305 AND "
-                     "ROOTID = :ID",
-                     session().CompanyId, session().CPeriodId, documentId());
-        TfrmFISCLASS::beforeWriting();
+    bool savedFromDraft() const override { return true; }
+
+    /// The slip moves its stock by its own rules, and makes no voucher as it is saved.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.posting = PostingMode::Own;
+        document.postsItself = postStockToStock;
+        document.postsToAccount = false;
+        document.makesVoucher = false;
+        return document;
     }
 
-    void qryDetailBeforePost() override {
-        TfrmFISCLASS::qryDetailBeforePost();
-        if (qryDetail["STOCKID"].AsInteger() < 1)
-            return;
-        if (qryDetail["TRANSTYPE"].AsInteger() == Entry)
-            StokLotGir();
-        else if (qryDetail["TRANSTYPE"].AsInteger() == Exit)
-            StokLotCik();
-    }
-
-    void writeWithRecord() override {
-        TfrmFISCLASS::writeWithRecord();
-        Root.RootId = documentId();
-        Root.TableMaster = &qryMaster;
-        Root.TableDetail = &qryDetail;
-        StokTransYaz();
-    }
-
-    /// Each line enters or leaves its stock, once for each of its lots or once as a whole.
-    void StokTransYaz() {
-        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 305 AND "
-                      "ROOTID = :ID",
-                      session().CompanyId, session().CPeriodId, documentId());
-        MovementRows rows("STOCK");
-        for (DataRow line : qryDetail.rows()) {
-            const int side = line["TRANSTYPE"].AsInteger();
-            if (line["STOCKID"].AsInteger() < 1 || (side != Entry && side != Exit))
+    /// An entry line brings in the lots that it names, an exit line takes from its own; an exit line of a stock that
+    /// follows lots, or with lots, is marked where they do not make up its quantity.
+    void draftLots(DocumentDraft& document) override {
+        const bool linesHaveDepots = tableHasColumn("STOCKVIRMANITEM", "DEPOTID");
+        std::set<int> weighed;
+        for (const Record& line : document.lines) {
+            const int side = line["TRANSTYPE"].toInt(), itemNo = line["ITEMNO"].toInt();
+            if (line["STOCKID"].toInt() < 1 || (side != Entry && side != Exit))
                 continue;
-            const auto append = [&](const Value& quantity, const Value& depot, const Value& lot) {
-                rows.Append();
-                for (const Field* field : qryDetail.Fields())
-                    if (Field* same = rows.FindField(field->FieldName()); same && field->FieldKind != fkCalculated)
-                        *same = line[*field].value();
-                for (const char* name : {"ROOTRECEIPTITEMNO", "ITEMNO"})
-                    rows[name] = Value();
-                rows["ROOT"] = StockToStock;
-                rows["ROOTID"] = documentId();
-                rows["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"].value();
-                rows["TRANSDATE"] = rows["CURRDATE"] = qryMaster["TRANSDATE"].value();
-                rows["ACTID"] = qryMaster["ACTID"].value();
-                rows["RECEIPTTYPE"] = qryMaster["RECEIPTTYPE"].value();
-                rows[side == Entry ? "QENTRY" : "QEXIT"] = quantity;
-                rows[side == Entry ? "QEXIT" : "QENTRY"] = 0;
-                rows["DEPOTID"] = depot;
-                rows["STOCKLOTSID"] = lot;
-                rows.Post();
-            };
-            bool byLot = false;
-            for (DataRow lot : lots.rows()) {
-                if (lot["ROOTRECEIPTITEMNO"].AsInteger() != line["ITEMNO"].AsInteger())
-                    continue;
-                byLot = true;
-                const Value depot =
-                    side == Exit && lot["DEPOTID"].AsInteger() > 0 ? lot["DEPOTID"].value() : line["DEPOTID"].value();
-                append(lot["QUANTITY"].value(), depot, lot["STOCKLOTSID"].value());
-            }
-            if (!byLot)
-                append(line["QUANTITY"].value(), line["DEPOTID"].value(), Value());
+            std::vector<Record> lots =
+                lotsOfLineAsWritten(tmpStockLots, itemNo, side == Entry ? 1 : 2, document.header["TRANSDATE"],
+                                    linesHaveDepots ? line["DEPOTID"] : Value());
+            if (side == Exit && (!lots.empty() || followsLots(line["STOCKID"].toInt())))
+                weighed.insert(itemNo);
+            std::ranges::move(lots, std::back_inserter(document.lots));
         }
-        StockEntegreUygula(Root, rows);
+        markLotsThatDiffer(document.header, document.lines, document.lots, weighed, false);
+    }
+
+    static bool followsLots(int stockId) {
+        return db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                           session().CompanyId, stockId)
+                   .toInt() == 1;
     }
 
     void btnMuhKayitAtClick() override {

@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_requests.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "documents/transfers/material_requests.h"
@@ -60,7 +61,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     QStringList missingPackages;                ///< package numbers of the data import that name no package
     bool enteringLots_ = false;                 ///< the entry lots of the current line are being entered
     std::pair<Value, Value> carriedLotNumbers_; ///< OPPLOTNO and BATCHNO of the line's first exit lot
-    std::set<OrderLine> ordersBefore_;          ///< the order lines that the stored slip carried
 
     void define() override {
         Root.DetayCard = "STOCK";
@@ -136,7 +136,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         tmpStockTransferPack.BeforePost += [this] { tmpStockTransferPackBeforePost(); };
         tmpStockTransferPack.AfterPost += [this] { tmpStockTransferPackAfterPost(); };
         tmpStockLots.AfterInsert += [this] { entryLotStarted(); };
-        stored(tmpStockTransferPack).BeforePost += [this](DataSet& row) { row["RECEIPTID"] = documentId(); };
     }
 
     void upFormAfterCreate() override {
@@ -201,13 +200,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         qryMaster["DEPOTIDENTRY"] = type.entryDepotId;
         qryMaster["DEPOTIDEXIT"] = type.depotId;
         qryMaster["APPROVE"] = false;
-    }
-
-    void qryMasterBeforePost() override {
-        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"].value();
-        TfrmFISCLASS::qryMasterBeforePost();
-        qryMaster["NOTENT"] = false;
     }
 
     void qryMasterRECEIPTTYPEChange() override {
@@ -603,68 +595,63 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    void beforeWriting() override {
-        refuseAnApprovalGivenElsewhere();
-        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID",
-                     session().CompanyId, documentId());
-        PaketDepoOncekiDurumunaGetir(); // before the stored package rows are replaced
-        ordersBefore_ = orderLinesOfTransfer(documentId());
-        TfrmFISCLASS::beforeWriting();
-    }
+    bool savedFromDraft() const override { return true; }
 
-    /// The books are locked by now, so what is stored is what the other workstations have committed.
-    void refuseAnApprovalGivenElsewhere() {
-        if (!TransferOnayli || Onayliydi || !qryMaster["APPROVE"].AsBoolean() || qryMaster.State() != dsEdit)
-            return;
-        const bool approved = db().scalar("SELECT ISNULL(APPROVE, 0) FROM STOCKTRANSREC WHERE COMPANYID = :CI AND "
-                                          "CPERIODID = :PI AND RECEIPTID = :ID",
-                                          session().CompanyId, qryMaster["CPERIODID"].value(), documentId())
-                                  .toBool();
-        if (approved)
-            MessageAbort(approvedElsewhere, mtWarning);
-    }
-
-    void qryDetailBeforePost() override {
-        TfrmFISCLASS::qryDetailBeforePost();
-        if (lotTravel().entriesOfTheirOwn && qryDetail["STOCKID"].AsInteger() > 0)
-            StokLotGir();
-    }
-
-    void writeWithRecord() override {
-        TfrmFISCLASS::writeWithRecord();
-        Root.RootId = documentId();
-        Root.TableMaster = &qryMaster;
-        Root.TableDetail = &tmpDetail;
-        StokTransYaz();
-        PaketDepoDegistir();
-        std::set<OrderLine> orders = ordersBefore_;
-        orders.merge(orderLinesOfTransfer(documentId()));
-        countTransferredQuantities(orders);
-    }
-
-    /// The exits always; the entries once the receiving side has approved, or at once where nobody approves.
-    void StokTransYaz() {
-        if (OnLoadTmp || qryMaster["NOTENT"].AsBoolean())
-            return;
-        MovementRows rows("STOCK");
-        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 304 AND "
-                      "ROOTID = :ID",
-                      session().CompanyId, session().CPeriodId, documentId());
+    /// The slip makes its own exits and entries, carries its packages to their entry warehouse, and counts what it
+    /// carries of customers' orders; it makes no voucher as it is saved.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.documentNoFromNumber = true;
+        document.header["NOTENT"] = false;
+        addRows(document, tmpStockTransferPack, {.table = "STOCKTRANSFERPACK"});
+        document.posting = PostingMode::Own;
+        document.postsToAccount = false;
+        document.makesVoucher = false;
         const bool entries = !TransferOnayli || qryMaster["APPROVE"].AsBoolean();
-        appendTransferMovements(rows, qryMaster, qryDetail, lots, entries, lotTravel(),
-                                keepsLotsByAccount() ? accountOfLot : nullptr);
-        if (ActLotTrans && qryMaster["ACTID"].AsInteger() > 0)
-            db().execute("UPDATE STOCKLOTS SET ACTID = :ACT WHERE COMPANYID = :CI AND STOCKLOTSID IN (SELECT "
-                         "STOCKLOTSID FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND ROOT = 304 AND ROOTID = :ID AND "
-                         "ENTRYEXIT = 1)",
-                         qryMaster["ACTID"].value(), session().CompanyId, documentId());
-        StockEntegreUygula(Root, rows);
+        document.postsItself = [entries, how = lotTravel(), byAccount = keepsLotsByAccount()](const TRootRecord& slip) {
+            postTransfer(slip, entries, how, byAccount ? accountOfLot : nullptr);
+        };
+        auto ordersBefore = std::make_shared<std::set<OrderLine>>();
+        document.beforeChange = [this, ordersBefore, approvedBefore = Onayliydi](const Record& stored) {
+            refuseAnApprovalGivenElsewhere(stored, approvedBefore);
+            PaketDepoOncekiDurumunaGetir(stored["RECEIPTID"].toInt()); // before the stored package rows are replaced
+            *ordersBefore = orderLinesOfTransfer(stored["RECEIPTID"].toInt());
+        };
+        document.afterPosting = [ordersBefore, screens = std::move(document.afterPosting)](const Record& stored) {
+            const int id = stored["RECEIPTID"].toInt();
+            PaketDepoDegistir(id, stored["DEPOTIDENTRY"]);
+            std::set<OrderLine> orders = *ordersBefore;
+            orders.merge(orderLinesOfTransfer(id));
+            countTransferredQuantities(orders);
+            screens(stored);
+        };
+        return document;
     }
 
-    void afterSave() override { TfrmFISCLASS::afterSave(); }
+    /// The exit lots of each line that issues from lots, as every slip writes them; where the entry side has lots of
+    /// its own, a line's entry lots follow its exits.
+    void draftLots(DocumentDraft& document) override {
+        TfrmFISCLASS::draftLots(document);
+        if (!lotTravel().entriesOfTheirOwn)
+            return;
+        for (const Record& line : document.lines) {
+            if (line["STOCKID"].toInt() < 1)
+                continue;
+            for (Record& lot :
+                 lotsOfLineAsWritten(tmpStockLots, line["ITEMNO"].toInt(), 1, document.header["TRANSDATE"], Value()))
+                document.lots.push_back(std::move(lot));
+        }
+        std::ranges::stable_sort(document.lots, {}, [](const Record& lot) { return lot["ROOTRECEIPTITEMNO"].toInt(); });
+    }
+
+    /// The books are held by now, so what is stored is what the other workstations have committed.
+    void refuseAnApprovalGivenElsewhere(const Record& stored, bool approvedBefore) const {
+        if (TransferOnayli && !approvedBefore && qryMaster["APPROVE"].AsBoolean() && stored["APPROVE"].toBool())
+            throw SaveRefused(approvedElsewhere);
+    }
 
     void TablesDelete() override {
-        PaketDepoOncekiDurumunaGetir();
+        PaketDepoOncekiDurumunaGetir(documentId());
         const std::set<OrderLine> orders = orderLinesOfTransfer(documentId());
         TfrmFISCLASS::TablesDelete();
         countTransferredQuantities(orders);
@@ -821,24 +808,23 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     }
 
     /// Inside the save: each package of the slip is now in its entry warehouse, and remembers where it was.
-    void PaketDepoDegistir() {
+    static void PaketDepoDegistir(int id, const Value& entryDepot) {
         db().execute(R"(
             UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDENTRY, DEPOTIDENTRY = :ENTRY
             FROM STOCKTRANSFERPACK T
             WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
                 AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
-                     qryMaster["DEPOTIDENTRY"].value(), session().CompanyId, qryMaster["CPERIODID"].value(),
-                     documentId());
+                     entryDepot, session().CompanyId, session().CPeriodId, id);
     }
 
     /// The packages of the slip as it was stored go back to the warehouses that they had before it.
-    void PaketDepoOncekiDurumunaGetir() {
+    static void PaketDepoOncekiDurumunaGetir(int id) {
         db().execute(R"(
             UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDEXIT, DEPOTIDENTRY = T.DEPOTIDENTRY
             FROM STOCKTRANSFERPACK T
             WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
                 AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
-                     session().CompanyId, qryMaster["CPERIODID"].value(), documentId());
+                     session().CompanyId, session().CPeriodId, id);
     }
 
     // Approval, voucher and dispatch

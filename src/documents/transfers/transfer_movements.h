@@ -1,9 +1,12 @@
 #pragma once
 
+#include "documents/saving/document_draft.h"
+
 namespace kavrel {
 
 class DataSet;
 class MovementRows;
+struct TRootRecord;
 
 /// How a transfer's lots travel.
 struct TransferLots {
@@ -20,5 +23,21 @@ struct TransferLots {
 /// lots by account; left empty, the rows take the header's.
 void appendTransferMovements(MovementRows& rows, const DataSet& header, const DataSet& lines, const DataSet& lots,
                              bool entriesToo, TransferLots how, int (*accountOfLot)(int lotId) = nullptr);
+
+/// The movements of a transfer, as its save makes them (`PostingMode::Own`), from the written header and lines that
+/// `slip` describes and the lot rows stored under it: the exits always, the entries where `entriesToo` (none while an
+/// approval is awaited). Where the entry lots are the header account's, its lots that come in become the account's.
+void postTransfer(const TRootRecord& slip, bool entriesToo, TransferLots how, int (*accountOfLot)(int lotId) = nullptr);
+
+/// The movements of a stock-to-stock slip, as its save makes them (`PostingMode::Own`): each line enters or leaves its
+/// stock (TRANSTYPE 3549 or 3550), once for each of the lot rows stored under it, an exit from its lot's warehouse, or
+/// once as a whole. `slip` describes the written header and lines.
+void postStockToStock(const TRootRecord& slip);
+
+/// The lot rows (the columns of STOCKLOTSTRANS) of one side (ENTRYEXIT 1 or 2) of line `itemNo`, as a slip's save
+/// gives them to the save of documents: each dated `date`; an entry names its lot by its number, for the save to
+/// store, and arrives in `entryDepot` where that is not null.
+std::vector<Record> lotsOfLineAsWritten(const DataSet& lots, int itemNo, int side, const Value& date,
+                                        const Value& entryDepot);
 
 } // namespace kavrel

@@ -6,6 +6,7 @@
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
+#include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
@@ -1468,6 +1469,99 @@ TEST_F(DocumentSave, AChangeWorksOutAgainTheBudgetsThatItsStoredLinesCountedInAs
         saveDocument(moved);
         EXPECT_THAT(recalculated, ElementsAre("1", "2", "3")) << kind << ": the line moved and the line taken off";
     }
+}
+
+/// A transfer and a stock-to-stock slip make their movements by their own rules; a change merges its new ones into
+/// those stored, so that a movement that stays keeps its number even after others of the same day.
+TEST_F(DocumentSave, AKindThatMakesItsOwnMovementsKeepsTheirNumbersAcrossAChange) {
+    const auto own = [](int kind, const std::function<void(const TRootRecord&)>& posts) {
+        DocumentDraft draft{.kind = kind, .posting = PostingMode::Own};
+        draft.postsItself = posts;
+        draft.makesVoucher = false;
+        draft.header = {{"TRANSDATE", ServerDate()}};
+        return draft;
+    };
+    const Record pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}};
+    const struct {
+        const char* name;
+        DocumentDraft draft;
+        const char* movements; ///< stock, warehouse, in and out, of 3 pens and then of 5
+    } cases[] = {
+        {"transfer",
+         [&] {
+             DocumentDraft transfer = own(304, [](const TRootRecord& slip) { postTransfer(slip, true, {}); });
+             transfer.lines = {Record(pens).set("DEPOTIDEXIT", firm::MainDepot).set("DEPOTIDENTRY", firm::BranchDepot)};
+             return transfer;
+         }(),
+         "41|31|0|%1;41|32|%1|0"},
+        {"stock to stock",
+         [&] {
+             DocumentDraft exchange = own(305, postStockToStock);
+             exchange.header.set("DEPOTID", firm::MainDepot);
+             exchange.lines = {
+                 Record(pens).set("TRANSTYPE", 3550).set("DEPOTID", firm::MainDepot),
+                 Record{
+                     {"STOCKID", firm::Notebook}, {"QUANTITY", 3}, {"TRANSTYPE", 3549}, {"DEPOTID", firm::MainDepot}}};
+             return exchange;
+         }(),
+         "41|31|0|%1;42|31|3|0"},
+    };
+    for (const auto& [name, draft, movements] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft document = draft;
+                         const SavedDocument saved = saveDocument(document);
+                         const QString ofSlip =
+                             QString("FROM STOCKTRANS WHERE ROOT = %1 AND ROOTID = %2").arg(draft.kind).arg(saved.id);
+                         const auto moved = [&] {
+                             return rows("SELECT STOCKID, DEPOTID, QENTRY, QEXIT " + ofSlip +
+                                         " ORDER BY STOCKID, DEPOTID")
+                                 .join(';');
+                         };
+                         EXPECT_EQ(moved(), QString(movements).arg(3));
+                         const QStringList numbers = rows("SELECT ITEMNO " + ofSlip + " ORDER BY STOCKID, DEPOTID");
+                         DocumentDraft entry = draftOf(302, 0, {{firm::Pen, 1, 10}, {firm::Notebook, 1, 25}});
+                         saveDocument(entry); // the next numbers of the day
+
+                         DocumentDraft change = loadDraft(draft.kind, saved.id);
+                         change.posting = PostingMode::Own;
+                         change.postsItself = draft.postsItself;
+                         change.lines[0]["QUANTITY"] = 5;
+                         saveDocument(change);
+                         EXPECT_EQ(moved(), QString(movements).arg(5));
+                         EXPECT_EQ(rows("SELECT ITEMNO " + ofSlip + " ORDER BY STOCKID, DEPOTID"), numbers)
+                             << "the movements that stay keep their numbers";
+                         throw Abort();
+                     }),
+                     Abort);
+    }
+}
+
+/// A step of the writer's own on the stored document refuses a change before anything of it is written.
+TEST_F(DocumentSave, AChangeThatTheStoredDocumentRefusesLeavesItAsStored) {
+    DocumentDraft transfer{.kind = 304, .posting = PostingMode::Own};
+    transfer.postsItself = [](const TRootRecord& slip) { postTransfer(slip, false, {}); };
+    transfer.header = {{"TRANSDATE", ServerDate()}, {"APPROVE", true}};
+    transfer.lines = {{{"STOCKID", firm::Pen},
+                       {"QUANTITY", 3},
+                       {"DEPOTIDEXIT", firm::MainDepot},
+                       {"DEPOTIDENTRY", firm::BranchDepot}}};
+    const SavedDocument saved = saveDocument(transfer);
+    DocumentDraft change = loadDraft(304, saved.id);
+    change.postsItself = transfer.postsItself;
+    change.posting = PostingMode::Own;
+    change.header["APPROVE"] = false;
+    change.lines[0]["QUANTITY"] = 7;
+    Record seen;
+    change.beforeChange = [&](const Record& stored) {
+        seen = stored;
+        throw SaveRefused("onaylanmış");
+    };
+    EXPECT_THROW(saveDocument(change), SaveRefused);
+    EXPECT_TRUE(seen["APPROVE"].toBool()) << "the header as stored, not as the draft gives it";
+    EXPECT_EQ(rows("SELECT QUANTITY FROM STOCKTRANSRECITEM"), QStringList{"3"});
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 97);
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 0) << "no entries while an approval is awaited";
 }
 
 } // namespace
