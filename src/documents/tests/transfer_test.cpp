@@ -157,6 +157,26 @@ TEST_F(Transfers, ALotTrackedLineTakesTheQuantityOfItsExitLots) {
     EXPECT_THAT(slip.lines({"QUANTITY"}), ElementsAre("6", "0"));
 }
 
+TEST_F(Transfers, ASerialNumberLeavesTheExitWarehouseAndArrivesInTheEntryOne) {
+    db().execute("UPDATE STOCK SET FOLLOWSERIAL = 1 WHERE STOCKNO = 'DEFTER'");
+    auto entry = openCard("frmGoodsSlip_302", 302);
+    entry.add().enter({{"ACTNO", "120.001"}});
+    whenShown("TfrmStockSeriGir",
+              [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
+    entry.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "2"}}).save();
+    whenShown("TfrmStockSeriCik",
+              [](Screen serials) { serials.doubleClickCell("dbgSeri", 0, "SERIESNO").click("btnOk"); });
+    auto slip = transfer({{"DEFTER", 1}});
+    EXPECT_FALSE(slip.save().editing());
+    slip.change().enter({{"DOCUMENTNO", "T-2"}});
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT S.SERIESNO, T.ENTRYEXIT, T.DEPOTID FROM STOCKSERIESTRANS T JOIN STOCKSERIES S ON "
+                     "S.STOCKSERIESID = T.STOCKSERIESID WHERE T.ROOT = 304 ORDER BY T.ENTRYEXIT"),
+                ElementsAre(QString("SN11|1|%1").arg(firm::BranchDepot), QString("SN11|2|%1").arg(firm::MainDepot)));
+    EXPECT_THAT(rows("SELECT SERIESNO, STATUS FROM STOCKSERIES ORDER BY SERIESNO"), ElementsAre("SN11|2", "SN12|2"))
+        << "still in stock, in the other warehouse";
+}
+
 TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) {
     setParameter("YESNO_STOCKTRANSAPP_304", "20");
     const auto arrived = [](int receipt) {

@@ -604,6 +604,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         document.documentNoFromNumber = true;
         document.header["NOTENT"] = false;
         addRows(document, tmpStockTransferPack, {.table = "STOCKTRANSFERPACK"});
+        document.serials = serialsBetweenWarehouses(document);
         document.posting = PostingMode::Own;
         document.postsToAccount = false;
         document.makesVoucher = false;
@@ -626,6 +627,39 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             screens(stored);
         };
         return document;
+    }
+
+    /// A serial number leaves the line's exit warehouse and arrives in its entry one; one that the line brings in
+    /// arrives there too.
+    std::vector<Record> serialsBetweenWarehouses(const DocumentDraft& document) {
+        std::vector<Record> serials;
+        const KeepPosition keep(tmpStockSeries);
+        for (const Record& line : document.lines) {
+            const int itemNo = line["ITEMNO"].toInt();
+            const auto arriving = [&](Record serial) {
+                return serial.set("ENTRYEXIT", 1).set("DEPOTID", line["DEPOTIDENTRY"]);
+            };
+            for (int row = 0; row < tmpStockSeries.rowCount(); ++row) {
+                tmpStockSeries.moveTo(row);
+                if (tmpStockSeries["ROOTRECEIPTITEMNO"].AsInteger() != itemNo ||
+                    tmpStockSeries["ENTRYEXIT"].AsInteger() != 1)
+                    continue;
+                Record serial = Record::of(tmpStockSeries);
+                serial.remove("STOCKSERIESID"); // stored by its number
+                for (const char* stamp : {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"})
+                    serial.remove(stamp);
+                serials.push_back(arriving(serial.set("STOCKID", line["STOCKID"])
+                                               .set("ACTID", document.header["ACTID"])
+                                               .set("TRANSDATE", document.header["TRANSDATE"])));
+            }
+            for (const Record& serial : document.serials) {
+                if (serial["ROOTRECEIPTITEMNO"].toInt() != itemNo || serial["ENTRYEXIT"].toInt() != 2)
+                    continue;
+                serials.push_back(Record(serial).set("DEPOTID", line["DEPOTIDEXIT"]));
+                serials.push_back(arriving(serial));
+            }
+        }
+        return serials;
     }
 
     /// The exit lots of each line that issues from lots, as every slip writes them; where the entry side has lots of
