@@ -190,6 +190,9 @@ struct DocumentDraft {
     /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
     /// what is stored under its key (its lots).
     std::function<void(const TRootRecord& document)> postsItself;
+    /// With the number drawn and the books held, just before the header is written: what the writer gives the header
+    /// that needs its number or key (the lot that a production's product enters as), which raises to refuse.
+    std::function<void(DataSet& header)> beforeHeader;
     /// Of a change, with the books held and before anything is written: a step of the writer's own on the document as
     /// it is stored, which refuses by raising (an approval that another workstation gave since the draft was read), or
     /// takes back what the stored rows did beside the document's tables (packages moved to another warehouse).

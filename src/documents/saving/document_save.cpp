@@ -138,6 +138,8 @@ public:
             checkStockAndNumber(0); // nothing is stored under the new document's key
         writeOtherRows();
         postLinks();
+        if (draft.beforeHeader)
+            draft.beforeHeader(*header);
         writeHeader();
         writeLinks();
         const WrittenDocument written = writtenDocument();

@@ -1,7 +1,21 @@
 #include "production/slips/production_rules.h"
 
+#include "core/data/keys.h"
+#include "core/data/number_series.h"
+#include "core/documents/record_status.h"
+#include "core/documents/root_record.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+#include "posting/engine/movement_rows.h"
+#include "posting/engine/posting_engine.h"
+#include "stock/library/stock_facts.h"
+#include "stock/serials/serial_numbers.h"
+
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace kavrel::production {
 
@@ -35,6 +49,158 @@ std::vector<LotShare> shareAmongLots(const std::vector<double>& lotQuantities, d
         shares.push_back(share);
     }
     return shares;
+}
+
+namespace {
+
+constexpr int ProductionSlip = 306;
+enum MovementType { Produced = 3557, Loss = 3541 };
+
+class ProductionMovements {
+public:
+    ProductionMovements(const DataSet& header, const DataSet& lines) : header(header), lines(lines) {}
+
+    MovementRows rows{"STOCK"};
+
+    void writeOutput() {
+        const double quantity = header["QUANTITY"].AsFloat();
+        const double loss = bookedLoss(quantity, header["LOSSQUANTITY"].AsFloat());
+        const double total = header["TOTAL"].AsFloat(), good = quantity - loss;
+        append(std::nullopt, 1, Produced, " Nolu imalat fişi.");
+        rows["QENTRY"] = good;
+        rows["TOTAL"] = total;
+        rows["PRICE"] = good != 0 ? total / good : 0; // a loss of the whole quantity leaves nothing to cost
+        rows.Post();
+        if (loss <= 0)
+            return;
+        append(std::nullopt, 2, Loss, " Nolu imalat fişi.");
+        const int lossStock = header["STOCKIDLOSS"].AsInteger();
+        rows["STOCKID"] = lossStock > 0 ? lossStock : header["STOCKID"].AsInteger();
+        rows["GRADEID"] = header["GRADEIDLOSS"].value();
+        rows["DEPOTID"] = header["DEPOTIDLOSS"].value();
+        rows["QENTRY"] = loss;
+        for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
+            rows[amount] = 0;
+        rows.Post();
+    }
+
+    void writeConsumption() {
+        const TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 306 AND "
+                            "ROOTID = :ID ORDER BY ROOTRECEIPTITEMNO",
+                            session().CompanyId, session().CPeriodId, header["RECEIPTID"].value());
+        for (DataRow line : lines.rows()) {
+            if (line["STOCKID"].AsInteger() < 1)
+                continue;
+            const int item = line["ITEMNO"].AsInteger();
+            const double quantity = line["QUANTITY"].AsFloat();
+            std::vector<double> lotQuantities;
+            std::vector<Value> lotIds;
+            for (DataRow lot : lots.rows())
+                if (lot["ROOTRECEIPTITEMNO"].AsInteger() == item) {
+                    lotQuantities.push_back(lot["QUANTITY"].AsFloat());
+                    lotIds.push_back(lot["STOCKLOTSID"].value());
+                }
+            if (lotQuantities.empty()) {
+                lotQuantities.push_back(quantity);
+                lotIds.push_back(0);
+            }
+            const auto shares = shareAmongLots(lotQuantities, line["TOTAL"].AsFloat(),
+                                               bookedLoss(quantity, line["LOSSQUANTITY"].AsFloat()));
+            double loss = 0;
+            for (size_t lot = 0; lot < shares.size(); ++lot) {
+                append(line, item, Produced, " Nolu imalat fişinde Kullanıldı.");
+                rows["QEXIT"] = shares[lot].quantity;
+                rows["TOTAL"] = shares[lot].total;
+                rows["STOCKLOTSID"] = lotIds[lot];
+                rows.Post();
+                loss += shares[lot].loss;
+            }
+            if (loss <= 0)
+                continue;
+            append(line, item * 10 + 1, Loss, " Nolu imalat fişinde oluştu.");
+            const int lossStock = line["STOCKIDLOSS"].AsInteger();
+            rows["STOCKID"] = lossStock > 0 ? lossStock : line["STOCKID"].AsInteger();
+            rows["GRADEID"] = line["GRADEIDLOSS"].value();
+            rows["DEPOTID"] = line["DEPOTIDLOSS"].value();
+            rows["STOCKLOTSID"] = 0;
+            rows["QENTRY"] = loss;
+            for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
+                rows[amount] = 0;
+            rows.Post();
+        }
+    }
+
+private:
+    const DataSet &header, &lines;
+
+    /// A movement that takes the same-named fields of the record: a line, or the header for none.
+    void append(std::optional<DataRow> line, int itemNo, int type, const QString& description) {
+        rows.Append();
+        const DataSet& from = line ? lines : header;
+        for (const Field* field : from.Fields())
+            if (Field* same = rows.FindField(field->FieldName()); same && field->FieldKind != fkCalculated)
+                *same = line ? (*line)[*field].value() : field->value();
+        rows["ITEMNO"] = Value();
+        rows["ROOT"] = ProductionSlip;
+        rows["ROOTID"] = header["RECEIPTID"].value();
+        rows["ROOTRECEIPTNO"] = header["RECEIPTNO"].value();
+        rows["ROOTRECEIPTITEMNO"] = itemNo;
+        rows["TRANSDATE"] = header["TRANSDATE"].value();
+        rows["TRANSTYPE"] = type;
+        rows["DESCRIPTION"] = header["RECEIPTNO"].AsString() + description;
+        rows["QENTRY"] = rows["QEXIT"] = 0;
+    }
+};
+
+} // namespace
+
+void storeOutputLot(DataSet& header) {
+    const int product = header["STOCKID"].AsInteger();
+    if (product < 1 || !StokBilgi(product)["FOLLOWLOT"].AsBoolean())
+        return;
+    int lot = header["STOCKLOTSID"].AsInteger();
+    const bool exists = lot > 0 && db().scalar("SELECT COUNT(*) FROM STOCKLOTS WHERE COMPANYID = :CI AND "
+                                               "STOCKLOTSID = :ID",
+                                               session().CompanyId, lot)
+                                           .toInt() > 0;
+    QString lotNo = header["LOTNO"].AsString().trimmed();
+    const Value account = header["ACTID"].IsNull() ? Value(0) : header["ACTID"].value(); // as the table stores none
+    if (exists) {
+        db().execute("UPDATE STOCKLOTS SET STOCKID = :STOCK, GRADEID = 0, ENTRYDATE = :DATE, ACTID = :ACT, "
+                     "EDITUSERID = :USER, EDITDATE = :NOW WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
+                     product, header["TRANSDATE"].value(), account, session().UserId, ServerNow(), session().CompanyId,
+                     lot);
+        lotNo = db().scalar("SELECT LOTNO FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
+                            session().CompanyId, lot)
+                    .toString();
+    } else {
+        lot = GetMaxId("STOCKLOTS", "STOCKLOTSID");
+        if (lotNo.isEmpty())
+            lotNo = KartNoDuzenle("STOCKLOTNO");
+        const DataSet& stock = StokBilgi(product);
+        Value lastUse;
+        if (const int life = stock["SHELFLIFE"].AsInteger(); life > 0)
+            lastUse = GarantiSureHesapla(header["TRANSDATE"].AsDateTime(), stock["SHELFLIFETYPE"].AsInteger(), life);
+        db().execute(R"(
+            INSERT INTO STOCKLOTS (COMPANYID, STOCKLOTSID, STOCKID, GRADEID, LOTNO, DESCRIPTION, ENTRYDATE, ACTID,
+                                   LASTUSEDATE, INSERTUSERID, INSERTDATE)
+            VALUES (:CI, :ID, :STOCK, 0, :NO, :DESCRIPTION, :DATE, :ACT, :LASTUSE, :USER, :NOW))",
+                     session().CompanyId, lot, product, lotNo,
+                     header["RECEIPTNO"].AsString() + " Fiş Nolu İmalat Fişi İle Üretilmiş",
+                     header["TRANSDATE"].value(), account, lastUse, session().UserId, ServerNow());
+    }
+    header["STOCKLOTSID"] = lot;
+    header["LOTNO"] = lotNo;
+}
+
+void postProduction(const TRootRecord& slip) {
+    const DataSet& header = *slip.TableMaster;
+    ProductionMovements movements(header, *slip.TableDetail);
+    if (header["STATUS"].AsInteger() != StatusCancelled && header["STOCKID"].AsInteger() > 0) {
+        movements.writeOutput();
+        movements.writeConsumption();
+    }
+    StockEntegreUygula(slip, movements.rows);
 }
 
 } // namespace kavrel::production

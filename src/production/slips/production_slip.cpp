@@ -12,6 +12,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/pickers/order_picker.h"
 #include "documents/prices/cost_type_prices.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/record_names.h"
@@ -494,177 +495,52 @@ class TfrmImalat final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    void qryMasterBeforePost() override {
-        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-        TfrmFISCLASS::qryMasterBeforePost();
-        if (OnKaydet)
-            makeOutputLot();
-    }
+    bool savedFromDraft() const override { return true; }
 
-    /// A product that follows lots enters as a lot of its own: the slip's, or a new one.
-    void makeOutputLot() {
-        const int product = qryMaster["STOCKID"].AsInteger();
-        if (product < 1 || !StokBilgi(product)["FOLLOWLOT"].AsBoolean())
-            return;
-        int lot = qryMaster["STOCKLOTSID"].AsInteger();
-        const bool exists = lot > 0 && db().scalar("SELECT COUNT(*) FROM STOCKLOTS WHERE COMPANYID = :CI AND "
-                                                   "STOCKLOTSID = :ID",
-                                                   session().CompanyId, lot)
-                                               .toInt() > 0;
-        QString lotNo = qryMaster["LOTNO"].AsString().trimmed();
-        if (exists) {
-            db().execute("UPDATE STOCKLOTS SET STOCKID = :STOCK, GRADEID = 0, ENTRYDATE = :DATE, ACTID = :ACT, "
-                         "EDITUSERID = :USER, EDITDATE = :NOW WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
-                         product, qryMaster["TRANSDATE"].value(), qryMaster["ACTID"].value(), session().UserId,
-                         ServerNow(), session().CompanyId, lot);
-        } else {
-            lot = GetMaxId("STOCKLOTS", "STOCKLOTSID");
-            if (lotNo.isEmpty())
-                lotNo = KartNoDuzenle("STOCKLOTNO");
-            const DataSet& stock = StokBilgi(product);
-            Value lastUse;
-            if (const int life = stock["SHELFLIFE"].AsInteger(); life > 0)
-                lastUse =
-                    GarantiSureHesapla(qryMaster["TRANSDATE"].AsDateTime(), stock["SHELFLIFETYPE"].AsInteger(), life);
-            db().execute(R"(
-                INSERT INTO STOCKLOTS (COMPANYID, STOCKLOTSID, STOCKID, GRADEID, LOTNO, DESCRIPTION, ENTRYDATE, ACTID,
-                                       LASTUSEDATE, INSERTUSERID, INSERTDATE)
-                VALUES (:CI, :ID, :STOCK, 0, :NO, :DESCRIPTION, :DATE, :ACT, :LASTUSE, :USER, :NOW))",
-                         session().CompanyId, lot, product, lotNo,
-                         qryMaster["RECEIPTNO"].AsString() + " Fiş Nolu İmalat Fişi İle Üretilmiş",
-                         qryMaster["TRANSDATE"].value(), qryMaster["ACTID"].value(), lastUse, session().UserId,
-                         ServerNow());
-        }
-        qryMaster["STOCKLOTSID"] = lot;
-        if (exists)
-            lotNo = db().scalar("SELECT LOTNO FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID",
-                                session().CompanyId, lot)
-                        .toString();
-        qryMaster["LOTNO"] = lotNo;
-    }
-
-    void beforeWriting() override {
-        db().execute("DELETE FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 306 AND "
-                     "ROOTID = :ID",
-                     session().CompanyId, session().CPeriodId, documentId());
-        TfrmFISCLASS::beforeWriting();
-    }
-
-    void writeWithRecord() override {
-        TfrmFISCLASS::writeWithRecord();
-        Root.RootId = documentId();
-        Root.TableMaster = &qryMaster;
-        Root.TableDetail = &qryDetail;
-        StokTransYaz();
+    /// The slip makes its product's lot before its header and its own movements after, and the serial numbers of the
+    /// product enter with it; it makes no voucher as it is saved.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.documentNoFromNumber = true;
+        document.posting = PostingMode::Own;
+        document.beforeHeader = production::storeOutputLot;
+        document.postsItself = production::postProduction;
+        document.postsToAccount = false;
+        document.makesVoucher = false;
         if (!cancelled())
-            StokSeriGir(qryMaster);
-        if (isSwitchOn("YESNO_UPDATEPURCHPRICE") && !cancelled())
-            db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
-                         "STOCKPRICETYPEID = :TYPE",
-                         qryMaster["PRICE"].value(), session().CompanyId, qryMaster["STOCKID"].AsInteger(),
-                         GetDefaultPriceType());
+            draftProductSerials(document);
+        document.afterPosting = [priceType = GetDefaultPriceType(),
+                                 screens = std::move(document.afterPosting)](const Record& stored) {
+            if (isSwitchOn("YESNO_UPDATEPURCHPRICE") && stored["STATUS"].toInt() != StatusCancelled)
+                db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
+                             "STOCKPRICETYPEID = :TYPE",
+                             stored["PRICE"], session().CompanyId, stored["STOCKID"].toInt(), priceType);
+            screens(stored);
+        };
+        return document;
+    }
+
+    /// The header is line 1 of itself: the product's serial numbers enter under it, in its warehouse.
+    void draftProductSerials(DocumentDraft& document) {
+        const KeepPosition keep(tmpStockSeries);
+        for (int row = 0; row < tmpStockSeries.rowCount(); ++row) {
+            tmpStockSeries.moveTo(row);
+            if (tmpStockSeries["ROOTRECEIPTITEMNO"].AsInteger() != 1 ||
+                tmpStockSeries["ENTRYEXIT"].AsInteger() != int(StockSide::Entry))
+                continue;
+            Record serial = Record::of(tmpStockSeries);
+            serial.remove("STOCKSERIESID"); // stored by its number
+            for (const char* stamp : {"INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"})
+                serial.remove(stamp);
+            const Value account = document.header["ACTID"];
+            document.serials.push_back(serial.set("STOCKID", document.header["STOCKID"])
+                                           .set("DEPOTID", document.header["DEPOTID"])
+                                           .set("ACTID", account.isNull() ? serial["ACTID"] : account)
+                                           .set("TRANSDATE", document.header["TRANSDATE"]));
+        }
     }
 
     bool cancelled() const { return qryMaster["STATUS"].AsInteger() == StatusCancelled; }
-
-    /// The product enters at the cost of what it used up, less its loss; each component leaves, by its lots when it
-    /// has them; losses enter their loss stocks at no cost. A cancelled slip moves nothing.
-    void StokTransYaz() {
-        MovementRows rows("STOCK");
-        if (!cancelled() && qryMaster["STOCKID"].AsInteger() > 0) {
-            writeOutput(rows);
-            writeConsumption(rows);
-        }
-        StockEntegreUygula(Root, rows);
-    }
-
-    /// A movement that takes the same-named fields of the record; `line` is a stored line, or none for the header.
-    void append(MovementRows& rows, std::optional<DataRow> line, int itemNo, int type, const QString& description) {
-        rows.Append();
-        const DataSet& from = line ? static_cast<const DataSet&>(qryDetail) : qryMaster;
-        for (const Field* field : from.Fields())
-            if (Field* same = rows.FindField(field->FieldName()); same && field->FieldKind != fkCalculated)
-                *same = line ? (*line)[*field].value() : qryMaster[field->FieldName()].value();
-        rows["ITEMNO"] = Value();
-        rows["ROOT"] = ProductionSlip;
-        rows["ROOTID"] = documentId();
-        rows["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"].value();
-        rows["ROOTRECEIPTITEMNO"] = itemNo;
-        rows["TRANSDATE"] = qryMaster["TRANSDATE"].value();
-        rows["TRANSTYPE"] = type;
-        rows["DESCRIPTION"] = qryMaster["RECEIPTNO"].AsString() + description;
-        rows["QENTRY"] = rows["QEXIT"] = 0;
-    }
-
-    void writeOutput(MovementRows& rows) {
-        const double quantity = qryMaster["QUANTITY"].AsFloat();
-        const double loss = production::bookedLoss(quantity, qryMaster["LOSSQUANTITY"].AsFloat());
-        const double total = qryMaster["TOTAL"].AsFloat(), good = quantity - loss;
-        append(rows, std::nullopt, 1, Produced, " Nolu imalat fişi.");
-        rows["QENTRY"] = good;
-        rows["TOTAL"] = total;
-        rows["PRICE"] = good != 0 ? total / good : 0; // a loss of the whole quantity leaves nothing to cost
-        rows.Post();
-        if (loss <= 0)
-            return;
-        append(rows, std::nullopt, 2, Loss, " Nolu imalat fişi.");
-        const int lossStock = qryMaster["STOCKIDLOSS"].AsInteger();
-        rows["STOCKID"] = lossStock > 0 ? lossStock : qryMaster["STOCKID"].AsInteger();
-        rows["GRADEID"] = qryMaster["GRADEIDLOSS"].value();
-        rows["DEPOTID"] = qryMaster["DEPOTIDLOSS"].value();
-        rows["QENTRY"] = loss;
-        for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
-            rows[amount] = 0;
-        rows.Post();
-    }
-
-    void writeConsumption(MovementRows& rows) {
-        TupQuery lots("SELECT * FROM STOCKLOTSTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = 306 AND "
-                      "ROOTID = :ID ORDER BY ROOTRECEIPTITEMNO",
-                      session().CompanyId, session().CPeriodId, documentId());
-        for (DataRow line : qryDetail.rows()) {
-            if (line["STOCKID"].AsInteger() < 1)
-                continue;
-            const int item = line["ITEMNO"].AsInteger();
-            const double quantity = line["QUANTITY"].AsFloat();
-            std::vector<double> lotQuantities;
-            std::vector<Value> lotIds;
-            for (DataRow lot : lots.rows())
-                if (lot["ROOTRECEIPTITEMNO"].AsInteger() == item) {
-                    lotQuantities.push_back(lot["QUANTITY"].AsFloat());
-                    lotIds.push_back(lot["STOCKLOTSID"].value());
-                }
-            if (lotQuantities.empty()) {
-                lotQuantities.push_back(quantity);
-                lotIds.push_back(0);
-            }
-            const auto shares =
-                production::shareAmongLots(lotQuantities, line["TOTAL"].AsFloat(),
-                                           production::bookedLoss(quantity, line["LOSSQUANTITY"].AsFloat()));
-            double loss = 0;
-            for (size_t lot = 0; lot < shares.size(); ++lot) {
-                append(rows, line, item, Produced, " Nolu imalat fişinde Kullanıldı.");
-                rows["QEXIT"] = shares[lot].quantity;
-                rows["TOTAL"] = shares[lot].total;
-                rows["STOCKLOTSID"] = lotIds[lot];
-                rows.Post();
-                loss += shares[lot].loss;
-            }
-            if (loss <= 0)
-                continue;
-            append(rows, line, item * 10 + 1, Loss, " Nolu imalat fişinde oluştu.");
-            const int lossStock = line["STOCKIDLOSS"].AsInteger();
-            rows["STOCKID"] = lossStock > 0 ? lossStock : line["STOCKID"].AsInteger();
-            rows["GRADEID"] = line["GRADEIDLOSS"].value();
-            rows["DEPOTID"] = line["DEPOTIDLOSS"].value();
-            rows["STOCKLOTSID"] = 0;
-            rows["QENTRY"] = loss;
-            for (const char* amount : {"PRICE", "TOTAL", "CURRPRICE", "CURRTOTAL"})
-                rows[amount] = 0;
-            rows.Post();
-        }
-    }
 
     void afterSaveCommitted() override {
         TfrmFISCLASS::afterSaveCommitted();

@@ -9,6 +9,7 @@
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
+#include "production/slips/production_rules.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -1562,6 +1563,42 @@ TEST_F(DocumentSave, AChangeThatTheStoredDocumentRefusesLeavesItAsStored) {
     EXPECT_EQ(rows("SELECT QUANTITY FROM STOCKTRANSRECITEM"), QStringList{"3"});
     EXPECT_EQ(onHand("KALEM", firm::MainDepot), 97);
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 0) << "no entries while an approval is awaited";
+}
+
+/// A production slip's product that follows lots enters as a lot of its own, which the header names before it is
+/// written, at the cost of the components that leave.
+TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfItsComponents) {
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Notebook);
+    setCounter("STOCKLOTNO", "L004");
+    DocumentDraft slip{.kind = 306, .posting = PostingMode::Own};
+    slip.beforeHeader = production::storeOutputLot;
+    slip.postsItself = production::postProduction;
+    slip.makesVoucher = false;
+    slip.header = {{"TRANSDATE", ServerDate()},
+                   {"STOCKID", firm::Notebook},
+                   {"QUANTITY", 10},
+                   {"TOTAL", 90},
+                   {"DEPOTID", firm::MainDepot}};
+    slip.lines = {{{"STOCKID", firm::Paper}, {"QUANTITY", 2}, {"TOTAL", 60}, {"DEPOTID", firm::MainDepot}},
+                  {{"STOCKID", firm::Pen}, {"QUANTITY", 5}, {"TOTAL", 30}, {"DEPOTID", firm::MainDepot}}};
+    const SavedDocument saved = saveDocument(slip);
+    const QString lot = rows("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L005'").value(0);
+    ASSERT_FALSE(lot.isEmpty());
+    EXPECT_EQ(rows("SELECT DESCRIPTION FROM STOCKLOTS"),
+              QStringList{saved.number + " Fiş Nolu İmalat Fişi İle Üretilmiş"});
+    EXPECT_EQ(rows("SELECT STOCKLOTSID, LOTNO FROM WORKPRO"), QStringList{lot + "|L005"});
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, QEXIT, TOTAL, STOCKLOTSID FROM STOCKTRANS WHERE ROOT = 306 ORDER BY "
+                     "STOCKID"),
+                ElementsAre("41|0|5|30.00|0", "42|10|0|90.00|" + lot, "43|0|2|60.00|0"));
+
+    DocumentDraft change = loadDraft(306, saved.id);
+    change.beforeHeader = slip.beforeHeader;
+    change.postsItself = slip.postsItself;
+    change.posting = PostingMode::Own;
+    change.header["QUANTITY"] = 12;
+    saveDocument(change);
+    EXPECT_EQ(count("STOCKLOTS"), 1) << "a change keeps the slip's lot";
+    EXPECT_EQ(onHand("DEFTER"), 62);
 }
 
 } // namespace
