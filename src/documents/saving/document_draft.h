@@ -126,6 +126,10 @@ struct DocumentDraft {
     /// record log and its change log. 0 takes the kind's own, and writes no change log.
     int formCode = 0;
 
+    /// The master table of a document of no kind that movements come from (TRANSROOT), such as a vehicle slip's
+    /// VEHICLETR, with its lines in the table and ITEM; empty for the kind's own.
+    QString table;
+
     /// The master table's row. An empty RECEIPTNO is drawn from the document type's series, or the kind's counter.
     Record header;
     /// Columns of the master table that the save does not write: those that the screen works out rather than stores

@@ -104,8 +104,9 @@ std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}
 class DocumentSave {
 public:
     explicit DocumentSave(DocumentDraft& draft)
-        : draft(draft), tables(DocumentTables::of(draft.kind)), changing(draft.id > 0),
-          formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
+        : draft(draft),
+          tables(draft.table.isEmpty() ? DocumentTables::of(draft.kind) : DocumentTables::named(draft.table)),
+          changing(draft.id > 0), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
           logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)) {}
 
     /// What can be refused before anything is locked or written.
@@ -153,7 +154,7 @@ public:
     }
 
     /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
-    void afterCommit(SavedDocument& saved) { runAfterCommit(saved, *header, *lines, writtenDocument(), root); }
+    void afterCommit(SavedDocument& saved) { runAfterCommit(saved, tables, *header, *lines, writtenDocument(), root); }
 
     /// What the draft and the caller learn of the stored document.
     SavedDocument outcome() {
@@ -172,9 +173,8 @@ public:
         return saved;
     }
 
-    static void runAfterCommit(SavedDocument& saved, TupQuery& header, TupQuery& lines, const WrittenDocument& written,
-                               TRootRecord root) {
-        const DocumentTables tables = DocumentTables::of(saved.kind);
+    static void runAfterCommit(SavedDocument& saved, const DocumentTables& tables, TupQuery& header, TupQuery& lines,
+                               const WrittenDocument& written, TRootRecord root) {
         // Each as the screens have it: the procedure's and the voucher's failures are told, a closing's is noted.
         const auto step = [&](const QString& prefix, const std::function<void()>& work, bool noted = false) {
             try {
@@ -995,7 +995,7 @@ void afterDocumentCommit(SavedDocument& saved) {
                            .TransType = header.has("TRANSTYPE") ? header["TRANSTYPE"].AsInteger() : saved.kind,
                            .SystemCurrCode = session().SystemDoviz,
                            .AUTOACC = saved.makesVoucher};
-    DocumentSave::runAfterCommit(saved, header, lines,
+    DocumentSave::runAfterCommit(saved, tables, header, lines,
                                  WrittenDocument{.kind = saved.kind, .id = saved.id, .header = header, .lines = lines},
                                  root);
 }

@@ -9,7 +9,11 @@ DocumentTables DocumentTables::of(int kind) {
     const DocumentTable table = documentTableOf(kind);
     if (table.table.isEmpty() || table.idField.compare("RECEIPTID", Qt::CaseInsensitive) != 0)
         throw Error(QString("%1 türündeki evrak kaydedilemez: ana tablosu yok.").arg(kind));
-    const QString header = table.table.trimmed().toUpper();
+    return named(table.table);
+}
+
+DocumentTables DocumentTables::named(const QString& table) {
+    const QString header = table.trimmed().toUpper();
     return {header, header + "ITEM"};
 }
 

@@ -12,6 +12,8 @@ struct DocumentTables {
 
     /// Raises `Error` for a kind that has no master table keyed by RECEIPTID.
     static DocumentTables of(int kind);
+    /// The master table given, and its ITEM.
+    static DocumentTables named(const QString& table);
 };
 
 /// The procedure that a company may write to follow the save of a document of the table: that of its view.

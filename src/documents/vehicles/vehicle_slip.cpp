@@ -1,6 +1,7 @@
 // The vehicle usage slips: meter readings, fuel, costs and consumed stock by vehicle.
 #include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 
 namespace kavrel {
@@ -84,12 +85,22 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
         tmpDetail["COUNTERTOTAL"] = end - start;
     }
 
-    void giveNumber() override {
-        if (qryMaster.State() == dsInsert && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty()) {
-            qryMaster["RECEIPTNO"] = GetKartLastNo("VE_VEHICLETR", "RECEIPTNO");
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"].AsString();
-        }
-        TfrmFISCLASS::giveNumber();
+    bool savedFromDraft() const override { return true; }
+
+    /// A slip moves nothing. One left without a number takes the next of the slips' numbers, with the books held, as
+    /// its document number too; a typed one may repeat another's.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISCLASS::draft();
+        document.table = "VEHICLETR";
+        document.posting = PostingMode::None;
+        document.postsToAccount = document.makesVoucher = false;
+        document.numbered = false;
+        if (document.id == 0 && std::as_const(document.header)["RECEIPTNO"].toString().trimmed().isEmpty())
+            document.beforeHeader = [](DataSet& header) {
+                header["RECEIPTNO"] = GetKartLastNo("VE_VEHICLETR", "RECEIPTNO");
+                header["DOCUMENTNO"] = header["RECEIPTNO"].AsString();
+            };
+        return document;
     }
 };
 

@@ -259,20 +259,13 @@ TEST_F(Production, AProductThatFollowsSerialsEntersWithThem) {
 
 /// The serial numbers that a product enters with are in stock, after the slip is changed too.
 TEST_F(Production, TheSerialNumbersOfAProductMadeAreInStock) {
-    insert("STOCK", {{"STOCKID", 44},
-                     {"STOCKNO", "TONER"},
-                     {"STOCKNAME", "Toner"},
-                     {"STATUS", 2},
-                     {"UNITID", 1},
-                     {"FOLLOWSTOCK", true},
-                     {"VATSALES", 0},
-                     {"FOLLOWSERIAL", true},
-                     {"SHELFLIFE", 0}});
+    notebookRecipe();
+    db().execute("UPDATE STOCK SET FOLLOWSERIAL = 1 WHERE STOCKNO = 'DEFTER'");
     auto slip = openSlips();
     slip.add().enter({{"DEPOTID", "Merkez Depo"}, {"QUANTITY", "2"}});
     whenShown("TfrmStockSeriGir",
               [](Screen serials) { serials.fill("edSeriBaslangic", "SN10").click("btnNumarala").click("btnOk"); });
-    slip.enter({{"STOCKNO", "TONER"}}).save();
+    slip.enter({{"STOCKNO", "DEFTER"}}).save();
     const QStringList inStock{"SN11|2|31", "SN12|2|31"};
     const auto serials = [] {
         return rows("SELECT S.SERIESNO, S.STATUS, T.DEPOTID FROM STOCKSERIES S JOIN STOCKSERIESTRANS T ON "

@@ -1601,5 +1601,28 @@ TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfIts
     EXPECT_EQ(onHand("DEFTER"), 62);
 }
 
+/// A vehicle slip is of no kind that movements come from: the draft names its table, and the number that it takes with
+/// the books held.
+TEST_F(DocumentSave, ADocumentOfNoKindOfMovementsIsSavedIntoTheTableThatItsDraftNames) {
+    DocumentDraft slip{.kind = 892, .posting = PostingMode::None, .numbered = false};
+    slip.header = {{"TRANSDATE", ServerDate()}, {"ROOT", 892}};
+    slip.lines = {{{"VEHICLEID", 4}, {"COUNTERSTART", 100}, {"COUNTEREND", 160}}};
+    EXPECT_THROW(saveDocument(slip), Error) << "no table of its kind";
+    slip.table = "VEHICLETR";
+    slip.beforeHeader = [](DataSet& header) { header["RECEIPTNO"] = "AR-1"; };
+    const SavedDocument saved = saveDocument(slip);
+    EXPECT_EQ(saved.number, "AR-1");
+    EXPECT_EQ(rows("SELECT T.RECEIPTNO, T.ROOT, I.ITEMNO, I.COUNTEREND FROM VEHICLETR T JOIN VEHICLETRITEM I ON "
+                   "I.RECEIPTID = T.RECEIPTID"),
+              QStringList{"AR-1|892|1|160"});
+    DocumentDraft change = slip;
+    change.beforeHeader = nullptr;
+    change.lines[0]["COUNTEREND"] = 175;
+    saveDocument(change);
+    EXPECT_EQ(
+        rows("SELECT T.RECEIPTNO, I.COUNTEREND FROM VEHICLETR T JOIN VEHICLETRITEM I ON I.RECEIPTID = T.RECEIPTID"),
+        QStringList{"AR-1|175"});
+}
+
 } // namespace
 } // namespace kavrel
