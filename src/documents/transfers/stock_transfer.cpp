@@ -20,8 +20,6 @@
 #include "documents/transfers/transfer_orders.h"
 #include "forms/base/record_names.h"
 #include "platform/data/database.h"
-#include "posting/engine/movement_rows.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "stock/lots/lot_dialogs.h"
 #include "stock/units/unit_conversion.h"

@@ -1,8 +1,6 @@
 // The production slip: a quantity of one product is made in a warehouse out of the components of its recipe.
 #include "core/barcodes/weighed_barcodes.h"
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/dispatcher.h"
@@ -17,8 +15,6 @@
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/record_names.h"
 #include "platform/data/database.h"
-#include "posting/engine/movement_rows.h"
-#include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "production/slips/production_rules.h"
 #include "stock/library/line_rows.h"
