@@ -17,11 +17,13 @@
 ///     queries, and the totals of a priced document;
 ///  4. with the books held: the stock (`StokMiktarKontrol`, blocked stock, running counts) and the number (the
 ///     series' next free one, or the header's own, with the draft's taken-number rule);
-///  5. the rows: a change first takes back its sources' quantities, lots, serials, plan, reservations, shelf entries,
-///     costs and lines; then lines, note, plan, lots (a new entry lot stored first), serials and other rows; the
-///     header, with its seal, and the record log;
+///  5. the rows: a change first runs the writer's step on its stored header, then takes back its sources' quantities,
+///     lots, serials, plan, reservations, shelf entries, costs and lines; then lines, note, plan, lots (a new entry lot
+///     stored first), serials and other rows; the writer's step before the header, the header with its seal, and the
+///     record log;
 ///  6. the links and their sources' delivered quantities and statuses, reservations, and budgets (through their port);
-///  7. the posting (`postDocument`, the retail procedure, or none), a change's old movements taken back first;
+///  7. the posting (`postDocument`, the retail procedure, the kind's own step, or none), a change's old movements taken
+///     back first;
 ///  8. the commit;
 ///  9. what follows the commit: the procedure of the table's view (`VE_<TABLE>PROC`), the accounting voucher where the
 ///     document type asks for one, and the balance closing. A failure there leaves the document stored, and is one of
