@@ -450,11 +450,14 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         settleSaleFields();
         DocumentDraft document = TfrmSatisFisi::draft();
         addRows(document, tmpInvPay, {.table = "INVOICEPAYMENT", .logTable = "VE_INVOICEPAYMENT"});
-        // Cheques and notes share one table: a change replaces both, and each paper is stored under a key of its
-        // own, drawn anew.
-        for (TupMemoryData* papers : {&tmpInvPayCek, &tmpInvPaySenet}) {
+        // Cheques and notes share one table, told apart by their type; each paper is stored under a key of its own,
+        // drawn anew.
+        for (const auto& [papers, type] : {std::pair{&tmpInvPayCek, 1}, std::pair{&tmpInvPaySenet, 2}}) {
             addRows(document, *papers,
-                    {.table = "INVOICEPAYMENTCS", .ownKey = "ITEMNO", .logTable = "VE_INVOICEPAYMENTCS"});
+                    {.table = "INVOICEPAYMENTCS",
+                     .ownKey = "ITEMNO",
+                     .logTable = "VE_INVOICEPAYMENTCS",
+                     .among = QString("CSTYPE = %1").arg(type)});
             for (Record& paper : document.rows.back().rows)
                 paper.remove("ITEMNO");
         }

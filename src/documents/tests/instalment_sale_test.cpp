@@ -191,6 +191,12 @@ TEST_F(InstalmentSale, ACustomersChequeAndNotesAreStoredSideBySideAndSaveAgain) 
     EXPECT_THAT(rows("SELECT CSTYPE, TOTAL FROM INVOICEPAYMENTCS ORDER BY ITEMNO"),
                 ElementsAre("1|40", "2|30", "2|30"));
     EXPECT_EQ(count("CS"), 3);
+    const auto replaced = [](const char* grid) {
+        return count("LOGS",
+                     QString("TABLENAME = 'VE_INVOICEPAYMENTCS' AND ACTION = 'Delete' AND TRANS LIKE '%1%'").arg(grid));
+    };
+    EXPECT_EQ(replaced("qryInvPayCek"), 1) << "the stored papers that the change replaces, each under its grid's name";
+    EXPECT_EQ(replaced("qryInvPaySenet"), 2);
 }
 
 TEST_F(InstalmentSale, TheVoucherPutsEachPaymentOfThePlanIntoItsOwnAccount) {
