@@ -165,6 +165,8 @@ public:
         document.FiyatFarki = type.priceDifference;
         document.YurtDisi = type.exportInvoice;
         document.FasonSevk = type.subcontracting;
+        // What a subcontracting dispatch sends or takes back moves from and to the subcontractors' warehouse.
+        document.FasonDepotId = static_cast<int>(GetSysParamInt("DEPOTID_FASON_IMALAT"));
     }
 
     void settleRootSource(const DataSet& link, bool removed) override { UpdateRootItemStatus(link, removed); }

@@ -1169,6 +1169,31 @@ TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeav
     }
 }
 
+/// Goods sent to a subcontractor stay ours in the subcontractors' warehouse, and what they send back leaves it.
+TEST_F(DocumentSave, ASubcontractingDispatchMovesTheGoodsIntoTheSubcontractorsWarehouseAndItsReturnTakesThemOut) {
+    setParameter("DEPOTID_FASON_IMALAT", QString::number(firm::BranchDepot));
+    for (const int kind : {102, 120})
+        insert("DOCUMENTTYPE", {{"ROOT", kind}, {"DOCUMENTTYPEID", kind * 10}, {"CUTINGTYPE", true}});
+    const auto subcontracting = [](int kind, double quantity) {
+        DocumentDraft draft = draftOf(kind, firm::Customer, {{firm::Pen, quantity, 10}});
+        draft.header["RECEIPTTYPE"] = kind * 10;
+        return draft;
+    };
+    DocumentDraft sent = subcontracting(102, 5);
+    saveDocument(sent);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::MainDepot), 95);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::BranchDepot), 5);
+    DocumentDraft back = subcontracting(120, 2);
+    saveDocument(back);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::MainDepot), 97);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::BranchDepot), 3);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100) << "nothing left the firm";
+
+    sent.lines.front()["QUANTITY"] = 4;
+    saveDocument(sent);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::BranchDepot), 2) << "a change moves again what it sends";
+}
+
 TEST_F(DocumentSave, AChangeIntoAnotherKindOfItsTableTakesBackWhatItDidAsTheKindItWas) {
     DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
     const SavedDocument sent = saveDocument(dispatch);
