@@ -168,7 +168,7 @@ void TfrmFaturalar::TransTableKaydet() {
 }
 
 /// A purchase invoice takes no e-invoice number and no instalment sale's lines.
-bool TfrmFaturalar::savedFromDraft() const { return Root.Root == PurchaseInvoice && !CutingType; }
+bool TfrmFaturalar::savedFromDraft() const { return Root.Root == PurchaseInvoice; }
 
 /// The invoice goes with its plan, its card payments and its links to instalment sales.
 DocumentDraft TfrmFaturalar::draft() {

@@ -225,7 +225,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
 
     /// A purchase return is saved from its draft too.
     bool savedFromDraft() const override {
-        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || (Root.Root == PurchaseReturn && !CutingType);
+        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || Root.Root == PurchaseReturn;
     }
 
     void TransTableKaydet() override {

@@ -160,8 +160,7 @@ protected:
     void writeWithRecord() override;
     /// Inside the transaction of a save, once the document is written, posted and its reservations made.
     virtual void writeWithDocument();
-    /// The dispatches, receipts and stock slips of this screen, but those of a subcontracting type and those that take
-    /// an e-document number, which the save does not give as the screen does yet.
+    /// The dispatches, receipts and stock slips of this screen.
     bool savedFromDraft() const override;
     /// Its links to orders, offers, requests, transfers, invoices and production deliveries.
     DocumentDraft draft() override;

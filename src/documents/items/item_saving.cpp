@@ -259,9 +259,8 @@ void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
 }
 
 bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
-    return among(Root.Root, {SalesDispatch, PurchaseDispatch, SalesReturnDispatch, PurchaseReturnDispatch, StockEntry,
-                             StockExit}) &&
-           !CutingType;
+    return among(Root.Root,
+                 {SalesDispatch, PurchaseDispatch, SalesReturnDispatch, PurchaseReturnDispatch, StockEntry, StockExit});
 }
 
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {

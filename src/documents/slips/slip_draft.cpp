@@ -78,6 +78,7 @@ DocumentDraft TfrmFISCLASS::draft() {
     addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     draftLots(document);
+    document.beforePosting = lots_->subcontractLots();
     document.serials = serials_->drafted(document.header, document.lines);
     addLinks(document, tmpPStrongBoxTrans, "PSTRONGBOXTRANS");
     if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")

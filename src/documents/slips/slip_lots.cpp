@@ -9,9 +9,11 @@
 #include "core/session/session.h"
 #include "documents/orders/order_saving.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_tables.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
+#include "platform/data/change_log.h"
 #include "stock/library/stock_facts.h"
 #include "stock/lots/entry_lots.h"
 #include "stock/lots/lot_dialogs.h"
@@ -352,6 +354,67 @@ std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines
     }
     markLotsThatDiffer(header, lines, lots, issuing, slip.kindHas(KindTrait::ReservesLots));
     return lots;
+}
+
+std::function<void(int)> SlipLots::subcontractLots() const {
+    if (!slip.kindHas(KindTrait::MergesLotsForSubcontractor) || !slip.CutingType || !slip.LotMerge ||
+        !slip.tmpDetail.has("STOCKID") || slip.documentType().priceDifference)
+        return {};
+    // A lot row takes what the stored line has of its columns, as a row of the screen's lots copies its line.
+    QStringList lotColumns;
+    for (const Field* field : rows.Fields())
+        if (field->InUpdate && field->FieldKind == fkData)
+            lotColumns << field->FieldName();
+    const DocumentTables tables = DocumentTables::of(slip.Root.Root);
+    return
+        [=, kind = slip.Root.Root, logTag = session().glbNoLogs ? 0 : slip.Tag, depotId = slip.FasonDepotID](int id) {
+            const QString ofDocument = CompanyPeriodCond() + " AND RECEIPTID = :ID";
+            const TupQuery header("SELECT * FROM " + tables.header + " WHERE" + ofDocument, id);
+            TupQuery lines("SELECT * FROM " + tables.lines + " WHERE" + ofDocument + " ORDER BY ITEMNO", id);
+            TupQuery movements("SELECT * FROM STOCKLOTSTRANS WHERE 0 = 1");
+            movements.UpdateTable = "STOCKLOTSTRANS";
+            movements.Name = "qryStockLotsTrans";
+            movements.LogTag = logTag;
+            movements.NoLogs = true;
+            movements.BatchUpdates = true;
+            lines.forEach([&] {
+                const int stockId = integerIn(lines, "STOCKID");
+                if (stockId == 0)
+                    return;
+                const int itemNo = lines["ITEMNO"].AsInteger();
+                Record lot;
+                for (const QString& column : lotColumns)
+                    if (lines.has(column))
+                        lot.set(column, lines[column].value());
+                lot = withoutStamps(std::move(lot));
+                lot.set("LOTNO", lotNumberOfLine(header, itemNo))
+                    .set("ENTRYEXIT", static_cast<int>(Entry))
+                    .set("ROOTRECEIPTITEMNO", itemNo)
+                    .set("DEPOTID", depotId)
+                    .set("FASON", false);
+                const int lotId = storeEntryLot({.values = lot.columns(),
+                                                 .stockId = stockId,
+                                                 .gradeId = integerIn(lines, "GRADEID"),
+                                                 .entryDate = header["TRANSDATE"].AsDateTime(),
+                                                 .actId = FieldValueOrDefault(header, "ACTID", Null)});
+                movements.Append();
+                for (const auto& [column, value] : lot.columns())
+                    assignIfPresent(movements, column, value);
+                movements["STOCKLOTSID"] = lotId;
+                movements["ROOT"] = kind;
+                movements["ROOTID"] = id;
+                movements["ROOTRECEIPTNO"] = header["RECEIPTNO"].value();
+                movements["TRANSDATE"] = header["TRANSDATE"].value();
+                DNTableBeforePostEvent(movements);
+                if (quantityOf(movements) == 0)
+                    movements["QUANTITY"] = lines["QUANTITY"].value();
+                movements.Post();
+            });
+            movements.NoLogs = false;
+            if (logTag != 0)
+                movements.forEach([&] { WriteChangeLog(movements, false); });
+            movements.UpdateBatch();
+        };
 }
 
 void SlipLots::writeLine() {

@@ -369,5 +369,33 @@ TEST_F(DocumentSlip, ALongDocumentIsSavedWhole) {
     EXPECT_EQ(onHand("KALEM") + onHand("DEFTER") + onHand("KAGIT"), 350 + 1020 + 3);
 }
 
+/// A subcontracting dispatch of a type that merges lots: what each line sends arrives at the subcontractor's as one lot
+/// of its own, numbered after the dispatch and the line, and it follows the line when the line changes.
+TEST_F(DocumentSlip, ASubcontractingDispatchSendsEachLineAsALotOfItsOwnThatFollowsTheLine) {
+    addTrackedStock("FOLLOWLOT");
+    setParameter("DEPOTID_FASON_IMALAT", QString::number(firm::BranchDepot));
+    insert(
+        "DOCUMENTTYPE",
+        {{"ROOT", 102}, {"DOCUMENTTYPEID", 71}, {"DOCUMENTTYPE", "FASON"}, {"CUTINGTYPE", true}, {"LOTMERGE", true}});
+    setCounter("STOCKLOTNO", "L007");
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    issue(Entry, "", {{"TONER", 10}});
+
+    auto dispatch = draft(102, "120.001", {{"KALEM", 3, 10}}, {{"RECEIPTTYPE", "FASON"}});
+    whenShown("TfrmStockLotCik", [](Screen lots) { lots.click("btnFifoAyarla").click("btnOk"); });
+    dispatch.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "4"}});
+    EXPECT_FALSE(dispatch.save().editing());
+    const QString lots =
+        "SELECT L.LOTNO, T.ENTRYEXIT, T.DEPOTID, T.QUANTITY FROM STOCKLOTSTRANS T JOIN STOCKLOTS L "
+        "ON L.STOCKLOTSID = T.STOCKLOTSID WHERE T.ROOT = 102 ORDER BY T.ROOTRECEIPTITEMNO, T.ENTRYEXIT";
+    EXPECT_THAT(rows(lots), ElementsAre("000001-1|1|32|3", "000001-2|1|32|4", "L008|2|31|4"));
+    EXPECT_EQ(onHand("TONER", firm::MainDepot), 6) << "our lot went out";
+
+    dispatch.change().clickCell("DBGDetail", 0, "QUANTITY").type("5\t");
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows(lots), ElementsAre("000001-1|1|32|5", "000001-2|1|32|4", "L008|2|31|4"));
+    EXPECT_EQ(count("STOCKLOTS"), 3) << "the line's lot is the same lot";
+}
+
 } // namespace
 } // namespace kavrel
