@@ -1169,13 +1169,14 @@ TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeav
     }
 }
 
-/// Goods sent to a subcontractor stay ours in the subcontractors' warehouse, and what they send back leaves it.
+/// Goods sent to a subcontractor stay ours in the subcontractors' warehouse, and what they send back leaves it; what
+/// the subcontractor makes of them uses them up there.
 TEST_F(DocumentSave, ASubcontractingDispatchMovesTheGoodsIntoTheSubcontractorsWarehouseAndItsReturnTakesThemOut) {
     setParameter("DEPOTID_FASON_IMALAT", QString::number(firm::BranchDepot));
-    for (const int kind : {102, 120})
+    for (const int kind : {102, 120, 202})
         insert("DOCUMENTTYPE", {{"ROOT", kind}, {"DOCUMENTTYPEID", kind * 10}, {"CUTINGTYPE", true}});
-    const auto subcontracting = [](int kind, double quantity) {
-        DocumentDraft draft = draftOf(kind, firm::Customer, {{firm::Pen, quantity, 10}});
+    const auto subcontracting = [](int kind, double quantity, int stock = firm::Pen) {
+        DocumentDraft draft = draftOf(kind, kind == 202 ? firm::Supplier : firm::Customer, {{stock, quantity, 10}});
         draft.header["RECEIPTTYPE"] = kind * 10;
         return draft;
     };
@@ -1192,6 +1193,13 @@ TEST_F(DocumentSave, ASubcontractingDispatchMovesTheGoodsIntoTheSubcontractorsWa
     sent.lines.front()["QUANTITY"] = 4;
     saveDocument(sent);
     EXPECT_DOUBLE_EQ(onHand("KALEM", firm::BranchDepot), 2) << "a change moves again what it sends";
+
+    insert("STOCKMIXEDPACKAGE", {{"STOCKID", firm::Notebook}, {"STOCKIDOTHER", firm::Pen}, {"QUANTITY", 2}});
+    DocumentDraft made = subcontracting(202, 1, firm::Notebook);
+    saveDocument(made);
+    EXPECT_DOUBLE_EQ(onHand("DEFTER", firm::MainDepot), 51);
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::BranchDepot), 0) << "the notebook's two pens";
+    EXPECT_DOUBLE_EQ(onHand("KALEM", firm::MainDepot), 98);
 }
 
 TEST_F(DocumentSave, AChangeIntoAnotherKindOfItsTableTakesBackWhatItDidAsTheKindItWas) {
