@@ -122,6 +122,9 @@ struct DocumentDraft {
     int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
     /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
     int id = 0;
+    /// Of a new document: the key that its caller drew before the save's transaction, so that other workstations do
+    /// not wait for the counter while it saves, and that a save that fails leaves to the next; 0 draws it in the save.
+    int newKey = 0;
     /// The screen (form code) that the document was entered in: its numbering parameter, its number rules, its
     /// record log and its change log. 0 takes the kind's own, and writes no change log.
     int formCode = 0;

@@ -265,7 +265,7 @@ private:
             header->Edit();
         } else {
             movementMark = markOfMovementTables();
-            id = GetMaxId(tables.header, "RECEIPTID");
+            id = draft.newKey > 0 ? draft.newKey : GetMaxId(tables.header, "RECEIPTID");
             header->Append();
         }
         DNTableBeforePostEvent(*header);

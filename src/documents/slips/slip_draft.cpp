@@ -50,7 +50,10 @@ void TfrmFISCLASS::store() {
 
 DocumentDraft TfrmFISCLASS::draft() {
     const bool changing = qryMaster.State() == dsEdit && documentId() > 0;
-    DocumentDraft document{.kind = Root.Root, .id = changing ? documentId() : 0, .formCode = Tag};
+    DocumentDraft document{.kind = Root.Root,
+                           .id = changing ? documentId() : 0,
+                           .newKey = changing ? 0 : drawnKeyOfNewRecord(),
+                           .formCode = Tag};
     drafted_.clear();
     document.header = withoutNullStamps(Record::of(qryMaster));
     document.headerLogTable = GetTableNameFromSQL(qryMaster.SQL);

@@ -284,26 +284,35 @@ TEST_F(Invoices, ANewOneWhoseSaveLosesTheConnectionStaysAsTypedAndIsStoredOnceWh
 // A new invoice's key is drawn before its transaction, so that no other workstation waits for the counter while the
 // books are locked; a save that fails leaves it to the next one.
 TEST_F(Invoices, ANewOnesKeyIsDrawnBeforeItsSaveAndServesTheNextWhenTheSaveFails) {
-    QStringList keys;
-    db().observeEmittedSql([&](const QString& sql) {
-        if (sql.startsWith(R"(UPDATE dbo."FIELDMAXVALUE")") && sql.contains(R"(FROM dbo."INVOICE" AS)"))
-            keys += isSaveRunning() ? "in the save" : "before the save";
-    });
-    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
-    auto invoice = draft(101, "120.001", {{"KALEM", 5}});
-    expectMessage("Kilitli");
-    invoice.save();
-    ASSERT_TRUE(invoice.editing());
-    EXPECT_EQ(count("INVOICE") + count("STOCKTRANS", "ROOT = 101"), 0);
+    // An invoice saved by its screen's steps, and a dispatch saved from its draft.
+    const struct {
+        int kind;
+        QString table;
+    } cases[] = {{101, "INVOICE"}, {102, "DELIVERY"}};
+    for (const auto& [kind, table] : cases) {
+        SCOPED_TRACE(kind);
+        QStringList keys;
+        db().observeEmittedSql([&](const QString& sql) {
+            if (sql.startsWith(R"(UPDATE dbo."FIELDMAXVALUE")") && sql.contains(R"(FROM dbo.")" + table + R"(" AS)"))
+                keys += isSaveRunning() ? "in the save" : "before the save";
+        });
+        db().execute("CREATE TRIGGER REFUSE ON " + table + " AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+        auto document = draft(kind, "120.001", {{"KALEM", 5}});
+        expectMessage("Kilitli");
+        document.save();
+        ASSERT_TRUE(document.editing());
+        EXPECT_EQ(count(table) + count("STOCKTRANS", QString("ROOT = %1").arg(kind)), 0);
 
-    db().execute("DROP TRIGGER REFUSE");
-    invoice.save();
-    db().observeEmittedSql({});
-    EXPECT_FALSE(invoice.editing());
-    EXPECT_THAT(keys, ElementsAre("before the save"));
-    EXPECT_EQ(idOf(invoice), db().scalar("SELECT MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = 'INVOICE'").toInt());
-    EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 1);
-    EXPECT_EQ(onHand("KALEM"), 95);
+        db().execute("DROP TRIGGER REFUSE");
+        document.save();
+        db().observeEmittedSql({});
+        EXPECT_FALSE(document.editing());
+        EXPECT_THAT(keys, ElementsAre("before the save"));
+        EXPECT_EQ(idOf(document),
+                  db().scalar("SELECT MAXVALUE FROM FIELDMAXVALUE WHERE TABLENAME = :T", table).toInt());
+        EXPECT_EQ(count("STOCKTRANS", QString("ROOT = %1").arg(kind)), 1);
+    }
+    EXPECT_EQ(onHand("KALEM"), 90);
 }
 
 // The old payments of the plan's row are deleted in the exchange of the row's own INSERT; a refusal still stops the

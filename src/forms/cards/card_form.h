@@ -280,6 +280,9 @@ protected:
     /// under, so that what the screen writes with it reads them as it would from a record it wrote itself, and its
     /// user-defined fields, and its lines', are written under that key.
     void writeWithStoredKey(int key, const QString& number);
+    /// The key that `storeThrough` drew for a new record before its save's transaction, until a save stores it; 0
+    /// when none was drawn.
+    int drawnKeyOfNewRecord() const;
     /// The readings that showing a record read again runs after its details, which go to the server with the
     /// question about its empty details.
     virtual std::vector<sql::Connection::Batch> readingsAfterDetails() { return {}; }

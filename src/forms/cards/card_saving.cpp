@@ -127,6 +127,8 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     checkRecord(false);
     dsMaster.holdControls();
     const bool ownCommit = !InTransaction();
+    if (ownCommit)
+        drawSlipKey();
     // What `writeWithStoredKey` gives the record, a save that fails gives back.
     Field* number = qryMaster.FindField(numberFieldOf(*this));
     const Value keyBefore = masterKey().value(), numberBefore = number ? number->value() : Value();
@@ -150,11 +152,17 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
         saveRolledBack();
         throw;
     }
+    if (key == drawnKey_.key)
+        drawnKey_ = {}; // stored under it now
     showStored(key);
     if (ownCommit)
         afterCommit();
     else
         finishSave();
+}
+
+int TfrmUpKartForm::drawnKeyOfNewRecord() const {
+    return drawnKey_.key > 0 && !drawnKey_.given && drawnKey_.table == GetOrgTblName(MasterTblName) ? drawnKey_.key : 0;
 }
 
 void TfrmUpKartForm::writeWithStoredKey(int key, const QString& number) {

@@ -1,3 +1,4 @@
+#include "core/data/keys.h"
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -162,6 +163,14 @@ TEST_F(DocumentSave, ANewSaleWritesItsRowsBeforeTheBooksAndAChangeOrLotsTakeThem
     EXPECT_EQ(lockOrderOf(order), LockOrder::BooksFirst) << "an order's reservations take locks of their own";
     saveDocument(sale);
     EXPECT_EQ(lockOrderOf(sale), LockOrder::BooksFirst) << "a change";
+}
+
+TEST_F(DocumentSave, ANewDocumentIsStoredUnderTheKeyThatItsCallerDrewBeforeTheSave) {
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 1, 10}});
+    dispatch.newKey = GetMaxId("DELIVERY", "RECEIPTID");
+    const int drawn = dispatch.newKey;
+    EXPECT_EQ(saveDocument(dispatch).id, drawn);
+    EXPECT_EQ(count("DELIVERYITEM", QString("RECEIPTID = %1").arg(drawn)), 1);
 }
 
 TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
