@@ -445,6 +445,30 @@ TEST_F(DocumentSave, AnInstalmentSaleStoresItsPlanAndPostsItsPaymentsAndPapersAn
     }
 }
 
+/// An import file keeps its goods' foreign value and costs, and moves nothing; a change replaces its lines.
+TEST_F(DocumentSave, AnImportFileKeepsItsLinesAndCostsAndMovesNothing) {
+    const auto line = [](double quantity) {
+        return Record{{"STOCKID", firm::Pen}, {"QUANTITY", quantity}, {"CURRCODE", "USD"},       {"CURREXC", 30},
+                      {"CURRPRICE", 10},      {"PRICE", 300},         {"TOTAL", 300 * quantity}, {"VATTOTAL", 1800},
+                      {"KDVLIMALIYET", 1200}, {"KDVSIZMALIYET", 1140}};
+    };
+    DocumentDraft file{.kind = 752, .documentNoFromNumber = true};
+    file.header = {{"ACTID", firm::Supplier}, {"TRANSDATE", ServerDate()},         {"RECEIPTTYPE", typeOf(752)},
+                   {"IMPORTTYPE", "Geçici"},  {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
+    file.lines = {line(100)};
+    const SavedDocument saved = saveDocument(file);
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, IMPORTTYPE FROM FIMPORT"),
+                ElementsAre("752-00001|752-00001|Geçici"));
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, TOTAL, VATTOTAL, KDVLIMALIYET FROM FIMPORTITEM"),
+                ElementsAre("1|100|30000.00|1800|1200"));
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 752") + count("ACTTRANS", "ROOT = 752"), 0);
+
+    DocumentDraft change = loadDraft(752, saved.id);
+    change.lines = {line(200)};
+    saveDocument(change);
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, TOTAL FROM FIMPORTITEM"), ElementsAre("1|200|60000.00"));
+}
+
 /// A mould's line moves on with each document that takes it, offered, then ordered.
 TEST_F(DocumentSave, AChangeThatDropsTheLinkToAMouldsLineGivesTheLineBackTheStatusBeforeIt) {
     insert("PMOULDSITEM", {{"PMOULDSID", 8}, {"ITEMNO", 3}, {"MOULDPROCSTATUS", 15926}});
