@@ -1,0 +1,106 @@
+#include "core/data/transactions.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+using firm::typeOf;
+
+class DocumentKinds : public TradingTest {
+protected:
+    /// A document of the kind for the account, dated today, of the firm's type, with one line: pens at 10, VAT 20.
+    static DocumentDraft draftOf(int kind, int account, double pens) {
+        DocumentDraft draft{.kind = kind};
+        draft.header = {{"ACTID", account},
+                        {"TRANSDATE", ServerDate()},
+                        {"RECEIPTTYPE", typeOf(kind)},
+                        {"DEPOTID", firm::MainDepot},
+                        {"PAYMENTTYPE", 5000},
+                        {"CURRCODE", session().SystemDoviz},
+                        {"CURREXC", 1}};
+        draft.lines = {{{"STOCKID", firm::Pen},
+                        {"QUANTITY", pens},
+                        {"PRICE", 10},
+                        {"VAT", 20},
+                        {"DEPOTID", firm::MainDepot},
+                        {"CURRCODE", session().SystemDoviz},
+                        {"CURREXC", 1}}};
+        return draft;
+    }
+};
+
+/// What a kind of the shape of `draftOf` writes of its own: the tables of its header and lines, and its movements.
+struct KindRows {
+    const char* name;
+    int kind;
+    int account;
+    const char* header; ///< its master table
+    const char* lines;  ///< that of its lines
+    /// Its stock movement of the pens, "TRANSTYPE|QENTRY|QEXIT" with %1 for the quantity; empty for none.
+    const char* stock;
+    /// Its money movements as `movementsOf` gives them, with %1 for the amount; empty for none.
+    const char* money;
+};
+
+// Each kind is saved new and changed from its draft alone: its own rows land in its own tables, its movements are of
+// its own types and sides, and a change replaces both rather than adding to them.
+TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
+    const KindRows cases[] = {
+        {"sales invoice", 101, firm::Customer, "INVOICE", "INVOICEITEM", "3521|0|%1", "ACT 120.001 B %1 3522"},
+        {"sales return", 104, firm::Customer, "INVOICE", "INVOICEITEM", "3523|%1|0", "ACT 120.001 A %1 3524"},
+        {"purchase invoice", 201, firm::Supplier, "INVOICE", "INVOICEITEM", "3500|%1|0", "ACT 320.001 A %1 3501"},
+        {"purchase return", 204, firm::Supplier, "INVOICE", "INVOICEITEM", "3502|0|%1", "ACT 320.001 B %1 3503"},
+        {"producer receipt", 219, firm::Supplier, "MUSTAHSIL", "MUSTAHSILITEM", "3563|%1|0", "ACT 320.001 A %1 3563"},
+        {"sales dispatch", 102, firm::Customer, "DELIVERY", "DELIVERYITEM", "3521|0|%1", ""},
+        {"purchase dispatch", 202, firm::Supplier, "DELIVERY", "DELIVERYITEM", "3500|%1|0", ""},
+        {"sales return dispatch", 120, firm::Customer, "DELIVERY", "DELIVERYITEM", "3523|%1|0", ""},
+        {"purchase return dispatch", 220, firm::Supplier, "DELIVERY", "DELIVERYITEM", "3502|0|%1", ""},
+        {"stock entry", 302, 0, "STOCKRECEIPT", "STOCKRECEIPTITEM", "3578|%1|0", ""},
+        {"stock exit", 303, 0, "STOCKRECEIPT", "STOCKRECEIPTITEM", "3579|0|%1", ""},
+        {"sales order", 103, firm::Customer, "ORDERS", "ORDERSITEM", "", ""},
+        {"purchase order", 203, firm::Supplier, "ORDERS", "ORDERSITEM", "", ""},
+        {"sales offer", 111, firm::Customer, "SALESOFFER", "SALESOFFERITEM", "", ""},
+        {"purchase offer", 213, firm::Supplier, "PURCHOFFER", "PURCHOFFERITEM", "", ""},
+        {"material request", 315, 0, "STOCKREQ", "STOCKREQITEM", "", ""},
+        {"purchase request", 322, 0, "REQUEST", "REQUESTITEM", "", ""},
+    };
+    for (const KindRows& kindCase : cases) {
+        SCOPED_TRACE(kindCase.name);
+        EXPECT_THROW(inTransaction([&] {
+                         const auto filled = [](const char* pattern, double figure) {
+                             return *pattern ? QString(pattern).arg(figure) : QString();
+                         };
+                         const auto expect = [&](int id, double pens, double amount) {
+                             const QString of = QString(" WHERE RECEIPTID = %1").arg(id);
+                             EXPECT_EQ(count(kindCase.header, of.mid(7)), 1);
+                             EXPECT_THAT(rows(QString("SELECT STOCKID, QUANTITY FROM %1").arg(kindCase.lines) + of),
+                                         testing::ElementsAre(QString("%1|%2").arg(firm::Pen).arg(pens)));
+                             const QStringList stock =
+                                 rows("SELECT TRANSTYPE, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = :ROOT AND "
+                                      "ROOTID = :ID",
+                                      {kindCase.kind, id});
+                             EXPECT_EQ(stock.join(';'), filled(kindCase.stock, pens));
+                             EXPECT_EQ(movementsOf(kindCase.kind, id).join(';'), filled(kindCase.money, amount));
+                         };
+                         DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
+                         const SavedDocument saved = saveDocument(draft);
+                         expect(saved.id, 3, 36);
+
+                         DocumentDraft change = loadDraft(kindCase.kind, saved.id);
+                         change.lines[0]["QUANTITY"] = 5;
+                         change.lines[0].remove("TOTAL");
+                         EXPECT_FALSE(saveDocument(change).created);
+                         expect(saved.id, 5, 60);
+                         throw Abort();
+                     }),
+                     Abort);
+    }
+}
+
+} // namespace
+} // namespace kavrel
