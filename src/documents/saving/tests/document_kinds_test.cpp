@@ -2,6 +2,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -99,6 +100,53 @@ TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
                          throw Abort();
                      }),
                      Abort);
+    }
+}
+
+// The writers that make documents on their own (a register's day, staged documents, a bulk conversion, the producer
+// receipt) ask the save for the number of the company's default provider: each kind takes it from the provider of its
+// own way out, in the series of its type, and a document number left empty follows it.
+TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) {
+    db().execute("UPDATE ACT SET TCNO = '11111111110' WHERE ACTID = :ID", firm::Customer);
+    // Each way out has its provider, which takes its series from the type's code or from its group: a provider of
+    // another way would give the type's other series.
+    const struct {
+        const char* name;
+        int kind;
+        int account;
+        const char* table;
+        const char* provider;   ///< ENTEGRATORCODE
+        const char* registered; ///< the date column of its registration
+        bool fromGroup;
+        const char* series;
+    } cases[] = {
+        {"e-archive sale", 101, firm::Customer, "INVOICE", "DTP_eArsiv", "EARSIVREGISTERDATE", true, "ARS"},
+        {"e-dispatch", 102, firm::Customer, "DELIVERY", "DTP_eIrsaliye", "EIRSALIYEREGISTERDATE", false, "IRS"},
+        {"e-producer receipt", 219, firm::Supplier, "MUSTAHSIL", "DTP_eMustahsil", "EMUSTAHSILREGISTERDATE", true,
+         "MUS"},
+    };
+    int provider = 0;
+    for (const auto& kindCase : cases) {
+        insert("EINVENTEGRATOR", {{"UNIID", ++provider},
+                                  {"ENTEGRATORCODE", kindCase.provider},
+                                  {kindCase.registered, QDate(2020, 1, 1)},
+                                  {"SERIEFROMGROUP", kindCase.fromGroup},
+                                  {"SERIEFROMRECEIPTTYPE", !kindCase.fromGroup}});
+        setDocumentType(kindCase.kind, {{"DOCUMENTTYPE", kindCase.fromGroup ? "ZZZ" : kindCase.series},
+                                        {"ESERI", kindCase.fromGroup ? kindCase.series : "YYY"},
+                                        {"EARS", kindCase.kind == 101}});
+    }
+    for (const auto& kindCase : cases) {
+        SCOPED_TRACE(kindCase.name);
+        const QString number = kindCase.series + QString("2026000000001");
+        DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
+        draft.eDocumentNumber = true;
+        draft.header["DOCUMENTNO"] = "";
+        const SavedDocument saved = saveDocument(draft);
+        EXPECT_EQ(saved.number, number);
+        EXPECT_EQ(
+            rows(QString("SELECT RECEIPTNO, DOCUMENTNO FROM %1 WHERE RECEIPTID = :ID").arg(kindCase.table), {saved.id}),
+            QStringList{number + '|' + number});
     }
 }
 
