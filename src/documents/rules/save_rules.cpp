@@ -167,6 +167,9 @@ public:
         document.FasonSevk = type.subcontracting;
         // What a subcontracting dispatch sends or takes back moves from and to the subcontractors' warehouse.
         document.FasonDepotId = static_cast<int>(GetSysParamInt("DEPOTID_FASON_IMALAT"));
+        document.REVERSETRANS = type.reverses;
+        // A salary accrual whose type posts to the accounts makes no personnel movements; every other document does.
+        document.WORKERENT = !(hasTrait(document.Root, KindTrait::AccruesWages) && type.postsToAccount);
     }
 
     void settleRootSource(const DataSet& link, bool removed) override { UpdateRootItemStatus(link, removed); }

@@ -179,9 +179,31 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
     OldMasterCurr = qryMaster["CURRCODE"].AsString();
 }
 
+bool TfrmFISPARACLASS::savedFromDraft() const {
+    return among(Root.Root, {403, 404, 406, 407, 408, 420, 421, 602, 603, 604, 605,
+                             606, 615, 703, 704, 707, 708, 710, 882, 883, 884});
+}
+
 DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
     document.documentNoFromNumber = documentNoFromNumber(Tag);
+    if (kindHas(KindTrait::TakesBankInstructions)) {
+        // An instruction is closed while a stored line carries it out: those of the stored lines open again, and
+        // those of the lines saved now close.
+        QList<int> stored, carried;
+        if (document.id > 0)
+            for (DataRow line : qryDetail.rows())
+                stored << line["GLBALERTID"].AsInteger();
+        for (const Record& line : document.lines)
+            carried << line["GLBALERTID"].toInt();
+        document.afterPosting = [stored, carried, screens = std::move(document.afterPosting)](const Record& header) {
+            for (const int instruction : stored)
+                setInstructionStatus(instruction, StatusOpen);
+            for (const int instruction : carried)
+                setInstructionStatus(instruction, StatusClosed);
+            screens(header);
+        };
+    }
     // The voucher that follows the commit is the screen's (`afterSaveCommitted`), by the same choice as after a save
     // by the hooks (`fillRootRecord`).
     Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;

@@ -89,6 +89,8 @@ protected:
     DocumentDraft draft() override;
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;
+    /// The cash, bank, current-account and salary vouchers, account transfers and credits, and bank instructions.
+    bool savedFromDraft() const override;
     /// Posts the document. The automatic voucher and the shelves follow the commit.
     void writeWithRecord() override;
     void afterSaveCommitted() override;

@@ -12,9 +12,9 @@ namespace kavrel {
 class TfrmUpKartForm;
 class TfrmupFisForm;
 
-/// What code may ask of the screen of a slip that the document save does not write (a money slip, a count): a new
-/// slip, entered on the screen of its kind as the user types it, and saved there as the user saves it, without the
-/// screen being shown.
+/// What code may ask of the screen of a slip (a money slip, a count): a new slip, entered on the screen of its kind as
+/// the user types it, and saved there as the user saves it (a money slip from its draft), without the screen being
+/// shown.
 struct SlipEntry {
     /// Its header's columns, in their order, over the defaults of a new slip. A column that the screen lacks or keeps
     /// read-only is left out.

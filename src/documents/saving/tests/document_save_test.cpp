@@ -1690,5 +1690,107 @@ TEST_F(DocumentSave, ADocumentOfNoKindOfMovementsIsSavedIntoTheTableThatItsDraft
         QStringList{"AR-1|175"});
 }
 
+/// A money slip of each kind: the header's card and the lines' cards, the amount between them.
+struct MoneySlipCase {
+    int kind;
+    const char* headerColumn;
+    int headerCard;
+    QString headerNo;
+    const char* lineColumn;
+    int lineCard;
+    QString lineNo;
+    bool posts = true;
+};
+
+DocumentDraft moneySlipOf(const MoneySlipCase& slip, double amount) {
+    DocumentDraft draft{.kind = slip.kind};
+    draft.header = {{"TRANSDATE", ServerDate()},
+                    {slip.headerColumn, slip.headerCard},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1},
+                    {"TOTAL", amount},
+                    {"CURRTOTAL", amount}};
+    draft.lines = {{{slip.lineColumn, slip.lineCard},
+                    {"TOTAL", amount},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1},
+                    {"CURRTOTAL", amount}}};
+    return draft;
+}
+
+TEST_F(DocumentSave, EveryMoneySlipMovesItsAmountBetweenItsCardsAndAChangeMovesItAgain) {
+    db().execute("UPDATE BANK SET BILLTYPE = 1410");
+    using firm::Bank, firm::CashBox, firm::Customer, firm::PosBank;
+    const MoneySlipCase cases[] = {
+        {403, "ACTID", Customer, "120.001", "CASHID", CashBox, "100.001"},
+        {404, "ACTID", Customer, "120.001", "BANKID", Bank, "102.001"},
+        {406, "ACTID", Customer, "120.001", "CASHID", CashBox, "100.001"},
+        {407, "ACTID", Customer, "120.001", "BANKID", Bank, "102.001"},
+        {408, "ACTID", Customer, "120.001", "ACTID", firm::OtherCustomer, "120.002"},
+        {420, "ACTID", Customer, "120.001", "CASHID", CashBox, "100.001"},
+        {421, "ACTID", Customer, "120.001", "CASHID", CashBox, "100.001"},
+        {602, "BANKID", Bank, "102.001", "ACTID", Customer, "120.001"},
+        {603, "BANKID", Bank, "102.001", "ACTID", Customer, "120.001"},
+        {604, "BANKID", Bank, "102.001", "BANKID", PosBank, "108.001"},
+        {605, "BANKID", PosBank, "108.001", "ACTID", Customer, "120.001"},
+        {606, "BANKID", PosBank, "108.001", "ACTID", Customer, "120.001"},
+        {615, "BANKID", Bank, "102.001", "ACTID", firm::Supplier, "320.001", false},
+        {703, "CASHID", CashBox, "100.001", "ACTID", Customer, "120.001"},
+        {704, "CASHID", CashBox, "100.001", "BANKID", Bank, "102.001"},
+        {707, "CASHID", CashBox, "100.001", "ACTID", Customer, "120.001"},
+        {708, "CASHID", CashBox, "100.001", "BANKID", Bank, "102.001"},
+        {710, "CASHID", CashBox, "100.001", "CASHID", firm::OtherCashBox, "100.002"},
+        {882, "CASHID", CashBox, "100.001", "WORKERID", firm::Worker, "335.001"},
+        {883, "EXPREVID", firm::Rent, "770.001", "WORKERID", firm::Worker, "335.001"},
+        {884, "BANKID", Bank, "102.001", "WORKERID", firm::Worker, "335.001"},
+    };
+    for (const MoneySlipCase& slip : cases) {
+        SCOPED_TRACE(slip.kind);
+        // Each kind on its own: what it wrote goes back with the transaction.
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft draft = moneySlipOf(slip, 75);
+                         const SavedDocument saved = saveDocument(draft);
+                         // Without a type: the kind's counter, or the key where the kind has none.
+                         EXPECT_THAT(saved.number, testing::AnyOf(QString("000001"), QString::number(saved.id)));
+                         const double moved = slip.posts ? 75 : 0;
+                         EXPECT_DOUBLE_EQ(std::abs(balanceOf(slip.headerNo)), moved);
+                         EXPECT_DOUBLE_EQ(balanceOf(slip.headerNo) + balanceOf(slip.lineNo), 0);
+
+                         draft.header["TOTAL"] = draft.header["CURRTOTAL"] = 80;
+                         draft.lines[0]["TOTAL"] = draft.lines[0]["CURRTOTAL"] = 80;
+                         saveDocument(draft);
+                         EXPECT_DOUBLE_EQ(std::abs(balanceOf(slip.lineNo)), slip.posts ? 80 : 0);
+                         EXPECT_DOUBLE_EQ(balanceOf(slip.headerNo) + balanceOf(slip.lineNo), 0);
+                         throw Abort();
+                     }),
+                     Abort);
+    }
+}
+
+/// What the type of a money slip says of its movements: a transfer turned round, a salary accrual that posts to the
+/// accounts instead of the workers.
+TEST_F(DocumentSave, AMoneySlipsTypeTurnsATransferRoundAndKeepsAnAccrualOffTheWorkers) {
+    insert("DOCUMENTTYPE", {{"ROOT", 408}, {"DOCUMENTTYPEID", 77}, {"DOCUMENTTYPE", "TERS"}, {"REVERSETRANS", 1}});
+    const MoneySlipCase transfer{408, "ACTID", firm::Customer, "120.001", "ACTID", firm::OtherCustomer, "120.002"};
+    DocumentDraft plain = moneySlipOf(transfer, 40);
+    saveDocument(plain);
+    const double plainSide = balanceOf("120.001");
+    DocumentDraft reversed = moneySlipOf(transfer, 40);
+    reversed.header["RECEIPTTYPE"] = 77;
+    saveDocument(reversed);
+    EXPECT_DOUBLE_EQ(std::abs(plainSide), 40);
+    EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0) << "the reversed transfer takes back what the plain one moved";
+
+    insert("DOCUMENTTYPE", {{"ROOT", 883}, {"DOCUMENTTYPEID", 78}, {"DOCUMENTTYPE", "CARİ"}, {"ACTENT", 1}});
+    const MoneySlipCase accrual{883, "EXPREVID", firm::Rent, "770.001", "WORKERID", firm::Worker, "335.001"};
+    DocumentDraft toWorkers = moneySlipOf(accrual, 50);
+    saveDocument(toWorkers);
+    EXPECT_DOUBLE_EQ(std::abs(balanceOf("335.001")), 50);
+    DocumentDraft toAccounts = moneySlipOf(accrual, 50);
+    toAccounts.header["RECEIPTTYPE"] = 78;
+    const SavedDocument accrued = saveDocument(toAccounts);
+    EXPECT_EQ(count("WORKERTRANS", QString("ROOT = 883 AND ROOTID = %1").arg(accrued.id)), 0);
+}
+
 } // namespace
 } // namespace kavrel
