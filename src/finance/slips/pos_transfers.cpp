@@ -1,18 +1,14 @@
 #include "finance/slips/pos_transfers.h"
 
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
 #include "core/data/queries.h"
-#include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
 #include "core/documents/receipt_types.h"
+#include "core/documents/record_status.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
-#include "documents/totals/document_totals.h"
-#include "forms/base/record_checks.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/record_names.h"
-#include "posting/engine/posting_engine.h"
 
 namespace kavrel {
 namespace {
@@ -22,7 +18,6 @@ constexpr int BankTransfer = 604, BankExpense = 611;
 /// What a slip of the POS closing is made of.
 struct Slip {
     int kind = 0;
-    QString table;    ///< of its header; the lines' is this and "ITEM"
     QString lineCard; ///< "BANK" or "EXPREV"
     int headerBank = 0, lineCardId = 0;
 };
@@ -34,10 +29,8 @@ int posCardLink(int posAccount, const char* column) {
         .toInt();
 }
 
-void inLocalCurrency(DataSet& row, QDate date) {
-    row["CURRCODE"] = session().SystemDoviz;
-    row["CURRDATE"] = date;
-    row["CURREXC"] = 1;
+void inLocalCurrency(Record& row, QDate date) {
+    row.set("CURRCODE", session().SystemDoviz).set("CURRDATE", date).set("CURREXC", 1);
 }
 
 /// What a collection brings to the slip: the net amount to the transfer, the commission to the expense slip.
@@ -78,66 +71,35 @@ void logLink(int posAccount, const Slip& slip, int receiptId, const Collection& 
     log.Post();
 }
 
-/// Writes and posts one slip of the closing, and answers its id.
-int writeSlip(int posAccount, const Slip& slip, const std::vector<Collection>& collections, QDate date) {
-    TupQuery header("SELECT * FROM " + slip.table + " WHERE 0 = 1"),
-        lines("SELECT * FROM " + slip.table + "ITEM WHERE 0 = 1");
-    const int id = GetMaxId(slip.table, "RECEIPTID");
-    const int type = GetDefaultReceiptType(slip.kind);
-    QString number = type > 0 ? KartNoDuzenleTipli(type) : QString();
-    if (number.isEmpty())
-        number = KartNoDuzenle("RECEIPTNO_" + QString::number(slip.kind));
-
-    header.Append();
-    header["RECEIPTID"] = id;
-    header["TRANSTYPE"] = slip.kind;
-    header["RECEIPTTYPE"] = type;
-    header["RECEIPTNO"] = number;
-    header["DOCUMENTNO"] = number;
-    header["TRANSDATE"] = date;
-    header["EMPLOYEEID"] = session().EmployeeId;
-    header["STATUS"] = StatusOpen;
-    header["BANKID"] = slip.headerBank;
-    if (header.has("DUEDATE"))
-        header["DUEDATE"] = date;
-    inLocalCurrency(header, date);
-    header["TOTAL"] = 0;
-    header["CURRTOTAL"] = 0;
-    DNTableBeforePostEvent(header);
-    // A slip outside the period could be neither seen nor taken back.
-    CheckTransDateInPeriod(header, slip.table);
-
+/// Saves and posts one slip of the closing, in the caller's transaction, and answers its id.
+int saveSlip(int posAccount, const Slip& slip, const std::vector<Collection>& collections, QDate date) {
+    DocumentDraft draft{.kind = slip.kind};
+    draft.header = {{"TRANSTYPE", slip.kind}, {"RECEIPTTYPE", GetDefaultReceiptType(slip.kind)},
+                    {"TRANSDATE", date},      {"EMPLOYEEID", session().EmployeeId},
+                    {"STATUS", StatusOpen},   {"BANKID", slip.headerBank},
+                    {"DUEDATE", date}};
+    inLocalCurrency(draft.header, date);
+    double total = 0;
+    std::vector<const Collection*> linked;
     for (int position = 1; const Collection& collection : collections) {
         const double share = shareOf(slip, collection);
         const int itemNo = position++;
         if (slip.kind == BankExpense && collection.commission == 0)
             continue;
-        header["TOTAL"] = header["TOTAL"].AsFloat() + share;
-        header["CURRTOTAL"] = header["CURRTOTAL"].AsFloat() + share;
-        lines.Append();
-        lines["RECEIPTID"] = id;
-        lines[slip.lineCard + "ID"] = slip.lineCardId;
-        lines["ITEMNO"] = itemNo;
-        inLocalCurrency(lines, collection.due);
-        lines["TOTAL"] = share;
-        lines["CURRTOTAL"] = share;
-        DNTableBeforePostEvent(lines);
-        lines.Post();
-        logLink(posAccount, slip, id, collection);
+        total += share;
+        Record line{{slip.lineCard + "ID", slip.lineCardId}, {"ITEMNO", itemNo}};
+        inLocalCurrency(line, collection.due);
+        line.set("TOTAL", share).set("CURRTOTAL", share);
+        draft.lines.push_back(std::move(line));
+        linked.push_back(&collection);
     }
-    if (slip.kind == BankExpense)
-        ToplamlariHesapla(header, lines);
-    header.Post();
-
-    postDocument({.Root = slip.kind,
-                  .RootId = id,
-                  .RootNo = number,
-                  .TransDate = header["TRANSDATE"].AsDateTime(),
-                  .TransType = slip.kind,
-                  .TableMaster = &header,
-                  .TableDetail = &lines,
-                  .SystemCurrCode = session().SystemDoviz,
-                  .ACTCHECK = true});
+    draft.header.set("TOTAL", total).set("CURRTOTAL", total);
+    draft.documentNoFromNumber = true;
+    draft.postsToAccount = true;
+    draft.makesVoucher = false;
+    const int id = saveDocument(draft).id;
+    for (const Collection* collection : linked)
+        logLink(posAccount, slip, id, *collection);
     return id;
 }
 
@@ -154,18 +116,18 @@ CollectionsMoved moveOnCollections(int posAccount, const std::vector<Collection>
                          posAccount, collection.root, collection.rootId, collection.rootItemNo, collection.itemNo) == 0)
             throw Error("Seçilen tahsilatlardan biri bu arada virman yapılmış. Listeden tekrar seçiniz.");
     CollectionsMoved moved;
-    const Slip transfer{BankTransfer, "BANKRECEIPT", "BANK", posCardLink(posAccount, "BANKIDOPPOSITE"), posAccount};
+    const Slip transfer{BankTransfer, "BANK", posCardLink(posAccount, "BANKIDOPPOSITE"), posAccount};
     // Without them the money would leave the POS account for no account, and the commission for no expense.
     if (transfer.headerBank == 0)
         throw Error("POS kartında virman yapılacak banka hesabı tanımlı değil.");
-    moved.transferId = writeSlip(posAccount, transfer, collections, transferDate);
+    moved.transferId = saveSlip(posAccount, transfer, collections, transferDate);
     const bool withCommission =
         std::ranges::any_of(collections, [](const Collection& collection) { return collection.commission != 0; });
-    const Slip expense{BankExpense, "EXPREVRECEIPT", "EXPREV", posAccount, posCardLink(posAccount, "EXPREVID")};
+    const Slip expense{BankExpense, "EXPREV", posAccount, posCardLink(posAccount, "EXPREVID")};
     if (withCommission && expense.lineCardId == 0)
         throw Error("POS kartında komisyonun gider kartı tanımlı değil.");
     if (withCommission)
-        moved.expenseId = writeSlip(posAccount, expense, collections, collections.back().due);
+        moved.expenseId = saveSlip(posAccount, expense, collections, collections.back().due);
     return moved;
 }
 
