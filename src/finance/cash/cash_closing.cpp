@@ -1,66 +1,39 @@
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
-#include "core/data/number_series.h"
-#include "core/data/standard_columns.h"
 #include "core/documents/document_kinds.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
-#include "forms/base/record_checks.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/database.h"
-#include "posting/engine/posting_engine.h"
 
 #include <map>
 
 namespace kavrel {
 namespace {
 
-void appendInLira(TupQuery& table, int cashId, double amount) {
-    table.Append();
-    table["CASHID"] = cashId;
-    table["CURRCODE"] = session().SystemDoviz;
-    table["CURREXC"] = 1;
-    table["CURRDATE"] = ServerDate();
-    table["TOTAL"] = amount;
-    table["CURRTOTAL"] = amount;
-    DNTableBeforePostEvent(table);
+Record inLira(int cashId, double amount) {
+    return {{"CASHID", cashId}, {"CURRCODE", session().SystemDoviz},
+            {"CURREXC", 1},     {"CURRDATE", ServerDate()},
+            {"TOTAL", amount},  {"CURRTOTAL", amount}};
 }
 
-/// Writes and posts a transfer slip of today. Such a slip debits the box of its header and credits those of its lines.
+/// Saves and posts a transfer slip of today, in the caller's transaction. Such a slip debits the box of its header and
+/// credits those of its lines.
 void transferCash(int source, int target, double amount) {
-    TupQuery header("SELECT * FROM CASHRECEIPT WHERE 0 = 1"), line("SELECT * FROM CASHRECEIPTITEM WHERE 0 = 1");
-    const int id = GetMaxId("CASHRECEIPT", "RECEIPTID");
-    const QString drawn = KartNoDuzenle("RECEIPTNO_710");
-    const QString number = drawn.isEmpty() ? QString::number(id) : drawn;
-
-    appendInLira(header, target, amount);
-    header["RECEIPTID"] = id;
-    header["RECEIPTNO"] = number;
-    header["DOCUMENTNO"] = number;
-    header["TRANSDATE"] = ServerDate();
-    header["TRANSTYPE"] = kind::CashTransfer;
-    header["STATUS"] = StatusOpen;
-    CheckTransDateInPeriod(header, "CASHRECEIPT");
-    header.Post();
-
-    appendInLira(line, source, amount);
-    line["RECEIPTID"] = id;
-    line["ITEMNO"] = 1;
-    line["DESCRIPTION"] = "Kasa Kapatma";
-    line.Post();
-
-    postDocument({.Root = kind::CashTransfer,
-                  .RootId = id,
-                  .RootNo = number,
-                  .TransDate = header["TRANSDATE"].AsDateTime(),
-                  .TransType = kind::CashTransfer,
-                  .TableMaster = &header,
-                  .TableDetail = &line});
+    DocumentDraft slip{.kind = kind::CashTransfer};
+    slip.header = inLira(target, amount);
+    slip.header.set("TRANSDATE", ServerDate()).set("TRANSTYPE", kind::CashTransfer).set("STATUS", StatusOpen);
+    Record line = inLira(source, amount);
+    line.set("ITEMNO", 1).set("DESCRIPTION", "Kasa Kapatma");
+    slip.lines.push_back(std::move(line));
+    slip.documentNoFromNumber = true;
+    slip.postsToAccount = slip.makesVoucher = false;
+    saveDocument(slip);
 }
 
 } // namespace
