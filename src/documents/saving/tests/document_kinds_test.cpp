@@ -150,5 +150,69 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
     }
 }
 
+// A sale paid at once at the counter and its return (the retail slip, the bonus sale) keep the customer's bonus points:
+// what the sale spends, and what each earns by the rule in force (a tenth of the net here, less the share of the total
+// that points paid); a change makes them anew.
+TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPointsAnewOnEachSave) {
+    setSwitch("YESNO_BONUS");
+    insert("BONUSDEF", {{"BONUSDEFID", 1},
+                        {"BONUSRATE", 10},
+                        {"STATUS", 2},
+                        {"STARTDATE", session().glbPeriodStart},
+                        {"FINISHDATE", session().glbPeriodStart.addYears(1)}});
+    addDefaultDocumentType(105, "Perakende");
+    const struct {
+        const char* name;
+        int kind;
+        PostingMode posting;
+        int spent;
+        QStringList points, changed; ///< GETPOINT|USEPOINT of the document, of 3 pens and of 5
+        const char* balance;         ///< the customer's, after the change
+    } cases[] = {
+        {"retail sale", 101, PostingMode::Retail, 6, {"0|6", "2.5|0"}, {"0|6", "4.5|0"}, "-1.5"},
+        {"retail return", 104, PostingMode::Engine, 0, {"-3|0"}, {"-5|0"}, "-5"},
+    };
+    for (const auto& kindCase : cases) {
+        SCOPED_TRACE(kindCase.name);
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft draft = draftOf(kindCase.kind, firm::Customer, 3);
+                         for (const auto& [column, value] :
+                              std::initializer_list<std::pair<QString, Value>>{{"PAYMENTTYPE", 5001},
+                                                                               {"SALESRECEIPT", true},
+                                                                               {"SALESTYPE", 1},
+                                                                               {"CASHID", firm::CashBox},
+                                                                               {"CASHTOTAL", 36},
+                                                                               {"CASHTRANSTOTAL", 36},
+                                                                               {"BONUS", kindCase.spent}})
+                             draft.header[column] = value;
+                         if (kindCase.kind == 104)
+                             draft.header["RECEIPTTYPE"] = typeOf(105);
+                         draft.posting = kindCase.posting;
+                         draft.bonusPoints = true;
+                         const SavedDocument saved = saveDocument(draft);
+                         const auto points = [&] {
+                             return rows("SELECT CAST(GETPOINT AS FLOAT), CAST(USEPOINT AS FLOAT) FROM BONUSTRANS "
+                                         "WHERE ACTID = :ACT AND ROOT = :ROOT AND ROOTID = :ID ORDER BY ITEMNO",
+                                         {firm::Customer, kindCase.kind, saved.id});
+                         };
+                         EXPECT_EQ(points(), kindCase.points);
+
+                         DocumentDraft change = loadDraft(kindCase.kind, saved.id);
+                         change.posting = kindCase.posting;
+                         change.bonusPoints = true;
+                         change.lines[0]["QUANTITY"] = 5;
+                         change.lines[0].remove("TOTAL");
+                         for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
+                             change.header[column] = 60;
+                         saveDocument(change);
+                         EXPECT_EQ(points(), kindCase.changed) << "made anew, not added";
+                         EXPECT_EQ(rows("SELECT CAST(BONUS AS FLOAT) FROM ACT WHERE ACTID = :ID", {firm::Customer}),
+                                   QStringList{kindCase.balance});
+                         throw Abort();
+                     }),
+                     Abort);
+    }
+}
+
 } // namespace
 } // namespace kavrel
