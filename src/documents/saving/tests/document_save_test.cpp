@@ -689,8 +689,8 @@ TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
 TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
     const QStringList before = written();
     EXPECT_THROW(inTransaction([] {
-                     DocumentDraft first = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
-                     saveDocument(first);
+                     DocumentDraft original = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+                     saveDocument(original);
                      DocumentDraft refused = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
                      refused.header["TRANSDATE"] = session().glbPeriodFinish.addDays(1);
                      saveDocument(refused);
@@ -911,6 +911,20 @@ TEST_F(DocumentSave, TheNoteOfAScreensDraftIsStampedAndNotedAsItsScreenWritesIt)
     EXPECT_EQ(notesLogged(), QStringList{"Delete|qryNotes"});
     EXPECT_EQ(count("NOTES"), 0);
     EXPECT_EQ(count("INVOICE", "NOTEID = 0"), 1);
+
+    // A new document copied from another, with the other's note key, has a note of its own and leaves the other's.
+    DocumentDraft original = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    original.notes = "Kapıda teslim";
+    const int noteOfOriginal = saveDocument(original).header["NOTEID"].toInt();
+    for (const QString& note : {QString("Depodan teslim"), QString()}) {
+        DocumentDraft copy = original;
+        copy.id = 0;
+        copy.notes = note;
+        copy.header.set("RECEIPTNO", "");
+        saveDocument(copy);
+    }
+    EXPECT_EQ(rows("SELECT NOTES FROM NOTES WHERE NOTESID = :ID", {noteOfOriginal}), QStringList{"Kapıda teslim"});
+    EXPECT_EQ(count("NOTES"), 2);
 }
 
 /// Rows of one table in two entries of the draft, cheques and notes: a change replaces each entry's stored rows and
