@@ -214,5 +214,82 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
     }
 }
 
+/// A money slip of one line: the header's card on one side, the line's on the other.
+struct MoneySlipRows {
+    int kind;
+    const char* header; ///< its master table
+    const char* headerColumn;
+    int headerCard;
+    const char* lineColumn;
+    int lineCard;
+    /// Its money movements as `movementsOf` gives them, with %1 for the amount: which card is debited and which
+    /// credited, under which type.
+    const char* money;
+};
+
+// The side of each card and the type of each movement are the kind's own: a collection that posted as a payment would
+// move as much between the same cards.
+TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMovesThemAgain) {
+    db().execute("UPDATE BANK SET BILLTYPE = 1410");
+    using firm::Bank, firm::CashBox, firm::Customer, firm::PosBank, firm::Worker;
+    const MoneySlipRows cases[] = {
+        {403, "ACTRECEIPT", "ACTID", Customer, "CASHID", CashBox, "ACT 120.001 B %1 3518;CASH 100.001 A %1 3518"},
+        {404, "ACTRECEIPT", "ACTID", Customer, "BANKID", Bank, "ACT 120.001 B %1 3512;BANK 102.001 A %1 3512"},
+        {406, "ACTRECEIPT", "ACTID", Customer, "CASHID", CashBox, "ACT 120.001 A %1 3519;CASH 100.001 B %1 3519"},
+        {407, "ACTRECEIPT", "ACTID", Customer, "BANKID", Bank, "ACT 120.001 A %1 3511;BANK 102.001 B %1 3511"},
+        {408, "ACTRECEIPT", "ACTID", Customer, "ACTID", firm::OtherCustomer,
+         "ACT 120.001 B %1 3538;ACT 120.002 A %1 3538"},
+        {420, "ACTRECEIPT", "ACTID", Customer, "CASHID", CashBox, "ACT 120.001 A %1 3519;CASH 100.001 B %1 3519"},
+        {421, "ACTRECEIPT", "ACTID", Customer, "CASHID", CashBox, "ACT 120.001 B %1 3518;CASH 100.001 A %1 3518"},
+        {602, "BANKRECEIPT", "BANKID", Bank, "ACTID", Customer, "ACT 120.001 A %1 3511;BANK 102.001 B %1 3511"},
+        {603, "BANKRECEIPT", "BANKID", Bank, "ACTID", Customer, "ACT 120.001 B %1 3512;BANK 102.001 A %1 3512"},
+        {604, "BANKRECEIPT", "BANKID", Bank, "BANKID", PosBank, "BANK 102.001 B %1 3537;BANK 108.001 A %1 3537"},
+        {605, "BANKRECEIPT", "BANKID", PosBank, "ACTID", Customer, "ACT 120.001 A %1 3572;BANK 108.001 B %1 3572"},
+        {606, "BANKRECEIPT", "BANKID", PosBank, "ACTID", Customer, "ACT 120.001 B %1 3573;BANK 108.001 A %1 3573"},
+        {703, "CASHRECEIPT", "CASHID", CashBox, "ACTID", Customer, "ACT 120.001 B %1 3518;CASH 100.001 A %1 3518"},
+        {704, "CASHRECEIPT", "CASHID", CashBox, "BANKID", Bank, "CASH 100.001 A %1 3520;BANK 102.001 B %1 3520"},
+        {707, "CASHRECEIPT", "CASHID", CashBox, "ACTID", Customer, "ACT 120.001 A %1 3519;CASH 100.001 B %1 3519"},
+        {708, "CASHRECEIPT", "CASHID", CashBox, "BANKID", Bank, "CASH 100.001 B %1 3517;BANK 102.001 A %1 3517"},
+        {710, "CASHRECEIPT", "CASHID", CashBox, "CASHID", firm::OtherCashBox,
+         "CASH 100.001 B %1 3536;CASH 100.002 A %1 3536"},
+        {882, "WORKERRECEIPT", "CASHID", CashBox, "WORKERID", Worker,
+         "CASH 100.001 A %1 3581;WORKER 335.001 B %1 3581"},
+        {883, "WORKERRECEIPT", "EXPREVID", firm::Rent, "WORKERID", Worker,
+         "EXPREV 770.001 B %1 3542;WORKER 335.001 A %1 3559"},
+        {884, "WORKERRECEIPT", "BANKID", Bank, "WORKERID", Worker, "BANK 102.001 A %1 3582;WORKER 335.001 B %1 3582"},
+    };
+    for (const MoneySlipRows& slip : cases) {
+        SCOPED_TRACE(slip.kind);
+        EXPECT_THROW(
+            inTransaction([&] {
+                const auto amounts = [&](DocumentDraft& draft, double amount) {
+                    for (Record* row : {&draft.header, &draft.lines[0]})
+                        (*row)["TOTAL"] = (*row)["CURRTOTAL"] = amount;
+                };
+                DocumentDraft draft{.kind = slip.kind};
+                draft.header = {{"TRANSDATE", ServerDate()},
+                                {slip.headerColumn, slip.headerCard},
+                                {"CURRCODE", session().SystemDoviz},
+                                {"CURREXC", 1}};
+                draft.lines = {{{slip.lineColumn, slip.lineCard}, {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}}};
+                amounts(draft, 75);
+                const SavedDocument saved = saveDocument(draft);
+                const QString of = QString("RECEIPTID = %1").arg(saved.id);
+                EXPECT_EQ(count(slip.header, of), 1);
+                EXPECT_EQ(count(QString(slip.header) + "ITEM", of), 1);
+                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), QString(slip.money).arg(75));
+
+                DocumentDraft change = loadDraft(slip.kind, saved.id);
+                amounts(change, 80);
+                saveDocument(change);
+                EXPECT_EQ(count(QString(slip.header) + "ITEM", of), 1);
+                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), QString(slip.money).arg(80))
+                    << "made anew, not added";
+                throw Abort();
+            }),
+            Abort);
+    }
+}
+
 } // namespace
 } // namespace kavrel
