@@ -33,6 +33,11 @@ protected:
                         {"CURREXC", 1}}};
         return draft;
     }
+
+    /// The pattern with the figure in it; empty for an empty pattern.
+    static QString filled(const char* pattern, double figure) {
+        return *pattern ? QString(pattern).arg(figure) : QString();
+    }
 };
 
 /// What a kind of the shape of `draftOf` writes of its own: the tables of its header and lines, and its movements.
@@ -73,9 +78,6 @@ TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
     for (const KindRows& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
         EXPECT_THROW(inTransaction([&] {
-                         const auto filled = [](const char* pattern, double figure) {
-                             return *pattern ? QString(pattern).arg(figure) : QString();
-                         };
                          const auto expect = [&](int id, double pens, double amount) {
                              const QString of = QString(" WHERE RECEIPTID = %1").arg(id);
                              EXPECT_EQ(count(kindCase.header, of.mid(7)), 1);
@@ -223,7 +225,7 @@ struct MoneySlipRows {
     const char* lineColumn;
     int lineCard;
     /// Its money movements as `movementsOf` gives them, with %1 for the amount: which card is debited and which
-    /// credited, under which type.
+    /// credited, under which type; empty for a kind that moves nothing.
     const char* money;
 };
 
@@ -257,6 +259,7 @@ TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMo
         {883, "WORKERRECEIPT", "EXPREVID", firm::Rent, "WORKERID", Worker,
          "EXPREV 770.001 B %1 3542;WORKER 335.001 A %1 3559"},
         {884, "WORKERRECEIPT", "BANKID", Bank, "WORKERID", Worker, "BANK 102.001 A %1 3582;WORKER 335.001 B %1 3582"},
+        {615, "BANKDIRECTION", "BANKID", Bank, "ACTID", firm::Supplier, ""}, // an instruction that the bank carries out
     };
     for (const MoneySlipRows& slip : cases) {
         SCOPED_TRACE(slip.kind);
@@ -277,14 +280,13 @@ TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMo
                 const QString of = QString("RECEIPTID = %1").arg(saved.id);
                 EXPECT_EQ(count(slip.header, of), 1);
                 EXPECT_EQ(count(QString(slip.header) + "ITEM", of), 1);
-                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), QString(slip.money).arg(75));
+                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), filled(slip.money, 75));
 
                 DocumentDraft change = loadDraft(slip.kind, saved.id);
                 amounts(change, 80);
                 saveDocument(change);
                 EXPECT_EQ(count(QString(slip.header) + "ITEM", of), 1);
-                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), QString(slip.money).arg(80))
-                    << "made anew, not added";
+                EXPECT_EQ(movementsOf(slip.kind, saved.id).join(';'), filled(slip.money, 80)) << "made anew, not added";
                 throw Abort();
             }),
             Abort);
