@@ -293,5 +293,45 @@ TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMo
     }
 }
 
+// A writer's step before the posting (a restaurant's invoice takes its key as its document number, a fiscal register
+// prints it) sees the stored sale before any of its movements; what it writes stays, and its refusal leaves nothing.
+TEST_F(DocumentKinds, ARetailSalesStepBeforeThePostingSeesItStoredUnmovedAndItsRefusalLeavesNothing) {
+    const auto saleWith = [](std::function<void(int)> step) {
+        DocumentDraft sale = draftOf(101, firm::Customer, 3);
+        for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"PAYMENTTYPE", 5001},
+                                                                                            {"SALESRECEIPT", true},
+                                                                                            {"SALESTYPE", 1},
+                                                                                            {"CASHID", firm::CashBox},
+                                                                                            {"CASHTOTAL", 36},
+                                                                                            {"CASHTRANSTOTAL", 36}})
+            sale.header[column] = value;
+        sale.posting = PostingMode::Retail;
+        sale.beforePosting = std::move(step);
+        return sale;
+    };
+    QStringList seen;
+    DocumentDraft numbered = saleWith([&](int id) {
+        seen = rows("SELECT (SELECT COUNT(*) FROM INVOICE WHERE RECEIPTID = :ID), (SELECT COUNT(*) FROM INVOICEITEM "
+                    "WHERE RECEIPTID = :ID), (SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 101 AND ROOTID = :ID)",
+                    {id});
+        db().execute("UPDATE INVOICE SET DOCUMENTNO = :NO WHERE RECEIPTID = :ID", QString::number(id), id);
+    });
+    const SavedDocument saved = saveDocument(numbered);
+    EXPECT_EQ(seen, QStringList{"1|1|0"});
+    EXPECT_EQ(rows("SELECT DOCUMENTNO FROM INVOICE WHERE RECEIPTID = :ID", {saved.id}),
+              QStringList{QString::number(saved.id)});
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
+
+    const auto written = [] {
+        return rows("SELECT (SELECT COUNT(*) FROM INVOICE), (SELECT COUNT(*) FROM INVOICEITEM), (SELECT COUNT(*) FROM "
+                    "STOCKTRANS), (SELECT COUNT(*) FROM ACTTRANS), (SELECT COUNT(*) FROM CASHTRANS)");
+    };
+    const QStringList before = written();
+    DocumentDraft refused = saleWith([](int) { throw SaveRefused("Yazarkasa fişi basılamadı."); });
+    EXPECT_THROW(saveDocument(refused), SaveRefused);
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(refused.id, 0) << "the draft stays new";
+}
+
 } // namespace
 } // namespace kavrel
