@@ -5,6 +5,7 @@
 #include "core/checks/stock_counts.h"
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
+#include "core/data/held_writes.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
@@ -799,6 +800,11 @@ private:
             if (numbered) {
                 (*rows)[table + "ID"] = GetMaxId(table, table + "ID");
                 (*rows)["ITEMNO"] = ++itemNo;
+                if (table == "DCPLAN")
+                    // Payments left under the key from before belong to no row; they go with the statement after this,
+                    // which a failure to delete them stops.
+                    writeWithNextStatement("DELETE FROM DCPLANITEM WHERE DCPLANID = :ID",
+                                           {Value((*rows)["DCPLANID"].AsInteger())});
                 if (const int former = record[table + "ID"].toInt(); former > 0)
                     handedOn.emplace_back((*rows)[table + "ID"].AsInteger(), former);
             }

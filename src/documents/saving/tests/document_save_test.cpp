@@ -1057,6 +1057,29 @@ TEST_F(DocumentSave, APlanRowsPaymentsFollowItToItsNewKeyOnAChangeAndStayWithThe
     EXPECT_NE(copied.id, saved.id);
 }
 
+TEST_F(DocumentSave, PaymentsLeftUnderTheKeyOfANewPlanRowGoAndOnesThatCannotGoStopTheSave) {
+    const auto saleWithPlan = [] {
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+        sale.plan = {
+            {{"TRANSDATE", ServerDate().addDays(30)}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 36}}};
+        return sale;
+    };
+    // The counter gives keys in turn: the next one is that of the plan's row, whose payments were left behind.
+    const int planId = GetMaxId("DCPLAN", "DCPLANID") + 1;
+    insert("DCPLANITEM", {{"DCPLANID", planId}, {"ITEMNO", 1}, {"PAYMENTTOTAL", 10}});
+    DocumentDraft sale = saleWithPlan();
+    saveDocument(sale);
+    EXPECT_EQ(db().scalar("SELECT DCPLANID FROM DCPLAN").toInt(), planId);
+    EXPECT_EQ(count("DCPLANITEM"), 0);
+
+    db().execute("CREATE TRIGGER REFUSE ON DCPLANITEM AFTER DELETE AS RAISERROR('Kilitli', 16, 1)");
+    const QStringList before = written();
+    DocumentDraft refused = saleWithPlan();
+    EXPECT_THROW(saveDocument(refused), Error);
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(count("DCPLAN"), 1);
+}
+
 TEST_F(DocumentSave, LotsAndSerialNumbersGoWithTheirLinesAndAChangeTakesThemBack) {
     insert("STOCKLOTS", {{"STOCKLOTSID", 501}, {"STOCKID", firm::Pen}, {"LOTNO", "L-1"}});
     insert("STOCKSERIES", {{"STOCKSERIESID", 601}, {"STOCKID", firm::Pen}, {"SERIESNO", "S-1"}, {"STATUS", 0}});
