@@ -179,13 +179,27 @@ DocumentDraft TfrmFaturalar::draft() {
     completePlanRows(document.header, Root.Root, document.plan);
     addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
     addRows(document, tmpRootTrans, {.table = "ROOTTRANS", .byColumn = "TROOTID"});
+    document.bonusPoints = true;
+    // Before the invoice is posted again, what the stored one gave its dispatches' movements and its assets' cards
+    // goes, as the screen still reads them: the posting prices the dispatches that it still invoices.
+    document.beforePosting = [this, before = std::move(document.beforePosting)](int id) {
+        if (before)
+            before(id);
+        if (sells()) {
+            for (DataRow link : qryDeliveryTrans.rows())
+                restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
+        }
+        DemirbasSil(Root.Root, qryDetail);
+    };
     return document;
 }
 
 void TfrmFaturalar::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    SaveBonusUsed(qryMaster, Root.Root);
-    SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    if (!savedFromDraft()) {
+        SaveBonusUsed(qryMaster, Root.Root);
+        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+    }
     DemirbasKaydet(Root.Root, qryMaster, qryDetail);
     if (!sells()) {
         if (InEditMode)

@@ -11,10 +11,12 @@
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/returned_discounts.h"
+#include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
 #include "documents/pickers/taken_lines.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/slip_kinds.h"
 #include "platform/ui/screen.h"
 #include "stock/library/line_rows.h"
@@ -223,37 +225,54 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         }
     }
 
-    /// A purchase return is saved from its draft too.
+    /// A purchase return is saved from its draft too, and so is a sales return that takes no e-invoice number.
     bool savedFromDraft() const override {
-        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || Root.Root == PurchaseReturn;
+        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || Root.Root == PurchaseReturn ||
+               (Root.Root == SalesReturn && !CutingType && !handlesEDocuments(*this));
     }
 
     void TransTableKaydet() override {
         TfrmFISPARAMIKTARCLASS::TransTableKaydet();
         KaynakSatirGuncelle("INVOICETRANS", Root.Root, documentId(), nullptr, "+");
-        refuseReturningMoreThanSold();
+        if (returnsMoreThanSold(documentId()))
+            MessageAbort(moreThanSold);
     }
 
+    static constexpr const char* moreThanSold = "Satış miktarından fazlasını iade alamazsınız!";
+
     /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
-    void refuseReturningMoreThanSold() {
+    bool returnsMoreThanSold(int id) const {
         if (Root.Root != SalesReturn || !isSwitchOn("YESNO_SATISFATIADEKONT"))
-            return;
-        const bool beyondSale = TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
+            return false;
+        return TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
                 SELECT 1 FROM INVOICETRANS L
                 WHERE L.COMPANYID = I.COMPANYID AND L.CPERIODID = I.CPERIODID AND L.RECEIPTID = I.RECEIPTID
                   AND L.ITEMNO = I.ITEMNO AND L.ROOT = :ROOT AND L.ROOTID = :ID)
               AND CAST(ISNULL(I.DQUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(I.QUANTITY, 0) AS DECIMAL(28, 5)))",
-                                               {Root.Root, documentId()});
-        if (beyondSale)
-            MessageAbort("Satış miktarından fazlasını iade alamazsınız!");
+                              {Root.Root, id});
+    }
+
+    /// The save counts what the return takes back of its invoices before this looks at it.
+    DocumentDraft draft() override {
+        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
+        document.bonusPoints = true;
+        document.beforePosting = [this, before = std::move(document.beforePosting)](int id) {
+            if (before)
+                before(id);
+            if (returnsMoreThanSold(id))
+                throw SaveRefused(moreThanSold);
+        };
+        return document;
     }
 
     void writeWithDocument() override {
         TfrmFISPARAMIKTARCLASS::writeWithDocument();
         if (isInvoice(Root.Root))
             DemirbasKaydet(Root.Root, qryMaster, qryDetail);
-        SaveBonusUsed(qryMaster, Root.Root);
-        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+        if (!savedFromDraft()) {
+            SaveBonusUsed(qryMaster, Root.Root);
+            SaveBonusEarned(qryMaster, qryDetail, Root.Root);
+        }
     }
 
     // Deleting

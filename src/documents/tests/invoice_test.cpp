@@ -583,6 +583,29 @@ TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {
     EXPECT_EQ(count("FIXTURE", "STATUS = 2 AND SALPRICE IS NULL"), 1);
 }
 
+TEST_F(Invoices, AChangeThatTakesAFixedAssetOffTheInvoiceTakesTheInvoiceOffItsCard) {
+    insert("FIXTURE", {{"FIXTUREID", 7},
+                       {"FIXTURENO", "MASA"},
+                       {"FIXTURENAME", "Masa"},
+                       {"FIXTURETYPE", 117},
+                       {"VATSALES", 20},
+                       {"VATPURCHASE", 20},
+                       {"STATUS", 2}});
+    setSwitch("YESNO_PRICEUPDATE_201");
+    for (const auto& [kind, account, side] : {std::tuple{101, "120.001", "SAL"}, {201, "320.001", "PUR"}}) {
+        SCOPED_TRACE(kind);
+        const QString traded = QString("%1PRICE = 500 AND %1ACTID > 0").arg(side);
+        auto invoice = draft(kind, account, {{"KALEM", 1, 10}});
+        invoice.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}}).save();
+        EXPECT_EQ(count("FIXTURE", traded), 1);
+
+        answer(Yes).to("silinsin");
+        invoice.change().clickCell("DBGDetail", 1, "PRICE").press("Ctrl+Del");
+        EXPECT_FALSE(invoice.save().editing());
+        EXPECT_EQ(count("FIXTURE", QString("%1PRICE IS NULL AND %1ACTID IS NULL AND STATUS = 2").arg(side)), 1);
+    }
+}
+
 TEST_F(Invoices, TheGoodsOfInstalmentSalesAreInvoicedOnOneLine) {
     setSwitch("YESNO_TAKSITSATISNOSTOCKTRANS");
     const Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
