@@ -922,8 +922,10 @@ private:
             const bool merges =
                 ((draft.posting == PostingMode::Engine && !cancelled) || draft.posting == PostingMode::Own) &&
                 storedKind == draft.kind;
-            EntegreGeriAl(storedKind, id,
-                          merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+            asPosting([&] {
+                EntegreGeriAl(storedKind, id,
+                              merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+            });
         }
         if (!cancelled && draft.posting == PostingMode::Engine)
             storeAverageDueDate(postByEngine().averageDueDate);

@@ -8,6 +8,8 @@
 #include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/sales_prices.h"
 #include "documents/pickers/source_line_picker.h"
+#include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
 #include "documents/slips/slip_ports.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
@@ -27,14 +29,62 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
+/// The rules of the save of documents as they are, but for the connection, which is closed once the document is
+/// written, as its posting begins.
+class RulesLosingTheConnection final : public DocumentRules {
+public:
+    explicit RulesLosingTheConnection(DocumentRules& rules) : rules(rules) {}
+
+    bool locksBooksBeforeRows(int kind) override { return rules.locksBooksBeforeRows(kind); }
+    void completeHeader(int kind, DataSet& header) override { rules.completeHeader(kind, header); }
+    bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
+        return rules.isNumberTaken(header, table, formCode);
+    }
+    QString drawNumber(DataSet& header, int kind, int formCode) override {
+        return rules.drawNumber(header, kind, formCode);
+    }
+    void numberAsEDocument(DataSet& header, int kind) override { rules.numberAsEDocument(header, kind); }
+    void numberInSeries(DataSet& header, int kind, const ProviderNumbering& series) override {
+        rules.numberInSeries(header, kind, series);
+    }
+    void computeTotals(int kind, DataSet& header, DataSet& lines) override { rules.computeTotals(kind, header, lines); }
+    std::vector<Record> buildPlan(int kind, DataSet& header) override { return rules.buildPlan(kind, header); }
+    void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
+        rules.fillLinkRow(header, row, table, kind);
+    }
+    bool deliversSources(int kind, const QString& table) override { return rules.deliversSources(kind, table); }
+    void updateSources(const QString& table, int kind, int id) override { rules.updateSources(table, kind, id); }
+    void takeBackRows(const QString& table, int kind, int id) override { rules.takeBackRows(table, kind, id); }
+    void settleRootSource(const DataSet& link, bool removed) override { rules.settleRootSource(link, removed); }
+    void takeBackReservations(int kind, int id) override { rules.takeBackReservations(kind, id); }
+    void takeBackShelfEntries(int kind, int id) override { rules.takeBackShelfEntries(kind, id); }
+    void writeReservations(const WrittenDocument& document) override { rules.writeReservations(document); }
+    void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) override {
+        rules.describeForPosting(document, toAccountGiven, voucherGiven);
+        db().close();
+    }
+    void updateBudgets(const WrittenDocument& document) override { rules.updateBudgets(document); }
+    void writeBonusPoints(const WrittenDocument& document) override { rules.writeBonusPoints(document); }
+    void reattachClosings(int kind, int id) override { rules.reattachClosings(kind, id); }
+    void runTableProcedure(const QString& table, const DataSet& header) override {
+        rules.runTableProcedure(table, header);
+    }
+    void closeBalances(const WrittenDocument& document) override { rules.closeBalances(document); }
+
+private:
+    DocumentRules& rules;
+};
+
 class Invoices : public TradingTest {
 protected:
     static int idOf(const CardDriver& document) { return document["RECEIPTID"].AsInteger(); }
 
-    /// Saves with the connection closed as soon as the header is written, so that the save fails halfway.
+    /// Saves with the connection closed as soon as the header is written, so that the save fails halfway: by the
+    /// screen's hooks or by the save of its draft.
     void saveLosingTheConnection(CardDriver& document) {
         DataSet& header = document.card().qryMaster;
         const auto cut = header.AfterPost += [] { db().close(); };
+        const auto cutByTheSave = documentRules.connectFor<RulesLosingTheConnection>(*documentRules.operator->());
         expectLogged("the connection is closed");
         expectMessage("İşlem Sırasında Hata oluştu");
         expectMessage("Entegrasyonda Oluşan Uyarı");
@@ -342,6 +392,36 @@ TEST_F(Invoices, OneGivenUpAfterItsSaveLostTheConnectionLeavesNoLinesToTheNext) 
     invoice.enter({{"ACTNO", "120.001"}}).save();
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 1);
     EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+// A purchase is saved from its draft: its save's transaction is not the screen's own.
+TEST_F(Invoices, APurchaseWhoseSaveLostTheConnectionStaysAsTypedAndOnceGivenUpLeavesNoLinesToTheNext) {
+    setSwitch("YESNO_PRICEUPDATE_201");
+    auto invoice = draft(201, "320.001", {{"KALEM", 5}});
+    saveLosingTheConnection(invoice);
+    EXPECT_TRUE(invoice.editing());
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|5"));
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
+    EXPECT_EQ(count("INVOICE") + count("STOCKTRANS", "ROOT = 201"), 0);
+
+    answer(Yes).to("Vazgeçmek");
+    invoice.cancel().add();
+    EXPECT_THAT(invoice.lines({"CARDNO"}), IsEmpty());
+    enterLine(invoice, {"DEFTER", 1});
+    invoice.enter({{"ACTNO", "320.001"}}).save();
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 201"), 1);
+    EXPECT_EQ(onHand("KALEM"), 100);
+
+    const double bought = onHand("DEFTER");
+    invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("3\t");
+    saveLosingTheConnection(invoice);
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|3"));
+    timCheckConnectionTimer();
+    EXPECT_EQ(onHand("DEFTER"), bought);
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(onHand("DEFTER"), bought + 2);
+    EXPECT_EQ(count("INVOICE"), 1);
 }
 
 TEST_F(Invoices, AChangeWhoseSaveLosesTheConnectionStaysAsTypedAndReplacesTheStoredOneWhenConnectedAgain) {

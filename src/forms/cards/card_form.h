@@ -355,6 +355,7 @@ private:
     void MasterTableOrderField();
     // card_saving.cpp
     void readDetailsAgain();
+    void noteDetailsOpen();
     void settleDetailRows();
     void checkBeforeSave();
     void saveInTransaction(bool numberSettled);

@@ -132,6 +132,8 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     // What `writeWithStoredKey` gives the record, a save that fails gives back.
     Field* number = qryMaster.FindField(numberFieldOf(*this));
     const Value keyBefore = masterKey().value(), numberBefore = number ? number->value() : Value();
+    if (ownCommit)
+        noteDetailsOpen();
     int key = 0;
     try {
         const BusyCursor busy;
@@ -154,6 +156,7 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     }
     if (key == drawnKey_.key)
         drawnKey_ = {}; // stored under it now
+    detailsOpen_.clear();
     showStored(key);
     if (ownCommit)
         afterCommit();
@@ -303,6 +306,16 @@ void TfrmUpKartForm::readDetailsAgain() {
             query->Open();
     }
     detailsOpen_.clear();
+}
+
+/// Before a save: the queries that a rollback without the connection would leave closed, each read again first if a
+/// save before left it so.
+void TfrmUpKartForm::noteDetailsOpen() {
+    readDetailsAgain();
+    for (TupQuery* query : all<TupQuery>()) {
+        if (query->Active() && query->master() == &qryMaster)
+            detailsOpen_.push_back(query);
+    }
 }
 
 /// The memory tables of another record, or of a new one, must not keep the lines of one whose save was rolled back.
@@ -480,12 +493,8 @@ void TfrmUpKartForm::StartTrans(const QString& FormName) {
 
     const bool outermost = !InTransaction();
     if (outermost) {
-        readDetailsAgain();
+        noteDetailsOpen();
         typed_ = qryMaster.editing() ? std::make_unique<TypedRecord>(qryMaster) : nullptr;
-        for (TupQuery* query : all<TupQuery>()) {
-            if (query->Active() && query->master() == &qryMaster)
-                detailsOpen_.push_back(query);
-        }
     }
     // A card's key is drawn before the transaction, so that other users do not wait for the counter. So is a new
     // slip's, but it is given to the record only once the record is checked (`writeWhole`), so that its checks and
