@@ -121,26 +121,30 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
         const char* registered; ///< the date column of its registration
         bool fromGroup;
         const char* series;
+        int counted = 1; ///< the number's place in its series
     } cases[] = {
         {"e-archive sale", 101, firm::Customer, "INVOICE", "DTP_eArsiv", "EARSIVREGISTERDATE", true, "ARS"},
+        // a return goes out by the sale's provider and counts on in the invoices' series
+        {"e-archive return", 104, firm::Customer, "INVOICE", "", "", true, "ARS", 2},
         {"e-dispatch", 102, firm::Customer, "DELIVERY", "DTP_eIrsaliye", "EIRSALIYEREGISTERDATE", false, "IRS"},
         {"e-producer receipt", 219, firm::Supplier, "MUSTAHSIL", "DTP_eMustahsil", "EMUSTAHSILREGISTERDATE", true,
          "MUS"},
     };
     int provider = 0;
     for (const auto& kindCase : cases) {
-        insert("EINVENTEGRATOR", {{"UNIID", ++provider},
-                                  {"ENTEGRATORCODE", kindCase.provider},
-                                  {kindCase.registered, QDate(2020, 1, 1)},
-                                  {"SERIEFROMGROUP", kindCase.fromGroup},
-                                  {"SERIEFROMRECEIPTTYPE", !kindCase.fromGroup}});
+        if (*kindCase.provider)
+            insert("EINVENTEGRATOR", {{"UNIID", ++provider},
+                                      {"ENTEGRATORCODE", kindCase.provider},
+                                      {kindCase.registered, QDate(2020, 1, 1)},
+                                      {"SERIEFROMGROUP", kindCase.fromGroup},
+                                      {"SERIEFROMRECEIPTTYPE", !kindCase.fromGroup}});
         setDocumentType(kindCase.kind, {{"DOCUMENTTYPE", kindCase.fromGroup ? "ZZZ" : kindCase.series},
                                         {"ESERI", kindCase.fromGroup ? kindCase.series : "YYY"},
-                                        {"EARS", kindCase.kind == 101}});
+                                        {"EARS", kindCase.table == QString("INVOICE")}});
     }
     for (const auto& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
-        const QString number = kindCase.series + QString("2026000000001");
+        const QString number = kindCase.series + QString("2026%1").arg(kindCase.counted, 9, 10, QChar('0'));
         DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
         draft.eDocumentNumber = true;
         draft.header["DOCUMENTNO"] = "";
