@@ -11,7 +11,6 @@
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/returned_discounts.h"
-#include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/links/source_links.h"
@@ -225,10 +224,10 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         }
     }
 
-    /// A purchase return is saved from its draft too, and so is a sales return that takes no e-invoice number.
+    /// A purchase or sales return is saved from its draft too.
     bool savedFromDraft() const override {
         return TfrmFISPARAMIKTARCLASS::savedFromDraft() || Root.Root == PurchaseReturn ||
-               (Root.Root == SalesReturn && !CutingType && !handlesEDocuments(*this));
+               (Root.Root == SalesReturn && !CutingType);
     }
 
     void TransTableKaydet() override {
