@@ -227,11 +227,6 @@ private:
         qryMaster["TRANSCODE"] = QString::number(Tag);
     }
 
-    void qryMasterBeforePost() override {
-        qryMaster["TRANSCODE"] = QString::number(Tag);
-        TfrmFISPARAMIKTARCLASS::qryMasterBeforePost();
-    }
-
     void qryMasterAfterEdit() override {
         TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit();
         if (Tag == ServiceCode && tmpService.IsEmpty()) {
@@ -402,6 +397,8 @@ private:
 
     /// The links go with the document; the fault and warranty records that they take move on after it.
     DocumentDraft draft() override {
+        // The slip is stored under the code of the menu that it is saved from.
+        qryMaster["TRANSCODE"] = QString::number(Tag);
         DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
         // A slip takes one kind of record, by its menu; the other link sets stay empty.
         TupMemoryData& links = Tag == ServiceCode  ? tmpArizaTrans
@@ -429,14 +426,6 @@ private:
             UpdateRootStatus(link, false);
         const TupQuery warranties(written, session().CompanyId, WarrantyRoot, Root.Root, documentId());
         GarantiUpdate(warranties, Root.Root == PurchaseDispatch ? WarrantyClosed : WarrantyAtTheSupplier, false);
-    }
-
-    void TransTableKaydet() override {
-        TfrmFISPARAMIKTARCLASS::TransTableKaydet();
-        for (DataSet& link : qryArizaTrans)
-            UpdateRootStatus(link, false);
-        GarantiUpdate(qryGarantiGiden, WarrantyAtTheSupplier, false);
-        GarantiUpdate(qryGarantiGelen, WarrantyClosed, false);
     }
 
     /// A fault whose line waits stays open for the desk: after the commit, on the slip as stored.
