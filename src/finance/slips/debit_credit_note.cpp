@@ -102,12 +102,6 @@ class TfrmCariDekont final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    void qryMasterBeforePost() override {
-        TfrmFISCLASS::qryMasterBeforePost();
-        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-    }
-
     bool savedFromDraft() const override { return true; }
 
     /// The note moves its accounts itself, from its lines as stored; its voucher follows the commit on the screen.
