@@ -368,11 +368,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         plan->startPlan(typeExtras());
     }
 
-    void qryMasterBeforePost() override {
-        settleSaleFields();
-        TfrmSatisFisi::qryMasterBeforePost();
-    }
-
     /// A sale by instalments is paid by its plan, at once.
     void settleSaleFields() {
         qryMaster["SALESTYPE"] = InstalmentSaleType;

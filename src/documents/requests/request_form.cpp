@@ -522,11 +522,6 @@ DocumentDraft TfrmSatinalmaTalepleri::draft() {
     return document;
 }
 
-void TfrmSatinalmaTalepleri::qryMasterAfterPost() {
-    // The base adds the budgets of the lines as saved to those of the lines before, and brings them up to date.
-    TfrmFISPARACLASS::qryMasterAfterPost();
-}
-
 void TfrmSatinalmaTalepleri::afterSave() {
     TfrmFISPARACLASS::afterSave();
     if (!qryMaster.editing()) {

@@ -78,7 +78,6 @@ protected:
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
-    void qryMasterAfterPost() override;
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
     void tmpDetailBeforeInsert() override;

@@ -413,13 +413,6 @@ void TfrmSatisFisi::prepareSave() {
     TfrmFISPARAMIKTARCLASS::prepareSave();
 }
 
-void TfrmSatisFisi::qryMasterBeforePost() {
-    OncekiReceiptType = qryMaster["RECEIPTTYPE"].AsInteger();
-    if (qryMaster["SALESTYPE"].AsInteger() == 0)
-        qryMaster["SALESTYPE"] = RetailSale;
-    TfrmFISPARAMIKTARCLASS::qryMasterBeforePost();
-}
-
 bool TfrmSatisFisi::savedFromDraft() const { return true; }
 
 DocumentDraft TfrmSatisFisi::draft() {

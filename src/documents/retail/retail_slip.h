@@ -48,7 +48,6 @@ protected:
     void afterSave() override;
 
     void qryMasterAfterInsert() override;
-    void qryMasterBeforePost() override;
     void qryMasterBeforeDelete() override;
     void qryMasterCalcFields(DataSet& data) override;
     void qryMasterCARDIDChange(Field& Sender) override;
