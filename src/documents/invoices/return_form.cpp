@@ -226,8 +226,7 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
 
     /// A purchase or sales return is saved from its draft too.
     bool savedFromDraft() const override {
-        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || Root.Root == PurchaseReturn ||
-               (Root.Root == SalesReturn && !CutingType);
+        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || among(Root.Root, {PurchaseReturn, SalesReturn});
     }
 
     void TransTableKaydet() override {
