@@ -151,6 +151,21 @@ TEST_F(RetailSlip, AFailedPostingFailsTheSave) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
+// In a company that keeps an e-ledger, a new slip whose save fails draws a fresh number on the next attempt.
+TEST_F(RetailSlip, AFailedSaveInAnELedgerCompanyLeavesTheNumberToBeDrawnAgain) {
+    session().edefterSirketi = true;
+    const auto plain = qScopeGuard([] { session().edefterSirketi = false; });
+    db().execute("DROP PROCEDURE PERAKENDEFISIKAYDET");
+    CardDriver slip = tenPens();
+    slip.enter({{"RECEIPTNO", "P-7"}});
+    pay(120);
+    expectMessage("İşlem Sırasında Hata oluştu");
+    slip.save();
+    EXPECT_TRUE(slip.editing());
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_EQ(slip["RECEIPTNO"].AsString(), "");
+}
+
 TEST_F(RetailSlip, AReturnIsPostedByTheEngineAndTheNextSlipIsASaleAgain) {
     CardDriver slip = tenPens();
     slip.click("cbIade");

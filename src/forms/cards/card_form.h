@@ -374,6 +374,7 @@ private:
     void finishSave();
     /// After `storeThrough`'s save: the edit ends, and the record is read as it was stored.
     void showStored(int key);
+    void forgetNumberForELedger();
     // card_deleting.cpp
     void DeleteSelectedRecords();
     void deleteEachSelected();

@@ -151,6 +151,7 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
                 *number = numberBefore;
         }
         dsMaster.freeControls();
+        forgetNumberForELedger();
         saveRolledBack();
         throw;
     }
@@ -211,9 +212,7 @@ void TfrmUpKartForm::saveInTransaction(bool numberSettled) {
         });
     } catch (...) {
         dsMaster.freeControls();
-        if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) &&
-            qryMaster.State() == dsInsert && qryMaster.has("RECEIPTNO"))
-            qryMaster["RECEIPTNO"] = "";
+        forgetNumberForELedger();
         saveRolledBack();
         throw;
     }
@@ -222,6 +221,13 @@ void TfrmUpKartForm::saveInTransaction(bool numberSettled) {
     dsMaster.freeControls();
     if (!ownCommit)
         finishSave();
+}
+
+/// In a company that keeps an e-ledger, a new record of these kinds whose save failed draws a fresh number next time.
+void TfrmUpKartForm::forgetNumberForELedger() {
+    if (session().edefterSirketi && hasRule(Tag, FormRule::RedrawsNumberForELedger) && qryMaster.State() == dsInsert &&
+        qryMaster.has("RECEIPTNO"))
+        qryMaster["RECEIPTNO"] = "";
 }
 
 /// The lines settled, the record's fields and rows checked, and a number that is taken replaced or accepted.
