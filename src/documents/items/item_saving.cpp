@@ -307,9 +307,9 @@ void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
     noteInCalendar();
     noteLinesInCalendar();
     writeFreeSerials();
-    // What follows works on the lines and invoice links as the save stored them.
+    // What follows works on the lines as the save stored them; the invoice links it reads as stored where it needs
+    // them, and the screen reads them once the save is committed.
     qryDetail.Requery();
-    qryInvoiceTrans.Requery();
     writeWithDocument();
 }
 
@@ -322,8 +322,8 @@ void TfrmFISPARAMIKTARCLASS::writeFreeSerials() {
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
     // The production deliveries that the document ships are taken; a document saved for the first time ships those
-    // that this save linked to it, if any.
-    if (!nothingStoredUnder(Root, {"PDELIVERYTRANS"}))
+    // that this save linked to it, if any. Saved from its draft, it holds none but those that the screen gave it.
+    if (savedFromDraft() ? !tmpPDeliveryTrans.IsEmpty() : !nothingStoredUnder(Root, {"PDELIVERYTRANS"}))
         db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
                          " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
                          " AND ROOT = :ROOT AND ROOTID = :ID)",

@@ -172,6 +172,21 @@ TEST_F(ItemDocuments, ADispatchCanBePricedAtCostWithAMargin) {
     EXPECT_THAT(dispatch.lines({"PRICE", "TOTAL", "FQUANTITY3"}), ElementsAre("12,00|24,00|10"));
 }
 
+/// The production deliveries are marked as shipped by a dispatch that ships some; a plain one and its change leave
+/// them alone.
+TEST_F(ItemDocuments, ADispatchThatShipsNoProductionDeliveriesDoesNotTouchThem) {
+    int updates = 0;
+    db().observeEmittedSql(
+        [&](const QString& text) { updates += text.startsWith("UPDATE") && text.contains(R"(dbo."PDELIVERY")"); });
+    auto dispatch = draft(102, "120.001", {{"KALEM", 2}});
+    dispatch.save();
+    dispatch.change().clickCell("DBGDetail", 0, "QUANTITY").type("3\t");
+    dispatch.save();
+    db().observeEmittedSql({});
+    EXPECT_EQ(updates, 0);
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|3"));
+}
+
 /// A save that fails once the screen's record holds the stored key and number gives them back with the rest: the
 /// dispatch stays as typed, and its next save is its first.
 TEST_F(ItemDocuments, ADispatchWhoseSaveFailsAfterItsKeyWasGivenKeepsItsNewKeyAndNumberForTheNextSave) {
