@@ -2,6 +2,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -16,22 +17,7 @@ class DocumentKinds : public TradingTest {
 protected:
     /// A document of the kind for the account, dated today, of the firm's type, with one line: pens at 10, VAT 20.
     static DocumentDraft draftOf(int kind, int account, double pens) {
-        DocumentDraft draft{.kind = kind};
-        draft.header = {{"ACTID", account},
-                        {"TRANSDATE", ServerDate()},
-                        {"RECEIPTTYPE", typeOf(kind)},
-                        {"DEPOTID", firm::MainDepot},
-                        {"PAYMENTTYPE", 5000},
-                        {"CURRCODE", session().SystemDoviz},
-                        {"CURREXC", 1}};
-        draft.lines = {{{"STOCKID", firm::Pen},
-                        {"QUANTITY", pens},
-                        {"PRICE", 10},
-                        {"VAT", 20},
-                        {"DEPOTID", firm::MainDepot},
-                        {"CURRCODE", session().SystemDoviz},
-                        {"CURREXC", 1}}};
-        return draft;
+        return drafts::draftOf(kind, account, {{firm::Pen, pens, 10}});
     }
 
     /// The pattern with the figure in it; empty for an empty pattern.
@@ -182,15 +168,8 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
         SCOPED_TRACE(kindCase.name);
         EXPECT_THROW(inTransaction([&] {
                          DocumentDraft draft = draftOf(kindCase.kind, firm::Customer, 3);
-                         for (const auto& [column, value] :
-                              std::initializer_list<std::pair<QString, Value>>{{"PAYMENTTYPE", 5001},
-                                                                               {"SALESRECEIPT", true},
-                                                                               {"SALESTYPE", 1},
-                                                                               {"CASHID", firm::CashBox},
-                                                                               {"CASHTOTAL", 36},
-                                                                               {"CASHTRANSTOTAL", 36},
-                                                                               {"BONUS", kindCase.spent}})
-                             draft.header[column] = value;
+                         drafts::paidAtOnce(draft);
+                         draft.header["BONUS"] = kindCase.spent;
                          if (kindCase.kind == 104)
                              draft.header["RECEIPTTYPE"] = typeOf(105);
                          draft.posting = kindCase.posting;
@@ -203,13 +182,8 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
                          };
                          EXPECT_EQ(points(), kindCase.points);
 
-                         DocumentDraft change = loadDraft(kindCase.kind, saved.id);
+                         DocumentDraft change = drafts::retailChangeOf(kindCase.kind, saved.id);
                          change.posting = kindCase.posting;
-                         change.bonusPoints = true;
-                         change.lines[0]["QUANTITY"] = 5;
-                         change.lines[0].remove("TOTAL");
-                         for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
-                             change.header[column] = 60;
                          saveDocument(change);
                          EXPECT_EQ(points(), kindCase.changed) << "made anew, not added";
                          EXPECT_EQ(rows("SELECT CAST(BONUS AS FLOAT) FROM ACT WHERE ACTID = :ID", {firm::Customer}),
@@ -302,13 +276,7 @@ TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMo
 TEST_F(DocumentKinds, ARetailSalesStepBeforeThePostingSeesItStoredUnmovedAndItsRefusalLeavesNothing) {
     const auto saleWith = [](std::function<void(int)> step) {
         DocumentDraft sale = draftOf(101, firm::Customer, 3);
-        for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"PAYMENTTYPE", 5001},
-                                                                                            {"SALESRECEIPT", true},
-                                                                                            {"SALESTYPE", 1},
-                                                                                            {"CASHID", firm::CashBox},
-                                                                                            {"CASHTOTAL", 36},
-                                                                                            {"CASHTRANSTOTAL", 36}})
-            sale.header[column] = value;
+        drafts::paidAtOnce(sale);
         sale.posting = PostingMode::Retail;
         sale.beforePosting = std::move(step);
         return sale;

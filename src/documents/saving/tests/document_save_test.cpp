@@ -7,6 +7,7 @@
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
@@ -28,26 +29,11 @@ static_assert(std::is_reference_v<decltype(std::declval<const Record&>().columns
 
 class DocumentSave : public TradingTest {
 protected:
-    /// A document of the kind for the account, dated today, of the firm's type: one line a stock, quantity and price.
-    static DocumentDraft draftOf(int kind, int account, std::vector<std::tuple<int, double, double>> lines) {
-        DocumentDraft draft{.kind = kind};
-        draft.header = {{"ACTID", account},
-                        {"TRANSDATE", ServerDate()},
-                        {"RECEIPTTYPE", typeOf(kind)},
-                        {"DEPOTID", firm::MainDepot},
-                        {"PAYMENTTYPE", 5000},
-                        {"CURRCODE", session().SystemDoviz},
-                        {"CURREXC", 1}};
-        for (const auto& [stock, quantity, price] : lines)
-            draft.lines.push_back(lineOf(stock, quantity, price));
-        return draft;
+    static DocumentDraft draftOf(int kind, int account, const std::vector<std::tuple<int, double, double>>& lines) {
+        return drafts::draftOf(kind, account, lines);
     }
 
-    static Record lineOf(int stock, double quantity, double price) {
-        return {{"STOCKID", stock}, {"QUANTITY", quantity},       {"PRICE", price},
-                {"VAT", 20},        {"DEPOTID", firm::MainDepot}, {"CURRCODE", session().SystemDoviz},
-                {"CURREXC", 1}};
-    }
+    static Record lineOf(int stock, double quantity, double price) { return drafts::lineOf(stock, quantity, price); }
 
     /// What a save may have written, so that a refusal can be seen to leave all of it as it was.
     static QStringList written() {
@@ -1458,13 +1444,7 @@ TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
 
 TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnAChange) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
-    sale.header["PAYMENTTYPE"] = 5001;
-    for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"SALESRECEIPT", true},
-                                                                                        {"SALESTYPE", 1},
-                                                                                        {"CASHID", firm::CashBox},
-                                                                                        {"CASHTOTAL", 36},
-                                                                                        {"CASHTRANSTOTAL", 36}})
-        sale.header[column] = value;
+    drafts::paidAtOnce(sale);
     sale.posting = PostingMode::Retail;
     sale.bonusPoints = true;
     const SavedDocument sold = saveDocument(sale);
@@ -1491,14 +1471,8 @@ TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnACh
 TEST_F(DocumentSave, ARetailReturnPaidBackAtOnceIsPostedByTheEngineOnceAndAgainOnAChange) {
     addDefaultDocumentType(105, "Perakende");
     DocumentDraft refund = draftOf(104, firm::Customer, {{firm::Pen, 3, 10}});
-    for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"RECEIPTTYPE", typeOf(105)},
-                                                                                        {"PAYMENTTYPE", 5001},
-                                                                                        {"SALESRECEIPT", true},
-                                                                                        {"SALESTYPE", 1},
-                                                                                        {"CASHID", firm::CashBox},
-                                                                                        {"CASHTOTAL", 36},
-                                                                                        {"CASHTRANSTOTAL", 36}})
-        refund.header[column] = value;
+    drafts::paidAtOnce(refund);
+    refund.header["RECEIPTTYPE"] = typeOf(105);
     refund.bonusPoints = true;
     const SavedDocument refunded = saveDocument(refund);
     const auto accountRows = [] {
@@ -1510,12 +1484,7 @@ TEST_F(DocumentSave, ARetailReturnPaidBackAtOnceIsPostedByTheEngineOnceAndAgainO
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), -36);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 103);
 
-    DocumentDraft change = loadDraft(104, refunded.id);
-    change.bonusPoints = true;
-    change.lines[0]["QUANTITY"] = 5;
-    change.lines[0].remove("TOTAL");
-    for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
-        change.header[column] = 60;
+    DocumentDraft change = drafts::retailChangeOf(104, refunded.id);
     saveDocument(change);
     EXPECT_THAT(accountRows(), ElementsAre("3524|-60.00", "3518|60.00")) << "made anew, not added";
     EXPECT_DOUBLE_EQ(balanceOf("120.001"), 0);
