@@ -2,6 +2,7 @@
 #include "core/checks/shelf_movements.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
@@ -29,6 +30,7 @@
 #include "forms/cards/table_procedures.h"
 #include "forms/library/mould_movements.h"
 #include "forms/slips/slip_ports.h"
+#include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
@@ -56,7 +58,17 @@ public:
 
     QString drawNumber(DataSet& header, int kind, int formCode) override {
         const int transType = integerIn(header, "TRANSTYPE");
-        return drawSlipNumber(header, {.kind = kind, .formCode = formCode, .transType = transType ? transType : kind});
+        TupQuery typeRow;
+        typeRow.SQL = "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID";
+        const QString number = drawSlipNumber(
+            header,
+            {.kind = kind, .formCode = formCode, .transType = transType ? transType : kind, .typeRow = &typeRow});
+        numberedType.reset();
+        if (typeRow.Active() && !typeRow.IsEmpty())
+            numberedType = NumberedType{.id = typeRow["DOCUMENTTYPEID"].AsInteger(),
+                                        .type = DocumentType::of(typeRow),
+                                        .mark = db().rowsChangeMark({"DOCUMENTTYPE"})};
+        return number;
     }
 
     void numberAsEDocument(DataSet& header, int kind) override { numberByDefaultProvider(header, kind); }
@@ -152,9 +164,19 @@ public:
     /// As the screens decide: the document type where the kind posts to accounts by it, else the kind.
     void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) override {
         const int typeId = integerIn(*document.TableMaster, "RECEIPTTYPE");
-        TupQuery typeRow("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", typeId);
-        const bool hasType = typeId != 0 && !typeRow.IsEmpty();
-        const DocumentType type = hasType ? DocumentType::of(typeRow) : DocumentType{};
+        // The row that the number read stays locked until the commit: in the same transaction, and with no change of
+        // the types since, it is what is stored.
+        const std::optional<NumberedType> numbered = std::exchange(numberedType, std::nullopt);
+        const bool readWithNumber = numbered && typeId != 0 && numbered->id == typeId && numbered->mark != 0 &&
+                                    InTransaction() && numbered->mark == db().rowsChangeMark({"DOCUMENTTYPE"});
+        bool hasType = readWithNumber;
+        DocumentType type = readWithNumber ? numbered->type : DocumentType{};
+        if (!readWithNumber && typeId != 0) {
+            TupQuery typeRow("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", typeId);
+            hasType = !typeRow.IsEmpty();
+            if (hasType)
+                type = DocumentType::of(typeRow);
+        }
         if (!toAccountGiven)
             document.ACTCHECK = hasTrait(document.Root, KindTrait::PostsToAccountByType) && hasType
                                     ? type.postsToAccount
@@ -220,6 +242,15 @@ public:
         for (const int account : accounts)
             balanceCloser->closeAutomatically(document.kind, document.id, account);
     }
+
+private:
+    /// The document type as the last number drawn read it, with the mark of DOCUMENTTYPE that followed.
+    struct NumberedType {
+        int id = 0;
+        DocumentType type;
+        quint64 mark = 0;
+    };
+    std::optional<NumberedType> numberedType;
 };
 
 [[maybe_unused]] const auto& connected = documentRules.connect<SaveRules>();

@@ -128,6 +128,9 @@ struct DocumentDraft {
     /// The screen (form code) that the document was entered in: its numbering parameter, its number rules, its
     /// record log and its change log. 0 takes the kind's own, and writes no change log.
     int formCode = 0;
+    /// Whether a stock of the lines follows lots (its lot movements carry the number, so the books go first), when
+    /// the caller knows it already; the save asks the stocks otherwise.
+    std::optional<bool> linesFollowLots;
 
     /// The master table of a document of no kind that movements come from (TRANSROOT), such as a vehicle slip's
     /// VEHICLETR, with its lines in the table and ITEM; empty for the kind's own.

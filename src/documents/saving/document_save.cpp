@@ -970,6 +970,8 @@ LockOrder lockOrderOf(const DocumentDraft& draft) {
     if (order == LockOrder::BooksFirst)
         return order;
     // Lines of stocks that follow lots make lot movements that carry the number.
+    if (draft.linesFollowLots)
+        return *draft.linesFollowLots ? LockOrder::BooksFirst : order;
     QStringList stocks;
     for (const Record& line : draft.lines)
         if (const int stock = line["STOCKID"].toInt(); stock > 0)

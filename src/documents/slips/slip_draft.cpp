@@ -31,6 +31,8 @@ void TfrmFISCLASS::store() {
     if (!savedFromDraft())
         return TfrmupFisForm::store();
     QStringList notices;
+    lots_->askFollowingStocksOnce(mayWriteRowsFirst());
+    const auto forgetStocks = qScopeGuard([this] { lots_->forgetFollowingStocks(); });
     try {
         storeThrough([&] {
             checkRequiredFields();
@@ -83,6 +85,10 @@ DocumentDraft TfrmFISCLASS::draft() {
     draftLots(document);
     document.beforePosting = lots_->subcontractLots();
     document.serials = serials_->drafted(document.header, document.lines);
+    // The order of the save, from what the screen asked of the lines' stocks already.
+    if (document.id == 0 && tmpDetail.has("STOCKID") && !tmpDetail.IsEmpty() &&
+        lockOrderOf(document.kind, true, !document.lots.empty() || !document.serials.empty()) == LockOrder::RowsFirst)
+        document.linesFollowLots = !lots_->followingStocksOf(tmpDetail).empty();
     addLinks(document, tmpPStrongBoxTrans, "PSTRONGBOXTRANS");
     if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
         completeDraftedCrates(*this, document.links.back());

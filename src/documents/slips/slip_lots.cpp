@@ -262,6 +262,24 @@ std::optional<sql::Connection::Batch> SlipLots::followingLotsReading() const {
     return sql::Connection::Batch{trackedStocksOf(slip.tmpDetail), {}};
 }
 
+void SlipLots::askFollowingStocksOnce(bool readAhead) {
+    stocksFollowingLots = std::pair<QString, std::set<int>>{};
+    if (readAhead && followingLotsReading())
+        followingStocksOf(slip.tmpDetail);
+}
+
+std::set<int> SlipLots::followingStocksOf(const DataSet& lines) const {
+    const QString asking = trackedStocksOf(lines);
+    if (stocksFollowingLots && stocksFollowingLots->first == asking)
+        return stocksFollowingLots->second;
+    std::set<int> following;
+    for (DataSet& stock : TupQuery(asking))
+        following.insert(stock["STOCKID"].AsInteger());
+    if (stocksFollowingLots)
+        *stocksFollowingLots = {asking, following};
+    return following;
+}
+
 bool SlipLots::linesFollowLots() const {
     const auto reading = followingLotsReading();
     return reading && !TupQuery(reading->first).IsEmpty();
@@ -296,11 +314,7 @@ std::set<int> SlipLots::linesWeighingExits() const {
         return weighed;
     const bool issues = slip.kindHas(KindTrait::IssuesLots) || slip.kindHas(KindTrait::RequestsLots);
     const bool mayUseUp = slip.kindHas(KindTrait::MayUseUpOurLots) || slip.CutingType;
-    std::set<int> tracked;
-    if (issues) {
-        for (DataSet& stock : TupQuery(trackedStocksOf(lines)))
-            tracked.insert(stock["STOCKID"].AsInteger());
-    }
+    const std::set<int> tracked = issues ? followingStocksOf(lines) : std::set<int>{};
     for (int row = 0; row < lines.rowCount(); ++row) {
         const int number = lines.valueAt(row, lines["ITEMNO"]).toInt();
         const bool needsLots =
@@ -319,10 +333,8 @@ std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines
         return lots;
     const KeepPosition keep(rows);
     const Value date = std::as_const(header)["TRANSDATE"];
-    std::set<int> tracked;
-    if (slip.kindHas(KindTrait::EntersLots) && !lines.empty())
-        for (DataSet& stock : TupQuery(trackedStocksOf(slip.tmpDetail)))
-            tracked.insert(stock["STOCKID"].AsInteger());
+    const std::set<int> tracked =
+        slip.kindHas(KindTrait::EntersLots) && !lines.empty() ? followingStocksOf(slip.tmpDetail) : std::set<int>{};
     const std::set<int> issuing = linesWeighingExits();
     for (Record& line : lines) {
         const int number = std::as_const(line)["ITEMNO"].toInt();

@@ -36,6 +36,12 @@ public:
     bool linesFollowLots() const;
     /// What `linesFollowLots` reads, for `sql::Connection::readAhead`; none when it reads nothing.
     std::optional<sql::Connection::Batch> followingLotsReading() const;
+    /// From here to `forgetFollowingStocks`, a save from the draft: its lines' stocks that follow lots are asked once;
+    /// here already when `readAhead` says that the screen read them ahead (the save's first write drops that).
+    void askFollowingStocksOnce(bool readAhead);
+    void forgetFollowingStocks() { stocksFollowingLots.reset(); }
+    /// The stocks of `lines` that follow lots.
+    std::set<int> followingStocksOf(const DataSet& lines) const;
     /// The lines (ITEMNO) whose lots going out a save weighs against their quantities, as `writeLine` does: those of
     /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
     /// lots going out where the kind issues them or may use up ours.
@@ -64,6 +70,8 @@ private:
     void mergeIntoSubcontractLot();
 
     std::set<int> trackedStocks; ///< of the lines being written
+    /// What `followingStocksOf` read last, by its statement, while `followingStocksAskedOnce` holds.
+    mutable std::optional<std::pair<QString, std::set<int>>> stocksFollowingLots;
     int copiedItemNo = 0;
 };
 

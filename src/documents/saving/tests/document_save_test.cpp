@@ -151,6 +151,29 @@ TEST_F(DocumentSave, ANewSaleWritesItsRowsBeforeTheBooksAndAChangeOrLotsTakeThem
     EXPECT_EQ(lockOrderOf(sale), LockOrder::BooksFirst) << "a change";
 }
 
+/// A screen knows already whether its lines' stocks follow lots, and the number reads the type that the posting goes
+/// by: a plain sale asks neither again.
+TEST_F(DocumentSave, ANewSaleAsksItsStocksOnlyWhenItsCallerDidNotAndReadsItsTypeOnceWithItsNumber) {
+    setSwitch("YESNO_AUTOACC_101"); // what a sale without a type would go by
+    setDocumentType(101, {{"AUTOACC", false}});
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    DocumentDraft followed = sale;
+    followed.linesFollowLots = true;
+    EXPECT_EQ(lockOrderOf(followed), LockOrder::BooksFirst);
+    int typeReads = 0, stockQuestions = 0;
+    db().observeEmittedSql([&](const QString& text) {
+        typeReads += text.startsWith("SELECT") && text.contains(R"(FROM dbo."DOCUMENTTYPE")");
+        stockQuestions += text.contains("FOLLOWLOT");
+    });
+    sale.linesFollowLots = false;
+    const SavedDocument saved = saveDocument(sale);
+    db().observeEmittedSql({});
+    EXPECT_EQ(typeReads, 1) << "with its number";
+    EXPECT_EQ(stockQuestions, 0);
+    EXPECT_EQ(count("ACCRECEIPT"), 0) << "the type read with the number makes no voucher";
+    EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(saved.id)), 1);
+}
+
 TEST_F(DocumentSave, ANewDocumentIsStoredUnderTheKeyThatItsCallerDrewBeforeTheSave) {
     DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 1, 10}});
     dispatch.newKey = GetMaxId("DELIVERY", "RECEIPTID");
