@@ -130,7 +130,9 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
     }
     for (const auto& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
-        const QString number = kindCase.series + QString("2026%1").arg(kindCase.counted, 9, 10, QChar('0'));
+        // The series counts within the year of the document's date, today's.
+        const QString number = kindCase.series + QString::number(ServerDate().year()) +
+                               QString("%1").arg(kindCase.counted, 9, 10, QChar('0'));
         DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
         draft.eDocumentNumber = true;
         draft.header["DOCUMENTNO"] = "";
