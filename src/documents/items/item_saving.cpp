@@ -339,11 +339,14 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
     if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
         carriage_->SaveAccountDrivers();
     if (screenHas(FormRule::ChargesLinkedInvoices) && savedFromDraft()) {
-        // The document's links are those that the save has stored.
-        TupQuery stored("SELECT * FROM INVOICETRANS WHERE " + CompanyPeriodCond() +
-                            " AND ROOT = :ROOT AND ROOTID = :ID",
-                        Root.Root, documentId());
-        UpdateInvoiceLinkCosts(qryMaster, stored);
+        // The document's links are those that the save has stored: none when the screen gave none, since a change
+        // takes the stored ones back first.
+        if (tmpInvoiceTrans.Active() && !tmpInvoiceTrans.IsEmpty()) {
+            TupQuery stored("SELECT * FROM INVOICETRANS WHERE " + CompanyPeriodCond() +
+                                " AND ROOT = :ROOT AND ROOTID = :ID",
+                            Root.Root, documentId());
+            UpdateInvoiceLinkCosts(qryMaster, stored);
+        }
     } else if (screenHas(FormRule::ChargesLinkedInvoices)) {
         UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
     }

@@ -462,6 +462,16 @@ private:
         if (changing)
             stored = std::make_unique<TupQuery>(
                 "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        // The counts, the balances and the blocked stock that the three checks read do not depend on each other's
+        // answers: they go to the server together, and each check still speaks in its turn.
+        std::vector<sql::Connection::Batch> readings;
+        for (auto reading :
+             {stockCountReading(draft.kind, DocumentAction::Save, *header, stored.get(), &checked, dispatched.get()),
+              storedId == 0 ? stockShortageReading(checked, lots.get(), dispatched.get(), draft.kind) : std::nullopt,
+              blockageReading(checked, draft.kind, storedId)})
+            if (reading)
+                readings.push_back(std::move(*reading));
+        db().readAhead(readings);
         zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored.get(), &checked, dispatched.get());
         if (!StokMiktarKontrol(*header, checked, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
             !BlokKontrol(checked, draft.kind, storedId))
@@ -832,8 +842,10 @@ private:
             seal = documentSeal((*header)["TRANSTYPE"].AsInteger(), id);
             seal.Secret = !changing;
         }
-        header->Post();
+        // The record log goes with the header's statement, so that nothing waits to be written when the posting
+        // reads its numbers ahead.
         WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header, formCode);
+        header->Post();
     }
 
     /// Each row takes its running number while it is new: the number stays reserved until the commit. The rows are

@@ -117,6 +117,10 @@ void TfrmUpKartForm::btnKaydetClick() {
 void TfrmUpKartForm::store() {
     // The order of all that follows, once; a card checks its record and its number before the transaction.
     saveOrder_ = chooseSaveOrder();
+    // Checked with nothing locked, the record takes the server's clock as it is now; inside the save's transaction
+    // it keeps the one measured last.
+    if (saveOrder_ == SaveOrder::RecordFirst)
+        tmrServerSnFarkiTimer();
     const bool numberSettled = saveOrder_ == SaveOrder::RecordFirst && checkRecord();
     // The locks, the number, the rows, what goes with them and the posting, committed together; then what follows
     // the commit.
@@ -350,7 +354,6 @@ void TfrmUpKartForm::checkBeforeSave() {
     if (!userFields_->allows(UserEvent::BeforePost))
         RollbackAndAbort();
 
-    tmrServerSnFarkiTimer();
     requireClaim();
     if (RecordChangedByOthers(qryMaster))
         MessageAbort("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
