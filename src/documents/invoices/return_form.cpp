@@ -229,13 +229,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         return TfrmFISPARAMIKTARCLASS::savedFromDraft() || among(Root.Root, {PurchaseReturn, SalesReturn});
     }
 
-    void TransTableKaydet() override {
-        TfrmFISPARAMIKTARCLASS::TransTableKaydet();
-        KaynakSatirGuncelle("INVOICETRANS", Root.Root, documentId(), nullptr, "+");
-        if (returnsMoreThanSold(documentId()))
-            MessageAbort(moreThanSold);
-    }
-
     static constexpr const char* moreThanSold = "Satış miktarından fazlasını iade alamazsınız!";
 
     /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
@@ -267,10 +260,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::writeWithDocument();
         if (isInvoice(Root.Root))
             DemirbasKaydet(Root.Root, qryMaster, qryDetail);
-        if (!savedFromDraft()) {
-            SaveBonusUsed(qryMaster, Root.Root);
-            SaveBonusEarned(qryMaster, qryDetail, Root.Root);
-        }
     }
 
     // Deleting

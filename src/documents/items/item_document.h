@@ -197,7 +197,6 @@ protected:
     void tmpDetailBeforeDelete() override;
     void tmpDetailCalcFields() override;
     void tmpDetailCARDIDChange(Field& Sender) override;
-    void qryDetailBeforePost() override;
     void qryDetailBeforeDelete() override;
 
 private:

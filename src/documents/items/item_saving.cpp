@@ -522,23 +522,6 @@ void TfrmFISPARAMIKTARCLASS::noteLinesInCalendar() {
     });
 }
 
-void TfrmFISPARAMIKTARCLASS::qryDetailBeforePost() {
-    TfrmFISPARACLASS::qryDetailBeforePost();
-    if (!kindHas(KindTrait::ScheduledByLine) || !isSwitchOn("YESNO_SCHEDULERENABLED"))
-        return;
-    if (qryDetail["DELIVERYDATE"].IsNull())
-        qryDetail["DELIVERYDATE"] = qryMaster["DELIVERYDATE"];
-    if (documentCalendar) {
-        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
-                                                            .rootId = documentId(),
-                                                            .itemNo = qryDetail["ITEMNO"].AsInteger(),
-                                                            .date = qryDetail["DELIVERYDATE"].AsDateTime(),
-                                                            .caption = headerCardName().AsString() + " [Satış Sipariş]",
-                                                            .message = calendarTextOfLine(*this),
-                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
-    }
-}
-
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforeDelete() {
     TfrmFISPARACLASS::qryDetailBeforeDelete();
     if (documentCalendar && kindHas(KindTrait::ScheduledByLine))
