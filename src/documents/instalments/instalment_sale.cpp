@@ -456,14 +456,19 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             for (Record& paper : document.rows.back().rows)
                 paper.remove("ITEMNO");
         }
-        document.posting = PostingMode::None;
-        document.makesVoucher = false; // the screen's, after the commit
         Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;
         document.afterPosting = [kind = Root.Root, screens = std::move(document.afterPosting)](const Record& header) {
             screens(header);
             postInstalmentSale(kind, header["RECEIPTID"].toInt());
         };
         return document;
+    }
+
+    /// The sale makes its own movements once its papers are stored (`postInstalmentSale`).
+    void draftPosting(DocumentDraft& document) override {
+        TfrmSatisFisi::draftPosting(document);
+        document.posting = PostingMode::None;
+        document.makesVoucher = false; // the screen's, after the commit
     }
 
     /// The sale stays on the screen, for its notes to be printed.

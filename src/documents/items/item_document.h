@@ -164,6 +164,7 @@ protected:
     bool savedFromDraft() const override;
     /// Its links to orders, offers, requests, transfers, invoices and production deliveries.
     DocumentDraft draft() override;
+    void draftPosting(DocumentDraft& document) override;
     /// The calendar's entry, the free serial numbers and `writeWithDocument`.
     void writeWithDraft() override;
     void noteLinesInCalendar();

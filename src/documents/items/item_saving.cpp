@@ -273,9 +273,6 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpPDeliveryTrans, "PDELIVERYTRANS");
     requireEmptyForDraft(tmpBakimTrans);
     document.eDocumentSeries = eDocumentSeriesOf(*this);
-    // The transfer that a dispatch takes its lines from moved the goods already.
-    if (!postsOnSave())
-        document.posting = PostingMode::None;
     // The production deliveries that the stored document shipped are ready again, unless it still ships them.
     QStringList shipped;
     if (document.id > 0)
@@ -299,6 +296,12 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
         }
     }
     return document;
+}
+
+void TfrmFISPARAMIKTARCLASS::draftPosting(DocumentDraft& document) {
+    // The transfer that a dispatch takes its lines from moved the goods already.
+    if (!postsOnSave())
+        document.posting = PostingMode::None;
 }
 
 /// The save has numbered, written and posted the document, and made its reservations.

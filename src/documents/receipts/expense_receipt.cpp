@@ -156,6 +156,11 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
 
     bool savedFromDraft() const override { return true; }
 
+    void draftPosting(DocumentDraft& document) override {
+        TfrmFISPARAMIKTARCLASS::draftPosting(document);
+        document.itemisedExpense = true;
+    }
+
     /// A receipt on account goes with its plan, and its money is posted from the header. The lines of a bank's
     /// receipt pay the guarantee letters whose commissions they are, and a change what it changes of them.
     DocumentDraft draft() override {
@@ -165,7 +170,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         document.rows.pop_back();
         completePlanRows(document.header, kind(), document.plan);
         document.header["TRANSCODE"] = ItemisedCode;
-        document.itemisedExpense = true;
         if (kind() == 611) {
             const std::vector<Record> stored = document.id > 0 ? Record::allOf(qryDetail) : std::vector<Record>{};
             document.afterPosting = [changes = guaranteePaymentChanges(stored, document.lines),

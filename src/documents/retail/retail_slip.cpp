@@ -421,11 +421,16 @@ DocumentDraft TfrmSatisFisi::draft() {
     if (std::as_const(document.header)["SALESTYPE"].toInt() == 0)
         document.header["SALESTYPE"] = RetailSale;
     addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK", .logTable = "VE_INVOICEPAYMENTBANK"});
-    document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
     document.bonusPoints = true;
-    document.makesVoucher = false;
     Root.AUTOACC = false;
     return document;
+}
+
+/// A sale by the database procedure, a return by the posting engine; neither with a voucher.
+void TfrmSatisFisi::draftPosting(DocumentDraft& document) {
+    TfrmFISPARAMIKTARCLASS::draftPosting(document);
+    document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
+    document.makesVoucher = false;
 }
 
 void TfrmSatisFisi::describeForPosting(TRootRecord& document) {

@@ -149,9 +149,18 @@ public:
         documentRules->updateBudgets(written);
         if (draft.beforePosting)
             draft.beforePosting(id);
-        post(written);
+        post();
+        if (draft.bonusPoints)
+            documentRules->writeBonusPoints(written);
         if (draft.afterPosting)
             draft.afterPosting(Record::of(*header));
+    }
+
+    /// The stored document's movements taken back and made again, as `write` posts a change of it.
+    void postAgain() {
+        lockBooks();
+        readStored();
+        post();
     }
 
     /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
@@ -258,10 +267,7 @@ private:
             if (draft.beforeChange)
                 draft.beforeChange(Record::of(*header));
             id = draft.id;
-            storedKind = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
-            if (storedKind == 0 || (storedKind != draft.kind &&
-                                    documentTableOf(storedKind).table.compare(tables.header, Qt::CaseInsensitive) != 0))
-                storedKind = draft.kind;
+            storedKind = kindStoredAs();
             readStoredNote(integerOf(*header, "NOTEID"));
             header->Edit();
         } else {
@@ -277,6 +283,41 @@ private:
             *type = draft.kind;
         if (Field* status = header->FindField("STATUS"); status && status->isInteger() && status->AsInteger() == 0)
             *status = StatusOpen;
+    }
+
+    /// The kind that the header read was stored as: the draft's, unless it was stored as another kind of its table.
+    int kindStoredAs() const {
+        const int stored = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
+        if (stored == 0 ||
+            (stored != draft.kind && documentTableOf(stored).table.compare(tables.header, Qt::CaseInsensitive) != 0))
+            return draft.kind;
+        return stored;
+    }
+
+    /// The stored document as its save had written it, read with the books held, for its movements to be made again:
+    /// nothing of it is written.
+    void readStored() {
+        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) +
+                                                " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                                            draft.id);
+        header->UpdateTable = tables.header;
+        if (draft.formCode > 0)
+            header->Name = "qryMaster";
+        if (header->IsEmpty())
+            throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
+        id = draft.id;
+        storedKind = kindStoredAs();
+        lines = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
+                                               CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                           id);
+        lines->UpdateTable = tables.lines;
+        lines->Name = "qryDetail";
+        // Lines taken from an instalment sale are told by the rows that tie them to it.
+        TableRows taken{.table = "ROOTTRANS", .byColumn = "TROOTID"};
+        taken.rows = Record::allOf(
+            TupQuery("SELECT ROOT FROM ROOTTRANS WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID",
+                     session().CompanyId, storedKind, id));
+        draft.rows = {std::move(taken)};
     }
 
     static int integerOf(const DataSet& row, const char* column) {
@@ -910,7 +951,7 @@ private:
         return asPosting([&] { return postDocument(root); });
     }
 
-    void post(const WrittenDocument& written) {
+    void post() {
         root = TRootRecord{.Root = draft.kind,
                            .RootId = id,
                            .RootNo = (*header)["RECEIPTNO"].AsString(),
@@ -947,8 +988,6 @@ private:
             asPosting([&] { draft.postsItself(root); }); // cancelled too: the kind's rules say what that moves
         if (changing)
             documentRules->reattachClosings(draft.kind, id);
-        if (draft.bonusPoints)
-            documentRules->writeBonusPoints(written);
     }
 
     /// Lines taken from an instalment sale, which has charged the customer already: the document posts no money.
@@ -1003,6 +1042,12 @@ SavedDocument saveDocument(DocumentDraft& draft) {
     if (ownsTransaction)
         save.afterCommit(saved);
     return saved;
+}
+
+void postAgain(DocumentDraft& draft) {
+    DocumentSave save(draft);
+    save.check();
+    inTransaction([&] { save.postAgain(); });
 }
 
 void afterDocumentCommit(SavedDocument& saved) {

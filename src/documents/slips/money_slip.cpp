@@ -207,6 +207,7 @@ DocumentDraft TfrmFISPARACLASS::draft() {
     // The voucher that follows the commit is the screen's (`afterSaveCommitted`), by the same choice as after a save
     // by the hooks (`fillRootRecord`).
     Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;
+    draftPosting(document);
     return document;
 }
 

@@ -87,6 +87,9 @@ protected:
     /// The header takes its number as its document number where that is not typed; the voucher after the commit
     /// follows the document type, or the kind's switch without one.
     DocumentDraft draft() override;
+    /// How the save of the document posts it (`posting`, `makesVoucher`, `itemisedExpense`), which "Toplu Hareket
+    /// Oluştur" follows too; `draft()` ends with it. By default, by the posting engine.
+    virtual void draftPosting(DocumentDraft&) {}
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;
     /// The cash, bank, current-account and salary vouchers, account transfers and credits, and bank instructions.

@@ -5,6 +5,7 @@
 #include "core/data/transactions.h"
 #include "core/session/session.h"
 #include "core/text/digests.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
@@ -162,6 +163,8 @@ void TfrmFISPARACLASS::offerShelves() {
     }
 }
 
+/// Each listed document's movements made again as its save makes them, with the save's checks: one that is refused
+/// stops the rest, and those before it stay posted.
 void TfrmFISPARACLASS::repostListedDocuments() {
     if (qryMaster.editing() || !MsgSor(" Eminmisiniz?"))
         return;
@@ -169,17 +172,24 @@ void TfrmFISPARACLASS::repostListedDocuments() {
     forEachListed(*this, qryMasterList.currentRow(), [this] {
         if (!DonemIslemKontrol())
             return;
-        inTransaction([this] {
-            lockBooks();
-            qryMaster.Requery();
-            SetDefaultSetting();
-            TableLoadAllTemp();
-            // The movements of a document that is posted elsewhere could not be made again here.
-            if (qryMaster.IsEmpty() || !postsOnSave())
-                return;
-            EntegreGeriAl(Root.Root, documentId(), QStringList{"STOCKTRANS"} + moneyAndItemMovements);
-            post();
-        });
+        qryMaster.Requery();
+        SetDefaultSetting();
+        TableLoadAllTemp();
+        if (qryMaster.IsEmpty())
+            return;
+        DocumentDraft document{.kind = Root.Root, .id = documentId(), .formCode = Tag};
+        document.header = Record::of(qryMaster);
+        document.headerLogTable = GetTableNameFromSQL(qryMaster.SQL);
+        document.linesLogTable = GetTableNameFromSQL(qryDetail.SQL);
+        draftPosting(document);
+        // The movements of a document that is posted elsewhere, or by a step of its own, are not made here.
+        if (document.posting == PostingMode::None)
+            return;
+        try {
+            postAgain(document);
+        } catch (const SaveRefused& refusal) {
+            MessageAbort(refusal.message());
+        }
     });
 }
 

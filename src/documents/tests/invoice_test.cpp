@@ -696,6 +696,15 @@ TEST_F(Invoices, TheGoodsOfInstalmentSalesAreInvoicedOnOneLine) {
     EXPECT_THAT(invoice.save().lines({"CARDNO", "QUANTITY", "TOTAL"}), ElementsAre("KALEM|6|60,00"));
     EXPECT_EQ(count("PARTYSALESITEM", "STATUS = 3 AND DQUANTITY = 3"), 2);
     EXPECT_EQ(balanceOf("120.001"), 0) << "The instalment sale has charged the customer.";
+    // Posted again from the list, the goods leave again and the customer is still not charged twice.
+    const auto goods = [] { return rows("SELECT STOCKID, QEXIT FROM STOCKTRANS WHERE ROOT = 101"); };
+    const QStringList left = goods();
+    ASSERT_THAT(left, ElementsAre(QString("%1|6").arg(firm::Pen)));
+    db().execute("DELETE FROM STOCKTRANS WHERE ROOT = 101");
+    answer(Yes).to("Eminmisiniz");
+    invoice.toList().chooseFromMenu("pnlNav", "opluHareketOlutur1");
+    EXPECT_EQ(balanceOf("120.001"), 0);
+    EXPECT_EQ(goods(), left);
 
     answer(Yes).to("Taksitli Satıştan Gelen");
     answer(Yes).to("Silmek");

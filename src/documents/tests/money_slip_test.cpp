@@ -254,5 +254,17 @@ TEST_F(MoneySlip, RepostingTheListIsAllOrNothingForEachDocument) {
     EXPECT_EQ(balanceOf("100.001"), 1000.25);
 }
 
+TEST_F(MoneySlip, RepostingTheListKeepsToTheDatesThatTheSaveAccepts) {
+    CardDriver slip = typeReceipt();
+    slip.save().toList();
+    const QStringList movements = rows("SELECT * FROM ACTTRANS ORDER BY 1");
+    const Override closed(session().glbLastProcessDate, session().glbLastProcessDate);
+    session().glbLastProcessDate = slip.form().get<DataSet>("qryMaster")["TRANSDATE"].AsDateTime();
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Tarihi Son İşlem Tarihinden Önce!");
+    slip.chooseFromMenu("pnlNav", "opluHareketOlutur1");
+    EXPECT_EQ(rows("SELECT * FROM ACTTRANS ORDER BY 1"), movements);
+}
+
 } // namespace
 } // namespace kavrel

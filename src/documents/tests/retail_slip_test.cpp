@@ -65,6 +65,25 @@ TEST_F(RetailSlip, ACashSaleIsPostedOnceWithItsChangeKeptOutOfTheCashBox) {
     EXPECT_EQ(slip["CASHID"].AsInteger(), firm::CashBox);
 }
 
+TEST_F(RetailSlip, PostedAgainFromTheListASaleMakesTheMovementsOfItsSave) {
+    CardDriver slip = tenPens();
+    pay(150);
+    slip.save();
+    answer(Yes).to("Vazgeçmek");
+    slip.cancel().toList();
+    const auto movements = [] {
+        return rows("SELECT 'ACT', TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS UNION ALL"
+                    " SELECT 'CASH', TRANSTYPE, DEBIT - CREDIT FROM CASHTRANS UNION ALL"
+                    " SELECT 'STOCK', TRANSTYPE, QEXIT FROM STOCKTRANS ORDER BY 1, 2, 3");
+    };
+    const QStringList saved = movements();
+    answer(Yes).to("Eminmisiniz");
+    slip.chooseFromMenu("pnlNav", "opluHareketOlutur1");
+    EXPECT_EQ(movements(), saved);
+    EXPECT_EQ(balanceOf("100.001"), 120);
+    EXPECT_EQ(onHand("KALEM"), 90);
+}
+
 TEST_F(RetailSlip, F5SavesAndPrintsBothTemplatesOfTheDocumentTypeOnTheirOwnPrinters) {
     struct Printer : RecordPrinter {
         QStringList printed;

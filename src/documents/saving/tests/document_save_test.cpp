@@ -212,6 +212,29 @@ TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
     EXPECT_EQ(count("NOTES"), 1) << "the note is kept under its key";
 }
 
+TEST_F(DocumentSave, PostedAgainAStoredDocumentMovesAsItsSaveDidWritesNothingElseAndKeepsToTheSavesDates) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
+    const SavedDocument sold = saveDocument(sale);
+    const auto movements = [&] {
+        return movementsOf(101, sold.id) +
+               rows("SELECT STOCKID, QEXIT FROM STOCKTRANS WHERE ROOT = 101 ORDER BY STOCKID");
+    };
+    const auto stored = [] {
+        return rows("SELECT * FROM INVOICE") + rows("SELECT * FROM INVOICEITEM ORDER BY 1, 2, 3");
+    };
+    const QStringList posted = movements(), document = stored();
+    db().execute("DELETE FROM ACTTRANS DELETE FROM STOCKTRANS WHERE ROOT = 101");
+
+    DocumentDraft again = loadDraft(101, sold.id);
+    postAgain(again);
+    EXPECT_EQ(movements(), posted);
+    EXPECT_EQ(stored(), document);
+
+    const Override closed(session().glbLastProcessDate, ServerDate().startOfDay());
+    EXPECT_THROW(postAgain(again), SaveRefused);
+    EXPECT_EQ(movements(), posted);
+}
+
 TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDeliversAgain) {
     DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
     const SavedDocument ordered = saveDocument(order);
