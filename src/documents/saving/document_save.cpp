@@ -664,7 +664,7 @@ private:
     }
 
     /// The stored rows of a table that the draft gives again, its links and its plan, are noted in the change log as
-    /// deleted, under the name that the draft gives them, as the screens replace them.
+    /// deleted, under the name that the draft gives them, as the screens replace them: from the last.
     void logStoredLinksGone(const QString& table) const {
         const auto given = std::ranges::find_if(draft.links, [&](const TableRows& rows) {
             return rows.table.compare(table, Qt::CaseInsensitive) == 0 && !rows.name.isEmpty();
@@ -687,7 +687,11 @@ private:
         stored.Name = name;
         stored.LogTag = logTag;
         stored.LogTable = logTable;
-        stored.forEach([&] { WriteChangeLog(stored, true); });
+        // From the last, as the screens delete the rows of a detail.
+        for (int row = stored.rowCount() - 1; row >= 0; --row) {
+            stored.moveTo(row);
+            WriteChangeLog(stored, true);
+        }
     }
 
     /// Rows that were posted before they were complete are noted in the change log as the new rows that they are.

@@ -70,8 +70,15 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (changing && qryMaster.has("EDITDATE"))
         document.readEditDate = qryMaster["EDITDATE"].OldValue();
     const QString transCode = FieldValueOrDefault(qryMaster, "TRANSCODE", "").toString();
+    QStringList memos; // a long text that the line leaves empty is stored empty, as the screen copies it
+    for (const Field* field : tmpDetail.Fields())
+        if (field->FieldKind == fkData && field->DataType == ftMemo)
+            memos << field->FieldName();
     for (Record& line : Record::allOf(tmpDetail)) {
         line = withoutNullStamps(std::move(line));
+        for (const QString& memo : memos)
+            if (std::as_const(line)[memo].isNull())
+                line[memo] = Value("");
         // A line without a code of its own takes the header's.
         if (line.has("TRANSCODE") && std::as_const(line)["TRANSCODE"].toString().isEmpty())
             line["TRANSCODE"] = transCode;

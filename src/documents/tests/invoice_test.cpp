@@ -794,6 +794,17 @@ TEST_F(Invoices, ASuppliersNumberThatIsKnownOffersItsInvoice) {
     EXPECT_THAT(invoice.lines({"CARDNO"}), ElementsAre("KALEM"));
 }
 
+TEST_F(Invoices, ALineThatLeavesItsLongTextEmptyIsStoredWithAnEmptyOne) {
+    for (const auto& [kind, account] : {std::pair(101, "120.001"), {201, "320.001"}}) {
+        SCOPED_TRACE(kind);
+        draft(kind, account, {{"KALEM", 1}}).save();
+        EXPECT_THAT(rows("SELECT I.FULLCONT FROM INVOICEITEM I JOIN INVOICE T ON T.RECEIPTID = I.RECEIPTID "
+                         "WHERE T.TRANSTYPE = :KIND AND I.FULLCONT IS NOT NULL",
+                         {kind}),
+                    ElementsAre(""));
+    }
+}
+
 TEST_F(Invoices, ThePurchasesExpensesAreSharedAmongItsGoods) {
     auto invoice = draft(201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {{"DOCUMENTNO", "A-17"}});
     expectMessage("'Alış Fiyatı' fiyat tipi : 25 TL");

@@ -761,6 +761,26 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
     EXPECT_EQ(count("INVOICEPAYMENTBANK"), 1);
 }
 
+/// The screens delete the rows of a detail from the last, and the change log notes the stored rows that a change
+/// replaces so.
+TEST_F(DocumentSave, TheStoredRowsThatAChangeReplacesAreNotedFromTheLast) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.formCode = 101;
+    const QDate due = ServerDate().addDays(30);
+    sale.plan = {{{"TRANSDATE", due}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 20}},
+                 {{"TRANSDATE", due.addDays(30)}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 16}}};
+    sale.rows = {{.table = "INVOICEPAYMENTBANK",
+                  .rows = {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"TOTAL", 10}},
+                           {{"ITEMNO", 2}, {"BANKID", firm::PosBank}, {"TOTAL", 26}}},
+                  .name = "qryInvPayBank"}};
+    saveDocument(sale);
+    db().execute("DELETE FROM LOGS");
+    saveDocument(sale);
+    EXPECT_THAT(rows("SELECT TABLENAME, ITEMNO FROM LOGS WHERE ACTION = 'Delete' AND TABLENAME <> 'INVOICEITEM' "
+                     "ORDER BY IDY"),
+                ElementsAre("DCPLAN|2", "DCPLAN|1", "INVOICEPAYMENTBANK|2", "INVOICEPAYMENTBANK|1"));
+}
+
 TEST_F(DocumentSave, AnOrdersRowsByItsKindOrItsKeyGetItsNumberAndOwnKeysAndAChangeReplacesOrEmptiesThem) {
     DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 3, 10}});
     order.header.set("DELIVERYDATE", ServerDate());
