@@ -326,6 +326,21 @@ void DataSet::Post() {
     AfterPost(*this);
 }
 
+void DataSet::postStored() {
+    if (!editing())
+        throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
+    settleCalculation();
+    calculate(*current);
+    const bool stays = accepts(*current);
+    state = dsBrowse;
+    if (!stays) {
+        visible.erase(visible.begin() + cursor);
+        setCursor(cursor);
+    }
+    notify(stays ? Change::Values : Change::Rows);
+    setState(state);
+}
+
 void DataSet::Cancel() {
     if (!editing())
         return;

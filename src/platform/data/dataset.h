@@ -247,6 +247,9 @@ protected:
     void addRecord(Values values);
     /// Replaces the records by a new `load`; fires no open or close event.
     void reload();
+    /// Ends the edit as `Post` does once the record is written, for a record that is stored as it is: nothing is
+    /// written and no handler of the post runs; the bound controls hear what they hear after a post.
+    void postStored();
     /// Changes the record being edited without conversion and without events.
     void store(const Field& field, Value&& value);
     void store(const Field& field, const Value& value) { store(field, Value(value)); }

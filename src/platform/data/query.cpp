@@ -180,6 +180,65 @@ void TupQuery::Refresh() {
 
 int TupQuery::ExecSQL() { return run(SQL).rowsAffected; }
 
+// What another writer stored
+
+void TupQuery::keepAsStored(const StoredRow& stored) {
+    if (!editing())
+        throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
+    for (const auto& [column, value] : stored) {
+        if (const Field* field = FindField(column); field && field->FieldKind == fkData)
+            store(*field, field->converted(value));
+    }
+    // A writer that is asked to write the record again finds it by the key that it holds now.
+    if (rowWriter)
+        writerUnchecked_ = true;
+    postStored();
+}
+
+void TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
+    if (!Active())
+        throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
+    Cancel();
+    int slots = 0;
+    for (const Field* field : Fields())
+        slots = std::max(slots, slotOf(*field) + 1);
+    std::vector<Values> kept;
+    kept.reserve(rows.size());
+    for (const StoredRow& row : rows) {
+        Values bySlot(slots);
+        for (const auto& [column, value] : row) {
+            if (const Field* field = FindField(column); field && field->FieldKind == fkData)
+                bySlot[slotOf(*field)] = field->converted(value);
+        }
+        kept.push_back(std::move(bySlot));
+    }
+    const Override taking(keptRows_, &kept);
+    reload();
+    if (!IsEmpty())
+        AfterScroll(*this);
+}
+
+void TupQuery::keepRowsAsStored(const DataSet& rows) {
+    std::vector<StoredRow> kept;
+    kept.reserve(rows.rowCount());
+    for (DataRow row : rows.rows()) {
+        StoredRow& values = kept.emplace_back();
+        for (const Field* field : rows.Fields()) {
+            if (field->FieldKind == fkData)
+                values.emplace_back(field->FieldName(), row[*field].value());
+        }
+        if (!masterData)
+            continue;
+        for (const QString& name : scannedParamNames()) {
+            const Field* given = masterData->FindField(name);
+            const Field* own = rows.FindField(name);
+            if (given && (!own || row[*own].IsNull()))
+                values.emplace_back(name, given->value());
+        }
+    }
+    keepRowsAsStored(kept);
+}
+
 sql::Outcome TupQuery::run(const QString& text) {
     try {
         return connection().run(text, parameterValues());
@@ -209,6 +268,11 @@ void TupQuery::load() {
         writerUnchecked_ = true;
     }
     takeMasterValues();
+    if (keptRows_) {
+        for (Values& row : *keptRows_)
+            addRecord(std::move(row));
+        return;
+    }
     sql::Result result = firstResult(run(SQL), *this);
     const std::vector<Field*> columns = bindColumns(result.columns);
     if (!details_.empty() && result.rows.size() == 1)

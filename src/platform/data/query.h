@@ -63,6 +63,21 @@ public:
     /// Runs the text as a command and answers the rows affected.
     int ExecSQL();
 
+    /// A record or rows that another writer has just stored, taken as the store holds them, without writing or
+    /// reading them. By column, as `Record::of` gives them; a column that the query lacks is passed over.
+    using StoredRow = std::vector<std::pair<QString, Value>>;
+    /// Ends the edit of the current record as a post would end it: its data fields take the values that `stored`
+    /// gives them, and it stays among the rows. Nothing is written, logged or read, and no handler of the post runs;
+    /// the bound controls hear of the values and of the state as after a post.
+    void keepAsStored(const StoredRow& stored = {});
+    /// Takes `rows` as the rows stored under the present parameters (of a detail, its master's values), as reading
+    /// them would leave the query, the first current; a data field that a row does not give is null. A record that is
+    /// being edited is given up first. Nothing is read, and the query is told as after `Requery`.
+    void keepRowsAsStored(const std::vector<StoredRow>& rows);
+    /// The same with the rows of another dataset, by its like-named data fields. A field that names a parameter that
+    /// the master gives takes the master's value where the row leaves it null, as a new record of the query does.
+    void keepRowsAsStored(const DataSet& rows);
+
     /// Reads the columns of a closed query, unless those of the last description serve: its text has changed only
     /// in its WHERE or ORDER BY, or not at all.
     void describe() override;
@@ -131,6 +146,8 @@ private:
     quint64 boundStamp_ = 0;       ///< of the fields after the columns were last bound
     OwnedPart<RowWriter> rowWriter;
     bool writerUnchecked_ = false; ///< the rows were read again since it last wrote
+    /// What `load` takes instead of a reading, by slot, while `keepRowsAsStored` runs.
+    std::vector<Values>* keptRows_ = nullptr;
 };
 
 /// The first table after FROM in a text; empty when there is none.

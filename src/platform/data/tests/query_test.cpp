@@ -167,6 +167,56 @@ TEST_F(Query, ADetailIsReadAgainOnlyForAnotherValueOfItsParameter) {
     depots.Cancel();
 }
 
+// A record and rows that another writer stored are taken as the store holds them, with nothing written or read, and
+// can be changed and read again as if the query had written them itself.
+TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
+    TupQuery depot("SELECT * FROM DEPOT WHERE DEPOTID = :ID", 3), shelves;
+    shelves.detailOf(depot).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO").Open();
+    QStringList heard;
+    const auto posting = depot.BeforePost += [&](DataSet&) { heard << "before"; };
+    const auto posted = depot.AfterPost += [&](DataSet&) { heard << "after"; };
+    const auto scrolled = shelves.AfterScroll += [&](DataSet&) { heard << "shelves"; };
+    depot.Append();
+    depot["DEPOTID"] = 3;
+    depot["NAME"] = "Yeni";
+    db().execute("INSERT INTO DEPOT (DEPOTID, NAME, RENT) VALUES (3, 'Yeni', 7.5)"
+                 "INSERT INTO SHELF VALUES (3, 1, 'A'), (3, 2, 'B')");
+    TupMemoryData typed({{"SHELFNO", ftInteger}, {"NAME", ftString}, {"DEPOTID", ftInteger}});
+    typed.append({{"SHELFNO", 1}, {"NAME", "A"}});
+    typed.append({{"SHELFNO", 2}, {"NAME", "B"}});
+
+    const qint64 before = db().statementCount();
+    depot.keepAsStored({{"RENT", 7.5}, {"NOTACOLUMN", 1}});
+    shelves.keepRowsAsStored(typed);
+    EXPECT_EQ(db().statementCount(), before) << "nothing written or read";
+    EXPECT_EQ(depot.State(), dsBrowse);
+    EXPECT_EQ(depot.rowCount(), 1);
+    EXPECT_EQ(depot["RENT"].AsFloat(), 7.5);
+    EXPECT_EQ(heard, QStringList{"shelves"}) << "no handler of a post; the rows as after a reading";
+    ASSERT_EQ(shelves.rowCount(), 2);
+    EXPECT_EQ(shelves.currentRow(), 0);
+    EXPECT_EQ(shelves["DEPOTID"].AsInteger(), 3) << "the master's value where the row has none";
+
+    change(depot, "NAME", "Depo");
+    shelves.Last();
+    change(shelves, "NAME", "Son");
+    EXPECT_EQ(stored("SELECT NAME, RENT FROM DEPOT WHERE DEPOTID = 3"), "Depo 7.50");
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF WHERE DEPOTID = 3 ORDER BY SHELFNO"), "A Son");
+    depot.BeforePost -= posting;
+    depot.AfterPost -= posted;
+    shelves.AfterScroll -= scrolled;
+
+    // Given by column, a row leaves null what it does not give; a record that was being edited is given up.
+    shelves.Edit();
+    shelves["NAME"] = "Yazılan";
+    shelves.keepRowsAsStored({{{"DEPOTID", 3}, {"SHELFNO", 1}, {"NOTACOLUMN", 2}}});
+    EXPECT_FALSE(shelves.editing());
+    ASSERT_EQ(shelves.rowCount(), 1);
+    EXPECT_TRUE(shelves["NAME"].IsNull());
+    EXPECT_EQ(stored("SELECT NAME FROM SHELF WHERE DEPOTID = 3 ORDER BY SHELFNO"), "A Son");
+    EXPECT_THROW(depot.keepAsStored(), Error) << "no record is being edited";
+}
+
 // The details that a master's one record makes read again go to the server together, each with the values that the
 // record gives its parameters, and its own for the others.
 TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
