@@ -40,7 +40,13 @@ void TfrmFISCLASS::store() {
             requireAllDrafted();
             const SavedDocument saved = saveDocument(document);
             notices = saved.notices;
-            return saved.id;
+            // The screen keeps the header and the lines as the save stored them, with their numbers and amounts.
+            StoredRecord stored{.key = saved.id, .header = saved.header.columns()};
+            std::vector<TupQuery::StoredRow>& lines =
+                stored.rows.emplace_back(&qryDetail, std::vector<TupQuery::StoredRow>{}).second;
+            for (const Record& line : document.lines)
+                lines.push_back(line.columns());
+            return stored;
         });
     } catch (const SaveRefused& refusal) {
         // Told as the screens tell a refusal, once nothing of the save is left.

@@ -999,6 +999,55 @@ TEST_F(Invoices, ACommitRefusedAtItsEndKeepsTheInvoiceAsTypedAndShowsNothingRead
     EXPECT_EQ(invoice["RECEIPTNO"].AsString(), rows("SELECT RECEIPTNO FROM INVOICE").value(0));
 }
 
+// A document saved from its draft keeps on the screen what the save stored, without reading it back: the header and
+// the lines as the save wrote them, and its plan, whose key the save gave, as read behind the commit. A commit that
+// the server refuses leaves it as typed.
+TEST_F(Invoices, APurchaseSavedFromItsDraftShowsWhatIsStoredWithoutCopyingItsLinesAgain) {
+    sql::Link link(db().address());
+    link.script(R"(CREATE FUNCTION public.refuse_invoice() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."INVOICE" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_invoice())");
+    auto invoice = draft(201, "320.001", {{"KALEM", 5}, {"KAGIT", 2}});
+    const QStringList typed = invoice.lines({"CARDNO", "QUANTITY"});
+    expectMessage("Dönem kapandı");
+    invoice.save();
+    ASSERT_TRUE(invoice.editing()) << "as typed, to be saved again";
+    EXPECT_EQ(invoice.lines({"CARDNO", "QUANTITY"}), typed);
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("DCPLAN"), 0);
+    link.script(R"(DROP TRIGGER refused ON dbo."INVOICE")");
+    {
+        const LinesCopied copied(invoice);
+        invoice.save();
+        EXPECT_EQ(copied.count, 0) << "the lines on the screen are those stored";
+    }
+    ASSERT_FALSE(invoice.editing());
+    const auto shown = [&](const char* query, const QStringList& columns) {
+        QStringList rows;
+        for (DataRow row : invoice.card().get<DataSet>(query).rows()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values << row[column].value().toString();
+            rows << values.join('|');
+        }
+        return rows;
+    };
+    const int id = idOf(invoice);
+    EXPECT_EQ(shown("qryMaster", {"RECEIPTNO", "TOTAL", "EDITDATE"}),
+              rows("SELECT RECEIPTNO, CAST(TOTAL AS FLOAT), EDITDATE FROM INVOICE WHERE RECEIPTID = :ID", {id}));
+    EXPECT_EQ(shown("qryDetail", {"ITEMNO", "QUANTITY", "TOTAL"}),
+              rows("SELECT ITEMNO, QUANTITY, CAST(TOTAL AS FLOAT) FROM INVOICEITEM ORDER BY ITEMNO"));
+    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, TOTAL FROM DCPLAN"));
+
+    // Changed at once, it is saved over what is stored.
+    invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_THAT(rows("SELECT QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("6", "2"));
+    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, TOTAL FROM DCPLAN"));
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVoucher) {
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
                  "UPDATE INVOICEITEM SET DESCRIPTION = CONCAT('Sevk ', ITEMNO) WHERE RECEIPTID = @RECEIPTIDSENDER");

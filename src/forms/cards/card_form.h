@@ -271,11 +271,19 @@ protected:
     /// transaction, in the order that `chooseSaveOrder` gives; a document of a kind that is saved from its draft gives
     /// that draft to the save of documents instead, through `storeThrough`.
     virtual void store();
+    /// What a save through `storeThrough` stored: the record's key, its header's columns as stored, and the rows of
+    /// the details that the save stored with values of its own (the lines with their numbers and amounts), by column.
+    struct StoredRecord {
+        int key = 0;
+        TupQuery::StoredRow header;
+        std::vector<std::pair<TupQuery*, std::vector<TupQuery::StoredRow>>> rows;
+    };
     /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores
-    /// it in a transaction and answers its key, and the form shows it as stored and runs what follows the commit.
-    /// Inside another form's transaction, the commit and what follows it are that form's. A failure leaves the
-    /// record on the screen as it was typed.
-    void storeThrough(const std::function<int()>& save);
+    /// it in a transaction and answers what it stored, and the form shows it as stored and runs what follows the
+    /// commit. The screen keeps what it holds as stored, without reading it back: the header and the rows that
+    /// `save` answers, and its other details the rows of their memory tables. Inside another form's transaction,
+    /// the commit and what follows it are that form's. A failure leaves the record on the screen as it was typed.
+    void storeThrough(const std::function<StoredRecord()>& save);
     /// Inside `storeThrough`'s save, once the record is written: it takes the key and the number that it is stored
     /// under, so that what the screen writes with it reads them as it would from a record it wrote itself, and its
     /// user-defined fields, and its lines', are written under that key.
@@ -372,8 +380,15 @@ private:
     void writeHeader();
     void takePostingsBack();
     void finishSave();
-    /// After `storeThrough`'s save: the edit ends, and the record is read as it was stored.
-    void showStored(int key);
+    /// Inside `storeThrough`'s save: the header and the details hold what was stored under the record's key, before
+    /// the readings that go behind the commit are chosen.
+    void keepAsStored(const StoredRecord& stored);
+    /// What the details kept from their memory tables read once the record is stored, which goes behind its commit,
+    /// unless the form reads the whole record after the commit.
+    std::vector<sql::Connection::Batch> readingsOfKeptDetails();
+    /// After `storeThrough`'s commit: the screen shows the record as stored, and the details that were kept from their
+    /// memory tables show what is stored.
+    void showStored(int key, bool added);
     void forgetNumberForELedger();
     // card_deleting.cpp
     void DeleteSelectedRecords();
@@ -406,6 +421,11 @@ private:
     /// Opens the list of the screen's templates, as the print button does.
     static constexpr const char* chooserKey = "Shift+F5";
     bool claimGoesWithCommit_ = false; ///< its claim is given back with the commit of its save
+    /// Of `storeThrough`'s save: the details that hold the rows of their memory tables, and whether the form reads the
+    /// whole record again once it has committed.
+    std::vector<TupQuery*> keptDetails_;
+    bool keptAsStored_ = false;
+    bool readsRecordAfterCommit_ = false;
     /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.
     bool saving_ = false;
     SaveOrder saveOrder_ = SaveOrder::RecordFirst;

@@ -127,7 +127,7 @@ void TfrmUpKartForm::store() {
     saveInTransaction(numberSettled);
 }
 
-void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
+void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     checkRecord(false);
     dsMaster.holdControls();
     const bool ownCommit = !InTransaction();
@@ -138,31 +138,55 @@ void TfrmUpKartForm::storeThrough(const std::function<int()>& save) {
     const Value keyBefore = masterKey().value(), numberBefore = number ? number->value() : Value();
     if (ownCommit)
         noteDetailsOpen();
-    int key = 0;
+    const bool added = qryMaster.State() == dsInsert;
+    StoredRecord stored;
+    std::optional<TypedRecord> typed;
     try {
         const BusyCursor busy;
         inTransaction([&] {
-            key = save();
+            stored = save();
+            // The screen takes what it holds as stored before the readings that go behind the commit are chosen.
+            typed.emplace(qryMaster);
+            keepAsStored(stored);
             if (ownCommit)
                 handClaimToCommit();
         });
     } catch (...) {
+        if (typed && !qryMaster.editing())
+            typed->putBack();
         claimGoesWithCommit_ = false;
+        readsRecordAfterCommit_ = false;
+        keptDetails_.clear();
+        // What the details took as stored is not: they read what is, once the record is as it was typed.
+        const std::vector<TupQuery*> kept =
+            std::exchange(keptAsStored_, false) ? detailsAtRest(false) : std::vector<TupQuery*>{};
         if (masterKey().value() != keyBefore || (number && number->value() != numberBefore)) {
-            const KeptDetailRows unread(qryMaster.State() == dsInsert ? detailsAtRest(true) : std::vector<TupQuery*>{});
+            std::vector<TupQuery*> unread = qryMaster.State() == dsInsert ? detailsAtRest(true) : kept;
+            if (qryMaster.State() == dsInsert)
+                unread.insert(unread.end(), kept.begin(), kept.end());
+            const KeptDetailRows keeping(unread);
             masterKey() = keyBefore;
             if (number)
                 *number = numberBefore;
+        }
+        for (TupQuery* query : kept) {
+            try {
+                query->Requery();
+            } catch (const Error& error) {
+                // Without the connection it stays closed, and is read again before the next save.
+                logFailure("RollBackTrans : ", error);
+                query->Close();
+            }
         }
         dsMaster.freeControls();
         forgetNumberForELedger();
         saveRolledBack();
         throw;
     }
-    if (key == drawnKey_.key)
+    if (stored.key == drawnKey_.key)
         drawnKey_ = {}; // stored under it now
     detailsOpen_.clear();
-    showStored(key);
+    showStored(stored.key, added);
     if (ownCommit)
         afterCommit();
     else
@@ -189,14 +213,65 @@ void TfrmUpKartForm::writeWithStoredKey(int key, const QString& number) {
     userFields_->saveLines(key);
 }
 
-void TfrmUpKartForm::showStored(int key) {
-    const bool added = qryMaster.State() == dsInsert;
+void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
+    keptDetails_.clear();
+    keptAsStored_ = true;
     {
-        const Override loading(OnLoadTmp, true);
-        TablesCancel();
+        // The details hold what is stored under the header's values, which they take without reading.
+        const KeptDetailRows holding(detailsAtRest(false));
+        if (qryMaster.editing())
+            qryMaster.keepAsStored(stored.header);
     }
+    std::vector<TupQuery*> given;
+    for (const auto& [query, rows] : stored.rows) {
+        query->keepRowsAsStored(rows);
+        given.push_back(query);
+    }
+    // The save has written the rows of each memory table under the record's key, as they are.
+    for (DataSet* data : TableList()) {
+        const auto* rows = dynamic_cast<const TupMemoryData*>(data);
+        auto* query = rows && rows->Tag == 0 ? find<TupQuery>("qry" + rows->Name.mid(3)) : nullptr;
+        if (query && query->master() == &qryMaster && query->Active() && !query->editing() &&
+            std::ranges::find(given, query) == given.end())
+            query->keepRowsAsStored(*rows);
+    }
+    // What the save gave values of its own to that the memory tables lack, a reading of what is stored shows.
+    for (TupQuery* query : detailsAtRest(false)) {
+        if (!query->IsEmpty() && std::ranges::find(given, query) == given.end() &&
+            !sameName(query->Name, "qryUsrMaster"))
+            keptDetails_.push_back(query);
+    }
+}
+
+std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfKeptDetails() {
+    std::vector<sql::Connection::Batch> readings;
+    for (TupQuery* query : keptDetails_) {
+        if (&query->connection() == &db())
+            readings.push_back(query->readingWith({}));
+    }
+    // The details that hold no rows are asked about together, as when the record is read.
+    const KeptDetailRows empty(detailsAtRest(true));
+    std::ranges::move(empty.readingsWithValuesOf(qryMaster), std::back_inserter(readings));
+    return readings;
+}
+
+void TfrmUpKartForm::showStored(int key, bool added) {
+    // From now on reading the query again must find this record.
+    for (const QString& name : qryMaster.ParamNames())
+        qryMaster.ParamByName(name) = FieldValueOrDefault(qryMaster, name, qryMaster.ParamByName(name));
     MasterListRun = true;
-    readMaster(key);
+    TablesAutoEdit(false);
+    dsMaster.freeControls();
+    const std::vector<TupQuery*> kept = std::exchange(keptDetails_, {});
+    keptAsStored_ = false;
+    // A form that reads the whole record once it has committed reads these with it; otherwise they read what went
+    // behind the commit.
+    if (!std::exchange(readsRecordAfterCommit_, false)) {
+        KeptDetailRows empty(detailsAtRest(true));
+        for (TupQuery* query : kept)
+            query->Requery();
+        empty.readThoseWithRows();
+    }
     EventToAlert(Tag, added ? RecordAdded : RecordEdited, key);
 }
 
@@ -290,9 +365,14 @@ void TfrmUpKartForm::handClaimToCommit() {
     releaseClaimsWithCommit(lockName_, QString::number(Tag),
                             [](const std::exception& error) { logFailure("CommitTrans : ", error); });
     // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
-    // table's procedure, which runs after the commit, may change what they would read.
+    // table's procedure, which runs after the commit, may change what they would read. A record saved through
+    // `storeThrough` that the form does not read again reads there what its details kept of their memory tables.
+    std::vector<sql::Connection::Batch> readings = readingsAfterCommit();
+    readsRecordAfterCommit_ = !readings.empty();
+    if (!readsRecordAfterCommit_ && keptAsStored_)
+        readings = readingsOfKeptDetails();
     if (db().procedureSource(MasterTblName + "PROC").isEmpty())
-        db().readAfterCommit(readingsAfterCommit());
+        db().readAfterCommit(readings);
 }
 
 void TfrmUpKartForm::afterCommit() {
