@@ -176,6 +176,7 @@ public:
                             .header = Record::of(*header),
                             .notices = notices,
                             .makesVoucher = root.AUTOACC};
+        saved.written = written;
         draft.id = id;
         draft.header = saved.header;
         draft.lines = Record::allOf(*lines);
@@ -226,7 +227,8 @@ private:
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
     TRootRecord root;
-    std::vector<Record> builtPlan; ///< when the draft asks for its plan
+    std::vector<Record> builtPlan;  ///< when the draft asks for its plan
+    std::vector<TableRows> written; ///< of `SavedDocument`
     QStringList notices;
     quint64 movementMark = 0;
     QStringList storedBudgets; ///< that the stored lines of a change counted in
@@ -866,6 +868,8 @@ private:
             rows->Post();
         }
         rows->UpdateBatch();
+        if (!name.isEmpty())
+            written.push_back({.table = table, .rows = Record::allOf(*rows), .name = name});
         if (table == "DCPLAN")
             handPlanPaymentsOn(handedOn);
     }

@@ -80,6 +80,9 @@ struct SavedDocument {
     /// document stays stored).
     QStringList notices;
     bool makesVoucher = false; ///< the accounting voucher follows the commit
+    /// The plan's rows as the save wrote them, with the keys that it gave them, under the name of the screen's query
+    /// of them: for a screen that keeps them as stored rather than reading them back.
+    std::vector<TableRows> written;
 };
 
 /// Saves the draft, new or changed, as described above. A change stamps EDITDATE and EDITUSERID itself; other

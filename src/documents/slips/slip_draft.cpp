@@ -40,12 +40,20 @@ void TfrmFISCLASS::store() {
             requireAllDrafted();
             const SavedDocument saved = saveDocument(document);
             notices = saved.notices;
-            // The screen keeps the header and the lines as the save stored them, with their numbers and amounts.
+            // The screen keeps the header, the lines and the plan as the save stored them, with the numbers, amounts
+            // and keys that it gave them.
             StoredRecord stored{.key = saved.id, .header = saved.header.columns()};
-            std::vector<TupQuery::StoredRow>& lines =
-                stored.rows.emplace_back(&qryDetail, std::vector<TupQuery::StoredRow>{}).second;
-            for (const Record& line : document.lines)
-                lines.push_back(line.columns());
+            const auto keep = [&](TupQuery& query, const std::vector<Record>& rows) {
+                std::vector<TupQuery::StoredRow>& kept =
+                    stored.rows.emplace_back(&query, std::vector<TupQuery::StoredRow>{}).second;
+                for (const Record& row : rows)
+                    kept.push_back(row.columns());
+            };
+            keep(qryDetail, document.lines);
+            for (const TableRows& written : saved.written) {
+                if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster)
+                    keep(*query, written.rows);
+            }
             return stored;
         });
     } catch (const SaveRefused& refusal) {

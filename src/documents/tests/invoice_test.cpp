@@ -1037,14 +1037,14 @@ TEST_F(Invoices, APurchaseSavedFromItsDraftShowsWhatIsStoredWithoutCopyingItsLin
               rows("SELECT RECEIPTNO, CAST(TOTAL AS FLOAT), EDITDATE FROM INVOICE WHERE RECEIPTID = :ID", {id}));
     EXPECT_EQ(shown("qryDetail", {"ITEMNO", "QUANTITY", "TOTAL"}),
               rows("SELECT ITEMNO, QUANTITY, CAST(TOTAL AS FLOAT) FROM INVOICEITEM ORDER BY ITEMNO"));
-    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, TOTAL FROM DCPLAN"));
+    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, CAST(TOTAL AS FLOAT) FROM DCPLAN"));
 
     // Changed at once, it is saved over what is stored.
     invoice.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
     invoice.save();
     EXPECT_FALSE(invoice.editing());
     EXPECT_THAT(rows("SELECT QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("6", "2"));
-    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, TOTAL FROM DCPLAN"));
+    EXPECT_EQ(shown("qryDCPlan", {"DCPLANID", "TOTAL"}), rows("SELECT DCPLANID, CAST(TOTAL AS FLOAT) FROM DCPLAN"));
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 

@@ -751,6 +751,10 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
               QStringList{QString("101|%1|1|36.00").arg(saved.id)});
     EXPECT_EQ(rows("SELECT RECEIPTID, TOTAL FROM INVOICEPAYMENTBANK"), QStringList{QString("%1|36").arg(saved.id)});
     EXPECT_EQ(saved.header["PAYMENTTYPE"].toInt(), 5000) << "a document that does not say how it is paid is on account";
+    ASSERT_EQ(saved.written.size(), 1U);
+    EXPECT_EQ(saved.written[0].name, "qryDCPlan");
+    EXPECT_EQ(saved.written[0].rows.at(0)["DCPLANID"].toInt(), db().scalar("SELECT DCPLANID FROM DCPLAN").toInt())
+        << "the plan as written, with the key that the save drew";
 
     DocumentDraft change = loadDraft(101, saved.id);
     change.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 20}},
