@@ -311,8 +311,8 @@ void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
     noteLinesInCalendar();
     writeFreeSerials();
     // What follows works on the lines as the save stored them; the invoice links it reads as stored where it needs
-    // them, and the screen reads them once the save is committed.
-    qryDetail.Requery();
+    // them.
+    keepLinesAsStored();
     writeWithDocument();
 }
 

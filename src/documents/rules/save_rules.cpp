@@ -64,12 +64,15 @@ public:
             header,
             {.kind = kind, .formCode = formCode, .transType = transType ? transType : kind, .typeRow = &typeRow});
         numberedType.reset();
+        numberedTypeRow = typeRow.Active() && !typeRow.IsEmpty() ? Record::of(typeRow) : Record();
         if (typeRow.Active() && !typeRow.IsEmpty())
             numberedType = NumberedType{.id = typeRow["DOCUMENTTYPEID"].AsInteger(),
                                         .type = DocumentType::of(typeRow),
                                         .mark = db().rowsChangeMark({"DOCUMENTTYPE"})};
         return number;
     }
+
+    Record takeNumberedType() override { return std::exchange(numberedTypeRow, {}); }
 
     void numberAsEDocument(DataSet& header, int kind) override { numberByDefaultProvider(header, kind); }
 
@@ -251,6 +254,7 @@ private:
         quint64 mark = 0;
     };
     std::optional<NumberedType> numberedType;
+    Record numberedTypeRow; ///< as `drawNumber` read it, for the caller's `SavedDocument`
 };
 
 [[maybe_unused]] const auto& connected = documentRules.connect<SaveRules>();

@@ -197,6 +197,9 @@ struct DocumentDraft {
     /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
     /// its document (vehicles, prices passed on, ...), inside the save.
     std::function<void(const Record& header)> afterPosting;
+    /// Just before `afterPosting`, with the lines as written (their keys, numbers and amounts, with the columns of the
+    /// view that the change log reads them from): for a screen that works on its lines there as they are stored.
+    std::function<void(const DataSet& lines)> linesWritten;
     /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
     /// what is stored under its key (its lots).
     std::function<void(const TRootRecord& document)> postsItself;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/saving/document_draft.h"
 #include "platform/data/port.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 namespace kavrel {
 
 class DataSet;
-class Record;
 struct ProviderNumbering;
 class TupQuery;
 struct TRootRecord;
@@ -50,6 +50,9 @@ public:
     virtual bool isNumberTaken(const DataSet& header, const QString& table, int formCode) = 0;
     /// The next number for the header (`drawSlipNumber`); empty when no series or counter gives one.
     virtual QString drawNumber(DataSet& header, int kind, int formCode) = 0;
+    /// The row of the document type that the last `drawNumber` read with its number, locked until the commit; empty
+    /// when it read none. Taking it forgets it.
+    virtual Record takeNumberedType() { return {}; }
     /// Numbers the header from the company's default e-document provider (`numberByDefaultProvider`).
     virtual void numberAsEDocument(DataSet& header, int kind) = 0;
     /// Numbers the header in the provider's series as the draft gives it (`EvrakNoOlustur`), under the series' lock.

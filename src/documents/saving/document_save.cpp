@@ -112,6 +112,7 @@ public:
 
     /// What can be refused before anything is locked or written.
     void check() {
+        documentRules->takeNumberedType(); // what an earlier save that failed read
         const Value day = std::as_const(draft.header)["TRANSDATE"];
         if (day.isNull() && session().edefterSirketi)
             throw SaveRefused("E-Defter için,\rTarih Alanı Girilmesi Zorunludur!");
@@ -152,6 +153,8 @@ public:
         post();
         if (draft.bonusPoints)
             documentRules->writeBonusPoints(written);
+        if (draft.linesWritten)
+            draft.linesWritten(*lines);
         if (draft.afterPosting)
             draft.afterPosting(Record::of(*header));
     }
@@ -175,7 +178,8 @@ public:
                             .total = header->has("TOTAL") ? (*header)["TOTAL"].AsFloat() : 0,
                             .header = Record::of(*header),
                             .notices = notices,
-                            .makesVoucher = root.AUTOACC};
+                            .makesVoucher = root.AUTOACC,
+                            .documentType = documentRules->takeNumberedType()};
         saved.written = written;
         draft.id = id;
         draft.header = saved.header;

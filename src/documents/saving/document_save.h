@@ -83,6 +83,9 @@ struct SavedDocument {
     /// The plan's rows as the save wrote them, with the keys that it gave them, under the name of the screen's query
     /// of them: for a screen that keeps them as stored rather than reading them back.
     std::vector<TableRows> written;
+    /// The row of the document type that the number was drawn from, read with it and locked until the commit: what is
+    /// stored of the type, but for the counter that the number moved. Empty when the number read none.
+    Record documentType;
 };
 
 /// Saves the draft, new or changed, as described above. A change stamps EDITDATE and EDITUSERID itself; other

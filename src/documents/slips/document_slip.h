@@ -15,6 +15,7 @@ namespace kavrel {
 
 struct DocumentDraft;
 struct TableRows;
+class Record;
 class LastLinePanel;
 class LineMenus;
 class LinkedDocuments;
@@ -298,6 +299,9 @@ protected:
     /// Inside the save of the draft, once the document is written and posted and the screen's record holds its key
     /// and number: what the screen writes with it, which the save does not.
     virtual void writeWithDraft() {}
+    /// Inside `writeWithDraft`: the lines' query takes the lines as the save wrote them, or reads them where the save
+    /// wrote them without the columns of the query's view (a company that keeps no change log).
+    void keepLinesAsStored();
     /// The rows of a link table that the draft gives the save, with the table's name.
     void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);
     /// The rows of another table that the document is saved with, as `table` names them: given also when there are
@@ -310,6 +314,8 @@ protected:
     /// Refuses a draft of a document that holds rows which the save of documents does not write.
     static void requireEmptyForDraft(const DataSet& rows);
     void requireAllDrafted() const;
+    /// Whether the screen's row of the document type is the one that the save's number read, but for its counter.
+    bool holdsTypeAsStored(const Record& stored) const;
     /// A new document writes its lines, its payment plan and their change log before it takes the books, which it
     /// then holds only for the stock check, its number, its header and its postings: other workstations wait for less.
     /// A change keeps the books from the start, since it first takes its postings and its sources' quantities back;
@@ -425,8 +431,9 @@ private:
     OwnedPart<LineMenus> lineMenus_;
     TupQuery& qryDocumentType =
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
-    mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
-    mutable DocumentType documentType_;   ///< as read from qryDocumentType
+    mutable quint64 documentTypeMark = 0;     ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
+    mutable DocumentType documentType_;       ///< as read from qryDocumentType
+    const DataSet* linesAsWritten_ = nullptr; ///< the save's lines, while `writeWithDraft` runs
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
 };
 

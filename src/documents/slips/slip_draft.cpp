@@ -8,6 +8,8 @@
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
 
+#include <QScopedValueRollback>
+
 namespace kavrel {
 namespace {
 
@@ -32,7 +34,10 @@ void TfrmFISCLASS::store() {
         return TfrmupFisForm::store();
     QStringList notices;
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());
-    const auto forgetStocks = qScopeGuard([this] { lots_->forgetFollowingStocks(); });
+    const auto forgetStocks = qScopeGuard([this] {
+        lots_->forgetFollowingStocks();
+        typeLockedBy_ = 0;
+    });
     try {
         storeThrough([&] {
             checkRequiredFields();
@@ -40,6 +45,10 @@ void TfrmFISCLASS::store() {
             requireAllDrafted();
             const SavedDocument saved = saveDocument(document);
             notices = saved.notices;
+            // The type's row that the number read is locked until the commit: where the screen's own agrees with it
+            // but for the counter, the screen keeps it after the commit (`afterSaveCommitted`).
+            if (holdsTypeAsStored(saved.documentType))
+                typeLockedBy_ = db().processId();
             // The screen keeps the header, the lines and the plan as the save stored them, with the numbers, amounts
             // and keys that it gave them.
             StoredRecord stored{.key = saved.id, .header = saved.header.columns()};
@@ -62,6 +71,26 @@ void TfrmFISCLASS::store() {
     }
     for (const QString& notice : notices)
         MsgUyar(notice);
+}
+
+void TfrmFISCLASS::keepLinesAsStored() {
+    const bool whole = linesAsWritten_ && std::ranges::all_of(qryDetail.Fields(), [&](const Field* field) {
+                           return field->FieldKind != fkData || linesAsWritten_->FindField(field->FieldName());
+                       });
+    if (whole)
+        qryDetail.keepRowsAsStored(*linesAsWritten_);
+    else
+        qryDetail.Requery();
+}
+
+bool TfrmFISCLASS::holdsTypeAsStored(const Record& stored) const {
+    if (stored.empty() || !qryDocumentType.Active() || qryDocumentType.IsEmpty() ||
+        qryDocumentType["DOCUMENTTYPEID"].AsInteger() != stored["DOCUMENTTYPEID"].toInt())
+        return false;
+    const Record held = Record::of(qryDocumentType);
+    return std::ranges::all_of(stored.columns(), [&](const auto& column) {
+        return column.first == "RECEIPTNO" || held[column.first] == column.second;
+    });
 }
 
 DocumentDraft TfrmFISCLASS::draft() {
@@ -114,8 +143,11 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
         completeDraftedCrates(*this, document.links.back());
     requireEmptyForDraft(tmpFasonTrans);
-    document.afterPosting = [this](const Record& stored) {
+    auto written = std::make_shared<const DataSet*>(nullptr);
+    document.linesWritten = [written](const DataSet& lines) { *written = &lines; };
+    document.afterPosting = [this, written](const Record& stored) {
         writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
+        const QScopedValueRollback lines(linesAsWritten_, *written);
         writeWithDraft();
     };
     return document;

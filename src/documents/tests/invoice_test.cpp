@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <execinfo.h>
 
 namespace kavrel {
 namespace {
@@ -803,6 +804,26 @@ TEST_F(Invoices, ALineThatLeavesItsLongTextEmptyIsStoredWithAnEmptyOne) {
                          {kind}),
                     ElementsAre(""));
     }
+}
+
+TEST_F(Invoices, APurchaseWithItsVoucherReadsItsTypeOnceWithItsNumber) {
+    setDocumentType(201, {{"AUTOACC", true}});
+    auto purchase = openDocuments(201);
+    int typeReads = 0;
+    for (int round = 0; round < 2; ++round) {
+        purchase.add().enter({{"ACTNO", "320.001"}});
+        enterLine(purchase, {"KALEM", 2});
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        if (round == 1)
+            db().observeEmittedSql([&](const QString& sql) {
+                typeReads += sql.startsWith("SELECT") && sql.contains(R"(FROM dbo."DOCUMENTTYPE")");
+            });
+        purchase.save();
+        db().observeEmittedSql({});
+    }
+    EXPECT_FALSE(purchase.editing());
+    EXPECT_EQ(typeReads, 1) << "with its number, and not again after the voucher";
+    EXPECT_EQ(count("ACCRECEIPT"), 2);
 }
 
 TEST_F(Invoices, ThePurchasesExpensesAreSharedAmongItsGoods) {
