@@ -225,6 +225,7 @@ private:
     /// that come in instead of going out), and what it did is taken back under its old kind.
     int storedKind = 0;
     std::unique_ptr<TupQuery> header, lines, lots;
+    std::unique_ptr<TupQuery> storedLines_; ///< of a change, `storedLines`
     /// The lines until they are written (`writeLines`).
     std::unique_ptr<TupMemoryData> entered;
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
@@ -505,21 +506,18 @@ private:
         DataSet& checked = lineRows();
         if (!draft.checksStock.value_or(true) || !checked.has("STOCKID") || checked.IsEmpty())
             return;
-        std::unique_ptr<TupQuery> stored;
-        if (changing)
-            stored = std::make_unique<TupQuery>(
-                "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        TupQuery* stored = changing ? &storedLines() : nullptr;
         // The counts, the balances and the blocked stock that the three checks read do not depend on each other's
         // answers: they go to the server together, and each check still speaks in its turn.
         std::vector<sql::Connection::Batch> readings;
         for (auto reading :
-             {stockCountReading(draft.kind, DocumentAction::Save, *header, stored.get(), &checked, dispatched.get()),
+             {stockCountReading(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get()),
               storedId == 0 ? stockShortageReading(checked, lots.get(), dispatched.get(), draft.kind) : std::nullopt,
               blockageReading(checked, draft.kind, storedId)})
             if (reading)
                 readings.push_back(std::move(*reading));
         db().readAhead(readings);
-        zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored.get(), &checked, dispatched.get());
+        zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get());
         if (!StokMiktarKontrol(*header, checked, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
             !BlokKontrol(checked, draft.kind, storedId))
             throw Abort(); // the check has shown why
@@ -652,14 +650,23 @@ private:
         return budgets;
     }
 
+    /// The lines of the stored document that a change replaces, as their view reads them: read once, for the stock
+    /// checks and for the change log, with the books held.
+    TupQuery& storedLines() {
+        if (!storedLines_)
+            storedLines_ =
+                std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
+                                               CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                           id);
+        return *storedLines_;
+    }
+
     /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them:
     /// as their view reads them, from the last.
-    void logStoredLinesGone() const {
+    void logStoredLinesGone() {
         if (logTag == 0)
             return;
-        TupQuery stored("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
-                            CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
-                        id);
+        TupQuery& stored = storedLines();
         stored.Name = "qryDetail";
         stored.LogTag = logTag;
         stored.LogTable = draft.linesLogTable;

@@ -826,6 +826,21 @@ TEST_F(Invoices, APurchaseWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(count("ACCRECEIPT"), 2);
 }
 
+TEST_F(Invoices, AChangedPurchaseReadsItsStoredLinesOnce) {
+    auto purchase = buy("320.001", {{"KALEM", 3}});
+    purchase.change().clickCell("DBGDetail", 0, "QUANTITY").type("4\t");
+    int reads = 0;
+    db().observeEmittedSql([&](const QString& sql) {
+        reads += sql.startsWith(R"(SELECT _t1."COMPANYID")") && sql.contains(R"(dbo."INVOICEITEM" AS _t1)") &&
+                 !sql.contains("(0 = 1)");
+    });
+    purchase.save();
+    db().observeEmittedSql({});
+    EXPECT_FALSE(purchase.editing());
+    EXPECT_EQ(reads, 1) << "for the stock checks and for the change log of what the change replaces";
+    EXPECT_EQ(onHand("KALEM"), 104);
+}
+
 TEST_F(Invoices, ThePurchasesExpensesAreSharedAmongItsGoods) {
     auto invoice = draft(201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {{"DOCUMENTNO", "A-17"}});
     expectMessage("'Alış Fiyatı' fiyat tipi : 25 TL");
