@@ -21,6 +21,8 @@ int significantDigitsOf(const char* text, const char* end) {
 
 } // namespace
 
+bool hasNoBinaryNoise(const char* text, const char* end) { return significantDigitsOf(text, end) <= keptDigits; }
+
 double withoutBinaryNoise(double value) {
     if (value == 0)
         return 0; // as the server has no negative zero
@@ -32,7 +34,7 @@ double withoutBinaryNoise(double value) {
     if (std::abs(value) < wholeBelow && value == std::trunc(value))
         return value;
     char text[32];
-    if (significantDigitsOf(text, std::to_chars(text, text + sizeof text, value).ptr) <= keptDigits)
+    if (hasNoBinaryNoise(text, std::to_chars(text, text + sizeof text, value).ptr))
         return value;
     // Both conversions are exact to the last digit, as the server's are, so the two give the same double.
     const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, keptDigits - 1).ptr;

@@ -539,9 +539,14 @@ QByteArray columnArray(const std::vector<Values>& rows, int column, const Type& 
             char* end = writeText(out, *characters, true);
             out = end ? end : written(out, textThroughQt(*characters, true));
         } else if (const double* number = value.getIf<double>(); stored && number && std::isfinite(*number)) {
-            const double digits = withoutBinaryNoise(*number);
-            char* end = writeFloat(out, digits);
-            out = end ? end : written(out, fixedThroughQt(digits));
+            // Its shortest text, written first, tells whether it has noise to cut; most numbers have none.
+            char* end = writeFloat(out, *number);
+            if (!end || !hasNoBinaryNoise(out, end)) {
+                const double digits = withoutBinaryNoise(*number);
+                end = writeFloat(out, digits);
+                end = end ? end : written(out, fixedThroughQt(digits));
+            }
+            out = end;
         } else {
             // Numbers and dates have no quote or backslash.
             char* end = writeFixed(out, value);
