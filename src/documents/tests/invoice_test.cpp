@@ -1084,6 +1084,26 @@ TEST_F(Invoices, APurchaseSavedFromItsDraftShowsWhatIsStoredWithoutCopyingItsLin
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+/// Kept without reading them back, the lines stand as a reading would leave them: in their stored order, from the
+/// first.
+TEST_F(Invoices, ASavedDocumentShowsItsLinesInTheirStoredOrderFromTheFirst) {
+    auto invoice = draft(201, "320.001", {{"KALEM", 5}, {"KAGIT", 2}, {"DEFTER", 1}});
+    DataSet& lines = invoice.card().get<DataSet>("tmpDetail");
+    lines.First();
+    lines.Edit();
+    lines["ITEMNO"] = 4; // the line typed first is numbered last
+    lines.Post();
+    lines.Locate("ITEMNO", 3);
+    invoice.save();
+    ASSERT_FALSE(invoice.editing());
+    QStringList held;
+    for (DataRow row : lines.rows())
+        held << row["ITEMNO"].AsString() + "|" + row["QUANTITY"].AsString();
+    EXPECT_THAT(held, ElementsAre("2|2", "3|1", "4|5"));
+    EXPECT_EQ(lines.currentRow(), 0);
+    EXPECT_EQ(rows("SELECT ITEMNO, QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"), held);
+}
+
 TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVoucher) {
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTIDSENDER INT AS "
                  "UPDATE INVOICEITEM SET DESCRIPTION = CONCAT('Sevk ', ITEMNO) WHERE RECEIPTID = @RECEIPTIDSENDER");

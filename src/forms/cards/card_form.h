@@ -389,6 +389,7 @@ private:
     /// After `storeThrough`'s commit: the screen shows the record as stored, and the details that were kept from their
     /// memory tables show what is stored.
     void showStored(int key, bool added);
+    void showKeptTables();
     void forgetNumberForELedger();
     // card_deleting.cpp
     void DeleteSelectedRecords();
@@ -424,6 +425,9 @@ private:
     /// Of `storeThrough`'s save: the details that hold the rows of their memory tables, and whether the form reads the
     /// whole record again once it has committed.
     std::vector<TupQuery*> keptDetails_;
+    /// The memory tables beside the details that were kept, each with whether its detail holds its rows in another
+    /// order, that of the detail's reading.
+    std::vector<std::pair<TupMemoryData*, bool>> keptTables_;
     bool keptAsStored_ = false;
     bool readsRecordAfterCommit_ = false;
     /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.

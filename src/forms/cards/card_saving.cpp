@@ -157,6 +157,7 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
         claimGoesWithCommit_ = false;
         readsRecordAfterCommit_ = false;
         keptDetails_.clear();
+        keptTables_.clear();
         // What the details took as stored is not: they read what is, once the record is as it was typed.
         const std::vector<TupQuery*> kept =
             std::exchange(keptAsStored_, false) ? detailsAtRest(false) : std::vector<TupQuery*>{};
@@ -222,18 +223,21 @@ void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
         if (qryMaster.editing())
             qryMaster.keepAsStored(stored.header);
     }
+    keptTables_.clear();
     std::vector<TupQuery*> given;
     for (const auto& [query, rows] : stored.rows) {
-        query->keepRowsAsStored(rows);
+        const bool asGiven = query->keepRowsAsStored(rows);
         given.push_back(query);
+        if (auto* table = find<TupMemoryData>("tmp" + query->Name.mid(3)); table && table->Tag == 0)
+            keptTables_.emplace_back(table, !asGiven);
     }
     // The save has written the rows of each memory table under the record's key, as they are.
     for (DataSet* data : TableList()) {
-        const auto* rows = dynamic_cast<const TupMemoryData*>(data);
+        auto* rows = dynamic_cast<TupMemoryData*>(data);
         auto* query = rows && rows->Tag == 0 ? find<TupQuery>("qry" + rows->Name.mid(3)) : nullptr;
         if (query && query->master() == &qryMaster && query->Active() && !query->editing() &&
             std::ranges::find(given, query) == given.end())
-            query->keepRowsAsStored(*rows);
+            keptTables_.emplace_back(rows, !query->keepRowsAsStored(*rows));
     }
     // What the save gave values of its own to that the memory tables lack, a reading of what is stored shows.
     for (TupQuery* query : detailsAtRest(false)) {
@@ -264,6 +268,7 @@ void TfrmUpKartForm::showStored(int key, bool added) {
     dsMaster.freeControls();
     const std::vector<TupQuery*> kept = std::exchange(keptDetails_, {});
     keptAsStored_ = false;
+    showKeptTables();
     // A form that reads the whole record once it has committed reads these with it; otherwise they read what went
     // behind the commit.
     if (!std::exchange(readsRecordAfterCommit_, false)) {
@@ -273,6 +278,21 @@ void TfrmUpKartForm::showStored(int key, bool added) {
         empty.readThoseWithRows();
     }
     EventToAlert(Tag, added ? RecordAdded : RecordEdited, key);
+}
+
+/// The memory tables show their rows as a reading of the record leaves them: in the order of their details' reading,
+/// from the first.
+void TfrmUpKartForm::showKeptTables() {
+    const std::vector<std::pair<TupMemoryData*, bool>> tables = std::exchange(keptTables_, {});
+    const HoldControls hold(*this);
+    const Override loading(OnLoadTmp, true);
+    for (const auto& [table, reordered] : tables) {
+        auto* query = reordered ? find<TupQuery>("qry" + table->Name.mid(3)) : nullptr;
+        if (query && query->Active())
+            SaveTempTable(*query, *table);
+        if (table->Active())
+            table->First();
+    }
 }
 
 void TfrmUpKartForm::saveInTransaction(bool numberSettled) {

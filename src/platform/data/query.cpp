@@ -195,7 +195,7 @@ void TupQuery::keepAsStored(const StoredRow& stored) {
     postStored();
 }
 
-void TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
+bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
     if (!Active())
         throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
     Cancel();
@@ -212,13 +212,34 @@ void TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
         }
         kept.push_back(std::move(bySlot));
     }
+    // A reading gives them in the order that the text asks for.
+    std::vector<std::pair<int, int>> keys; // slot and direction
+    for (const auto& [column, descending] : orderColumns(SQL)) {
+        const Field* field = FindField(column);
+        if (!field || field->FieldKind != fkData) {
+            keys.clear();
+            break;
+        }
+        keys.emplace_back(slotOf(*field), descending ? -1 : 1);
+    }
+    const auto before = [&](const Values& left, const Values& right) {
+        for (const auto& [slot, direction] : keys) {
+            if (const int order = compareValues(left[slot], right[slot]))
+                return order * direction < 0;
+        }
+        return false;
+    };
+    const bool asGiven = keys.empty() || std::ranges::is_sorted(kept, before);
+    if (!asGiven)
+        std::ranges::stable_sort(kept, before);
     const Override taking(keptRows_, &kept);
     reload();
     if (!IsEmpty())
         AfterScroll(*this);
+    return asGiven;
 }
 
-void TupQuery::keepRowsAsStored(const DataSet& rows) {
+bool TupQuery::keepRowsAsStored(const DataSet& rows) {
     std::vector<StoredRow> kept;
     kept.reserve(rows.rowCount());
     for (DataRow row : rows.rows()) {
@@ -236,7 +257,7 @@ void TupQuery::keepRowsAsStored(const DataSet& rows) {
                 values.emplace_back(name, given->value());
         }
     }
-    keepRowsAsStored(kept);
+    return keepRowsAsStored(kept);
 }
 
 sql::Outcome TupQuery::run(const QString& text) {

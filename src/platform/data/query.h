@@ -71,12 +71,14 @@ public:
     /// the bound controls hear of the values and of the state as after a post.
     void keepAsStored(const StoredRow& stored = {});
     /// Takes `rows` as the rows stored under the present parameters (of a detail, its master's values), as reading
-    /// them would leave the query, the first current; a data field that a row does not give is null. A record that is
-    /// being edited is given up first. Nothing is read, and the query is told as after `Requery`.
-    void keepRowsAsStored(const std::vector<StoredRow>& rows);
+    /// them would leave the query, the first current; a data field that a row does not give is null. They stand in
+    /// the order of the text's ORDER BY where it names plain columns, and otherwise as given. A record that is being
+    /// edited is given up first. Nothing is read, and the query is told as after `Requery`. Answers whether the rows
+    /// stand as they were given.
+    bool keepRowsAsStored(const std::vector<StoredRow>& rows);
     /// The same with the rows of another dataset, by its like-named data fields. A field that names a parameter that
     /// the master gives takes the master's value where the row leaves it null, as a new record of the query does.
-    void keepRowsAsStored(const DataSet& rows);
+    bool keepRowsAsStored(const DataSet& rows);
 
     /// Reads the columns of a closed query, unless those of the last description serve: its text has changed only
     /// in its WHERE or ORDER BY, or not at all.

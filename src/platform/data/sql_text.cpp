@@ -76,6 +76,32 @@ QString withoutRows(const QString& text) {
     return match.hasMatch() ? "SELECT " + match.captured(1) + "TOP 0 " + text.mid(match.capturedEnd()) : text;
 }
 
+std::vector<std::pair<QString, bool>> orderColumns(const QString& text) {
+    if (columnsPart(text).isEmpty())
+        return {};
+    qsizetype order = -1;
+    visitOutermostWords(text, 0, [&](QStringView word, qsizetype place) {
+        if (word.compare(u"ORDER", Qt::CaseInsensitive) == 0)
+            order = place;
+        return true;
+    });
+    static const QRegularExpression by(R"(^ORDER\s+BY\s+)", QRegularExpression::CaseInsensitiveOption);
+    const auto opening = order < 0 ? QRegularExpressionMatch() : by.match(text.mid(order));
+    if (!opening.hasMatch())
+        return {};
+    static const QRegularExpression key(R"(^\s*(?:\w+\.)?\[?(\w+)\]?(?:\s+(ASC|DESC))?\s*$)",
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    std::vector<std::pair<QString, bool>> columns;
+    for (const QString& part : text.mid(order + opening.capturedLength()).split(',')) {
+        const auto match = key.match(part);
+        if (!match.hasMatch() || match.captured(1).front().isDigit())
+            return {};
+        columns.emplace_back(match.captured(1), match.captured(2).compare("DESC", Qt::CaseInsensitive) == 0);
+    }
+    return columns;
+}
+
 QString firstTableAlias(const QString& text) {
     const auto match = firstTable(text);
     return match.hasCaptured(2) ? match.captured(2) : match.captured(1).section('.', -1);

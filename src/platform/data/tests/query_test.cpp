@@ -187,7 +187,7 @@ TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
 
     const qint64 before = db().statementCount();
     depot.keepAsStored({{"RENT", 7.5}, {"NOTACOLUMN", 1}});
-    shelves.keepRowsAsStored(typed);
+    EXPECT_TRUE(shelves.keepRowsAsStored(typed)) << "given in the order of the reading";
     EXPECT_EQ(db().statementCount(), before) << "nothing written or read";
     EXPECT_EQ(depot.State(), dsBrowse);
     EXPECT_EQ(depot.rowCount(), 1);
@@ -215,6 +215,13 @@ TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
     EXPECT_TRUE(shelves["NAME"].IsNull());
     EXPECT_EQ(stored("SELECT NAME FROM SHELF WHERE DEPOTID = 3 ORDER BY SHELFNO"), "A Son");
     EXPECT_THROW(depot.keepAsStored(), Error) << "no record is being edited";
+
+    // Given in another order, they stand as the reading orders them, from the first.
+    EXPECT_FALSE(shelves.keepRowsAsStored({{{"SHELFNO", 2}, {"NAME", "B"}}, {{"SHELFNO", 1}, {"NAME", "A"}}}));
+    ASSERT_EQ(shelves.rowCount(), 2);
+    EXPECT_EQ(shelves.currentRow(), 0);
+    EXPECT_EQ(shelves["SHELFNO"].AsInteger(), 1);
+    EXPECT_EQ(shelves.valueAt(1, shelves["NAME"]).toString(), "B");
 }
 
 // The details that a master's one record makes read again go to the server together, each with the values that the
@@ -447,6 +454,21 @@ TEST(ColumnsOfAStatement, AreDecidedBeforeItsWhereAndOrder) {
     };
     for (const auto& [text, part] : cases)
         EXPECT_EQ(columnsPart(text), part) << text;
+}
+
+TEST(OrderOfAStatement, IsThatOfItsPlainColumns) {
+    using Columns = std::vector<std::pair<QString, bool>>;
+    const std::pair<const char*, Columns> cases[] = {
+        {"SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO", {{"SHELFNO", false}}},
+        {"select S.* from SHELF S where S.NAME <> 'ORDER BY X' order by S.DEPOTID desc,\n [SHELFNO] ASC",
+         {{"DEPOTID", true}, {"SHELFNO", false}}},
+        {"SELECT *, ROW_NUMBER() OVER (ORDER BY NAME) N FROM SHELF", {}},
+        {"SELECT * FROM SHELF ORDER BY 2", {}},
+        {"SELECT * FROM SHELF ORDER BY ISNULL(NAME, '')", {}},
+        {"SELECT DEPOTID, COUNT(*) FROM SHELF GROUP BY DEPOTID ORDER BY DEPOTID", {}},
+    };
+    for (const auto& [text, columns] : cases)
+        EXPECT_EQ(orderColumns(text), columns) << text;
 }
 
 TEST(TableOfAStatement, IsTheFirstAfterFrom) {
