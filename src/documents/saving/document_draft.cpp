@@ -11,6 +11,24 @@ namespace {
 
 const Value none;
 
+/// The name as the record holds it, in capitals. Most names are given so already and are shared as they are, rather
+/// than made anew for each column that they are compared with.
+QString upperName(const QString& column) {
+    const bool upper = std::ranges::all_of(
+        column, [](QChar unit) { return unit.unicode() < 0x80 && !(unit.unicode() >= 'a' && unit.unicode() <= 'z'); });
+    return upper ? column : column.toUpper();
+}
+
+/// The dataset's fields that a record takes, with their names in capitals.
+std::vector<std::pair<const Field*, QString>> dataFieldsOf(const DataSet& data) {
+    std::vector<std::pair<const Field*, QString>> fields;
+    for (const Field* field : data.Fields()) {
+        if (field->FieldKind == fkData)
+            fields.emplace_back(field, upperName(field->FieldName()));
+    }
+    return fields;
+}
+
 } // namespace
 
 Record::Record(std::initializer_list<std::pair<QString, Value>> columns) {
@@ -19,11 +37,12 @@ Record::Record(std::initializer_list<std::pair<QString, Value>> columns) {
 }
 
 bool Record::has(const QString& column) const {
-    return std::ranges::any_of(columns_, [&](const auto& pair) { return pair.first == column.toUpper(); });
+    const QString name = upperName(column);
+    return std::ranges::any_of(columns_, [&](const auto& pair) { return pair.first == name; });
 }
 
 const Value& Record::operator[](const QString& column) const {
-    const QString name = column.toUpper();
+    const QString name = upperName(column);
     for (const auto& [held, value] : columns_) {
         if (held == name)
             return value;
@@ -32,7 +51,7 @@ const Value& Record::operator[](const QString& column) const {
 }
 
 Value& Record::operator[](const QString& column) {
-    const QString name = column.toUpper();
+    const QString name = upperName(column);
     for (auto& [held, value] : columns_) {
         if (held == name)
             return value;
@@ -46,27 +65,25 @@ Record& Record::set(const QString& column, Value value) {
 }
 
 void Record::remove(const QString& column) {
-    std::erase_if(columns_, [name = column.toUpper()](const auto& pair) { return pair.first == name; });
+    std::erase_if(columns_, [name = upperName(column)](const auto& pair) { return pair.first == name; });
 }
 
 Record Record::of(const DataSet& data) {
     Record record;
-    for (const Field* field : data.Fields()) {
-        if (field->FieldKind == fkData)
-            record.columns_.emplace_back(field->FieldName().toUpper(), field->value());
-    }
+    for (const auto& [field, name] : dataFieldsOf(data))
+        record.columns_.emplace_back(name, field->value());
     return record;
 }
 
 std::vector<Record> Record::allOf(const DataSet& data) {
     std::vector<Record> records;
     records.reserve(data.rowCount());
+    const auto fields = dataFieldsOf(data);
     for (int row = 0; row < data.rowCount(); ++row) {
         Record record;
-        for (const Field* field : data.Fields()) {
-            if (field->FieldKind == fkData)
-                record.columns_.emplace_back(field->FieldName().toUpper(), data.valueAt(row, *field));
-        }
+        record.columns_.reserve(fields.size());
+        for (const auto& [field, name] : fields)
+            record.columns_.emplace_back(name, data.valueAt(row, *field));
         records.push_back(std::move(record));
     }
     return records;
