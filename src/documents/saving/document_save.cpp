@@ -48,11 +48,35 @@ const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 /// serial numbers and plan, the crates that the goods travel in and the production deliveries that they ship.
 const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN", "PSTRONGBOXTRANS", "PDELIVERYTRANS"};
 
+/// The fields of a dataset by the places of the columns of the records written into it: the lines of one draft name
+/// their columns alike, in the same order, so that each place's field is looked up once.
+class FieldsByPlace {
+public:
+    Field* at(DataSet& rows, size_t place, const QString& column) {
+        if (places.size() <= place)
+            places.resize(place + 1);
+        Place& known = places[place];
+        if (!known.name || known.name != column.constData() || known.size != column.size())
+            known = {column.constData(), column.size(), rows.FindField(column)};
+        return known.field;
+    }
+
+private:
+    struct Place {
+        const QChar* name = nullptr;
+        qsizetype size = 0;
+        Field* field = nullptr;
+    };
+    std::vector<Place> places;
+};
+
 /// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
-/// left out.
-void assign(DataSet& row, const Record& record, bool keepsStamp) {
-    for (const auto& [column, value] : record.columns()) {
-        Field* field = row.FindField(column);
+/// left out. With `known`, the fields found for the records written before.
+void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* known = nullptr) {
+    const auto& columns = record.columns();
+    for (size_t place = 0; place < columns.size(); ++place) {
+        const auto& [column, value] = columns[place];
+        Field* field = known ? known->at(row, place, column) : row.FindField(column);
         if (!field || field->AutoIncrement || (keepsStamp && stampedOnChange.contains(column)))
             continue;
         *field = value;
@@ -401,10 +425,11 @@ private:
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
+        FieldsByPlace known;
         for (const Record& line : draft.lines) {
             entered->Append();
             DNTableBeforePostEvent(*entered);
-            assign(*entered, line, changing);
+            assign(*entered, line, changing, &known);
             (*entered)["RECEIPTID"] = id;
             if ((*entered)["ITEMNO"].AsInteger() == 0)
                 (*entered)["ITEMNO"] = ++next;

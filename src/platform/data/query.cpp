@@ -204,10 +204,24 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
         slots = std::max(slots, slotOf(*field) + 1);
     std::vector<Values> kept;
     kept.reserve(rows.size());
+    // The rows of one writer name their columns alike, in the same order: each place's field is looked up once, and
+    // again only where a row names another column there.
+    struct Place {
+        const QChar* name = nullptr;
+        qsizetype size = 0;
+        const Field* field = nullptr;
+    };
+    std::vector<Place> places;
     for (const StoredRow& row : rows) {
         Values bySlot(slots);
-        for (const auto& [column, value] : row) {
-            if (const Field* field = FindField(column); field && field->FieldKind == fkData)
+        if (places.size() < row.size())
+            places.resize(row.size());
+        for (size_t at = 0; at < row.size(); ++at) {
+            const auto& [column, value] = row[at];
+            Place& place = places[at];
+            if (!place.name || place.name != column.constData() || place.size != column.size())
+                place = {column.constData(), column.size(), FindField(column)};
+            if (const Field* field = place.field; field && field->FieldKind == fkData)
                 bySlot[slotOf(*field)] = field->converted(value);
         }
         kept.push_back(std::move(bySlot));
@@ -244,6 +258,7 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows) {
     kept.reserve(rows.rowCount());
     for (DataRow row : rows.rows()) {
         StoredRow& values = kept.emplace_back();
+        values.reserve(rows.Fields().size());
         for (const Field* field : rows.Fields()) {
             if (field->FieldKind == fkData)
                 values.emplace_back(field->FieldName(), row[*field].value());

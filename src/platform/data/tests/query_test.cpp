@@ -214,6 +214,14 @@ TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
     ASSERT_EQ(shelves.rowCount(), 1);
     EXPECT_TRUE(shelves["NAME"].IsNull());
     EXPECT_EQ(stored("SELECT NAME FROM SHELF WHERE DEPOTID = 3 ORDER BY SHELFNO"), "A Son");
+    // Each row is taken by its own columns, whatever the order in which the rows before named theirs.
+    const QString number = "SHELFNO", name = "NAME";
+    shelves.keepRowsAsStored({{{number, 1}, {name, "A"}}, {{name, "B"}, {number, 2}}, {{number, 3}}});
+    ASSERT_EQ(shelves.rowCount(), 3);
+    QStringList rows;
+    for (shelves.First(); !shelves.Eof(); shelves.Next())
+        rows << shelves["SHELFNO"].AsString() + shelves["NAME"].AsString();
+    EXPECT_EQ(rows, (QStringList{"1A", "2B", "3"}));
     EXPECT_THROW(depot.keepAsStored(), Error) << "no record is being edited";
 
     // Given in another order, they stand as the reading orders them, from the first.
