@@ -115,10 +115,12 @@ int storeEntrySerial(const Record& entry, int stockId) {
 /// from `view`, it has the view's columns, in its order, and writes those of the table.
 std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}, int logTag = 0,
                                   const QString& view = {}) {
-    auto query = std::make_unique<TupQuery>("SELECT * FROM " + (view.isEmpty() ? table : view) + " WHERE 0 = 1");
+    auto query = std::make_unique<TupQuery>();
+    query->SQL = "SELECT * FROM " + (view.isEmpty() ? table : view) + " WHERE 0 = 1";
     query->UpdateTable = table;
     query->Name = name.isEmpty() ? table : name;
     query->LogTag = logTag;
+    query->openWithoutRows();
     const auto info = db().tableInfo(table);
     query->BatchUpdates =
         !info || std::ranges::none_of(info->columns, [](const sql::Column& column) { return column.identity; });
@@ -274,9 +276,16 @@ private:
     // The header and the rows, in their queries
 
     void openHeader() {
-        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) +
-                                                " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                                            changing ? draft.id : 0);
+        // A new one is stored under no key yet: its columns are all that is read, from the catalogue.
+        const QString from = "SELECT * FROM " + readFrom(draft.headerLogTable, tables.header);
+        if (changing) {
+            header =
+                std::make_unique<TupQuery>(from + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id);
+        } else {
+            header = std::make_unique<TupQuery>();
+            header->SQL = from + " WHERE 0 = 1";
+            header->openWithoutRows();
+        }
         header->UpdateTable = tables.header;
         // Of a screen's document, as the screen names it: its change log, and its postings' audit columns.
         if (draft.formCode > 0)

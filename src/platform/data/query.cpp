@@ -297,6 +297,18 @@ void TupQuery::describe() {
     bindColumns(firstResult(run(withoutRows(SQL)), *this).columns);
 }
 
+void TupQuery::openWithoutRows() {
+    if (Active())
+        return;
+    const auto columns = connection().columnsOfNothing(SQL);
+    if (!columns)
+        return Open();
+    bindColumns(*columns);
+    std::vector<Values> none;
+    const Override taking(keptRows_, &none);
+    Open();
+}
+
 void TupQuery::load() {
     // Most readings bring the columns of the last: the writer is checked against them before it writes again.
     if (rowWriter) {

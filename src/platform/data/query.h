@@ -80,6 +80,10 @@ public:
     /// the master gives takes the master's value where the row leaves it null, as a new record of the query does.
     bool keepRowsAsStored(const DataSet& rows);
 
+    /// Opens a closed query that holds no rows, such as `SELECT * FROM T WHERE 0 = 1`, with the columns that the
+    /// connection's catalogue gives its text, so that nothing is sent or observed; a text whose columns it cannot
+    /// tell without the server is opened as ever. For a query that only takes new rows to write.
+    void openWithoutRows();
     /// Reads the columns of a closed query, unless those of the last description serve: its text has changed only
     /// in its WHERE or ORDER BY, or not at all.
     void describe() override;

@@ -665,6 +665,12 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
     return entry ? entry->info : nullptr;
 }
 
+std::optional<std::vector<Column>> Connection::columnsOfNothing(const QString& text) {
+    // The catalogue may be read here, as for `tableInfo`.
+    session->sendLocksAlone();
+    return session->opened().columnsOfNothing(text);
+}
+
 QString Connection::procedureSource(const QString& name) {
     session->sendLocksAlone();
     const CatalogEntryPtr entry = session->lookUp(name, ObjectType::Procedure);

@@ -426,6 +426,41 @@ TEST_F(Query, ADescriptionServesTheTextsThatOnlyNarrowOrOrderItsRows) {
     EXPECT_EQ(statementsOfDescribing("SELECT * FROM SHELF WHERE DEPOTID = :ID UNION SELECT * FROM SHELF"), 1);
 }
 
+TEST_F(Query, OpensWithoutRowsFromTheCatalogueWithNothingSentOrObserved) {
+    db().execute("CREATE VIEW VE_DEPOT AS SELECT *, RENT * 12 AS YEARLY FROM DEPOT");
+    QStringList emitted;
+    db().observeEmittedSql([&](const QString& text) { emitted << text; });
+    const auto opened = [&](const QString& text) {
+        emitted.clear();
+        auto query = std::make_unique<TupQuery>();
+        query->sql(text).openWithoutRows();
+        return std::pair(std::move(query), emitted.size());
+    };
+    const auto [depots, depotsHeard] = opened("SELECT * FROM VE_DEPOT WHERE 0 = 1");
+    EXPECT_EQ(depotsHeard, 0);
+    EXPECT_TRUE(depots->Active());
+    EXPECT_TRUE(depots->IsEmpty());
+    const TupQuery described("SELECT * FROM VE_DEPOT WHERE 0 = 1");
+    EXPECT_EQ(depots->columnNames(), described.columnNames());
+    EXPECT_EQ((*depots)["NAME"].Size, 5);
+    EXPECT_EQ((*depots)["RENT"].DataType, described["RENT"].DataType);
+    EXPECT_EQ((*depots)["YEARLY"].BaseTable, "");
+
+    // Its rows are written through the view into the table, as those of a query that was read.
+    depots->UpdateTable = "DEPOT";
+    depots->append({{"DEPOTID", 3}, {"NAME", "Üçüncü"}, {"RENT", 2}});
+    EXPECT_EQ(stored("SELECT DEPOTID, NAME, RENT FROM DEPOT WHERE DEPOTID = 3"), "3 Üçünc 2.00");
+
+    // A text with rows, or parameters, is read as ever.
+    const auto [read, readHeard] = opened("SELECT * FROM DEPOT WHERE DEPOTID = 1");
+    EXPECT_EQ(readHeard, 1);
+    EXPECT_EQ((*read)["NAME"].AsString(), "Ana");
+    EXPECT_EQ(opened("SELECT * FROM DEPOT WHERE 0 = 1 AND DEPOTID = :ID").first->IsEmpty(), true);
+    EXPECT_THAT([&] { opened("SELECT * FROM MISSING WHERE 0 = 1"); },
+                testing::Throws<SqlError>(testing::Field(&SqlError::number, 208)));
+    db().observeEmittedSql({});
+}
+
 TEST_F(Query, ALostConnectionIsClosedAndAnnouncedOnlyWhenAsked) {
     int lost = 0;
     const auto watch = connectionLostEvent() += [&] { ++lost; };

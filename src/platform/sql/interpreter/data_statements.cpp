@@ -104,6 +104,37 @@ PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
     return plan;
 }
 
+std::optional<std::vector<Column>> Interpreter::columnsOfNothing(const QString& text) {
+    if (frame)
+        return std::nullopt;
+    try {
+        Frame batch{.program = programs.programOf(text)};
+        const Program& program = *batch.program;
+        if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() || program.valueCount > 0)
+            return std::nullopt;
+        const ast::Statement& statement = *program.batch.statements.front();
+        if (!statement.as<ast::SelectStatement>())
+            return std::nullopt;
+        objects->followAnnouncements(true);
+        followRowAnnouncements(false);
+        const QScopedValueRollback inside(frame, &batch);
+        frame->statement = &statement;
+        const Compilation compile = [&statement](Environment& environment) {
+            return compileStatement(statement, environment, {.returnIdentity = true});
+        };
+        const PlanPtr plan = planFor(&statement, compile);
+        if (!plan->answersNothing)
+            return std::nullopt;
+        return readResult({}, plan->layout).columns;
+    } catch (const SqlError&) {
+        return std::nullopt; // running it reports the fault
+    } catch (const Link::FailedBefore& failure) {
+        // Looking the statement up in the catalogue heard of a write that went at once before it.
+        settleFailureBefore(failure.error);
+        throw;
+    }
+}
+
 bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag) {
     if (frame || options.rowLimit > 0 || server->isAtomic() || !server->isOpen() || transactionCount() == 0)
         return false;
