@@ -314,15 +314,7 @@ void DataSet::Post() {
     requireValues();
     storeRecord();
     calculate(*current);
-
-    const bool stays = accepts(*current);
-    state = dsBrowse;
-    if (!stays) {
-        visible.erase(visible.begin() + cursor);
-        setCursor(cursor);
-    }
-    notify(stays ? Change::Values : Change::Rows);
-    setState(state);
+    endEdit();
     AfterPost(*this);
 }
 
@@ -331,6 +323,11 @@ void DataSet::postStored() {
         throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
     settleCalculation();
     calculate(*current);
+    endEdit();
+}
+
+/// The posted record browsed, or gone from view when the filter no longer takes it.
+void DataSet::endEdit() {
     const bool stays = accepts(*current);
     state = dsBrowse;
     if (!stays) {

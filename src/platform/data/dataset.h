@@ -250,6 +250,7 @@ protected:
     /// Ends the edit as `Post` does once the record is written, for a record that is stored as it is: nothing is
     /// written and no handler of the post runs; the bound controls hear what they hear after a post.
     void postStored();
+    void endEdit();
     /// Changes the record being edited without conversion and without events.
     void store(const Field& field, Value&& value);
     void store(const Field& field, const Value& value) { store(field, Value(value)); }
