@@ -68,6 +68,10 @@ void Record::remove(const QString& column) {
     std::erase_if(columns_, [name = upperName(column)](const auto& pair) { return pair.first == name; });
 }
 
+void Record::removeNull(const QStringList& columns) {
+    std::erase_if(columns_, [&](const auto& pair) { return pair.second.isNull() && columns.contains(pair.first); });
+}
+
 Record Record::of(const DataSet& data) {
     Record record;
     for (const auto& [field, name] : dataFieldsOf(data))

@@ -35,6 +35,8 @@ public:
     Value& operator[](const QString& column);
     Record& set(const QString& column, Value value);
     void remove(const QString& column);
+    /// Takes out those of the columns, named in capitals, that are null here.
+    void removeNull(const QStringList& columns);
     const std::vector<std::pair<QString, Value>>& columns() const& { return columns_; }
     /// A record that is about to go gives its columns away, so that `for (... : recordOf(...).columns())` holds
     /// them for the loop rather than pointing into the record that the loop outlives.

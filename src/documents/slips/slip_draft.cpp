@@ -17,10 +17,7 @@ namespace {
 const QStringList stampColumns{"SID", "COMPANYID", "CPERIODID", "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"};
 
 Record withoutNullStamps(Record record) {
-    for (const QString& column : stampColumns) {
-        if (record.has(column) && std::as_const(record)[column].isNull())
-            record.remove(column);
-    }
+    record.removeNull(stampColumns);
     return record;
 }
 
