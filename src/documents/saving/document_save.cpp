@@ -451,14 +451,13 @@ private:
     /// The lines as they are at this step: in memory until they are written.
     DataSet& lineRows() const { return entered ? static_cast<DataSet&>(*entered) : *lines; }
 
-    /// The lines completed in memory, into their query: each noted in the change log as its post begins.
+    /// The lines completed in memory, into their query: each noted in the change log as its post begins. The memory
+    /// table has the query's fields, whose assignment converted each value, and the query has no handler of a
+    /// field: the values go in as they stand.
     void writeLines() {
-        const std::vector<Field*>& from = entered->Fields();
         for (int row = 0; row < entered->rowCount(); ++row) {
             lines->Append();
-            for (size_t place = 0; place < from.size(); ++place)
-                if (Field& field = *lines->Fields()[place]; !field.AutoIncrement)
-                    field = entered->valueAt(row, *from[place]);
+            lines->takeRowOf(*entered, row);
             lines->Post();
         }
         entered.reset();

@@ -174,6 +174,10 @@ public:
 
     /// Assigns the like-named fields of the current record of `source` to the record being edited.
     void copyRecordFrom(const DataSet& source, const QStringList& except = {});
+    /// The record being edited takes the values of `row` of `source`, whose fields are this dataset's, in their order
+    /// and of their kinds (a memory table made `like` it), whose assignment has converted them: as they stand,
+    /// without conversion, and heard as one change. Its auto-increment fields keep theirs.
+    void takeRowOf(const DataSet& source, int row);
 
     /// The values of the current record, and putting them back into the record being edited, without events.
     Values snapshot() const;

@@ -493,6 +493,18 @@ void DataSet::copyRecordFrom(const DataSet& source, const QStringList& except) {
     }
 }
 
+void DataSet::takeRowOf(const DataSet& source, int row) {
+    if (!editing())
+        throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
+    const size_t count = std::min(fields.size(), source.fields.size());
+    for (size_t place = 0; place < count; ++place) {
+        if (const Field* field = fields[place]; !field->AutoIncrement)
+            put(*current, ownedFields.size(), field->slot, Value(source.valueAt(row, *source.fields[place])));
+    }
+    modified = true;
+    notify(Change::Values);
+}
+
 Values DataSet::snapshot() const { return current ? current->values : Values(); }
 
 void DataSet::restore(const Values& snapshot) {
