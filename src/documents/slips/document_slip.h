@@ -434,6 +434,7 @@ private:
     mutable quint64 documentTypeMark = 0;     ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
     mutable DocumentType documentType_;       ///< as read from qryDocumentType
     const DataSet* linesAsWritten_ = nullptr; ///< the save's lines, while `writeWithDraft` runs
+    bool linesKeptBySave_ = false;            ///< `keepLinesAsStored` kept them whole in the save that runs
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
 };
 

@@ -30,6 +30,7 @@ void TfrmFISCLASS::store() {
     if (!savedFromDraft())
         return TfrmupFisForm::store();
     QStringList notices;
+    linesKeptBySave_ = false;
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());
     const auto forgetStocks = qScopeGuard([this] {
         lots_->forgetFollowingStocks();
@@ -56,6 +57,9 @@ void TfrmFISCLASS::store() {
                     kept.push_back(row.columns());
             };
             keep(qryDetail, document.lines);
+            // Kept whole while the save wrote, the lines are those that it stored, and are kept again as they are.
+            if (std::exchange(linesKeptBySave_, false))
+                stored.keptBySave.push_back(&qryDetail);
             for (const TableRows& written : saved.written) {
                 if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster)
                     keep(*query, written.rows);
@@ -74,8 +78,9 @@ void TfrmFISCLASS::keepLinesAsStored() {
     const bool whole = linesAsWritten_ && std::ranges::all_of(qryDetail.Fields(), [&](const Field* field) {
                            return field->FieldKind != fkData || linesAsWritten_->FindField(field->FieldName());
                        });
+    linesKeptBySave_ = whole;
     if (whole)
-        qryDetail.keepRowsAsStored(*linesAsWritten_);
+        qryDetail.keepRowsAsStored(*linesAsWritten_, true);
     else
         qryDetail.Requery();
 }

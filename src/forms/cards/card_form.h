@@ -277,6 +277,9 @@ protected:
         int key = 0;
         TupQuery::StoredRow header;
         std::vector<std::pair<TupQuery*, std::vector<TupQuery::StoredRow>>> rows;
+        /// Of `rows`, the queries that took the same rows as stored already while the save wrote, with a
+        /// `keepRowsAsStored` to be kept again: they keep them again without converting them where they hold them so.
+        std::vector<TupQuery*> keptBySave;
     };
     /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores
     /// it in a transaction and answers what it stored, and the form shows it as stored and runs what follows the

@@ -226,7 +226,10 @@ void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
     keptTables_.clear();
     std::vector<TupQuery*> given;
     for (const auto& [query, rows] : stored.rows) {
-        const bool asGiven = query->keepRowsAsStored(rows);
+        std::optional<bool> again;
+        if (std::ranges::find(stored.keptBySave, query) != stored.keptBySave.end())
+            again = query->keepKeptRowsAgain();
+        const bool asGiven = again ? *again : query->keepRowsAsStored(rows);
         given.push_back(query);
         if (auto* table = find<TupMemoryData>("tmp" + query->Name.mid(3)); table && table->Tag == 0)
             keptTables_.emplace_back(table, !asGiven);

@@ -246,16 +246,22 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
     const bool asGiven = keys.empty() || std::ranges::is_sorted(kept, before);
     if (!asGiven)
         std::ranges::stable_sort(kept, before);
+    std::optional<std::vector<Values>> remembered;
+    if (keepingToKeepAgain_)
+        remembered = kept;
     const Override taking(keptRows_, &kept);
     reload();
     if (!IsEmpty())
         AfterScroll(*this);
+    if (remembered)
+        lastKept_ = LastKept{std::move(*remembered), revision(), asGiven};
     return asGiven;
 }
 
-bool TupQuery::keepRowsAsStored(const DataSet& rows) {
+bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
     std::vector<StoredRow> kept;
     kept.reserve(rows.rowCount());
+    bool tookMasterValues = false;
     for (DataRow row : rows.rows()) {
         StoredRow& values = kept.emplace_back();
         values.reserve(rows.Fields().size());
@@ -268,11 +274,25 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows) {
         for (const QString& name : scannedParamNames()) {
             const Field* given = masterData->FindField(name);
             const Field* own = rows.FindField(name);
-            if (given && (!own || row[*own].IsNull()))
+            if (given && (!own || row[*own].IsNull())) {
                 values.emplace_back(name, given->value());
+                tookMasterValues = true;
+            }
         }
     }
+    const Override remembering(keepingToKeepAgain_, toKeepAgain && !tookMasterValues);
     return keepRowsAsStored(kept);
+}
+
+std::optional<bool> TupQuery::keepKeptRowsAgain() {
+    std::optional<LastKept> last = std::exchange(lastKept_, std::nullopt);
+    if (!last || !Active() || editing() || revision() != last->revision)
+        return std::nullopt;
+    const Override taking(keptRows_, &last->rows);
+    reload();
+    if (!IsEmpty())
+        AfterScroll(*this);
+    return last->asGiven;
 }
 
 sql::Outcome TupQuery::run(const QString& text) {
@@ -316,6 +336,7 @@ void TupQuery::load() {
         writerUnchecked_ = true;
     }
     takeMasterValues();
+    lastKept_.reset(); // what it holds now is what it reads or takes
     if (keptRows_) {
         for (Values& row : *keptRows_)
             addRecord(std::move(row));

@@ -4,6 +4,8 @@
 #include "platform/data/dataset.h"
 #include "platform/os/owned_part.h"
 
+#include <optional>
+
 namespace kavrel {
 
 class RowWriter;
@@ -78,7 +80,13 @@ public:
     bool keepRowsAsStored(const std::vector<StoredRow>& rows);
     /// The same with the rows of another dataset, by its like-named data fields. A field that names a parameter that
     /// the master gives takes the master's value where the row leaves it null, as a new record of the query does.
-    bool keepRowsAsStored(const DataSet& rows);
+    /// With `toKeepAgain`, the query remembers what it kept for `keepKeptRowsAgain`, unless a row took a master's
+    /// value: a caller that keeps the same rows again gives them without those.
+    bool keepRowsAsStored(const DataSet& rows, bool toKeepAgain = false);
+    /// Keeps again the rows that the last `keepRowsAsStored(rows, true)` kept, as keeping the same rows again would,
+    /// without converting them again, while the query holds them as it left them: nothing edited, added, removed or
+    /// read since. Answers what that keep answered; nothing, with nothing done, where the rows are no longer as kept.
+    std::optional<bool> keepKeptRowsAgain();
 
     /// Opens a closed query that holds no rows, such as `SELECT * FROM T WHERE 0 = 1`, with the columns that the
     /// connection's catalogue gives its text, so that nothing is sent or observed; a text whose columns it cannot
@@ -154,6 +162,15 @@ private:
     bool writerUnchecked_ = false; ///< the rows were read again since it last wrote
     /// What `load` takes instead of a reading, by slot, while `keepRowsAsStored` runs.
     std::vector<Values>* keptRows_ = nullptr;
+    /// Of the last `keepRowsAsStored` that is to be kept again: its rows by slot, the revision that it left, and what
+    /// it answered.
+    struct LastKept {
+        std::vector<Values> rows;
+        quint64 revision = 0;
+        bool asGiven = true;
+    };
+    std::optional<LastKept> lastKept_;
+    bool keepingToKeepAgain_ = false;
 };
 
 /// The first table after FROM in a text; empty when there is none.

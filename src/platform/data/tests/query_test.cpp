@@ -232,6 +232,55 @@ TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
     EXPECT_EQ(shelves.valueAt(1, shelves["NAME"]).toString(), "B");
 }
 
+// Rows kept to be kept again are shown again as they were kept, with what that keep answered, until the query holds
+// other rows; rows that took the master's value are not, since the caller's rows lack it.
+TEST_F(Query, RowsKeptToBeKeptAgainAreShownAgainAsKeptUntilTheyChange) {
+    TupQuery depot("SELECT * FROM DEPOT WHERE DEPOTID = :ID", 1), shelves;
+    shelves.detailOf(depot).sql("SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO").Open();
+    int scrolled = 0;
+    const auto scrolling = shelves.AfterScroll += [&](DataSet&) { ++scrolled; };
+    TupMemoryData written({{"DEPOTID", ftInteger}, {"SHELFNO", ftInteger}, {"NAME", ftInteger}});
+    written.append({{"DEPOTID", 1}, {"SHELFNO", 2}, {"NAME", 20}});
+    written.append({{"DEPOTID", 1}, {"SHELFNO", 1}, {"NAME", 10}});
+    const auto rows = [&] {
+        QStringList shown;
+        for (const auto& shelf : shelves.rows())
+            shown << shelf["SHELFNO"].AsString() + shelf["NAME"].AsString();
+        return shown.join(' ');
+    };
+
+    const qint64 before = db().statementCount();
+    EXPECT_FALSE(shelves.keepRowsAsStored(written, true));
+    shelves.Last();
+    scrolled = 0;
+    EXPECT_EQ(shelves.keepKeptRowsAgain(), std::optional(false)) << "as the keep answered: not in the given order";
+    EXPECT_EQ(rows(), "110 220") << "in the reading's order, the names as the fields converted them";
+    EXPECT_TRUE(shelves["NAME"].value().isText());
+    EXPECT_EQ(shelves.currentRow(), 0);
+    EXPECT_EQ(scrolled, 1) << "told as after a keep";
+    EXPECT_EQ(db().statementCount(), before) << "nothing read";
+    EXPECT_EQ(shelves.keepKeptRowsAgain(), std::nullopt) << "kept again once";
+
+    const auto keptAgainAfter = [&](const std::function<void()>& work) {
+        shelves.keepRowsAsStored(written, true);
+        work();
+        return shelves.keepKeptRowsAgain().has_value();
+    };
+    EXPECT_TRUE(keptAgainAfter([&] { shelves.First(), shelves.Next(); })) << "moving changes no row";
+    EXPECT_FALSE(keptAgainAfter([&] { change(shelves, "NAME", "Yeni"); }));
+    EXPECT_FALSE(keptAgainAfter([&] { shelves.Requery(); }));
+    EXPECT_FALSE(keptAgainAfter([&] { shelves.keepRowsAsStored(written); })) << "kept since, not to be kept again";
+    EXPECT_EQ(rows(), "110 220");
+    written.First();
+    written.Edit();
+    written["DEPOTID"] = Null;
+    written.Post();
+    EXPECT_FALSE(shelves.keepRowsAsStored(written, true));
+    EXPECT_EQ(shelves.valueAt(1, shelves["DEPOTID"]).toInt(), 1) << "the master's value";
+    EXPECT_EQ(shelves.keepKeptRowsAgain(), std::nullopt);
+    shelves.AfterScroll -= scrolling;
+}
+
 // The details that a master's one record makes read again go to the server together, each with the values that the
 // record gives its parameters, and its own for the others.
 TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
