@@ -1144,7 +1144,6 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
 }
 
 TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhenMoreThanTheMarkChanged) {
-    setDocumentType(101, {{"AUTOACC", true}});
     int headerReads = 0;
     // The view's reading of the header, with the names that it looks up.
     db().observeEmittedSql([&](const QString& sql) {
@@ -1164,26 +1163,36 @@ TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhen
         return differences;
     };
 
-    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
-    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
-    headerReads = 0;
-    invoice.save();
-    EXPECT_EQ(headerReads, 1) << "after the commit; the voucher's mark is read from the table";
-    EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
-    EXPECT_THAT(headerAsStored(invoice), IsEmpty());
+    // A sale and a purchase; each kind has an alert on its new records, whose work goes with the save.
+    for (const auto& [kind, account] : {std::pair{101, "120.001"}, {201, "320.001"}}) {
+        SCOPED_TRACE(kind);
+        setDocumentType(kind, {{"AUTOACC", true}});
+        insert("GLBALERTS", {{"GLBALERTID", kind}, {"TRANSROOT", kind}, {"EVENTTYPE", 1}, {"TRIGTYPE", 1}});
+        insert("JELTSCHEDULER", {{"JELTSCHEDULERID", kind}, {"GLBALERTID", kind}});
 
-    // Another workstation saves the header while the voucher is reviewed.
-    auto other = draft(101, "120.001", {{"KAGIT", 1}});
-    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
-        db().execute("UPDATE INVOICE SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", idOf(other));
-        voucher.click("BTNKaydet");
-    });
-    headerReads = 0;
-    other.save();
+        auto invoice = draft(kind, account, {{"KALEM", 2}});
+        whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+        headerReads = 0;
+        invoice.save();
+        EXPECT_EQ(headerReads, 1) << "after the commit; the voucher's mark is read from the table";
+        EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+        EXPECT_THAT(headerAsStored(invoice), IsEmpty());
+
+        // Another workstation saves the header while the voucher is reviewed.
+        auto other = draft(kind, account, {{"KAGIT", 1}});
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            db().execute("UPDATE INVOICE SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", idOf(other));
+            voucher.click("BTNKaydet");
+        });
+        headerReads = 0;
+        other.save();
+        EXPECT_EQ(headerReads, 2) << "read again after the voucher";
+        EXPECT_EQ(other["DESCRIPTION"].AsString(), "Öbür masadan");
+        EXPECT_THAT(headerAsStored(other), IsEmpty());
+        EXPECT_THAT(rows("SELECT ROOTID FROM JELTSCHEDULER WHERE ROOT = :KIND ORDER BY ROOTID", {kind}),
+                    ElementsAre(QString::number(idOf(invoice)), QString::number(idOf(other))));
+    }
     db().observeEmittedSql({});
-    EXPECT_EQ(headerReads, 2) << "read again after the voucher";
-    EXPECT_EQ(other["DESCRIPTION"].AsString(), "Öbür masadan");
-    EXPECT_THAT(headerAsStored(other), IsEmpty());
 }
 
 TEST_F(Invoices, AfterTheCommitOneStatementFindsTheEmptyLinksThatTheProcedureFilled) {

@@ -391,7 +391,7 @@ private:
     std::vector<sql::Connection::Batch> readingsOfKeptDetails();
     /// After `storeThrough`'s commit: the screen shows the record as stored, and the details that were kept from their
     /// memory tables show what is stored.
-    void showStored(int key, bool added);
+    void showStored();
     void showKeptTables();
     void forgetNumberForELedger();
     // card_deleting.cpp

@@ -148,6 +148,9 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
             // The screen takes what it holds as stored before the readings that go behind the commit are chosen.
             typed.emplace(qryMaster);
             keepAsStored(stored);
+            // As when the header is posted: the alerts of the event go with the save, before the readings behind its
+            // COMMIT, which a statement sent after it would leave unused.
+            EventToAlert(Tag, added ? RecordAdded : RecordEdited, stored.key);
             if (ownCommit)
                 handClaimToCommit();
         });
@@ -187,7 +190,7 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     if (stored.key == drawnKey_.key)
         drawnKey_ = {}; // stored under it now
     detailsOpen_.clear();
-    showStored(stored.key, added);
+    showStored();
     if (ownCommit)
         afterCommit();
     else
@@ -262,7 +265,7 @@ std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfKeptDetails() {
     return readings;
 }
 
-void TfrmUpKartForm::showStored(int key, bool added) {
+void TfrmUpKartForm::showStored() {
     // From now on reading the query again must find this record.
     for (const QString& name : qryMaster.ParamNames())
         qryMaster.ParamByName(name) = FieldValueOrDefault(qryMaster, name, qryMaster.ParamByName(name));
@@ -280,7 +283,6 @@ void TfrmUpKartForm::showStored(int key, bool added) {
             query->Requery();
         empty.readThoseWithRows();
     }
-    EventToAlert(Tag, added ? RecordAdded : RecordEdited, key);
 }
 
 /// The memory tables show their rows as a reading of the record leaves them: in the order of their details' reading,
