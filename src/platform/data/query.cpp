@@ -195,13 +195,18 @@ void TupQuery::keepAsStored(const StoredRow& stored) {
     postStored();
 }
 
+int TupQuery::slotCount() const {
+    int slots = 0;
+    for (const Field* field : Fields())
+        slots = std::max(slots, slotOf(*field) + 1);
+    return slots;
+}
+
 bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
     if (!Active())
         throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
     Cancel();
-    int slots = 0;
-    for (const Field* field : Fields())
-        slots = std::max(slots, slotOf(*field) + 1);
+    const int slots = slotCount();
     std::vector<Values> kept;
     kept.reserve(rows.size());
     // The rows of one writer name their columns alike, in the same order: each place's field is looked up once, and
@@ -226,6 +231,10 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
         }
         kept.push_back(std::move(bySlot));
     }
+    return keepRows(kept, false);
+}
+
+bool TupQuery::keepRows(std::vector<Values>& kept, bool toKeepAgain) {
     // A reading gives them in the order that the text asks for.
     std::vector<std::pair<int, int>> keys; // slot and direction
     for (const auto& [column, descending] : orderColumns(SQL)) {
@@ -247,7 +256,7 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
     if (!asGiven)
         std::ranges::stable_sort(kept, before);
     std::optional<std::vector<Values>> remembered;
-    if (keepingToKeepAgain_)
+    if (toKeepAgain)
         remembered = kept;
     const Override taking(keptRows_, &kept);
     reload();
@@ -259,29 +268,46 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
 }
 
 bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
-    std::vector<StoredRow> kept;
-    kept.reserve(rows.rowCount());
-    bool tookMasterValues = false;
-    for (DataRow row : rows.rows()) {
-        StoredRow& values = kept.emplace_back();
-        values.reserve(rows.Fields().size());
-        for (const Field* field : rows.Fields()) {
-            if (field->FieldKind == fkData)
-                values.emplace_back(field->FieldName(), row[*field].value());
-        }
-        if (!masterData)
+    if (!Active())
+        throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
+    Cancel();
+    // Each data field of the rows goes into the like-named data field of the query, found once for all the rows.
+    std::vector<std::pair<const Field*, const Field*>> columns; // the query's field, and the rows'
+    for (const Field* field : rows.Fields()) {
+        if (field->FieldKind != fkData)
             continue;
+        if (const Field* own = FindField(field->FieldName()); own && own->FieldKind == fkData)
+            columns.emplace_back(own, field);
+    }
+    struct Given {
+        const Field* own;    ///< of the query, if any
+        const Field* master; ///< that gives the parameter's value
+        const Field* rows;   ///< of the rows, if any
+    };
+    std::vector<Given> given;
+    if (masterData) {
         for (const QString& name : scannedParamNames()) {
-            const Field* given = masterData->FindField(name);
-            const Field* own = rows.FindField(name);
-            if (given && (!own || row[*own].IsNull())) {
-                values.emplace_back(name, given->value());
-                tookMasterValues = true;
-            }
+            if (const Field* master = masterData->FindField(name))
+                given.push_back({FindField(name), master, rows.FindField(name)});
         }
     }
-    const Override remembering(keepingToKeepAgain_, toKeepAgain && !tookMasterValues);
-    return keepRowsAsStored(kept);
+    const int slots = slotCount();
+    std::vector<Values> kept;
+    kept.reserve(rows.rowCount());
+    bool tookMasterValues = false;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        Values& bySlot = kept.emplace_back(slots);
+        for (const auto& [own, theirs] : columns)
+            bySlot[slotOf(*own)] = own->converted(rows.valueAt(row, *theirs));
+        for (const Given& parameter : given) {
+            if (parameter.rows && !rows.valueAt(row, *parameter.rows).isNull())
+                continue;
+            tookMasterValues = true;
+            if (parameter.own && parameter.own->FieldKind == fkData)
+                bySlot[slotOf(*parameter.own)] = parameter.own->converted(parameter.master->value());
+        }
+    }
+    return keepRows(kept, toKeepAgain && !tookMasterValues);
 }
 
 std::optional<bool> TupQuery::keepKeptRowsAgain() {

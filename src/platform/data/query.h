@@ -170,7 +170,9 @@ private:
         bool asGiven = true;
     };
     std::optional<LastKept> lastKept_;
-    bool keepingToKeepAgain_ = false;
+    int slotCount() const;
+    /// Takes the rows by slot as the stored ones, in the text's order: the end of `keepRowsAsStored`.
+    bool keepRows(std::vector<Values>& kept, bool toKeepAgain);
 };
 
 /// The first table after FROM in a text; empty when there is none.
