@@ -69,7 +69,11 @@ void Record::remove(const QString& column) {
 }
 
 void Record::removeNull(const QStringList& columns) {
-    std::erase_if(columns_, [&](const auto& pair) { return pair.second.isNull() && columns.contains(pair.first); });
+    // Most of a record's columns are none of those named: `==` tells them apart by their length first.
+    std::erase_if(columns_, [&](const auto& pair) {
+        return pair.second.isNull() &&
+               std::ranges::any_of(columns, [&](const QString& column) { return column == pair.first; });
+    });
 }
 
 Record Record::of(const DataSet& data) {

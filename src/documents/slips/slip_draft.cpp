@@ -50,13 +50,14 @@ void TfrmFISCLASS::store() {
             // The screen keeps the header, the lines and the plan as the save stored them, with the numbers, amounts
             // and keys that it gave them.
             StoredRecord stored{.key = saved.id, .header = saved.header.columns()};
-            const auto keep = [&](TupQuery& query, const std::vector<Record>& rows) {
+            const auto keep = [&](TupQuery& query, std::vector<Record> rows) {
                 std::vector<TupQuery::StoredRow>& kept =
                     stored.rows.emplace_back(&query, std::vector<TupQuery::StoredRow>{}).second;
-                for (const Record& row : rows)
-                    kept.push_back(row.columns());
+                kept.reserve(rows.size());
+                for (Record& row : rows)
+                    kept.push_back(std::move(row).columns());
             };
-            keep(qryDetail, document.lines);
+            keep(qryDetail, std::move(document.lines)); // the draft's lines as stored, which it needs no more
             // Kept whole while the save wrote, the lines are those that it stored, and are kept again as they are.
             if (std::exchange(linesKeptBySave_, false))
                 stored.keptBySave.push_back(&qryDetail);
