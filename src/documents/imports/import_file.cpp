@@ -97,8 +97,6 @@ private:
 };
 
 class TfrmFImport final : public TfrmFISPARACLASS {
-    bool savedFromDraft() const override { return true; }
-
     void define() override {
         trMasterCaption = "Satıcı";
         trDetayCaption = "Stok";

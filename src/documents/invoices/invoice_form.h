@@ -49,7 +49,6 @@ public:
     void BTNSilClick() override;
 
     void TransTableBeforeDelete() override;
-    void TransTableKaydet() override;
     void TransDosyalariniSil() override;
     void OnAfterScroll(DataSet& data) override;
     void MainPopupMenuOnPopup() override;
@@ -60,7 +59,6 @@ protected:
     void FormClose(TCloseAction& action) override;
     void DBGDetailEnter() override;
 
-    bool savedFromDraft() const override;
     DocumentDraft draft() override;
     void writeWithDocument() override;
     void describeForPosting(TRootRecord& document) override;

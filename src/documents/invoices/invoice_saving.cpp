@@ -161,15 +161,6 @@ void TfrmFaturalar::TransDosyalariniSil() {
     TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
 }
 
-void TfrmFaturalar::TransTableKaydet() {
-    TfrmFISPARAMIKTARCLASS::TransTableKaydet();
-    for (DataSet& link : qryRootTrans)
-        UpdateRootItemStatus(link, false);
-}
-
-/// A purchase invoice takes no e-invoice number and no instalment sale's lines.
-bool TfrmFaturalar::savedFromDraft() const { return Root.Root == PurchaseInvoice; }
-
 /// The invoice goes with its plan, its card payments and its links to instalment sales.
 DocumentDraft TfrmFaturalar::draft() {
     DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
@@ -196,10 +187,6 @@ DocumentDraft TfrmFaturalar::draft() {
 
 void TfrmFaturalar::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    if (!savedFromDraft()) {
-        SaveBonusUsed(qryMaster, Root.Root);
-        SaveBonusEarned(qryMaster, qryDetail, Root.Root);
-    }
     DemirbasKaydet(Root.Root, qryMaster, qryDetail);
     if (!sells()) {
         if (InEditMode)

@@ -224,11 +224,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
         }
     }
 
-    /// A purchase or sales return is saved from its draft too.
-    bool savedFromDraft() const override {
-        return TfrmFISPARAMIKTARCLASS::savedFromDraft() || among(Root.Root, {PurchaseReturn, SalesReturn});
-    }
-
     static constexpr const char* moreThanSold = "Satış miktarından fazlasını iade alamazsınız!";
 
     /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.

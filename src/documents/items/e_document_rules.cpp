@@ -310,11 +310,6 @@ std::optional<ProviderNumbering> eDocumentSeriesOf(Document& document) {
                              .fromReceiptType = provider->fromType};
 }
 
-void numberEDocument(Document& document) {
-    if (const std::optional<ProviderNumbering> series = eDocumentSeriesOf(document))
-        documentRules->numberInSeries(document.qryMaster, document.Root.Root, *series);
-}
-
 void sendEDocument(Document& document) {
     if (dispatchesElectronically(document))
         eDocumentHandling->SendEDispatch(document);

@@ -23,8 +23,6 @@ QString AdjustEDocumentType(TfrmFISPARAMIKTARCLASS& document);
 void checkEDocumentDetails(TfrmFISPARAMIKTARCLASS& document);
 /// The provider's series that the document takes its e-invoice or e-dispatch number from; none where it takes none.
 std::optional<ProviderNumbering> eDocumentSeriesOf(TfrmFISPARAMIKTARCLASS& document);
-/// Inside its transaction, with the books held: the number of the series.
-void numberEDocument(TfrmFISPARAMIKTARCLASS& document);
 /// Only after the commit.
 void sendEDocument(TfrmFISPARAMIKTARCLASS& document);
 

@@ -114,9 +114,7 @@ public:
     void TransTableBeforeDelete() override;
     /// Where a line's invoice links came from, as the question before its delete says.
     virtual QString invoiceLinksSource() const { return "Faturadan"; }
-    void TransTableKaydet() override;
     void TransDosyalariniSil() override;
-    void StokLotGir() override;
 
     void IslemKartiniDuzenle() override;
     void SetDefaultSetting() override;
@@ -152,16 +150,11 @@ protected:
     bool checksRiskAtStart();
     /// The account's risk, once a save, for what the document adds since it was last stored.
     void askBeforeLocking() override;
-    void giveNumber() override;
     void prepareSave() override;
     /// The warnings of the save are collected, and shown together at its end.
     void aroundSave(const std::function<void()>& save) override;
-    void beforeWriting() override;
-    void writeWithRecord() override;
     /// Inside the transaction of a save, once the document is written, posted and its reservations made.
     virtual void writeWithDocument();
-    /// The dispatches, receipts and stock slips of this screen.
-    bool savedFromDraft() const override;
     /// Its links to orders, offers, requests, transfers, invoices and production deliveries.
     DocumentDraft draft() override;
     void draftPosting(DocumentDraft& document) override;
@@ -181,7 +174,6 @@ protected:
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
-    void qryMasterBeforePost() override;
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
     void qryMasterCalcFields(DataSet& data) override;

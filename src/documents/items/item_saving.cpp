@@ -234,35 +234,6 @@ void TfrmFISPARAMIKTARCLASS::askBeforeLocking() {
     TfrmFISPARACLASS::askBeforeLocking();
 }
 
-void TfrmFISPARAMIKTARCLASS::giveNumber() {
-    numberEDocument(*this);
-    TfrmFISPARACLASS::giveNumber();
-}
-
-void TfrmFISPARAMIKTARCLASS::beforeWriting() {
-    if (qryMaster.State() == dsEdit) {
-        if (reservations && consumesReservations())
-            reservations->StokReserveSil(Root.Root, documentId());
-        CostTransDelete(Root.Root, documentId());
-    }
-    TfrmFISPARACLASS::beforeWriting();
-}
-
-void TfrmFISPARAMIKTARCLASS::writeWithRecord() {
-    TfrmFISPARACLASS::writeWithRecord();
-    writeFreeSerials();
-    const bool inForce = qryMaster["STATUS"].AsInteger() != StatusCancelled;
-    if (reservations &&
-        (kindHas(KindTrait::IssuesReservedStock) || (inForce && kindHas(KindTrait::DeliversReservations))))
-        reservations->SetQReserve(asRecord());
-    writeWithDocument();
-}
-
-bool TfrmFISPARAMIKTARCLASS::savedFromDraft() const {
-    return among(Root.Root,
-                 {SalesDispatch, PurchaseDispatch, SalesReturnDispatch, PurchaseReturnDispatch, StockEntry, StockExit});
-}
-
 DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     DocumentDraft document = TfrmFISPARACLASS::draft();
     addLinks(document, tmpOrdersTrans, "ORDERSTRANS");
@@ -324,9 +295,8 @@ void TfrmFISPARAMIKTARCLASS::writeFreeSerials() {
 }
 
 void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
-    // The production deliveries that the document ships are taken; a document saved for the first time ships those
-    // that this save linked to it, if any. Saved from its draft, it holds none but those that the screen gave it.
-    if (savedFromDraft() ? !tmpPDeliveryTrans.IsEmpty() : !nothingStoredUnder(Root, {"PDELIVERYTRANS"}))
+    // The production deliveries that the document ships are taken: none but those that the screen gave its draft.
+    if (!tmpPDeliveryTrans.IsEmpty())
         db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
                          " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
                          " AND ROOT = :ROOT AND ROOTID = :ID)",
@@ -341,7 +311,7 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         subcontracting->consumeMaterials(asRecord());
     if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
         carriage_->SaveAccountDrivers();
-    if (screenHas(FormRule::ChargesLinkedInvoices) && savedFromDraft()) {
+    if (screenHas(FormRule::ChargesLinkedInvoices)) {
         // The document's links are those that the save has stored: none when the screen gave none, since a change
         // takes the stored ones back first.
         if (tmpInvoiceTrans.Active() && !tmpInvoiceTrans.IsEmpty()) {
@@ -350,8 +320,6 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
                             Root.Root, documentId());
             UpdateInvoiceLinkCosts(qryMaster, stored);
         }
-    } else if (screenHas(FormRule::ChargesLinkedInvoices)) {
-        UpdateInvoiceLinkCosts(qryMaster, qryInvoiceTrans);
     }
     if (linkedRequests) {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
@@ -440,15 +408,6 @@ std::vector<sql::Connection::Batch> TfrmFISPARAMIKTARCLASS::readingsAfterVoucher
 
 // Link rows
 
-void TfrmFISPARAMIKTARCLASS::TransTableKaydet() {
-    TfrmFISPARACLASS::TransTableKaydet();
-    if (!tmpTalepTrans.IsEmpty())
-        KaynakSatirGuncelle("REQUESTTRANS", Root.Root, documentId(), &tmpDetail, "+");
-    SetTransTableKeys(qryOrdersTrans, "ORDERSTRANS");
-    SetTransTableKeys(qryTeklifTrans, TeklifHareket);
-    SetTransTableKeys(qryStockTransRecTrans, "STOCKTRANSRECTRANS");
-}
-
 void TfrmFISPARAMIKTARCLASS::TransDosyalariniSil() {
     TfrmFISPARACLASS::TransDosyalariniSil();
     if (documentId() == 0)
@@ -471,24 +430,7 @@ void TfrmFISPARAMIKTARCLASS::TransDosyalariniSil() {
         UpdateStockTrans(invoiceId, itemNo);
 }
 
-/// Marks the lines whose lots do not add up, and the header with them.
-void TfrmFISPARAMIKTARCLASS::StokLotGir() {
-    TfrmFISPARACLASS::StokLotGir();
-    if (!LotluTakip())
-        return;
-    constexpr int quantitiesDiffer = 1;
-    const int alert = SameFloat(qryDetail["QUANTITY"].AsFloat(), MiktarToplam) ? 0 : quantitiesDiffer;
-    qryDetail["GLBALERTID"] = alert;
-    if (alert != 0)
-        qryMaster["GLBALERTID"] = alert;
-}
-
 // The calendar. An order has an entry for each line, any other document one for its due date.
-
-void TfrmFISPARAMIKTARCLASS::qryMasterBeforePost() {
-    TfrmFISPARACLASS::qryMasterBeforePost();
-    noteInCalendar();
-}
 
 void TfrmFISPARAMIKTARCLASS::noteInCalendar() {
     if (documentCalendar && !kindHas(KindTrait::ScheduledByLine)) {

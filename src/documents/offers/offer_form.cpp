@@ -160,8 +160,6 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The interview that the offer answers knows that it has been made.
     void writeWithDocument() override {
         TfrmFISPARAMIKTARCLASS::writeWithDocument();

@@ -335,8 +335,6 @@ void TfrmOrders::defineReservations() {
     };
 }
 
-bool TfrmOrders::savedFromDraft() const { return true; }
-
 /// The order's plan, reservations, packages and configured values go with it; once its lines are stored, its
 /// reservations are settled, and the offers that compete with those it took follow it.
 DocumentDraft TfrmOrders::draft() {

@@ -80,7 +80,6 @@ public:
 protected:
     void define() override;
     void prepareSave() override;
-    bool savedFromDraft() const override;
     DocumentDraft draft() override;
     void draftLots(DocumentDraft& document) override;
     void afterSaveCommitted() override;

@@ -154,8 +154,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
             throw Abort();
     }
 
-    bool savedFromDraft() const override { return true; }
-
     void draftPosting(DocumentDraft& document) override {
         TfrmFISPARAMIKTARCLASS::draftPosting(document);
         document.itemisedExpense = true;

@@ -156,8 +156,6 @@ class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
         sendable_ = false;
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The lines carry their shares of the deductions; an e-producer receipt that has not gone out yet is numbered in
     /// its e-document series, and one that has keeps its number.
     DocumentDraft draft() override {

@@ -505,8 +505,6 @@ void TfrmSatinalmaTalepleri::qryDetailBeforeDelete() {
     giveBackRequestSource(Tag, documentId(), Record::of(qryDetail));
 }
 
-bool TfrmSatinalmaTalepleri::savedFromDraft() const { return true; }
-
 /// Once the request is written: the sources of its lines, the states of the request and its lines, and the budgets
 /// of the lines that it was changed from, which the lines as saved no longer name.
 DocumentDraft TfrmSatinalmaTalepleri::draft() {

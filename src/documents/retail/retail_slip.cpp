@@ -408,12 +408,8 @@ void TfrmSatisFisi::prepareSave() {
     recalculateNow();
     if (qryMaster["PAYMENTTYPE"].AsInteger() == PaymentAtOnce && !takePayment())
         throw Abort();
-    // A sale paid at once is posted by the database procedure; a return by the posting engine.
-    postsItsOwnMovements = !isReturn(qryMaster);
     TfrmFISPARAMIKTARCLASS::prepareSave();
 }
-
-bool TfrmSatisFisi::savedFromDraft() const { return true; }
 
 DocumentDraft TfrmSatisFisi::draft() {
     OncekiReceiptType = qryMaster["RECEIPTTYPE"].AsInteger();

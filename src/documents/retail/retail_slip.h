@@ -38,7 +38,6 @@ protected:
     void define() override;
     void FormShow() override;
     void prepareSave() override;
-    bool savedFromDraft() const override;
     /// The card payments beyond the header's first go with the slip. A sale is posted by the database procedure and a
     /// return by the posting engine; both spend and earn the customer's bonus points.
     DocumentDraft draft() override;

@@ -349,22 +349,6 @@ void TfrmFISCLASS::qryMasterAfterEdit() {
     Notes2 = FieldValueOrDefault(qryNotes, "NOTES2", "").toString();
 }
 
-void TfrmFISCLASS::qryMasterBeforePost() {
-    giveNoteToHeader();
-    TfrmupFisForm::qryMasterBeforePost();
-}
-
-/// Before the header is posted, which would turn a null key of the note into 0 and read the notes again for it.
-void TfrmFISCLASS::giveNoteToHeader() {
-    // What the query holds is what is stored under the new key: the note that this save has just written, or none,
-    // which no note has.
-    const bool holdsTheNote =
-        qryNotes.Active() && !qryNotes.editing() &&
-        (qryNotes.RecordCount() == 1 ? integerIn(qryNotes, "NOTESID") == NoteId : qryNotes.IsEmpty() && NoteId == 0);
-    const KeptDetailRows written(holdsTheNote ? std::vector<TupQuery*>{&qryNotes} : std::vector<TupQuery*>{});
-    assignIfPresent(qryMaster, "NOTEID", NoteId);
-}
-
 void TfrmFISCLASS::qryMasterAfterPost() {
     TfrmupFisForm::qryMasterAfterPost();
     RiskKontrolYapildi = false;

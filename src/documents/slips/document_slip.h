@@ -65,9 +65,9 @@ inline constexpr size_t slotCount = static_cast<size_t>(Slot::CardInstalments) +
 ///         page(headerPage, Edit{"DESCRIPTION2"});
 ///     }
 ///
-/// Its save fills the hooks of the card form's: the record is checked once the books are locked and the document
-/// has its number, and the link rows are deleted before it is written and written after it. A level that refuses
-/// throws `Abort`, so that nothing after it runs.
+/// Its save is the save of documents: the screen asks its questions with nothing locked, each level adds to `draft()`
+/// what it holds of the document, and `saveDocument` stores and posts it in one transaction (`store`). A level that
+/// refuses throws `Abort`, so that nothing after it runs.
 ///
 /// A line's card is in the fields of its kind (STOCKID, STOCKNO, STOCKNAME). CARDID, CARDNO and CARDNAME repeat them.
 class TfrmFISCLASS : public TfrmupFisForm {
@@ -189,31 +189,24 @@ public:
     virtual void TransTableBeforeDelete();
     /// Deletes the stored ones, before they are written again and before the document goes.
     virtual void TransDosyalariniSil();
-    /// Brings the source lines up to date, once the links are written.
-    virtual void TransTableKaydet();
 
-    // Lots and serial numbers. The dialogs work on the current line of `tmpDetail`, the writers on that of `qryDetail`.
+    // Lots and serial numbers. The dialogs work on the current line of `tmpDetail`.
     /// Whether the stock in `qryStock` needs lots on this document.
     bool LotluTakip();
     void tmpStockLotsDoldur();
     void StokLotGirisForm(bool fromMenu = false);
     /// True when the line's lots are settled.
     bool StokLotCikisForm(bool fromMenu = false);
-    virtual void StokLotGir();
-    void StokLotCik();
     void StokSeriGirForm(bool fromMenu = false);
     void StokSeriCikForm(bool fromMenu = false);
-    void StokSeriGir(DataSet& storedLine);
-    void StokSeriCik();
 
     // The document
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
     void btnVazgecClick() override;
     void BTNSilClick() override;
-    /// Also locks the books for a delete, and marks the movements before a save.
+    /// Also locks the books for a delete.
     void StartTrans(const QString& FormName) override;
-    void CommitTrans(const QString& FormName) override;
     void RollBackTrans() override;
     /// Only the checks, which abort; descendants build the voucher after them.
     virtual void btnMuhKayitAtClick();
@@ -227,7 +220,6 @@ public:
 
     void TablesDelete() override;
     void TableLoadAllTemp() override;
-    void TableSaveAllTemp() override;
     void OnAfterScroll(DataSet& data) override;
     void MainPopupMenuOnPopup() override;
     void KayitYapistir(int kayitsayisi, bool yazdir) override;
@@ -248,7 +240,6 @@ protected:
     bool FasonSecim = false;         ///< taking lines over from a subcontract
     bool RiskKontrolYapildi = false;
     double EskiTutar = 0, EskiKurTutar = 0; ///< TOTAL and CURRTOTAL before this edit
-    double MiktarToplam = 0;                ///< of the lots just written for a line
 
     void define() override;
     /// Adds the header groups between the first and the last. When there are any, the special codes move from the
@@ -281,18 +272,12 @@ protected:
     /// Run by `FormCreate` before and after its base's.
     virtual void upFormBeforeCreate();
     virtual void upFormAfterCreate();
-    /// Gives the document that is being saved a number, unless it has one. It runs once, inside the transaction, so
-    /// this is the place for `EvrakNoOlustur`.
-    virtual void giveNumber();
     void aroundSave(const std::function<void()>& save) override;
     /// Before anything is locked, so that no other workstation waits for this user's answers.
     void askBeforeLocking() override;
-    /// A document that is saved from its draft gives that to the save of documents, and reads back what was stored;
-    /// any other is written by the levels' hooks below.
+    /// The save of the document: its lines checked, its draft given to the save of documents, which locks, numbers,
+    /// writes, links and posts it, and the document read back as stored; what the save tells follows.
     void store() override;
-    /// Whether the screen's documents are saved from their draft (`draft()`, `saveDocument`) rather than by the hooks
-    /// of the levels (`lockAndNumber`, `beforeWriting`, `writeWithRecord`).
-    virtual bool savedFromDraft() const { return false; }
     /// The document as it is being edited: its header, lines, note and links, with what the stored one was read as.
     /// A level adds what it holds of the document; what the screen writes with it is `writeWithDraft`.
     virtual DocumentDraft draft();
@@ -316,21 +301,11 @@ protected:
     void requireAllDrafted() const;
     /// Whether the screen's row of the document type is the one that the save's number read, but for its counter.
     bool holdsTypeAsStored(const Record& stored) const;
-    /// A new document writes its lines, its payment plan and their change log before it takes the books, which it
-    /// then holds only for the stock check, its number, its header and its postings: other workstations wait for less.
-    /// A change keeps the books from the start, since it first takes its postings and its sources' quantities back;
-    /// so do lines with lots or serial numbers, whose movements carry the document's number, and the kinds whose rows
-    /// take locks that a holder of the books waits for.
-    SaveOrder chooseSaveOrder() override;
-    /// What choosing the order reads, for a level that sends its readings ahead; none when the order needs none.
+    /// What the save's choice of its order reads (whether the lines' stocks follow lots), for a level that sends its
+    /// readings ahead; none when the order needs none.
     std::optional<sql::Connection::Batch> saveOrderReading();
-    /// The books, the stock check that counts on them where the rows went first, and the number, drawn last so that
-    /// the number's lock is held for as short a time as the books.
-    void lockAndNumber() override;
     /// A document without a payment type is on account.
     void completeRecord() override;
-    void beforeWriting() override;
-    void writeWithRecord() override;
     void afterSaveCommitted() override;
     void saveRolledBack() override;
     std::vector<sql::Connection::Batch> readingsAfterDetails() override;
@@ -346,7 +321,6 @@ protected:
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
-    void qryMasterBeforePost() override;
     void qryMasterAfterPost() override;
     void qryMasterBeforeDelete() override;
     virtual void qryMasterRECEIPTTYPEChange();
@@ -366,7 +340,6 @@ protected:
     virtual void tmpDetailCalcFields() {}
     /// The line has got another card, by whatever way; its number and name are filled. `Sender` is the key field.
     virtual void tmpDetailCARDIDChange(Field& Sender);
-    void qryDetailBeforePost() override;
     void addAssortment(int stockId, int assortmentId) override;
     /// Whether the line being posted lacks a card that it needs.
     virtual bool lineLacksCard();
@@ -386,7 +359,6 @@ private:
     bool LotMerge = false;
     bool GradeLotSel = false;
     bool PYESNO_MOVEDUEDATE = false;
-    double FasonMiktar = 0; ///< of the lots just written for a line
     QString Notes2;
 
     std::array<Watched<Control>, slotCount> slots_;
@@ -401,7 +373,6 @@ private:
     void defineMenus();
     void chooseLineCard();
     // document_slip.cpp
-    void giveNoteToHeader();
     void wireEvents();
     void wireLinks();
     void readKindSettings();
@@ -418,7 +389,6 @@ private:
     void askForLotsAndSerials();
     // slip_saving.cpp
     bool mayWriteRowsFirst();
-    void checkStock(int storedId);
     void checkRequiredFields();
     bool stockAllowsDelete();
     bool userAcceptsLinks(const QString& intention);

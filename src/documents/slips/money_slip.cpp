@@ -179,11 +179,6 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
     OldMasterCurr = qryMaster["CURRCODE"].AsString();
 }
 
-bool TfrmFISPARACLASS::savedFromDraft() const {
-    return among(Root.Root, {403, 404, 406, 407, 408, 420, 421, 602, 603, 604, 605,
-                             606, 615, 703, 704, 707, 708, 710, 882, 883, 884});
-}
-
 DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
     document.documentNoFromNumber = documentNoFromNumber(Tag);
@@ -219,12 +214,6 @@ void TfrmFISPARACLASS::store() {
         MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
         throw;
     }
-}
-
-void TfrmFISPARACLASS::qryMasterBeforePost() {
-    if (qryMaster["DOCUMENTNO"].AsString().isEmpty() && documentNoFromNumber(Tag))
-        qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-    TfrmFISCLASS::qryMasterBeforePost();
 }
 
 void TfrmFISPARACLASS::qryMasterCARDIDChange(Field&) {

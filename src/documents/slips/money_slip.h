@@ -62,9 +62,6 @@ protected:
     /// A rate typed into the header works CURRTOTAL out again; a document whose header is recalculated as a whole
     /// turns it off.
     bool rateRecalculatesCurrencyTotal = true;
-    /// The screen writes the document's movements itself, as the retail slip does with a database procedure: the
-    /// posting engine leaves the document alone while this is set.
-    bool postsItsOwnMovements = false;
 
     // Settings of the document type that only the bases use
     int DefVat = 0;
@@ -92,15 +89,10 @@ protected:
     virtual void draftPosting(DocumentDraft&) {}
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;
-    /// The cash, bank, current-account and salary vouchers, account transfers and credits, and bank instructions.
-    bool savedFromDraft() const override;
-    /// Posts the document. The automatic voucher and the shelves follow the commit.
-    void writeWithRecord() override;
     void afterSaveCommitted() override;
 
     void qryMasterAfterInsert() override;
     void qryMasterAfterEdit() override;
-    void qryMasterBeforePost() override;
     void qryMasterRECEIPTTYPEChange() override;
     virtual void qryMasterCARDIDChange(Field& Sender);
     virtual void qryMasterCURREXCChange();
@@ -112,7 +104,6 @@ protected:
     /// On lines with ACTIONCODE, also takes the card's description, unit, currency and VAT; at every level.
     void tmpDetailCARDIDChange(Field& Sender) override;
     bool lineLacksCard() override;
-    void qryDetailBeforePost() override;
     void qryDetailBeforeDelete() override;
 
 private:
@@ -126,8 +117,6 @@ private:
     void restrictAccountsToGroup();
     void spreadRateOverLines();
     void updateCurrencyTotal();
-    void post();
-    void sealRecord();
     void offerShelves();
     void repostListedDocuments();
 };

@@ -143,12 +143,6 @@ void TfrmFISPARACLASS::Kaydet(DataSet& Dosya) {
     TfrmFISCLASS::Kaydet(Dosya);
 }
 
-void TfrmFISPARACLASS::qryDetailBeforePost() {
-    TfrmFISCLASS::qryDetailBeforePost();
-    if (kindHas(KindTrait::TakesBankInstructions))
-        setInstructionStatus(qryDetail["GLBALERTID"].AsInteger(), StatusClosed);
-}
-
 void TfrmFISPARACLASS::qryDetailBeforeDelete() {
     TfrmFISCLASS::qryDetailBeforeDelete();
     if (kindHas(KindTrait::TakesBankInstructions))

@@ -37,19 +37,6 @@ bool RafTakipliStokVarmi(const DataSet& lines) {
                           CompanyCond() + " AND FOLLOWSTOREHOUSE = 1 AND STOCKID IN (" + stockIdsOf(lines) + ")");
 }
 
-/// The header shows what posting has made of its card payments. The form has finished with its header: storing this
-/// must not set its rules and its lines in motion again.
-void storeAverageDueDate(DataSet& header, const std::optional<QDateTime>& date) {
-    if (!date || !header.has("DUEAVG"))
-        return;
-    const Quiet quiet(header);
-    const Override<bool> muted[] = {header.BeforeEdit.suspend(), header.AfterEdit.suspend(),
-                                    header.BeforePost.suspend(), header.AfterPost.suspend()};
-    header.Edit();
-    header["DUEAVG"] = *date;
-    header.Post();
-}
-
 /// Before a window opens, the user must have seen what the save had to say.
 void showCollectedWarnings() {
     session().topluMesajGosterilsin = false;
@@ -95,43 +82,7 @@ void TfrmFISPARACLASS::prepareSave() {
     TfrmFISCLASS::prepareSave();
 }
 
-void TfrmFISPARACLASS::writeWithRecord() {
-    TfrmFISCLASS::writeWithRecord();
-    trace("Entegre Öncesi");
-    try {
-        post();
-    } catch (const Error& error) {
-        RollBackTrans();
-        MsgUyar(error.message());
-        MsgUyar("Entegrasyonda Oluşan Uyarı Sebebi İle Programı Kapayıp Açın");
-        throw;
-    }
-    trace("Entegre Sonrası");
-    sealRecord();
-}
-
-/// The stored row carries a digest of its kind and key, by which a row copied or changed behind the program shows.
-void TfrmFISPARACLASS::sealRecord() {
-    if (!qryMaster.has("CHECKMD5SUM") || !qryMaster.has("TRANSTYPE"))
-        return;
-    const QString seal = documentSeal(qryMaster["TRANSTYPE"].AsInteger(), masterKey().AsInteger());
-    // With the next statement, or with the commit: a seal that fails keeps the document from being committed.
-    writeWithNextStatement("UPDATE " + checkedName(MasterTblName) + " SET CHECKMD5SUM = :SEAL WHERE " +
-                               CompanyPeriodCond() + " AND " + checkedName(MasterAutoIncName) + " = :ID",
-                           {seal, masterKey().value()});
-}
-
 bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }
-
-void TfrmFISPARACLASS::post() {
-    fillRootRecord();
-    if (isCancelled(qryMaster))
-        EntegreGeriAl(Root.Root, Root.RootId, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
-    else if (postsOnSave() && !postsItsOwnMovements)
-        storeAverageDueDate(qryMaster, postDocument(Root).averageDueDate);
-    if (balanceCloser && !nothingStoredUnder(Root, {"ACTREMTRANS"}) && !OtomatikKapanmis(Root.Root, 0))
-        balanceCloser->reattachClosings(Root.Root, Root.RootId);
-}
 
 /// A voucher made at once after the save begins by reading the record again, with the check for vouchers written
 /// twice.

@@ -27,8 +27,6 @@ QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
 } // namespace
 
 void TfrmFISCLASS::store() {
-    if (!savedFromDraft())
-        return TfrmupFisForm::store();
     QStringList notices;
     linesKeptBySave_ = false;
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());

@@ -338,28 +338,13 @@ void TfrmFISCLASS::tmpDetailAfterDelete() {
         TmpDetailSatirTopla();
 }
 
-void TfrmFISCLASS::qryDetailBeforePost() {
-    assignIfPresent(qryDetail, MasterAutoIncName, masterKey());
-    if (Field* code = qryDetail.FindField("TRANSCODE"); code && code->AsString().isEmpty())
-        *code = FieldValueOrDefault(qryMaster, "TRANSCODE", "");
-    TfrmupFisForm::qryDetailBeforePost();
-    if (integerIn(qryDetail, "STOCKID") > 0) {
-        lots_->writeLine();
-        serials_->writeLine();
-    }
-}
-
 // Lots and serial numbers
 
 bool TfrmFISCLASS::LotluTakip() { return qryStock["FOLLOWLOT"].AsBoolean() && !documentType().priceDifference; }
 void TfrmFISCLASS::tmpStockLotsDoldur() { lots_->load(); }
 void TfrmFISCLASS::StokLotGirisForm(bool fromMenu) { lots_->askForEntries(fromMenu); }
 bool TfrmFISCLASS::StokLotCikisForm(bool fromMenu) { return lots_->askForExits(fromMenu); }
-void TfrmFISCLASS::StokLotGir() { lots_->writeEntries(); }
-void TfrmFISCLASS::StokLotCik() { lots_->writeExits(); }
 void TfrmFISCLASS::StokSeriGirForm(bool fromMenu) { serials_->askForEntries(fromMenu); }
 void TfrmFISCLASS::StokSeriCikForm(bool fromMenu) { serials_->askForExits(fromMenu); }
-void TfrmFISCLASS::StokSeriGir(DataSet& storedLine) { serials_->writeEntries(storedLine); }
-void TfrmFISCLASS::StokSeriCik() { serials_->writeExits(); }
 
 } // namespace kavrel

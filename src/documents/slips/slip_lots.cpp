@@ -280,33 +280,6 @@ std::set<int> SlipLots::followingStocksOf(const DataSet& lines) const {
     return following;
 }
 
-bool SlipLots::linesFollowLots() const {
-    const auto reading = followingLotsReading();
-    return reading && !TupQuery(reading->first).IsEmpty();
-}
-
-void SlipLots::beginWriting() {
-    trackedStocks.clear();
-    if (!slip.tmpDetail.has("STOCKID"))
-        return;
-    // A save whose rows go first has found that no stock of its lines follows lots: it chose its order by that.
-    if (slip.documentType().priceDifference || slip.saveOrder() == SaveOrder::RowsFirst) {
-        storedMovements();
-        return;
-    }
-    const QString tracked = trackedStocksOf(slip.tmpDetail);
-    // Neither answer depends on the other: both go to the server together.
-    db().readAhead({slip.qryStockLotsTrans.readingWith(storedParameters()), {tracked, {}}});
-    storedMovements();
-    for (DataSet& stock : TupQuery(tracked))
-        trackedStocks.insert(stock["STOCKID"].AsInteger());
-}
-
-void SlipLots::endWriting() {
-    if (slip.qryStockLotsTrans.Active())
-        slip.qryStockLotsTrans.UpdateBatch();
-}
-
 std::set<int> SlipLots::linesWeighingExits() const {
     std::set<int> weighed;
     const DataSet& lines = slip.tmpDetail;
@@ -427,87 +400,6 @@ std::function<void(int)> SlipLots::subcontractLots() const {
                 movements.forEach([&] { WriteChangeLog(movements, false); });
             movements.UpdateBatch();
         };
-}
-
-void SlipLots::writeLine() {
-    const int number = slip.qryDetail["ITEMNO"].AsInteger();
-    const bool needsLots = trackedStocks.contains(slip.qryDetail["STOCKID"].AsInteger()) && !isFromDispatch(number);
-    const auto has = [&](StockSide side) { return !rowsOfLine(rows, number, side).empty(); };
-
-    if (slip.kindHas(KindTrait::EntersLots) && (needsLots || has(Entry)))
-        slip.StokLotGir();
-    const bool issues = slip.kindHas(KindTrait::IssuesLots) || slip.kindHas(KindTrait::RequestsLots);
-    const bool mayUseUp = slip.kindHas(KindTrait::MayUseUpOurLots) || slip.CutingType;
-    if ((issues && needsLots) || ((issues || mayUseUp) && has(Exit)))
-        slip.StokLotCik();
-    if (slip.kindHas(KindTrait::MergesLotsForSubcontractor) && slip.CutingType && slip.LotMerge) {
-        mergeIntoSubcontractLot();
-        slip.StokLotGir();
-    }
-}
-
-/// Whatever lots the line was issued from arrive at the subcontractor's as one.
-void SlipLots::mergeIntoSubcontractLot() {
-    const Override copying(slip.OnLoadTmp, true);
-    const int number = slip.qryDetail["ITEMNO"].AsInteger();
-    rows.Locate("ROOTRECEIPTITEMNO;ENTRYEXIT", {number, Entry}) ? rows.Edit() : rows.Append();
-    rows.copyRecordFrom(slip.qryDetail);
-    rows["LOTNO"] = lotNumberOfLine(slip.qryMaster, number);
-    rows["ENTRYEXIT"] = Entry;
-    rows["ROOTRECEIPTITEMNO"] = number;
-    rows["DEPOTID"] = slip.FasonDepotID;
-    rows.Post();
-}
-
-void SlipLots::writeEntries() {
-    const DataSet& line = slip.qryDetail;
-    DataSet& movements = slip.qryStockLotsTrans;
-    slip.MiktarToplam = slip.FasonMiktar = 0;
-    forEachOfLine(line["ITEMNO"].AsInteger(), Entry, [&] {
-        const int lotId = storeLot(line);
-        beginMovement(movements, Entry);
-        movements["STOCKLOTSID"] = lotId;
-        if (quantityOf(movements) == 0)
-            movements["QUANTITY"] = line["QUANTITY"];
-        if (slip.CutingType && slip.LotMerge)
-            movements["DEPOTID"] = slip.FasonDepotID;
-        else if (line.has("DEPOTID"))
-            movements["DEPOTID"] = line["DEPOTID"];
-        slip.MiktarToplam += quantityOf(movements);
-        movements.Post();
-    });
-}
-
-/// Makes or updates the lot of the current row, and answers its key. The row itself stays as the user left it, in
-/// case the save fails.
-int SlipLots::storeLot(const DataSet& line) {
-    EntryLot lot{.stockId = line["STOCKID"].AsInteger(),
-                 .gradeId = integerIn(line, "GRADEID"),
-                 .entryDate = slip.qryMaster["TRANSDATE"].AsDateTime(),
-                 .actId = FieldValueOrDefault(slip.qryMaster, "ACTID", Null)};
-    for (const Field* field : rows.Fields())
-        if (field->InUpdate)
-            lot.values.emplace_back(field->FieldName(), field->value());
-    return storeEntryLot(lot);
-}
-
-void SlipLots::writeExits() {
-    DataSet& line = slip.qryDetail;
-    DataSet& movements = slip.qryStockLotsTrans;
-    if (slip.documentType().priceDifference)
-        return;
-    double issued = 0;
-    forEachOfLine(line["ITEMNO"].AsInteger(), Exit, [&] {
-        beginMovement(movements, Exit);
-        if (movements["DEPOTID"].AsInteger() == 0)
-            movements["DEPOTID"] = integerIn(line, "DEPOTID");
-        issued += quantityOf(movements);
-        movements.Post();
-    });
-    if (!slip.kindHas(KindTrait::ReservesLots))
-        assignIfPresent(line, "GLBALERTID", SameFloat(issued, quantityOf(line)) ? 0 : LotsDiffer);
-    if (integerIn(line, "GLBALERTID") == LotsDiffer)
-        assignIfPresent(slip.qryMaster, "GLBALERTID", LotsDiffer);
 }
 
 } // namespace kavrel

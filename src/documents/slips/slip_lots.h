@@ -11,7 +11,7 @@ namespace kavrel {
 class Record;
 class TupQuery;
 
-/// The lots of a document's lines: asks for them as lines are posted, and writes them with the lines.
+/// The lots of a document's lines: asks for them as lines are posted, and gives them to the document's draft.
 class SlipLots : public LineAttachments {
 public:
     explicit SlipLots(TfrmFISCLASS& slip);
@@ -29,12 +29,9 @@ public:
     void noteCopiedLine();
     void copyLotOfCopiedLine();
 
-    // The save; in between, the current line of `qryDetail`
-    void beginWriting();
-    /// Before a save: whether the lines hold stocks that follow lots, whose movements writing the lines may make. They
-    /// carry the document's number.
-    bool linesFollowLots() const;
-    /// What `linesFollowLots` reads, for `sql::Connection::readAhead`; none when it reads nothing.
+    // The save
+    /// Whether the lines hold stocks that follow lots, whose movements carry the document's number, as a reading for
+    /// `sql::Connection::readAhead`; none when it reads nothing.
     std::optional<sql::Connection::Batch> followingLotsReading() const;
     /// From here to `forgetFollowingStocks`, a save from the draft: its lines' stocks that follow lots are asked once;
     /// here already when `readAhead` says that the screen read them ahead (the save's first write drops that).
@@ -42,23 +39,19 @@ public:
     void forgetFollowingStocks() { stocksFollowingLots.reset(); }
     /// The stocks of `lines` that follow lots.
     std::set<int> followingStocksOf(const DataSet& lines) const;
-    /// The lines (ITEMNO) whose lots going out a save weighs against their quantities, as `writeLine` does: those of
+    /// The lines (ITEMNO) whose lots going out a save weighs against their quantities: those of
     /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
     /// lots going out where the kind issues them or may use up ours.
     std::set<int> linesWeighingExits() const;
-    /// The lots that a save from the draft writes with its `lines`, as `writeLine` writes them: the entries of a kind
+    /// The lots that a save from the draft writes with its `lines`: the entries of a kind
     /// that enters lots, in their line's warehouse, and the exits of the lines that `linesWeighingExits` names, each
     /// line whose lots do not add up to it marked "lots differ" with its `header`.
     std::vector<Record> drafted(Record& header, std::vector<Record>& lines) const;
     /// The step of a save from the draft that sends each stock line of a subcontracting dispatch whose type merges
-    /// lots to the subcontractors' warehouse as one lot of its own, numbered after the document and the line, as
-    /// `writeLine` does; none for other documents. It runs once the document is numbered and its lines are stored,
+    /// lots to the subcontractors' warehouse as one lot of its own, numbered after the document and the line; none for
+    /// other documents. It runs once the document is numbered and its lines are stored,
     /// after the stock check: nothing of ours is taken by that lot.
     std::function<void(int id)> subcontractLots() const;
-    void writeLine();
-    void writeEntries();
-    void writeExits();
-    void endWriting();
 
 private:
     void startRow();
@@ -66,10 +59,7 @@ private:
     void followLine(int row, std::initializer_list<const char*> quantities);
     bool exitsAreSettled();
     bool chooseExits();
-    int storeLot(const DataSet& line);
-    void mergeIntoSubcontractLot();
 
-    std::set<int> trackedStocks; ///< of the lines being written
     /// What `followingStocksOf` read last, by its statement, while `followingStocksAskedOnce` holds.
     mutable std::optional<std::pair<QString, std::set<int>>> stocksFollowingLots;
     int copiedItemNo = 0;

@@ -74,10 +74,6 @@ bool TfrmFISCLASS::mayWriteRowsFirst() {
            tmpStockSeries.IsEmpty();
 }
 
-SaveOrder TfrmFISCLASS::chooseSaveOrder() {
-    return mayWriteRowsFirst() && !lots_->linesFollowLots() ? SaveOrder::RowsFirst : SaveOrder::LocksFirst;
-}
-
 std::optional<sql::Connection::Batch> TfrmFISCLASS::saveOrderReading() {
     return mayWriteRowsFirst() ? lots_->followingLotsReading() : std::nullopt;
 }
@@ -87,61 +83,10 @@ void TfrmFISCLASS::completeRecord() {
     giveOpenPayment(qryMaster);
 }
 
-void TfrmFISCLASS::lockAndNumber() {
-    lockBooks();
-    if (saveOrder() == SaveOrder::RowsFirst)
-        checkStock(0); // nothing is stored under the new document's key
-    giveNumber();
-}
-
-/// With the books locked, so that the stock that it counts on stays until the commit; a save that writes its rows
-/// first checks the stock once it has locked the books, just before its header (`lockAndNumber`).
-void TfrmFISCLASS::beforeWriting() {
-    checkRequiredFields();
-    if (saveOrder() != SaveOrder::RowsFirst)
-        checkStock(documentId());
-    TransDosyalariniSil();
-    if (qryMaster.State() == dsEdit && kindHas(KindTrait::FillsShelves))
-        RafGirisSil(Root.Root, documentId());
-    TfrmupFisForm::beforeWriting();
-}
-
-void TfrmFISCLASS::writeWithRecord() {
-    TfrmupFisForm::writeWithRecord();
-    TransTableKaydet();
-    // Once the sources know what this document took of them, the budgets of both count it right.
-    if (budgetUpdater) {
-        budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
-        budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
-    }
-}
-
 void TfrmFISCLASS::StartTrans(const QString& FormName) {
     TfrmupFisForm::StartTrans(FormName);
     if (OnDelete)
         lockBooks();
-    else if (FormName == saveTransaction)
-        // A new document gets its key in this transaction: nothing is stored under it yet.
-        Root.FirstSaveMark = qryMaster.State() == dsInsert && documentId() < 1 ? markOfMovementTables() : 0;
-}
-
-void TfrmFISCLASS::giveNumber() {
-    if (!qryMaster.has("RECEIPTNO") || !qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        return;
-    // A number of the type's series reads the type's row again, locked until the commit (`afterSaveCommitted`).
-    const bool typeHeld = qryDocumentType.Active() && integerIn(qryMaster, "RECEIPTTYPE") != 0 &&
-                          qryDocumentType.ParamByName("ID").toInt() == integerIn(qryMaster, "RECEIPTTYPE");
-    bool typeRead = false;
-    const auto seen = qryDocumentType.AfterScroll += [&](DataSet&) { typeRead = true; };
-    const auto forget = qScopeGuard([&] { qryDocumentType.AfterScroll -= seen; });
-    qryMaster["RECEIPTNO"] = drawSlipNumber(qryMaster, {.kind = Root.Root,
-                                                        .formCode = Tag,
-                                                        .transType = DefTransType,
-                                                        .typeRow = typeHeld ? &qryDocumentType : nullptr});
-    if (!typeRead)
-        return;
-    documentType_ = qryDocumentType.IsEmpty() ? DocumentType{} : DocumentType::of(qryDocumentType);
-    typeLockedBy_ = db().processId();
 }
 
 void TfrmFISCLASS::checkRequiredFields() {
@@ -150,25 +95,6 @@ void TfrmFISCLASS::checkRequiredFields() {
         if (!BosKontrol(line))
             throw Abort();
     }
-}
-
-void TfrmFISCLASS::checkStock(int storedId) {
-    if (!tmpDetail.has("STOCKID"))
-        return;
-    // The balances, the blocked stock and the counts that the three checks read do not depend on each other's
-    // answers: a new document's go to the server together, and each check still speaks in its turn.
-    std::vector<sql::Connection::Batch> readings;
-    for (auto reading :
-         {storedId == 0 ? stockShortageReading(tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root) : std::nullopt,
-          blockageReading(tmpDetail, Root.Root, storedId),
-          stockCountReading(ARoot, DocumentAction::Save, qryMaster, &qryDetail, &tmpDetail, &tmpDeliveryTrans)})
-        if (reading)
-            readings.push_back(std::move(*reading));
-    db().readAhead(readings);
-    if (!StokMiktarKontrol(qryMaster, tmpDetail, &tmpStockLots, &tmpDeliveryTrans, Root.Root, storedId, false) ||
-        !BlokKontrol(tmpDetail, Root.Root, storedId))
-        throw Abort();
-    zuqSayimVarmi(ARoot, DocumentAction::Save, qryMaster, &qryDetail, &tmpDetail, &tmpDeliveryTrans);
 }
 
 void TfrmFISCLASS::TransDosyalariniSil() {
@@ -189,29 +115,6 @@ void TfrmFISCLASS::TablesDelete() {
     qryDetail.UpdateBatch();
 }
 
-void TfrmFISCLASS::TableSaveAllTemp() {
-    lots_->beginWriting();
-    TfrmupFisForm::TableSaveAllTemp();
-    qryDetail.UpdateBatch();
-    lots_->endWriting();
-    serials_->endWriting();
-    if (qryMaster.editing())
-        giveNoteToHeader();
-}
-
-void TfrmFISCLASS::TransTableKaydet() {
-    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
-        SetTransTableKeys(qryDeliveryTrans, "DELIVERYTRANS");
-    if (!tmpStokTalepTrans.IsEmpty())
-        KaynakSatirGuncelle("STOCKREQTRANS", Root.Root, documentId(), nullptr, "+");
-}
-
-void TfrmFISCLASS::CommitTrans(const QString& FormName) {
-    if (ownsTransaction(FormName))
-        Root.FirstSaveMark = 0;
-    TfrmupFisForm::CommitTrans(FormName);
-}
-
 void TfrmFISCLASS::afterSaveCommitted() {
     // The type's row, read with the number and locked until the commit, is the stored one but for its counter, which
     // the form does not use: what was written since is this save's own number. A table procedure that ran after the
@@ -228,7 +131,6 @@ void TfrmFISCLASS::afterSaveCommitted() {
 }
 
 void TfrmFISCLASS::RollBackTrans() {
-    Root.FirstSaveMark = 0;
     typeLockedBy_ = 0;
     // Dropping the batches reads again; a lost connection must not stop the rest of the rollback, or the document
     // would stay on the screen as though it had been saved.

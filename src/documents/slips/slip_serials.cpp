@@ -37,7 +37,6 @@ SlipSerials::SlipSerials(TfrmFISCLASS& form) : LineAttachments(form, form.tmpSto
     rows.with(serialRowFields());
     rows.AfterInsert += [this] { startRow(); };
     rows.BeforeDelete += [this] { refuseDeletingUsed(); };
-    movements.SQL = "SELECT * FROM STOCKSERIESTRANS WHERE 0 = 1";
 }
 
 void SlipSerials::load(bool keepsRows) { loadStored(keepsRows); }
@@ -190,69 +189,6 @@ std::vector<Record> SlipSerials::drafted(const Record& header, const std::vector
             movementsOf(Exit);
     }
     return serials;
-}
-
-void SlipSerials::writeLine() {
-    if (rows.IsEmpty())
-        return;
-    if (slip.kindHas(KindTrait::EntersSerials) || slip.kindHas(KindTrait::MovesBetweenWarehouses))
-        slip.StokSeriGir(slip.qryDetail);
-    if (slip.kindHas(KindTrait::IssuesSerials) && slip.qryDetail["QUANTITY"].AsFloat() > 0)
-        slip.StokSeriCik();
-}
-
-void SlipSerials::writeEntries(const DataSet& line) {
-    forEachOfLine(line["ITEMNO"].AsInteger(), Entry,
-                  [&] { StokSeriHareketYaz(line, storeSerial(line["STOCKID"].AsInteger()), Entry); });
-}
-
-/// Makes or updates the serial number of the current row, and answers its key.
-int SlipSerials::storeSerial(int stockId) {
-    TupQuery serial(serialsOfStock("SERIESNO = :NO"), stockId, rows["SERIESNO"]);
-    const bool isNew = serial.IsEmpty();
-    serial.Edit();
-    for (const char* description : {"DESCRIPTION1", "DESCRIPTION2", "DESCRIPTION3", "DESCRIPTION4"})
-        serial[description] = rows[description];
-    if (isNew) {
-        TableMaxValue(serial, "STOCKSERIES", "STOCKSERIESID");
-        serial["SERIESNO"] = rows["SERIESNO"];
-        serial["STOCKID"] = stockId;
-        serial["STATUS"] = SerialInStock;
-        DNTableBeforePostEvent(serial);
-        SetStartSeries(stockId, rows["SERIESNO"].AsString());
-    }
-    serial.Post();
-    return serial["STOCKSERIESID"].AsInteger();
-}
-
-void SlipSerials::writeExits() {
-    const DataSet& line = slip.qryDetail;
-    forEachOfLine(line["ITEMNO"].AsInteger(), Exit, [&] {
-        const int serialId = rows["STOCKSERIESID"].AsInteger();
-        if (TupQuery(serialsOfStock("STOCKSERIESID = :ID"), line["STOCKID"], serialId).IsEmpty())
-            return;
-        StokSeriHareketYaz(line, serialId, Exit);
-        if (slip.kindHas(KindTrait::MovesBetweenWarehouses))
-            StokSeriHareketYaz(line, serialId, Entry);
-    });
-}
-
-void SlipSerials::StokSeriHareketYaz(const DataSet& line, int serialId, StockSide side) {
-    const char* ofTransfer = side == Entry ? "DEPOTIDENTRY" : "DEPOTIDEXIT";
-    movements.Open();
-    movements.Cancel(); // of a save that failed
-    beginMovement(movements, side);
-    movements["STOCKSERIESID"] = serialId;
-    movements["STOCKID"] = line["STOCKID"];
-    movements["ACTID"] = FieldValueOrDefault(slip.qryMaster, "ACTID", rows["ACTID"]);
-    movements["DEPOTID"] = integerIn(line, slip.kindHas(KindTrait::MovesBetweenWarehouses) ? ofTransfer : "DEPOTID");
-    movements.Post();
-}
-
-void SlipSerials::endWriting() {
-    if (movements.Active())
-        SetStockSeriesStatus(slip.Root.Root, slip.documentId());
-    movements.Close();
 }
 
 } // namespace kavrel

@@ -10,7 +10,7 @@ namespace kavrel {
 
 class Record;
 
-/// The serial numbers of a document's lines: asks for them as lines are posted, and writes them with the lines.
+/// The serial numbers of a document's lines: asks for them as lines are posted, and gives them to the document's draft.
 class SlipSerials : public LineAttachments {
 public:
     explicit SlipSerials(TfrmFISCLASS& slip);
@@ -26,26 +26,16 @@ public:
     void askForEntries(bool fromMenu);
     void askForExits(bool fromMenu);
 
-    /// The serial movements that a save from the draft writes with its `lines`, as `writeLine` writes them: the
-    /// entries of a kind that enters serial numbers, by their SERIESNO, and the exits of a kind that issues them, each
-    /// in its line's stock and warehouse and with the `header`'s account and date.
+    /// The serial movements that a save from the draft writes with its `lines`: the entries of a kind that enters
+    /// serial numbers, by their SERIESNO, and the exits of a kind that issues them, each in its line's stock and
+    /// warehouse and with the `header`'s account and date.
     std::vector<Record> drafted(const Record& header, const std::vector<Record>& lines) const;
-
-    // The save: the current line of `qryDetail`
-    void writeLine();
-    void writeEntries(const DataSet& line);
-    void writeExits();
-    void endWriting();
 
 private:
     void startRow();
     void refuseDeletingUsed() const;
     void takeScanned(const QString& number);
     void giveLineQuantity(std::optional<int> count);
-    int storeSerial(int stockId);
-    void StokSeriHareketYaz(const DataSet& line, int serialId, StockSide side);
-
-    TupQuery movements; ///< open while the save has written any
 };
 
 } // namespace kavrel

@@ -590,8 +590,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
     // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
     // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
-    // voucher. The payment plan's old payments are deleted with the plan's row.
-    EXPECT_EQ(exchanges, 22) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // voucher. The payment plan's old payments are deleted with the plan's row. The new header and the batches that
+    // write its rows are opened from the catalogue, sending nothing.
+    EXPECT_EQ(exchanges, 21) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -975,8 +976,9 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
         EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
         EXPECT_EQ(reads.of("DELIVERYTRANS"), 0) << "the empty links are asked about together";
         EXPECT_EQ(reads.of("STOCKSERIESTRANS"), 1) << "the serial numbers, as the lines";
-        EXPECT_THAT(reads.readMoreThan(1), ElementsAre("STOCKLOTSTRANS 2 times"))
-            << "once before the lots of the lines are written, once after the commit";
+        EXPECT_EQ(reads.of("STOCKLOTSTRANS"), 1)
+            << "after the commit, and not before the lots of the lines are written";
+        EXPECT_THAT(reads.readMoreThan(1), IsEmpty());
         EXPECT_EQ(copied.count, 2) << "the lines come to the screen once, as they are stored";
     }
     EXPECT_FALSE(posted.editing());

@@ -169,8 +169,6 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         BirimCevrimleri3(tmpDetail, "QUANTITY", unit);
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// A request moves no stock; its document number is its number where none is typed, and a request that nothing
     /// numbers is the first.
     DocumentDraft draft() override {

@@ -157,8 +157,6 @@ class TfrmStokVirman final : public TfrmFISCLASS {
 
     // Saving
 
-    bool savedFromDraft() const override { return true; }
-
     /// The slip moves its stock by its own rules, and makes no voucher as it is saved.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();

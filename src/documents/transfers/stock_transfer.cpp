@@ -593,8 +593,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The slip makes its own exits and entries, carries its packages to their entry warehouse, and counts what it
     /// carries of customers' orders; it makes no voucher as it is saved.
     DocumentDraft draft() override {

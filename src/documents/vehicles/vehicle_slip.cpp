@@ -85,8 +85,6 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
         tmpDetail["COUNTERTOTAL"] = end - start;
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// A slip moves nothing. One left without a number takes the next of the slips' numbers, with the books held, as
     /// its document number too; a typed one may repeat another's.
     DocumentDraft draft() override {

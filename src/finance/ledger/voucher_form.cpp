@@ -358,8 +358,6 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         accountShown = 0;
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The voucher moves nothing but its own lines, and keeps its journal number.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();

@@ -102,8 +102,6 @@ class TfrmCariDekont final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The note moves its accounts itself, from its lines as stored; its voucher follows the commit on the screen.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();

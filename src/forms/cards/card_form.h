@@ -243,13 +243,14 @@ protected:
     //   StartTrans           the transaction: the period and the key
     //   lockAndNumber        the locks that the checks and the postings need, and the record's number
     //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
-    //   (the record)         a slip's record checked, its number guarded, its rows and header written; in the order
-    //                        `RowsFirst`, the rows come first and `lockAndNumber` follows them, just before the header
+    //   (the record)         a slip's record checked, its number guarded, its rows and header written
     //   writeWithRecord      what is written with the record: links, budgets, postings, reservations, dependent rows
     //   (the commit)
     //   afterSaveCommitted   what cannot be rolled back; nothing that fails there undoes the save
     //   afterSave            the screen catches up with the saved record
-    // A failed save is rolled back, and then `saveRolledBack` puts back what the levels had drawn for it.
+    // A failed save is rolled back, and then `saveRolledBack` puts back what the levels had drawn for it. A document
+    // gives its draft to the save of documents instead (`store`), which runs its own sequence in place of the hooks
+    // from `chooseSaveOrder` to `writeWithRecord`.
     // A level calls its base's hook last in `prepareSave`, `askBeforeLocking` and `beforeWriting`, and first in the
     // others: the screen asks before its bases, and writes after them.
     /// The name of the transaction that the save opens, as its `StartTrans` hears it.
@@ -259,8 +260,6 @@ protected:
     virtual void askBeforeLocking() {}
     virtual SaveOrder chooseSaveOrder() { return SaveOrder::RecordFirst; }
     virtual void completeRecord() {}
-    /// The order of the running save, or of the last one.
-    SaveOrder saveOrder() const { return saveOrder_; }
     virtual void lockAndNumber() {}
     virtual void beforeWriting() {}
     virtual void writeWithRecord() {}
@@ -268,8 +267,8 @@ protected:
     virtual void saveRolledBack() {}
     virtual void afterSave() {}
     /// Stores the record with all that goes with it, once the questions are answered: by default in the form's own
-    /// transaction, in the order that `chooseSaveOrder` gives; a document of a kind that is saved from its draft gives
-    /// that draft to the save of documents instead, through `storeThrough`.
+    /// transaction, in the order that `chooseSaveOrder` gives; a document gives its draft to the save of documents
+    /// instead, through `storeThrough`.
     virtual void store();
     /// What a save through `storeThrough` stored: the record's key, its header's columns as stored, and the rows of
     /// the details that the save stored with values of its own (the lines with their numbers and amounts), by column.

@@ -350,7 +350,7 @@ bool TfrmUpKartForm::checkNumber() {
 }
 
 /// Inside the save's transaction, in the order that the save chose: a card's record is checked already; a slip takes
-/// its locks and its number, and then checks its record; a new document writes its rows before it takes them.
+/// its locks and its number, and then checks its record.
 void TfrmUpKartForm::writeWhole(bool numberSettled) {
     const Override saving(InKaydet, true);
     if (saveOrder_ == SaveOrder::LocksFirst)
@@ -363,20 +363,10 @@ void TfrmUpKartForm::writeWhole(bool numberSettled) {
         numberSettled = checkRecord();
         if (masterKey().AsInteger() < 1)
             SetMasterAutoInc();
-    } else if (saveOrder_ == SaveOrder::RowsFirst) {
-        // Nothing of the record's checks looks at a number that is drawn later, under its lock.
-        checkRecord(false);
-        if (masterKey().AsInteger() < 1)
-            SetMasterAutoInc();
-        writeRows();
-        lockAndNumber();
-        locked = lockChangedNumber();
-        numberSettled = checkNumber();
     }
     if (!numberSettled && (locked.isEmpty() || locked != qryMaster[MasterNoField].AsString()))
         guardNumber();
-    if (saveOrder_ != SaveOrder::RowsFirst)
-        writeRows();
+    writeRows();
     writeHeader();
     writeWithRecord();
 }

@@ -491,8 +491,6 @@ class TfrmImalat final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    bool savedFromDraft() const override { return true; }
-
     /// The slip makes its product's lot before its header and its own movements after, and the serial numbers of the
     /// product enter with it; it makes no voucher as it is saved.
     DocumentDraft draft() override {
