@@ -5,6 +5,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/durable_server.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/invoices/rules_with_a_step.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -19,9 +20,10 @@ protected:
     DeadServer() { connectTo(server.address()); }
     ~DeadServer() override { connectTo(address()); }
 
-    /// Saves with the server killed inside the save's transaction, as the rows of `written` go to the database.
-    void saveKillingTheServer(CardDriver& document, DataSet& written) {
-        const auto strike = written.BeforePost += [this] { server.crash(); };
+    /// Saves with the server killed inside the save's transaction, at that step of the save.
+    void saveKillingTheServer(CardDriver& document, RulesWithAStep::Step step) {
+        const auto strike =
+            documentRules.connectFor<RulesWithAStep>(*documentRules.operator->(), step, [this] { server.crash(); });
         expectLogged("Communication link failure");
         expectMessage("Veritabanı sunucu bağlantısı kayboldu");
         // Once the save has failed the program asks to connect again, and the server is back by then.
@@ -30,7 +32,6 @@ protected:
             dialog.click("btnBaglan");
         });
         document.save();
-        written.BeforePost -= strike;
         EXPECT_THAT(messages().join('\n').toStdString(), testing::Not(testing::HasSubstr("Communication link")));
         EXPECT_THAT(readTextFile(LogFileName()).toStdString(), testing::HasSubstr("Communication link failure"));
         ASSERT_TRUE(db().isOpen());
@@ -42,7 +43,7 @@ protected:
 /// Where the server dies, and whether the clerk typed the plan or left it to the save.
 struct Strike {
     const char* name;
-    const char* written; ///< the query whose rows were going to the database
+    RulesWithAStep::Step step;
     bool typedPlan;
 };
 
@@ -60,7 +61,7 @@ TEST_P(DeadServerDuringASave, LeavesTheInvoiceAsTypedAndItIsSavedAfterReconnecti
     }
     const QStringList plan = invoice.rows("dbgDCPlan", {"TRANSDATE", "TOTAL"});
 
-    saveKillingTheServer(invoice, invoice.form().get<DataSet>(strike.written));
+    saveKillingTheServer(invoice, strike.step);
     EXPECT_TRUE(invoice.editing());
     EXPECT_EQ(invoice.rows("dbgDCPlan", {"TRANSDATE", "TOTAL"}), plan) << "The plan is as it was before the save.";
     EXPECT_EQ(invoice.text("DOCUMENTNO"), "P-1");
@@ -77,9 +78,9 @@ TEST_P(DeadServerDuringASave, LeavesTheInvoiceAsTypedAndItIsSavedAfterReconnecti
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DeadServerDuringASave,
-                         testing::Values(Strike{"AfterTheHeader", "qryDetail", true},
-                                         Strike{"InTheTypedPlan", "qryDCPlan", true},
-                                         Strike{"InThePlanThatTheSaveMade", "qryDCPlan", false}),
+                         testing::Values(Strike{"AfterTheHeader", RulesWithAStep::Reservations, true},
+                                         Strike{"BeforeTheTypedPlan", RulesWithAStep::Totals, true},
+                                         Strike{"AfterThePlanThatTheSaveMade", RulesWithAStep::Reservations, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/invoices/rules_with_a_step.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -30,67 +31,19 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-/// The rules of the save of documents as they are, but for the connection, which is closed once the document is
-/// written, as its posting begins.
-class RulesLosingTheConnection final : public DocumentRules {
-public:
-    explicit RulesLosingTheConnection(DocumentRules& rules) : rules(rules) {}
-
-    bool locksBooksBeforeRows(int kind) override { return rules.locksBooksBeforeRows(kind); }
-    void completeHeader(int kind, DataSet& header) override { rules.completeHeader(kind, header); }
-    bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
-        return rules.isNumberTaken(header, table, formCode);
-    }
-    QString drawNumber(DataSet& header, int kind, int formCode) override {
-        return rules.drawNumber(header, kind, formCode);
-    }
-    void numberAsEDocument(DataSet& header, int kind) override { rules.numberAsEDocument(header, kind); }
-    void numberInSeries(DataSet& header, int kind, const ProviderNumbering& series) override {
-        rules.numberInSeries(header, kind, series);
-    }
-    void computeTotals(int kind, DataSet& header, DataSet& lines) override { rules.computeTotals(kind, header, lines); }
-    std::vector<Record> buildPlan(int kind, DataSet& header) override { return rules.buildPlan(kind, header); }
-    void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
-        rules.fillLinkRow(header, row, table, kind);
-    }
-    bool deliversSources(int kind, const QString& table) override { return rules.deliversSources(kind, table); }
-    void updateSources(const QString& table, int kind, int id) override { rules.updateSources(table, kind, id); }
-    void takeBackRows(const QString& table, int kind, int id) override { rules.takeBackRows(table, kind, id); }
-    void settleRootSource(const DataSet& link, bool removed) override { rules.settleRootSource(link, removed); }
-    void takeBackReservations(int kind, int id) override { rules.takeBackReservations(kind, id); }
-    void takeBackShelfEntries(int kind, int id) override { rules.takeBackShelfEntries(kind, id); }
-    void writeReservations(const WrittenDocument& document) override { rules.writeReservations(document); }
-    void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) override {
-        rules.describeForPosting(document, toAccountGiven, voucherGiven);
-        db().close();
-    }
-    void updateBudgets(const WrittenDocument& document) override { rules.updateBudgets(document); }
-    void writeBonusPoints(const WrittenDocument& document) override { rules.writeBonusPoints(document); }
-    void reattachClosings(int kind, int id) override { rules.reattachClosings(kind, id); }
-    void runTableProcedure(const QString& table, const DataSet& header) override {
-        rules.runTableProcedure(table, header);
-    }
-    void closeBalances(const WrittenDocument& document) override { rules.closeBalances(document); }
-
-private:
-    DocumentRules& rules;
-};
-
 class Invoices : public TradingTest {
 protected:
     static int idOf(const CardDriver& document) { return document["RECEIPTID"].AsInteger(); }
 
-    /// Saves with the connection closed as soon as the header is written, so that the save fails halfway: by the
-    /// screen's hooks or by the save of its draft.
+    /// Saves with the connection closed once the document is written, as its posting begins, so that the save fails
+    /// halfway.
     void saveLosingTheConnection(CardDriver& document) {
-        DataSet& header = document.card().qryMaster;
-        const auto cut = header.AfterPost += [] { db().close(); };
-        const auto cutByTheSave = documentRules.connectFor<RulesLosingTheConnection>(*documentRules.operator->());
+        const auto cut = documentRules.connectFor<RulesWithAStep>(*documentRules.operator->(), RulesWithAStep::Posting,
+                                                                  [] { db().close(); });
         expectLogged("the connection is closed");
         expectMessage("İşlem Sırasında Hata oluştu");
         expectMessage("Entegrasyonda Oluşan Uyarı");
         document.save();
-        header.AfterPost -= cut;
     }
 };
 

@@ -95,7 +95,7 @@ TEST_F(SaveLocks, ASaleRefusedForWantOfStockLeavesNothingAndItsNumberGoesToTheNe
 }
 
 TEST_F(SaveLocks, ASealThatTheServerRefusesWithTheCommitLeavesNothingOfTheSale) {
-    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER UPDATE AS RAISERROR('Kilitli', 16, 1)");
+    db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER INSERT, UPDATE AS RAISERROR('Kilitli', 16, 1)");
     auto sale = draft(101, "120.001", {{"KALEM", 5}});
     expectMessage("Kilitli");
     sale.save();
