@@ -241,7 +241,6 @@ protected:
     //   (a card's record)    its lines settled and checked, and its number, before the transaction; a record's checks
     //                        begin with `completeRecord`, which gives it what its kind takes when the user left it out
     //   StartTrans           the transaction: the period and the key
-    //   lockAndNumber        the locks that the checks and the postings need, and the record's number
     //   beforeWriting        checks that must hold until the commit, and removing what the new rows replace
     //   (the record)         a slip's record checked, its number guarded, its rows and header written
     //   writeWithRecord      what is written with the record: links, budgets, postings, reservations, dependent rows
@@ -260,7 +259,6 @@ protected:
     virtual void askBeforeLocking() {}
     virtual SaveOrder chooseSaveOrder() { return SaveOrder::RecordFirst; }
     virtual void completeRecord() {}
-    virtual void lockAndNumber() {}
     virtual void beforeWriting() {}
     virtual void writeWithRecord() {}
     virtual void afterSaveCommitted() {}

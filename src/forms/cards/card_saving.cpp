@@ -349,12 +349,10 @@ bool TfrmUpKartForm::checkNumber() {
     return taken;
 }
 
-/// Inside the save's transaction, in the order that the save chose: a card's record is checked already; a slip takes
-/// its locks and its number, and then checks its record.
+/// Inside the save's transaction, in the order that the save chose: a card's record is checked already; a slip locks
+/// its changed number, and then checks its record.
 void TfrmUpKartForm::writeWhole(bool numberSettled) {
     const Override saving(InKaydet, true);
-    if (saveOrder_ == SaveOrder::LocksFirst)
-        lockAndNumber();
     beforeWriting();
     QString locked;
     if (saveOrder_ == SaveOrder::LocksFirst) {
