@@ -35,7 +35,7 @@ bool isStockLine(const DataSet& line) { return integerIn(line, "STOCKID") > 0; }
 void TfrmFISPARAMIKTARCLASS::whenEdited(const QString& fieldName, std::function<void()> handler) {
     if (Field* field = qryMaster.FindField(fieldName)) {
         field->OnChange += [this, handler] {
-            if (qryMaster.editing() && !OnLoadTmp && !OnKaydet)
+            if (qryMaster.editing() && !OnLoadTmp)
                 handler();
         };
     }

@@ -82,7 +82,7 @@ void TfrmSatisFisi::define() {
     };
     for (const char* name : {"DISCOUNTTOTAL1", "DISCOUNT1", "DISCOUNTTOTAL2", "DISCOUNT2", "SHIPPING", "INTEREST"})
         qryMaster[name].OnChange += [this](Field&) {
-            if (!OnKaydet && !OnBaslikHesapla && qryMaster.editing())
+            if (!OnBaslikHesapla && qryMaster.editing())
                 BaslikHesapla();
         };
 }

@@ -216,7 +216,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         const auto whenChanged = [this](const char* name, const char* right, const char* refusal,
                                         const char* question) {
             qryMaster[name].OnChange += [=, this] {
-                if (OnLoadTmp || OnKaydet || !qryMaster.editing())
+                if (OnLoadTmp || !qryMaster.editing())
                     return;
                 const int depot = qryMaster[name].AsInteger();
                 if (TransferOnayli && depot > 0 && !mayUseDepot(depot, right)) {
