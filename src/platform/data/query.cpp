@@ -87,6 +87,14 @@ const QStringList& TupQuery::scannedParamNames() const {
     return scannedNames;
 }
 
+const std::vector<std::pair<QString, bool>>& TupQuery::orderedBy() const {
+    if (orderedText != SQL) {
+        orderedColumns = orderColumns(SQL);
+        orderedText = SQL;
+    }
+    return orderedColumns;
+}
+
 bool TupQuery::hasParam(QAnyStringView name) const {
     return std::ranges::any_of(scannedParamNames(), [&](const QString& known) { return sameName(known, name); });
 }
@@ -235,9 +243,10 @@ bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
 }
 
 bool TupQuery::keepRows(std::vector<Values>& kept, bool toKeepAgain) {
-    // A reading gives them in the order that the text asks for.
+    // A reading gives them in the order that the text asks for; a single row is in it.
+    static const std::vector<std::pair<QString, bool>> noOrder;
     std::vector<std::pair<int, int>> keys; // slot and direction
-    for (const auto& [column, descending] : orderColumns(SQL)) {
+    for (const auto& [column, descending] : kept.size() > 1 ? orderedBy() : noOrder) {
         const Field* field = FindField(column);
         if (!field || field->FieldKind != fkData) {
             keys.clear();

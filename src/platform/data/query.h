@@ -141,8 +141,9 @@ private:
     void dataSetDestroyed() override { masterData = nullptr; }
 
     sql::Outcome run(const QString& text);
-    const QStringList& scannedParamNames() const; ///< of the present text
-    Value& parameter(QAnyStringView name);        ///< of a name that the text has
+    const QStringList& scannedParamNames() const;                   ///< of the present text
+    const std::vector<std::pair<QString, bool>>& orderedBy() const; ///< `orderColumns` of the present text
+    Value& parameter(QAnyStringView name);                          ///< of a name that the text has
     Values parameterValues();
     bool takeMasterValues(); ///< whether a parameter's value changed
     void readDetailsAhead(const sql::Result& read, const std::vector<Field*>& columns);
@@ -154,6 +155,8 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<Value>>> parameters;
     mutable QString scannedText;
     mutable QStringList scannedNames;
+    mutable QString orderedText;
+    mutable std::vector<std::pair<QString, bool>> orderedColumns;
     QString describedText;
     QStringList columnNames_;
     QStringList givenColumnNames_; ///< by the statement, before they were made distinct

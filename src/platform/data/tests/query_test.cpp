@@ -230,6 +230,11 @@ TEST_F(Query, TakesWhatAnotherWriterStoredWithoutWritingOrReadingIt) {
     EXPECT_EQ(shelves.currentRow(), 0);
     EXPECT_EQ(shelves["SHELFNO"].AsInteger(), 1);
     EXPECT_EQ(shelves.valueAt(1, shelves["NAME"]).toString(), "B");
+    // Once its text orders them otherwise, by that order.
+    shelves.SQL = "SELECT * FROM SHELF WHERE DEPOTID = :DEPOTID ORDER BY SHELFNO DESC";
+    EXPECT_FALSE(shelves.keepRowsAsStored({{{"SHELFNO", 1}, {"NAME", "A"}}, {{"SHELFNO", 2}, {"NAME", "B"}}}));
+    EXPECT_EQ(shelves["SHELFNO"].AsInteger(), 2);
+    EXPECT_TRUE(shelves.keepRowsAsStored({{{"SHELFNO", 1}, {"NAME", "A"}}})) << "one row is in any order";
 }
 
 // Rows kept to be kept again are shown again as they were kept, with what that keep answered, until the query holds
