@@ -52,11 +52,25 @@ RowWriter::RowWriter(TupQuery& query)
         throw Error(QString("%1: bu sorgunun kayıtları değiştirilemez.").arg(query.Name));
 
     QHash<QString, Field*> byColumn;
+    byColumn.reserve(query.Fields().size());
+    // The fields of a query mostly share their table's name: it is compared once while the next field names it too.
+    const QChar* lastTable = nullptr;
+    qsizetype lastTableSize = -1;
+    bool lastOfTable = false;
     for (Field* field : query.Fields()) {
-        const bool ofTable = sameName(field->BaseTable, tableName) || sameName(field->BaseTable, table->name);
-        if (!ofTable || field->FieldKind != fkData || byColumn.contains(field->BaseColumn.toUpper()))
+        const QString& base = field->BaseTable;
+        if (base.constData() != lastTable || base.size() != lastTableSize) {
+            lastTable = base.constData();
+            lastTableSize = base.size();
+            lastOfTable = sameName(base, tableName) || sameName(base, table->name);
+        }
+        if (!lastOfTable || field->FieldKind != fkData)
             continue;
-        byColumn.insert(field->BaseColumn.toUpper(), field);
+        const qsizetype known = byColumn.size();
+        Field*& column = byColumn[field->BaseColumn.toUpper()];
+        if (byColumn.size() == known)
+            continue; // the first field of the column writes it
+        column = field;
         stored.push_back(field);
         if (field->AutoIncrement)
             identity = field;
