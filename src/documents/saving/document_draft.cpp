@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "documents/saving/document_tables.h"
 #include "platform/data/query.h"
+#include "platform/data/sql_text.h"
 #include "platform/os/error.h"
 
 namespace kavrel {
@@ -13,11 +14,7 @@ const Value none;
 
 /// The name as the record holds it, in capitals. Most names are given so already and are shared as they are, rather
 /// than made anew for each column that they are compared with.
-QString upperName(const QString& column) {
-    const bool upper = std::ranges::all_of(
-        column, [](QChar unit) { return unit.unicode() < 0x80 && !(unit.unicode() >= 'a' && unit.unicode() <= 'z'); });
-    return upper ? column : column.toUpper();
-}
+QString upperName(const QString& column) { return nameInCapitals(column); }
 
 /// The dataset's fields that a record takes, with their names in capitals.
 std::vector<std::pair<const Field*, QString>> dataFieldsOf(const DataSet& data) {

@@ -19,10 +19,10 @@ QStringList distinctNames(const std::vector<sql::Column>& columns) {
     taken.reserve(static_cast<qsizetype>(columns.size()));
     for (const sql::Column& column : columns) {
         QString name = column.name;
-        QString upper = name.toUpper();
+        QString upper = nameInCapitals(name);
         for (int suffix = 1; name.isEmpty() || taken.contains(upper); ++suffix) {
             name = (column.name.isEmpty() ? "COLUMN" : column.name + '_') + QString::number(suffix);
-            upper = name.toUpper();
+            upper = nameInCapitals(name);
         }
         taken.insert(std::move(upper));
         names << name;

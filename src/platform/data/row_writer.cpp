@@ -67,7 +67,7 @@ RowWriter::RowWriter(TupQuery& query)
         if (!lastOfTable || field->FieldKind != fkData)
             continue;
         const qsizetype known = byColumn.size();
-        Field*& column = byColumn[field->BaseColumn.toUpper()];
+        Field*& column = byColumn[nameInCapitals(field->BaseColumn)];
         if (byColumn.size() == known)
             continue; // the first field of the column writes it
         column = field;
@@ -76,7 +76,7 @@ RowWriter::RowWriter(TupQuery& query)
             identity = field;
     }
     for (const QString& column : table->primaryKey)
-        key.push_back(byColumn.value(column.toUpper()));
+        key.push_back(byColumn.value(nameInCapitals(column)));
     if (std::ranges::count(key, nullptr) > 0)
         key.clear();
     if (key.empty() && identity)

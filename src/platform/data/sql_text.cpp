@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace kavrel {
 namespace {
@@ -100,6 +101,12 @@ std::vector<std::pair<QString, bool>> orderColumns(const QString& text) {
         columns.emplace_back(match.captured(1), match.captured(2).compare("DESC", Qt::CaseInsensitive) == 0);
     }
     return columns;
+}
+
+QString nameInCapitals(const QString& name) {
+    const bool inCapitals = std::ranges::none_of(
+        name, [](QChar unit) { return unit.unicode() >= 0x80 || (unit.unicode() >= 'a' && unit.unicode() <= 'z'); });
+    return inCapitals ? name : name.toUpper();
 }
 
 QString firstTableAlias(const QString& text) {

@@ -22,6 +22,10 @@ QString columnsPart(const QString& text);
 /// after any alias. Empty when there is no such ORDER BY, or when one of its keys is not a plain column name.
 std::vector<std::pair<QString, bool>> orderColumns(const QString& text);
 
+/// A name of a column or a table in capitals, as names that differ only in case are told apart: one given in ASCII
+/// capitals already, as most are, is shared as it is.
+QString nameInCapitals(const QString& name);
+
 /// The name by which the text refers to the first table after FROM: its alias, or else its own name.
 QString firstTableAlias(const QString& text);
 

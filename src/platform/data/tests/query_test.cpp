@@ -568,6 +568,15 @@ TEST(OrderOfAStatement, IsThatOfItsPlainColumns) {
         EXPECT_EQ(orderColumns(text), columns) << text;
 }
 
+TEST(NameInCapitals, IsTheNameItselfWhenGivenSo) {
+    const QString given = "RECEIPT_NO2";
+    EXPECT_EQ(nameInCapitals(given).constData(), given.constData()) << "shared, not made anew";
+    const std::pair<QString, QString> cases[] = {
+        {"receiptNo", "RECEIPTNO"}, {"şirket", "ŞIRKET"}, {"İLÇE", "İLÇE"}, {"straße", "STRASSE"}, {"", ""}};
+    for (const auto& [name, capitals] : cases)
+        EXPECT_EQ(nameInCapitals(name), capitals) << name;
+}
+
 TEST(TableOfAStatement, IsTheFirstAfterFrom) {
     EXPECT_EQ(GetTableNameFromSQL("select A.*, B.X from dbo.STOCK A join UNIT B on B.ID = A.UNITID"), "dbo.STOCK");
     EXPECT_EQ(GetTableNameFromSQL("SELECT * FROM\n  [VE_DEPOT] WHERE DEPOTID = :ID"), "VE_DEPOT");
