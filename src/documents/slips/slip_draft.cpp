@@ -88,9 +88,12 @@ bool TfrmFISCLASS::holdsTypeAsStored(const Record& stored) const {
     if (stored.empty() || !qryDocumentType.Active() || qryDocumentType.IsEmpty() ||
         qryDocumentType["DOCUMENTTYPEID"].AsInteger() != stored["DOCUMENTTYPEID"].toInt())
         return false;
-    const Record held = Record::of(qryDocumentType);
+    // Each column as the screen holds it: one that it lacks, or works out, it holds as null.
     return std::ranges::all_of(stored.columns(), [&](const auto& column) {
-        return column.first == "RECEIPTNO" || held[column.first] == column.second;
+        if (column.first == "RECEIPTNO")
+            return true;
+        const Field* held = qryDocumentType.FindField(column.first);
+        return (held && held->FieldKind == fkData ? held->value() : Value()) == column.second;
     });
 }
 
