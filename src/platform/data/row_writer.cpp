@@ -255,14 +255,22 @@ void RowWriter::insert(const ColumnValues& row) {
         query.connection().run(QString("INSERT INTO %1 DEFAULT VALUES").arg(tableName));
         return;
     }
-    // The records of a query mostly fill the same columns, so the statement is written again only for others.
+    // The records of a query mostly fill the same columns, so the statement is written again only for others. The
+    // writer of a query made anew, as each save of a document makes its own, takes the statement that the last
+    // record inserted alone into the table had, where it fills the same columns.
     if (row.columns != insertColumns || insertText.isEmpty()) {
-        QString columns, places;
-        for (qsizetype place = 0; place < row.columns.size(); ++place) {
-            columns += ", " + bracketed(row.columns[place]);
-            places += ", :V" + QString::number(place);
+        thread_local QHash<QString, std::pair<QStringList, QString>> lastInsertInto;
+        auto& [lastColumns, lastText] = lastInsertInto[tableName];
+        if (row.columns != lastColumns || lastText.isEmpty()) {
+            QString columns, places;
+            for (qsizetype place = 0; place < row.columns.size(); ++place) {
+                columns += ", " + bracketed(row.columns[place]);
+                places += ", :V" + QString::number(place);
+            }
+            lastText = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2));
+            lastColumns = row.columns;
         }
-        insertText = QString("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName, columns.mid(2), places.mid(2));
+        insertText = lastText;
         insertColumns = row.columns;
     }
     if (query.insertsWithNextStatement && !identity)

@@ -125,6 +125,13 @@ TEST_F(Query, InsertsEachRecordIntoTheColumnsThatItFills) {
                   "1 var ilk 2 yok gün 3 yok son 4 var  5 var yine")
             << batch;
     }
+    // A query made anew fills its own columns, whatever the one before it into the table filled.
+    TupQuery("SELECT * FROM VISIT").append({{"ID", 6}, {"NOTE", "yeni"}});
+    TupQuery("SELECT * FROM VISIT").append({{"ID", 7}, {"DAY", QDateTime({2026, 3, 2}, {})}});
+    TupQuery("SELECT * FROM VISIT").append({{"ID", 8}, {"DAY", QDateTime({2026, 3, 2}, {})}});
+    EXPECT_EQ(stored("SELECT ID, CASE WHEN DAY IS NULL THEN 'yok' ELSE 'var' END, NOTE FROM VISIT WHERE ID > 5"
+                     " ORDER BY ID"),
+              "6 yok yeni 7 var  8 var ");
 }
 
 TEST_F(Query, ReadsBackAnIdentity) {
