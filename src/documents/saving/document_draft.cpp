@@ -80,15 +80,22 @@ Record Record::of(const DataSet& data) {
     return record;
 }
 
-std::vector<Record> Record::allOf(const DataSet& data) {
+std::vector<Record> Record::allOf(const DataSet& data, const QStringList& leftOutWhereNull) {
     std::vector<Record> records;
     records.reserve(data.rowCount());
     const auto fields = dataFieldsOf(data);
+    std::vector<bool> leftOut; // by the place of each field, told once for all the rows
+    leftOut.reserve(fields.size());
+    for (const auto& field : fields)
+        leftOut.push_back(leftOutWhereNull.contains(field.second));
     for (int row = 0; row < data.rowCount(); ++row) {
         Record record;
         record.columns_.reserve(fields.size());
-        for (const auto& [field, name] : fields)
-            record.columns_.emplace_back(name, data.valueAt(row, *field));
+        for (size_t place = 0; place < fields.size(); ++place) {
+            const Value& value = data.valueAt(row, *fields[place].first);
+            if (!leftOut[place] || !value.isNull())
+                record.columns_.emplace_back(fields[place].second, value);
+        }
         records.push_back(std::move(record));
     }
     return records;

@@ -44,8 +44,9 @@ public:
 
     /// The current row of a dataset: each of its fields with its value.
     static Record of(const DataSet& data);
-    /// Every row of a dataset, from the first; the dataset keeps its place.
-    static std::vector<Record> allOf(const DataSet& data);
+    /// Every row of a dataset, from the first; the dataset keeps its place. Of the columns named in capitals in
+    /// `leftOutWhereNull`, a row that leaves one null has it not among its columns, as `removeNull` takes it out.
+    static std::vector<Record> allOf(const DataSet& data, const QStringList& leftOutWhereNull = {});
 
     friend bool operator==(const Record&, const Record&) = default;
 

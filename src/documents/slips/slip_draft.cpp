@@ -121,8 +121,7 @@ DocumentDraft TfrmFISCLASS::draft() {
     for (const Field* field : tmpDetail.Fields())
         if (field->FieldKind == fkData && field->DataType == ftMemo)
             memos << field->FieldName();
-    for (Record& line : Record::allOf(tmpDetail)) {
-        line = withoutNullStamps(std::move(line));
+    for (Record& line : Record::allOf(tmpDetail, stampColumns)) {
         for (const QString& memo : memos)
             if (std::as_const(line)[memo].isNull())
                 line[memo] = Value("");
@@ -174,8 +173,8 @@ void TfrmFISCLASS::addLinks(DocumentDraft& document, const DataSet& links, const
     if (!links.Active() || links.IsEmpty())
         return;
     TableRows rows{.table = table, .name = storedName(links)};
-    for (Record& row : Record::allOf(links))
-        rows.rows.push_back(withoutNullStamps(std::move(row)));
+    for (Record& row : Record::allOf(links, stampColumns))
+        rows.rows.push_back(std::move(row));
     document.links.push_back(std::move(rows));
 }
 
@@ -184,8 +183,8 @@ void TfrmFISCLASS::addRows(DocumentDraft& document, const DataSet& rows, TableRo
     if (table.name.isEmpty())
         table.name = storedName(rows);
     if (rows.Active()) {
-        for (Record& row : Record::allOf(rows))
-            table.rows.push_back(withoutNullStamps(std::move(row)));
+        for (Record& row : Record::allOf(rows, stampColumns))
+            table.rows.push_back(std::move(row));
     }
     document.rows.push_back(std::move(table));
 }

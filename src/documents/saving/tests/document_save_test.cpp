@@ -27,6 +27,20 @@ using testing::ElementsAre;
 static_assert(!std::is_reference_v<decltype(Record{}.columns())>);
 static_assert(std::is_reference_v<decltype(std::declval<const Record&>().columns())>);
 
+// The rows of a dataset, as a draft takes them: of the columns named, those that a row leaves null are not among its
+// columns; the others, and every column that is not named, stay.
+TEST(DraftRecords, EveryRowLeavesOutTheNamedColumnsThatItLeavesNull) {
+    TupMemoryData rows({{"SID", ftInteger}, {"editdate", ftInteger}, {"NOTE", ftString, 10}});
+    rows.Open();
+    rows.append({{"EDITDATE", 7}});
+    rows.append({{"SID", 3}});
+    const std::vector<Record> records = Record::allOf(rows, {"SID", "EDITDATE"});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], Record({{"EDITDATE", 7}, {"NOTE", Null}}));
+    EXPECT_EQ(records[1], Record({{"SID", 3}, {"NOTE", Null}}));
+    EXPECT_EQ(Record::allOf(rows)[1].columns().size(), 3u) << "none named, none left out";
+}
+
 class DocumentSave : public TradingTest {
 protected:
     static DocumentDraft draftOf(int kind, int account, const std::vector<std::tuple<int, double, double>>& lines) {
