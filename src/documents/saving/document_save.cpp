@@ -49,24 +49,27 @@ const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN", "PSTRONGBOXTRANS", "PDELIVERYTRANS"};
 
 /// The fields of a dataset by the places of the columns of the records written into it: the lines of one draft name
-/// their columns alike, in the same order, so that each place's field is looked up once.
+/// their columns alike, in the same order, so that each place's field, and whether a change stamps its column itself,
+/// is looked up once.
 class FieldsByPlace {
 public:
-    Field* at(DataSet& rows, size_t place, const QString& column) {
-        if (places.size() <= place)
-            places.resize(place + 1);
-        Place& known = places[place];
-        if (!known.name || known.name != column.constData() || known.size != column.size())
-            known = {column.constData(), column.size(), rows.FindField(column)};
-        return known.field;
-    }
-
-private:
     struct Place {
         const QChar* name = nullptr;
         qsizetype size = 0;
         Field* field = nullptr;
+        bool stamped = false; ///< one of `stampedOnChange`
     };
+
+    const Place& at(DataSet& rows, size_t place, const QString& column) {
+        if (places.size() <= place)
+            places.resize(place + 1);
+        Place& known = places[place];
+        if (!known.name || known.name != column.constData() || known.size != column.size())
+            known = {column.constData(), column.size(), rows.FindField(column), stampedOnChange.contains(column)};
+        return known;
+    }
+
+private:
     std::vector<Place> places;
 };
 
@@ -76,8 +79,17 @@ void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* 
     const auto& columns = record.columns();
     for (size_t place = 0; place < columns.size(); ++place) {
         const auto& [column, value] = columns[place];
-        Field* field = known ? known->at(row, place, column) : row.FindField(column);
-        if (!field || field->AutoIncrement || (keepsStamp && stampedOnChange.contains(column)))
+        Field* field = nullptr;
+        bool stamped = false;
+        if (known) {
+            const FieldsByPlace::Place& found = known->at(row, place, column);
+            field = found.field;
+            stamped = found.stamped;
+        } else {
+            field = row.FindField(column);
+            stamped = keepsStamp && field && stampedOnChange.contains(column);
+        }
+        if (!field || field->AutoIncrement || (keepsStamp && stamped))
             continue;
         *field = value;
     }

@@ -206,6 +206,7 @@ TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
     EXPECT_EQ(change.notes, "Kapıda teslim");
     change.lines[0]["QUANTITY"] = 5;
     change.lines[0].remove("TOTAL");
+    change.lines[0]["EDITUSERID"] = session().UserId + 1; // a stamp that the change makes itself
     change.lines.push_back(lineOf(firm::Notebook, 2, 25));
     change.notes = "Depodan teslim";
     const SavedDocument second = saveDocument(change);
@@ -218,6 +219,9 @@ TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
     EXPECT_DOUBLE_EQ(onHand("DEFTER"), 48);
     EXPECT_DOUBLE_EQ(balanceOf("120.001"), 120);
     EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(first.id)), 2);
+    EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1 AND EDITUSERID = %2").arg(first.id).arg(session().UserId)),
+              2)
+        << "a change stamps its lines with its own user";
     EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(first.id)), 1);
     EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(first.id)), 2);
     EXPECT_EQ(
