@@ -117,18 +117,27 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (changing && qryMaster.has("EDITDATE"))
         document.readEditDate = qryMaster["EDITDATE"].OldValue();
     const QString transCode = FieldValueOrDefault(qryMaster, "TRANSCODE", "").toString();
-    QStringList memos; // a long text that the line leaves empty is stored empty, as the screen copies it
-    for (const Field* field : tmpDetail.Fields())
-        if (field->FieldKind == fkData && field->DataType == ftMemo)
-            memos << field->FieldName();
-    for (Record& line : Record::allOf(tmpDetail, stampColumns)) {
-        for (const QString& memo : memos)
-            if (std::as_const(line)[memo].isNull())
-                line[memo] = Value("");
-        // A line without a code of its own takes the header's.
-        if (line.has("TRANSCODE") && std::as_const(line)["TRANSCODE"].toString().isEmpty())
-            line["TRANSCODE"] = transCode;
-        document.lines.push_back(std::move(line));
+    // Each line as the screen's table holds it, which tells what a line leaves empty without looking through it: a long
+    // text that the line leaves empty is stored empty, as the screen copies it, and a line without a code of its own
+    // takes the header's.
+    std::vector<const Field*> memos;
+    const Field* code = nullptr;
+    for (const Field* field : tmpDetail.Fields()) {
+        if (field->FieldKind != fkData)
+            continue;
+        if (field->DataType == ftMemo)
+            memos.push_back(field);
+        if (sameName(field->FieldName(), "TRANSCODE"))
+            code = field;
+    }
+    document.lines = Record::allOf(tmpDetail, stampColumns);
+    for (int row = 0; row < static_cast<int>(document.lines.size()); ++row) {
+        Record& line = document.lines[row];
+        for (const Field* memo : memos)
+            if (tmpDetail.valueAt(row, *memo).isNull())
+                line[memo->FieldName()] = Value("");
+        if (code && tmpDetail.valueAt(row, *code).toString().isEmpty())
+            line[code->FieldName()] = transCode;
     }
     if (!tmpNotes.IsEmpty())
         document.notes = FieldValueOrDefault(tmpNotes, "NOTES", "").toString();

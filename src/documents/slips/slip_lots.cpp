@@ -309,6 +309,9 @@ std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines
     const std::set<int> tracked =
         slip.kindHas(KindTrait::EntersLots) && !lines.empty() ? followingStocksOf(slip.tmpDetail) : std::set<int>{};
     const std::set<int> issuing = linesWeighingExits();
+    // Without lots on the screen, in stocks that follow them or in lines that weigh their exits, no line has any.
+    if (rows.IsEmpty() && tracked.empty() && issuing.empty())
+        return lots;
     for (Record& line : lines) {
         const int number = std::as_const(line)["ITEMNO"].toInt();
         const bool tracks = tracked.contains(std::as_const(line)["STOCKID"].toInt());

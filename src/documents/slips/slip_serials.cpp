@@ -162,6 +162,8 @@ void SlipSerials::giveLineQuantity(std::optional<int> count) {
 
 std::vector<Record> SlipSerials::drafted(const Record& header, const std::vector<Record>& lines) const {
     std::vector<Record> serials;
+    if (rows.IsEmpty())
+        return serials; // no line has any
     const KeepPosition keep(rows);
     const bool enters = slip.kindHas(KindTrait::EntersSerials), issues = slip.kindHas(KindTrait::IssuesSerials);
     for (const Record& line : lines) {

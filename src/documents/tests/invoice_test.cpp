@@ -760,6 +760,22 @@ TEST_F(Invoices, ALineThatLeavesItsLongTextEmptyIsStoredWithAnEmptyOne) {
     }
 }
 
+TEST_F(Invoices, ALineWithoutAMovementCodeOfItsOwnIsStoredWithTheHeadersAndTheOthersKeepTheirs) {
+    const firm::Row pen{{"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"UNITID", 2}, {"QUANTITY", 1},
+                        {"PRICE", 10},           {"CURRPRICE", 10},      {"VAT", 20}};
+    std::vector<firm::Row> lines(4, pen);
+    lines[0].emplace_back("TRANSCODE", "BIRINCI");
+    lines[2].emplace_back("TRANSCODE", "");
+    lines[3].emplace_back("TRANSCODE", "DORDUNCU");
+    const StoredDocument stored(
+        101, {{"ACTID", firm::Customer}, {"CURRDATE", QDate::currentDate()}, {"TRANSCODE", "BASLIK"}}, lines);
+    auto invoice = openDocuments(101);
+    invoice.change().clickCell("DBGDetail", 1, "QUANTITY").type("2\t");
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(rows("SELECT TRANSCODE FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO", {stored.id()}),
+              QStringList({"BIRINCI", "BASLIK", "BASLIK", "DORDUNCU"}));
+}
+
 TEST_F(Invoices, APurchaseWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     setDocumentType(201, {{"AUTOACC", true}});
     auto purchase = openDocuments(201);
