@@ -280,13 +280,19 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
     if (!Active())
         throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
     Cancel();
-    // Each data field of the rows goes into the like-named data field of the query, found once for all the rows.
-    std::vector<std::pair<const Field*, const Field*>> columns; // the query's field, and the rows'
+    // Each data field of the rows goes into the like-named data field of the query, found once for all the rows. A
+    // field of the same type and size holds the value as the query's would: it is taken as it is.
+    struct Column {
+        const Field* own;
+        const Field* theirs;
+        bool alike;
+    };
+    std::vector<Column> columns;
     for (const Field* field : rows.Fields()) {
         if (field->FieldKind != fkData)
             continue;
         if (const Field* own = FindField(field->FieldName()); own && own->FieldKind == fkData)
-            columns.emplace_back(own, field);
+            columns.push_back({own, field, own->DataType == field->DataType && own->Size == field->Size});
     }
     struct Given {
         const Field* own;    ///< of the query, if any
@@ -306,8 +312,10 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
     bool tookMasterValues = false;
     for (int row = 0; row < rows.rowCount(); ++row) {
         Values& bySlot = kept.emplace_back(slots);
-        for (const auto& [own, theirs] : columns)
-            bySlot[slotOf(*own)] = own->converted(rows.valueAt(row, *theirs));
+        for (const auto& [own, theirs, alike] : columns) {
+            const Value& value = rows.valueAt(row, *theirs);
+            bySlot[slotOf(*own)] = alike ? value : own->converted(value);
+        }
         for (const Given& parameter : given) {
             if (parameter.rows && !rows.valueAt(row, *parameter.rows).isNull())
                 continue;
