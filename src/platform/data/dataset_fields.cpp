@@ -324,11 +324,19 @@ void DataSet::clearFields() {
 
 void DataSet::copyFieldsFrom(DataSet& source) {
     source.describe();
+    // Only a field that an earlier query had is brought back; those added here join the fields at the end, so they
+    // are not searched for each one that follows.
+    const bool hasFormerFields = ownedFields.size() > fields.size();
     std::vector<Field*> added;
     for (const Field* original : source.fields) {
         Field* field = FindField(original->fieldName);
         if (!field) {
-            field = added.emplace_back(&makeField(original->fieldName));
+            field = added.emplace_back(
+                hasFormerFields
+                    ? &makeField(original->fieldName)
+                    : ownedFields
+                          .emplace_back(new Field(*this, original->fieldName, static_cast<int>(ownedFields.size())))
+                          .get());
             static_cast<FieldProperties&>(*field) = *original;
             field->Tag = original->Tag;
             field->declared = true;
@@ -497,9 +505,18 @@ void DataSet::takeRowOf(const DataSet& source, int row) {
     if (!editing())
         throw Error(QString("%1: düzenlenen bir kayıt yok.").arg(Name));
     const size_t count = std::min(fields.size(), source.fields.size());
+    // The row's record is found once; each value is assigned in its slot, without a copy between.
+    const Record* from = row >= 0 && row < source.rowCount() ? source.visible[row] : nullptr;
+    Values& into = current->values;
     for (size_t place = 0; place < count; ++place) {
-        if (const Field* field = fields[place]; !field->AutoIncrement)
-            put(*current, ownedFields.size(), field->slot, Value(source.valueAt(row, *source.fields[place])));
+        const Field* field = fields[place];
+        if (field->AutoIncrement)
+            continue;
+        if (field->slot >= static_cast<int>(into.size())) [[unlikely]]
+            into.resize(ownedFields.size());
+        const Field& theirs = *source.fields[place];
+        const bool looksUp = theirs.FieldKind == fkLookup && theirs.LookupDataSet;
+        into[field->slot] = from && !looksUp ? from->at(theirs.slot) : source.valueAt(row, theirs);
     }
     modified = true;
     notify(Change::Values);

@@ -23,14 +23,15 @@ Value wholeNumber(const Field& field, const Value& given) {
     return number;
 }
 
-Value finiteNumber(const Value& given) {
-    if (!std::isfinite(given.toDouble()))
+double finiteNumber(const Value& given) {
+    const double number = given.toDouble();
+    if (!std::isfinite(number)) [[unlikely]]
         throw Error("Sıfıra bölme ya da taşma.");
-    return given.toDouble();
+    return number;
 }
 
 Value amount(const Field& field, const Value& given) {
-    const double number = finiteNumber(given).toDouble();
+    const double number = finiteNumber(given);
     if (std::abs(number) >= powerOfTen(AmountDigits - std::min(field.Size, 8)))
         throw Error(formatNumber(number, "#,##0") + " bu alan için çok büyük.");
     return roundDecimal(number, std::max(field.Size, CurrencyDecimals));

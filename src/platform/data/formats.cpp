@@ -90,13 +90,18 @@ double roundDecimal(double number, int decimals) {
     if (!(std::abs(scaled) < 1e15))
         return number;
 
+    // Below 1e15 the whole part and the fraction are exact, so the rounding is worked out here, as std::round
+    // would give it, without a call for each amount assigned.
+    const auto whole = [](double of) { return static_cast<double>(static_cast<qint64>(of)); };
     // Near a half, binary noise decides the direction; 15 digits are all that the number really has.
-    if (std::abs(std::abs(scaled - std::trunc(scaled)) - 0.5) < 0.25) {
+    if (std::abs(std::abs(scaled - whole(scaled)) - 0.5) < 0.25) {
         char digits[32];
         const auto written = std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::scientific, 14);
         std::from_chars(digits, written.ptr, scaled);
     }
-    return std::round(scaled) / scale + 0.0;
+    const double truncated = whole(scaled);
+    const double away = std::abs(scaled - truncated) >= 0.5 ? (scaled < 0 ? -1.0 : 1.0) : 0.0;
+    return (truncated + away) / scale + 0.0;
 }
 
 namespace {

@@ -207,6 +207,42 @@ TEST_F(MemoryTable, TakesStoredValuesWithoutAnEditAndTellsOfThoseThatChanged) {
     EXPECT_THROW(lines.takeStored({{&lines["NAME"], "Çam"}}), Error);
 }
 
+TEST_F(MemoryTable, TakesARowOfATableLikeItAsItStandsAndKeepsItsAutoIncrement) {
+    TupMemoryData names{{{"NO", ftInteger}, {"LABEL", ftWideString}}};
+    names.append({{"NO", 7}, {"LABEL", "yedi"}});
+    TupMemoryData entered;
+    entered.like(lines).Open();
+    entered["TOTAL"].Size = 6;
+    entered.append({{"NO", 7}, {"NAME", "Öz"}, {"TOTAL", 1.234567}});
+    entered.append({{"NO", 8}});
+    Field& label = entered.declare("LABEL", ftWideString);
+    label.FieldKind = fkLookup;
+    label.LookupDataSet = &names;
+    label.KeyFields = label.LookupKeyFields = "NO";
+    label.LookupResultField = "LABEL";
+    const Field& shown = lines.declare("LABEL", ftWideString);
+    lines["NO"].AutoIncrement = true;
+    TupDataSource source(lines);
+    int heard = 0;
+    source.OnDataChange += [&] { ++heard; };
+
+    lines.First();
+    EXPECT_THROW(lines.takeRowOf(entered, 0), Error) << "no record is being edited";
+    lines.Edit();
+    heard = 0;
+    lines.takeRowOf(entered, 0);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(lines.Modified());
+    EXPECT_EQ(lines["NO"].AsInteger(), 1) << "an auto-increment field keeps its own";
+    EXPECT_EQ(lines["NAME"].AsString(), "Öz");
+    EXPECT_DOUBLE_EQ(lines["TOTAL"].AsFloat(), 1.234567) << "as it stands: no rounding to the field's decimals";
+    EXPECT_EQ(shown.AsString(), "yedi") << "a looked-up value as the row shows it";
+    for (const int row : {1, 5}) {
+        lines.takeRowOf(entered, row);
+        EXPECT_TRUE(lines["NAME"].IsNull() && lines["TOTAL"].IsNull() && shown.IsNull()) << row;
+    }
+}
+
 /// What the handlers of a record saw while code filled it, and how often its calculated field was worked out.
 struct Filling {
     QStringList seen;
@@ -650,6 +686,33 @@ TEST(Formats, WriteNumbersAndDates) {
     for (const auto& [number, pattern, expected] : cases)
         EXPECT_EQ(formatNumber(number, QString::fromUtf8(pattern)), expected) << number << ' ' << pattern;
     EXPECT_EQ(formatDate(QDateTime({2026, 2, 3}, {4, 5}), "dd mmmm yyyy hh:mm"), "03 Şubat 2026 04:05");
+}
+
+TEST(Formats, RoundHalfAwayFromZeroByTheShortestDecimalForm) {
+    const std::tuple<double, int, double> cases[] = {
+        {1.005, 2, 1.01}, {-1.005, 2, -1.01},          {2.5, 0, 3},
+        {-2.5, 0, -3},    {0.49999999999999994, 0, 1}, {-0.3, 0, 0},
+        {-0.7, 0, -1},    {1.23449, 4, 1.2345},        {999999999999999.9, 0, 1e15},
+        {1e15, 2, 1e15},  {123.456, 2, 123.46},
+    };
+    for (const auto& [number, decimals, expected] : cases) {
+        EXPECT_EQ(roundDecimal(number, decimals), expected) << number << ' ' << decimals;
+        EXPECT_FALSE(std::signbit(roundDecimal(number, decimals)) && expected == 0) << "no negative zero";
+    }
+    // Amounts of every size and sign round as the library's rounding of the same scaled number does.
+    for (int each = -4000; each <= 4000; ++each) {
+        for (const double number : {each * 0.0125, each * 1234.56789, each * 1e-7 + 0.5, each * 2.5e9}) {
+            for (const int decimals : {0, 2, 4, 6}) {
+                double scaled = number * powerOfTen(decimals);
+                if (std::abs(scaled) >= 1e15)
+                    continue;
+                if (std::abs(std::abs(scaled - std::trunc(scaled)) - 0.5) < 0.25)
+                    scaled = QString::number(scaled, 'e', 14).toDouble();
+                ASSERT_EQ(roundDecimal(number, decimals), std::round(scaled) / powerOfTen(decimals) + 0.0)
+                    << number << ' ' << decimals;
+            }
+        }
+    }
 }
 
 TEST(Formats, TextsKeptForNumbersAreThoseOfTheirOwnNumberAndPattern) {
