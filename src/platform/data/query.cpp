@@ -464,8 +464,12 @@ void TupQuery::beforePost() {
     // Made once: each record posted asks them of each of its fields.
     static const QString parentKey = "PPARENTID";
     static const Value emptyText = "";
+    // The parent's key is the field of that name as it is spelled, found once and not compared with every name.
+    const Field* parent = FindField(parentKey);
+    if (parent && parent->FieldName() != parentKey)
+        parent = nullptr;
     for (const Field* field : Fields()) {
-        if (field->FieldKind != fkData || field->FieldName() == parentKey)
+        if (field->FieldKind != fkData || field == parent)
             continue;
         const Value& value = field->value();
         if (!value.isNull()) {
