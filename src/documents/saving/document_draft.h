@@ -201,7 +201,8 @@ struct DocumentDraft {
     /// its document (vehicles, prices passed on, ...), inside the save.
     std::function<void(const Record& header)> afterPosting;
     /// Just before `afterPosting`, with the lines as written (their keys, numbers and amounts, with the columns of the
-    /// view that the change log reads them from): for a screen that works on its lines there as they are stored.
+    /// view that the change log reads them from): for a screen that works on its lines there as they are stored. The
+    /// save then leaves the draft's lines as they were given: the caller has them as written.
     std::function<void(const DataSet& lines)> linesWritten;
     /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
     /// what is stored under its key (its lots).

@@ -221,7 +221,8 @@ public:
         saved.written = written;
         draft.id = id;
         draft.header = saved.header;
-        draft.lines = Record::allOf(*lines);
+        if (!draft.linesWritten)
+            draft.lines = Record::allOf(*lines);
         draft.readEditDate = saved.header["EDITDATE"];
         return saved;
     }

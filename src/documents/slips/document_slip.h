@@ -405,6 +405,8 @@ private:
     mutable DocumentType documentType_;       ///< as read from qryDocumentType
     const DataSet* linesAsWritten_ = nullptr; ///< the save's lines, while `writeWithDraft` runs
     bool linesKeptBySave_ = false;            ///< `keepLinesAsStored` kept them whole in the save that runs
+    /// Otherwise the save's lines as it stored them, taken before they go, for the screen to keep after the save.
+    std::vector<Record> linesAsStored_;
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
 };
 

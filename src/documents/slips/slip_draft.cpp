@@ -29,10 +29,12 @@ QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
 void TfrmFISCLASS::store() {
     QStringList notices;
     linesKeptBySave_ = false;
+    linesAsStored_.clear();
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());
     const auto forgetStocks = qScopeGuard([this] {
         lots_->forgetFollowingStocks();
         typeLockedBy_ = 0;
+        linesAsStored_.clear();
     });
     try {
         storeThrough([&] {
@@ -55,8 +57,9 @@ void TfrmFISCLASS::store() {
                 for (Record& row : rows)
                     kept.push_back(std::move(row).columns());
             };
-            keep(qryDetail, std::move(document.lines)); // the draft's lines as stored, which it needs no more
-            // Kept whole while the save wrote, the lines are those that it stored, and are kept again as they are.
+            // Kept whole while the save wrote, the lines are those that it stored, and are kept again as they are;
+            // otherwise the screen keeps them as the save stored them.
+            keep(qryDetail, std::exchange(linesAsStored_, {}));
             if (std::exchange(linesKeptBySave_, false))
                 stored.keptBySave.push_back(&qryDetail);
             for (const TableRows& written : saved.written) {
@@ -161,6 +164,8 @@ DocumentDraft TfrmFISCLASS::draft() {
         writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
         const QScopedValueRollback lines(linesAsWritten_, *written);
         writeWithDraft();
+        if (!linesKeptBySave_ && *written)
+            linesAsStored_ = Record::allOf(**written);
     };
     return document;
 }

@@ -276,6 +276,7 @@ protected:
         std::vector<std::pair<TupQuery*, std::vector<TupQuery::StoredRow>>> rows;
         /// Of `rows`, the queries that took the same rows as stored already while the save wrote, with a
         /// `keepRowsAsStored` to be kept again: they keep them again without converting them where they hold them so.
+        /// Their rows may be left out of `rows`: one that no longer holds them as kept then reads what is stored.
         std::vector<TupQuery*> keptBySave;
     };
     /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores

@@ -230,9 +230,16 @@ void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
     std::vector<TupQuery*> given;
     for (const auto& [query, rows] : stored.rows) {
         std::optional<bool> again;
-        if (std::ranges::find(stored.keptBySave, query) != stored.keptBySave.end())
+        const bool keptBySave = std::ranges::find(stored.keptBySave, query) != stored.keptBySave.end();
+        if (keptBySave)
             again = query->keepKeptRowsAgain();
-        const bool asGiven = again ? *again : query->keepRowsAsStored(rows);
+        bool asGiven = false;
+        if (again)
+            asGiven = *again;
+        else if (keptBySave && rows.empty())
+            query->Requery(); // no longer as the save kept them, and not given again: what is stored is read
+        else
+            asGiven = query->keepRowsAsStored(rows);
         given.push_back(query);
         if (auto* table = find<TupMemoryData>("tmp" + query->Name.mid(3)); table && table->Tag == 0)
             keptTables_.emplace_back(table, !asGiven);

@@ -196,6 +196,25 @@ TEST_F(DocumentSave, ANewDocumentIsStoredUnderTheKeyThatItsCallerDrewBeforeTheSa
     EXPECT_EQ(count("DELIVERYITEM", QString("RECEIPTID = %1").arg(drawn)), 1);
 }
 
+TEST_F(DocumentSave, ADraftHasItsLinesBackAsStoredUnlessItTakesThemAsWritten) {
+    DocumentDraft given = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
+    saveDocument(given);
+    ASSERT_EQ(given.lines.size(), 2u);
+    EXPECT_EQ(given.lines[1]["ITEMNO"].toInt(), 2) << "numbered as stored";
+    EXPECT_DOUBLE_EQ(given.lines[1]["TOTAL"].toDouble(), 50);
+
+    DocumentDraft taken = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
+    QStringList written;
+    taken.linesWritten = [&](const DataSet& lines) {
+        for (int row = 0; row < lines.rowCount(); ++row)
+            written << lines.valueAt(row, lines["ITEMNO"]).toString();
+    };
+    saveDocument(taken);
+    EXPECT_EQ(written, QStringList({"1", "2"}));
+    ASSERT_EQ(taken.lines.size(), 2u);
+    EXPECT_EQ(taken.lines[1], lineOf(firm::Notebook, 2, 25)) << "left as it was given";
+}
+
 TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     sale.notes = "Kapıda teslim";
