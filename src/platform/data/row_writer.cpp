@@ -4,6 +4,8 @@
 #include "platform/data/sql_text.h"
 #include "platform/sql/significant_digits.h"
 
+#include <bit>
+
 namespace kavrel {
 namespace {
 
@@ -107,13 +109,16 @@ void RowWriter::forgetRows() {
 /// rate, whose FLOAT column has none, at the 15 digits of a double, without the noise of the arithmetic behind it.
 void RowWriter::fitToColumns() {
     for (const Field* field : stored) {
-        if (field->value().kind() != Value::Kind::Float)
+        const double* value = field->value().getIf<double>();
+        if (!value)
             continue;
-        const double value = field->AsFloat();
         if (field->DataType == ftBCD) {
-            query.store(*field, roundDecimal(value, field->Size));
+            // Most amounts are at their places already, and the record keeps what it holds to the last bit.
+            if (const double fitted = roundDecimal(*value, field->Size);
+                std::bit_cast<quint64>(fitted) != std::bit_cast<quint64>(*value))
+                query.store(*field, fitted);
         } else if (field->DataType == ftFloat) {
-            if (const double fitted = withoutBinaryNoise(value); fitted != value)
+            if (const double fitted = withoutBinaryNoise(*value); fitted != *value)
                 query.store(*field, fitted);
         }
     }
