@@ -107,30 +107,94 @@ void appendLabel(QString& text, const Field& field, qsizetype width, QStringView
     std::copy(separator.begin(), separator.end(), padded);
 }
 
+/// Whether a field's name is one that a password or a key goes by.
+bool namedAsSecret(const QString& name) {
+    static const QRegularExpression secretName("PASSW|PASS$|PSW|PWD|SIFRE|PAROLA|SECRET|TOKEN|APIKEY",
+                                               QRegularExpression::CaseInsensitiveOption);
+    return secretName.match(name).hasMatch();
+}
+
+/// The beginnings of a field's lines, written once for the field while its name and caption stay, as a query logs
+/// record after record: that of a new record's line, and that of a deleted or changed record's.
+struct FieldLabels {
+    QString caption, name; ///< those that the labels were written from, sharing their texts
+    QString ofNew, ofFormer;
+    bool secretName = false;
+
+    /// As `holdsSecret`.
+    bool holdsSecret(const Field& field) { return field.Secret || (field.isText() && of(field).secretName); }
+
+    const FieldLabels& of(const Field& field) {
+        // A caption or a name given anew is another text, since these share theirs until then.
+        if (caption.constData() != field.DisplayLabel.constData() || caption.size() != field.DisplayLabel.size() ||
+            name.constData() != field.FieldName().constData() || name.size() != field.FieldName().size() ||
+            ofNew.isEmpty()) {
+            caption = field.DisplayLabel;
+            name = field.FieldName();
+            ofNew.clear();
+            appendLabel(ofNew, field, 30, u"= ");
+            ofFormer.clear();
+            appendLabel(ofFormer, field, 40, u"='");
+            secretName = namedAsSecret(name);
+        }
+        return *this;
+    }
+};
+
+/// The labels of the fields of the queries that a thread logged last, by the place of each field in its query.
+/// A query's fields given anew have another stamp.
+std::vector<FieldLabels>& labelsOf(const TupQuery& query) {
+    struct Kept {
+        const TupQuery* query = nullptr;
+        quint64 stamp = 0;
+        std::vector<FieldLabels> labels;
+    };
+    constexpr size_t mostKept = 8;
+    thread_local std::vector<Kept> kept;
+    const auto found = std::ranges::find_if(
+        kept, [&](const Kept& each) { return each.query == &query && each.stamp == query.fieldsStamp(); });
+    if (found != kept.end()) {
+        if (found->labels.size() < query.Fields().size())
+            found->labels.resize(query.Fields().size());
+        return found->labels;
+    }
+    if (kept.size() >= mostKept)
+        kept.erase(kept.begin());
+    kept.push_back({.query = &query, .stamp = query.fieldsStamp()});
+    kept.back().labels.resize(query.Fields().size());
+    return kept.back().labels;
+}
+
 /// Appends the line of a field that held `former`; false, and nothing appended, when it is unchanged or not logged.
-bool appendChange(QString& text, const Field& field, const Value& former) {
+/// `labels` are the field's, when its query keeps them.
+bool appendChange(QString& text, const Field& field, const Value& former, FieldLabels* labels = nullptr) {
     const QString before = logText(field, former);
     const QString now = logText(field, field.value());
-    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" || holdsSecret(field))
+    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" ||
+        (labels ? labels->holdsSecret(field) : holdsSecret(field)))
         return false;
-    appendLabel(text, field, 40, u"='");
+    if (labels)
+        text.append(labels->of(field).ofFormer);
+    else
+        appendLabel(text, field, 40, u"='");
     text.append(before).append(u"'>'").append(now).append(u'\'');
     return true;
 }
 
 /// Appends the field's line of the change text; false, and nothing appended, when it has nothing to tell.
-bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate) {
+bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate, FieldLabels& labels) {
     if (isUpdate)
-        return appendChange(text, field, field.OldValue());
+        return appendChange(text, field, field.OldValue(), &labels);
     // What the user could not change says nothing about the deleted record, but its number identifies it.
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
         return false;
     const Value& value = isDelete ? field.OldValue() : field.value();
-    if (logsAsNothing(field, value) || holdsSecret(field))
+    if (logsAsNothing(field, value) || labels.holdsSecret(field))
         return false;
     // The line is written in place, and taken back when its value's text is empty or "0".
     const qsizetype start = text.size();
-    appendLabel(text, field, isDelete ? 40 : 30, isDelete ? u"='" : u"= ");
+    const FieldLabels& label = labels.of(field);
+    text.append(isDelete ? label.ofFormer : label.ofNew);
     const qsizetype shown = text.size();
     appendLogText(text, field, value);
     if (const QStringView written = QStringView(text).sliced(shown); written.isEmpty() || written == u"0") {
@@ -155,8 +219,10 @@ QString changeText(const TupQuery& query, bool isDelete) {
     const auto lastColumn = std::ranges::find_if(query.Fields() | std::views::reverse,
                                                  [](const Field* field) { return field->FieldKind == fkData; });
     const Field* last = lastColumn == std::ranges::rend(query.Fields()) ? nullptr : *lastColumn;
-    for (const Field* field : query.Fields()) {
-        if (!isLogged(*field) || !appendEntry(text, *field, isDelete, isUpdate))
+    std::vector<FieldLabels>& labels = labelsOf(query);
+    for (size_t place = 0; place < query.Fields().size(); ++place) {
+        const Field* field = query.Fields()[place];
+        if (!isLogged(*field) || !appendEntry(text, *field, isDelete, isUpdate, labels[place]))
             continue;
         if (field != last)
             text += u'\r';
@@ -265,12 +331,8 @@ QString GetComputerName() {
 }
 
 bool holdsSecret(const Field& field) {
-    static const QRegularExpression secretName("PASSW|PASS$|PSW|PWD|SIFRE|PAROLA|SECRET|TOKEN|APIKEY",
-                                               QRegularExpression::CaseInsensitiveOption);
     thread_local KeptAnswers<bool> secretNames;
-    return field.Secret || (field.isText() && secretNames.of(field.FieldName(), [](const QString& name) {
-               return secretName.match(name).hasMatch();
-           }));
+    return field.Secret || (field.isText() && secretNames.of(field.FieldName(), namedAsSecret));
 }
 
 QString changeEntry(const Field& field, const Value& former) {

@@ -607,6 +607,12 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
     EXPECT_EQ(stored("SELECT RECEIPTID, ID, TAG, USERID, TABLENAME, ACTION, TRANS FROM LOGS"),
               "1 DEPOTID 305 8 DEPOT Update qryMaster\r" + QString("Adı[NAME]").leftJustified(40) + "='Ana'>'Yeni'\r");
 
+    // A caption given anew shows in the next line, however many the query logged under the old one.
+    depots["NAME"].DisplayLabel = "Depo";
+    change(depots, "NAME", "Son");
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS WHERE TRANS LIKE '%Son%'"),
+              "qryMaster\r" + QString("Depo[NAME]").leftJustified(40) + "='Yeni'>'Son'\r");
+
     // A deleted record is told by its number and what the user could change.
     depots["DEPOTID"].ReadOnly = depots["NAME"].ReadOnly = true;
     depots.Delete();
