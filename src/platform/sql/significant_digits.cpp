@@ -21,7 +21,10 @@ int significantDigitsOf(const char* text, const char* end) {
 
 } // namespace
 
-bool hasNoBinaryNoise(const char* text, const char* end) { return significantDigitsOf(text, end) <= keptDigits; }
+bool hasNoBinaryNoise(const char* text, const char* end) {
+    // A text no longer than the digits kept has no more digits than that; most numbers are that short.
+    return end - text <= keptDigits || significantDigitsOf(text, end) <= keptDigits;
+}
 
 double withoutBinaryNoise(double value) {
     if (value == 0)
