@@ -38,11 +38,23 @@ void TupMemoryData::LoadFromDataSet(DataSet& source) {
 
 std::vector<Values> TupMemoryData::rowValues() const {
     int slots = 0;
-    for (const Field* field : Fields())
-        slots = std::max(slots, slotOf(*field) + 1);
+    bool inSlotOrder = true;
+    for (size_t place = 0; place < Fields().size(); ++place) {
+        slots = std::max(slots, slotOf(*Fields()[place]) + 1);
+        inSlotOrder &= slotOf(*Fields()[place]) == static_cast<int>(place);
+    }
     std::vector<Values> rows;
     rows.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
+        // Where each field's slot is its place, as in a table whose fields were never rearranged, each value is made
+        // in its slot as a copy, without a null first.
+        if (inSlotOrder) {
+            Values& values = rows.emplace_back();
+            values.reserve(slots);
+            for (const Field* field : Fields())
+                values.push_back(valueAt(row, *field));
+            continue;
+        }
         Values& values = rows.emplace_back(slots);
         for (const Field* field : Fields())
             values[slotOf(*field)] = valueAt(row, *field);

@@ -243,6 +243,29 @@ TEST_F(MemoryTable, TakesARowOfATableLikeItAsItStandsAndKeepsItsAutoIncrement) {
     }
 }
 
+TEST_F(MemoryTable, GivesTheValuesOfTheRowsThatShowByTheirSlotsToBePutBackLater) {
+    lines.setFilter("NO > 1");
+    const std::vector<Values> shown = lines.rowValues();
+    EXPECT_EQ(shown, (std::vector<Values>{{2, "İnci", 20.0}, {3, "Çam", Null}}));
+    lines.Edit();
+    lines["NAME"] = "Gül";
+    lines.Post();
+    lines.LoadRows(shown);
+    EXPECT_EQ(numbers(), "23");
+    EXPECT_EQ(lines["NAME"].AsString(), "İnci");
+
+    // Once a field is gone the others keep their slots, and the slot of the one gone stays empty.
+    lines.setFilter("");
+    lines.removeField(lines["NAME"]);
+    const std::vector<Values> kept = lines.rowValues();
+    EXPECT_EQ(kept, (std::vector<Values>{{2, Null, 20.0}, {3, Null, Null}}));
+    lines.Edit();
+    lines["TOTAL"] = 5;
+    lines.Post();
+    lines.LoadRows(kept);
+    EXPECT_EQ(lines["TOTAL"].AsFloat(), 20);
+}
+
 /// What the handlers of a record saw while code filled it, and how often its calculated field was worked out.
 struct Filling {
     QStringList seen;
