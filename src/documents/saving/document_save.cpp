@@ -22,7 +22,6 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
 #include "platform/data/change_log.h"
-#include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
@@ -167,7 +166,7 @@ public:
         openLinks();
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
-            documentRules->computeTotals(draft.kind, *header, lineRows());
+            documentRules->computeTotals(draft.kind, *header, *lines);
         if (draft.buildsPlan && draft.plan.empty())
             builtPlan = documentRules->buildPlan(draft.kind, *header);
         if (order == LockOrder::BooksFirst)
@@ -265,8 +264,6 @@ private:
     int storedKind = 0;
     std::unique_ptr<TupQuery> header, lines, lots;
     std::unique_ptr<TupQuery> storedLines_; ///< of a change, `storedLines`
-    /// The lines until they are written (`writeLines`).
-    std::unique_ptr<TupMemoryData> entered;
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
@@ -436,45 +433,33 @@ private:
         db().execute("DELETE FROM NOTES" + ofNote, storedNote->id);
     }
 
-    /// The lines are completed in memory, as a screen completes its own, and written, and noted in the change log,
-    /// once they are complete (`writeRows`): their amounts as worked out, which the table then keeps to its digits.
+    /// The lines are completed in their query, held there as a screen holds its own, and written, and noted in the
+    /// change log, once they are complete (`writeRows`): their amounts as worked out, which the table then keeps to
+    /// its digits.
     void openLines() {
         lines = batchOf(tables.lines, "qryDetail", logTag, readFrom(draft.linesLogTable, tables.lines));
         lines->LogTable = draft.linesLogTable;
         keepTextsBeside(*lines, draft.lines);
-        entered = std::make_unique<TupMemoryData>();
-        entered->like(*lines).Open();
+        lines->HoldsPosts = true; // until they are complete
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
         FieldsByPlace known;
         for (const Record& line : draft.lines) {
-            entered->Append();
-            DNTableBeforePostEvent(*entered);
-            assign(*entered, line, changing, &known);
-            (*entered)["RECEIPTID"] = id;
-            if ((*entered)["ITEMNO"].AsInteger() == 0)
-                (*entered)["ITEMNO"] = ++next;
-            if (!line.has("TOTAL") && entered->has("TOTAL") && line.has("PRICE"))
-                (*entered)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
-            entered->Post();
-        }
-    }
-
-    /// The lines as they are at this step: in memory until they are written.
-    DataSet& lineRows() const { return entered ? static_cast<DataSet&>(*entered) : *lines; }
-
-    /// The lines completed in memory, into their query: each noted in the change log as its post begins. The memory
-    /// table has the query's fields, whose assignment converted each value, and the query has no handler of a
-    /// field: the values go in as they stand.
-    void writeLines() {
-        for (int row = 0; row < entered->rowCount(); ++row) {
             lines->Append();
-            lines->takeRowOf(*entered, row);
+            DNTableBeforePostEvent(*lines);
+            assign(*lines, line, changing, &known);
+            (*lines)["RECEIPTID"] = id;
+            if ((*lines)["ITEMNO"].AsInteger() == 0)
+                (*lines)["ITEMNO"] = ++next;
+            if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
+                (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
             lines->Post();
         }
-        entered.reset();
     }
+
+    /// The completed lines, each noted in the change log as its post begins, and held for the batch.
+    void writeLines() { lines->postHeldRows(); }
 
     /// Where the header or the lines are read from: the view that the screen reads them from, whose looked-up columns
     /// its change log notes beside the stored ones. A document that no change log notes reads its table.
@@ -514,10 +499,9 @@ private:
         lots = batchOf("STOCKLOTSTRANS", "qryStockLotsTrans", logTag);
         lots->NoLogs = true; // until they name the document
         for (const Record& row : draft.lots) {
-            const DataSet& typed = lineRows();
-            const int line = typed.findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
+            const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
             const auto ofLine = [&](const char* column) {
-                return line >= 0 && typed.has(column) ? typed.valueAt(line, typed[column]) : Value();
+                return line >= 0 && lines->has(column) ? lines->valueAt(line, (*lines)[column]) : Value();
             };
             lots->Append();
             DNTableBeforePostEvent(*lots);
@@ -549,7 +533,7 @@ private:
     }
 
     void checkStock(int storedId) {
-        DataSet& checked = lineRows();
+        DataSet& checked = *lines;
         if (!draft.checksStock.value_or(true) || !checked.has("STOCKID") || checked.IsEmpty())
             return;
         TupQuery* stored = changing ? &storedLines() : nullptr;

@@ -191,7 +191,7 @@ public:
     /// After the store dropped a post of this record again, as a rolled-back transaction does: the record is edited
     /// once more with `typed`, as a new one when `isNew`, else as a change of `original`. In memory and without
     /// events; false, and no change, when the dataset is editing or the record is no longer among its rows.
-    bool editAgain(Bookmark record, bool isNew, const Values& original, const Values& typed);
+    bool editAgain(Bookmark record, bool isNew, const Values& original, Values typed);
 
     // Filter and order
 

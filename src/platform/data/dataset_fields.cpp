@@ -553,7 +553,7 @@ void DataSet::takeStored(const std::vector<std::pair<Field*, Value>>& values) {
 
 Values DataSet::snapshotBeforeEdit() const { return state == dsEdit ? beforeEdit.values : Values(); }
 
-bool DataSet::editAgain(Bookmark record, bool isNew, const Values& original, const Values& typed) {
+bool DataSet::editAgain(Bookmark record, bool isNew, const Values& original, Values typed) {
     requireOpen();
     const int row = rowOf(record);
     if (editing() || row < 0)
@@ -563,7 +563,7 @@ bool DataSet::editAgain(Bookmark record, bool isNew, const Values& original, con
     if (moves)
         notify(Change::Position);
     beforeEdit = isNew ? Record{} : Record{record, original};
-    current->values = typed;
+    current->values = std::move(typed);
     setState(isNew ? dsInsert : dsEdit);
     modified = true;
     notify(Change::Values);

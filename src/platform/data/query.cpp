@@ -461,6 +461,8 @@ RowWriter& TupQuery::writer() {
 }
 
 void TupQuery::beforePost() {
+    if (HoldsPosts)
+        return DataSet::beforePost();
     // Made once: each record posted asks them of each of its fields.
     static const QString parentKey = "PPARENTID";
     static const Value emptyText = "";
@@ -500,7 +502,10 @@ void TupQuery::beforeDelete() {
     WriteChangeLog(*this, true);
 }
 
-void TupQuery::storeRecord() { State() == dsInsert ? writer().insertCurrent() : writer().updateCurrent(); }
+void TupQuery::storeRecord() {
+    if (!HoldsPosts)
+        State() == dsInsert ? writer().insertCurrent() : writer().updateCurrent();
+}
 
 void TupQuery::eraseRecord() { writer().deleteCurrent(); }
 
@@ -513,6 +518,16 @@ void TupQuery::UpdateBatch() {
 void TupQuery::CancelBatch() {
     Cancel();
     Requery();
+}
+
+void TupQuery::postHeldRows() {
+    CheckBrowseMode();
+    HoldsPosts = false;
+    // The values move into the edit and are posted from there, as if each row had been appended with them.
+    for (const auto& record : allRecords()) {
+        editAgain(record->id, true, {}, std::move(record->values));
+        Post();
+    }
 }
 
 // Master and detail

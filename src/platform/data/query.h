@@ -106,6 +106,12 @@ public:
     void UpdateBatch();
     void CancelBatch();
 
+    /// While set, a post keeps the record among the rows as a memory table keeps it: nothing is written or logged,
+    /// and its nulls stay. For a query of new rows that are completed in steps, and written and logged once they are
+    /// complete: `postHeldRows` then posts each row, from the first, as the new record that it is.
+    bool HoldsPosts = false;
+    void postHeldRows();
+
     /// When set, a new row of a table without an identity goes to the server with the next statement of the open
     /// transaction, or with its commit, in that exchange, and this hears of its refusal there, once the row was taken
     /// back; the transaction goes on. For rows that nothing reads back. Outside a transaction a row is written at

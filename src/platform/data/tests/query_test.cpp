@@ -699,6 +699,42 @@ TEST_F(Query, LogsANewRecordWithoutItsEmptyAndZeroValues) {
               QStringList({"qryAmounts", entry("ID", "2"), entry("E", "False"), entry("K", "01")}).join('\r'));
 }
 
+// Rows completed in steps are written and logged once, as the new rows that they are, with what the steps gave them.
+TEST_F(Query, HeldPostsAreWrittenAndLoggedOnlyOnceTheRowsArePostedAsNew) {
+    db().execute(
+        R"(CREATE TABLE LOGS (COMPANYID INT, RECEIPTID INT, ITEMNO INT, TAG INT, TRANSDATE DATETIME, ID NVARCHAR(30),
+                    USERID INT, PC NVARCHAR(30), TABLENAME NVARCHAR(30), ACTION NVARCHAR(9), TRANS NTEXT))");
+    upUtils() = TupUtils{.VUserId = 8, .VCompanyId = 1};
+    Component form;
+    form.Tag = 305;
+    auto& depots = form.add<TupQuery>("qryDepots").sql("SELECT * FROM DEPOT WHERE 0 = 1");
+    depots.openWithoutRows();
+    depots.BatchUpdates = true;
+    depots.HoldsPosts = true;
+    const qint64 before = db().statementCount();
+    depots.append({{"DEPOTID", 3}, {"RENT", 7}});
+    depots.append({{"DEPOTID", 4}, {"NAME", "Dört"}});
+    depots.First();
+    change(depots, "RENT", 1.005);
+    EXPECT_EQ(db().statementCount(), before);
+    EXPECT_TRUE(depots["NAME"].IsNull()) << "A held row keeps its nulls.";
+    EXPECT_EQ(depots["RENT"].AsFloat(), 1.005);
+
+    depots.postHeldRows();
+    EXPECT_FALSE(depots.HoldsPosts);
+    EXPECT_EQ(depots.State(), dsBrowse);
+    EXPECT_EQ(depots.RecNo(), 2);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM DEPOT"), 2) << "Nothing is written before the batch.";
+    depots.UpdateBatch();
+    EXPECT_EQ(stored("SELECT DEPOTID, NAME, RENT FROM DEPOT WHERE DEPOTID > 2 ORDER BY DEPOTID"),
+              "3  1.01 4 Dört 0.00");
+    const auto entry = [](const char* name, const char* text) { return QString(name).leftJustified(30) + "= " + text; };
+    EXPECT_EQ(stored("SELECT ACTION, TRANS FROM LOGS ORDER BY RECEIPTID"),
+              "Insert " + QStringList({"qryDepots", entry("DEPOTID", "3"), entry("RENT", "1,005")}).join('\r') + "\r" +
+                  " Insert " + QStringList({"qryDepots", entry("DEPOTID", "4"), entry("NAME", "Dört")}).join('\r') +
+                  "\r");
+}
+
 // A fraction is logged as `Value::toString` writes the number, with a decimal comma, also where the log writes its
 // digits itself: amounts of every scale, the edges of that way, and doubles of every exponent.
 TEST(ChangeLog, WritesAFractionAsTheNumberReadsAsText) {
