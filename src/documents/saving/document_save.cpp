@@ -68,6 +68,9 @@ public:
         return known;
     }
 
+    /// The field that the place's column has been given since it was looked up.
+    void found(size_t place, Field& field) { places[place].field = &field; }
+
 private:
     std::vector<Place> places;
 };
@@ -445,6 +448,9 @@ private:
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
         FieldsByPlace known;
+        // Nothing watches the lines yet: their fields take the values without telling anyone.
+        const Quiet quiet(*lines);
+        const DeferredCalculation deferred(*lines);
         for (const Record& line : draft.lines) {
             lines->Append();
             DNTableBeforePostEvent(*lines);
@@ -470,10 +476,15 @@ private:
     /// Texts that a header or a line gives and its table lacks, as a screen's views have them (a line's stock name,
     /// the name of the header's bank), go with it unwritten: the posting describes its movements by them.
     static void keepTextsBeside(DataSet& rows, const std::vector<Record>& records) {
-        for (const Record& record : records)
-            for (const auto& [column, value] : record.columns())
-                if (value.isText() && !rows.FindField(column))
-                    rows.calculated(column, ftString);
+        FieldsByPlace known;
+        for (const Record& record : records) {
+            const auto& columns = record.columns();
+            for (size_t place = 0; place < columns.size(); ++place) {
+                const auto& [column, value] = columns[place];
+                if (value.isText() && !known.at(rows, place, column).field)
+                    known.found(place, rows.calculated(column, ftString));
+            }
+        }
     }
 
     /// The links are written once the header has its number; the stock check reads those to dispatches before.
