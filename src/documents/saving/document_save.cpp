@@ -76,7 +76,8 @@ private:
 };
 
 /// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
-/// left out. With `known`, the fields found for the records written before.
+/// left out. With `known`, the fields found for the records written before, into rows whose fields no handler
+/// watches: a null goes only where the field holds a value, since elsewhere it changes nothing.
 void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* known = nullptr) {
     const auto& columns = record.columns();
     for (size_t place = 0; place < columns.size(); ++place) {
@@ -92,6 +93,8 @@ void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* 
             stamped = keepsStamp && field && stampedOnChange.contains(column);
         }
         if (!field || field->AutoIncrement || (keepsStamp && stamped))
+            continue;
+        if (known && value.isNull() && field->IsNull())
             continue;
         *field = value;
     }
