@@ -264,9 +264,11 @@ bool TupQuery::keepRows(std::vector<Values>& kept, bool toKeepAgain) {
     const bool asGiven = keys.empty() || std::ranges::is_sorted(kept, before);
     if (!asGiven)
         std::ranges::stable_sort(kept, before);
+    // The records hold the kept values until anything changes them, which moves the revision, unless a calculation
+    // of each record read may change them: only then is a copy remembered.
     std::optional<std::vector<Values>> remembered;
     if (toKeepAgain)
-        remembered = kept;
+        remembered = OnCalcFields.assigned() ? kept : std::vector<Values>();
     const Override taking(keptRows_, &kept);
     reload();
     if (!IsEmpty())
@@ -331,6 +333,28 @@ std::optional<bool> TupQuery::keepKeptRowsAgain() {
     std::optional<LastKept> last = std::exchange(lastKept_, std::nullopt);
     if (!last || !Active() || editing() || revision() != last->revision)
         return std::nullopt;
+    if (last->rows.empty() && !allRecords().empty()) {
+        // Taken back from the records, which the reading drops first: a slot that no data field has (a calculated
+        // one, given outside an edit) was null as kept.
+        const int slots = slotCount();
+        std::vector<int> unkept;
+        std::vector<bool> data(slots);
+        for (const Field* field : Fields())
+            data[slotOf(*field)] = data[slotOf(*field)] || field->FieldKind == fkData;
+        for (int slot = 0; slot < slots; ++slot) {
+            if (!data[slot])
+                unkept.push_back(slot);
+        }
+        last->rows.reserve(allRecords().size());
+        for (const auto& record : allRecords()) {
+            Values& row = last->rows.emplace_back(std::move(record->values));
+            row.resize(slots);
+            for (const int slot : unkept) {
+                if (!row[slot].isNull())
+                    row[slot] = Value();
+            }
+        }
+    }
     const Override taking(keptRows_, &last->rows);
     reload();
     if (!IsEmpty())

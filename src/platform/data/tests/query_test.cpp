@@ -293,6 +293,28 @@ TEST_F(Query, RowsKeptToBeKeptAgainAreShownAgainAsKeptUntilTheyChange) {
     shelves.AfterScroll -= scrolling;
 }
 
+// Kept again, the rows are those that were kept: not what a calculation of each record, or a value given to a
+// calculated field since, made of them.
+TEST_F(Query, RowsKeptAgainAreTheRowsAsTheyWereKept) {
+    TupQuery shelves("SELECT * FROM SHELF ORDER BY SHELFNO");
+    Field& mark = shelves.calculated("MARK", ftInteger);
+    shelves.Open();
+    TupMemoryData written({{"DEPOTID", ftInteger}, {"SHELFNO", ftInteger}, {"NAME", ftWideString, 10}});
+    written.append({{"DEPOTID", 1}, {"SHELFNO", 1}, {"NAME", "A"}});
+    written.append({{"DEPOTID", 1}, {"SHELFNO", 2}, {"NAME", "B"}});
+
+    EXPECT_TRUE(shelves.keepRowsAsStored(written, true));
+    mark = 7;
+    EXPECT_EQ(shelves.keepKeptRowsAgain(), std::optional(true));
+    EXPECT_TRUE(mark.value().isNull()) << "null as kept";
+    EXPECT_EQ(shelves.valueAt(1, shelves["NAME"]).toString(), "B");
+
+    shelves.OnCalcFields += [&](DataSet& data) { data["NAME"] = data["NAME"].AsString() + "+"; };
+    shelves.keepRowsAsStored(written, true);
+    EXPECT_EQ(shelves.keepKeptRowsAgain(), std::optional(true));
+    EXPECT_EQ(shelves["NAME"].AsString(), "A+") << "worked out once, from the kept value";
+}
+
 // The details that a master's one record makes read again go to the server together, each with the values that the
 // record gives its parameters, and its own for the others.
 TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
