@@ -309,15 +309,44 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
         }
     }
     const int slots = slotCount();
+    // The rows of a query that shows all its records, each field pairing with a like one of the same slot: each
+    // record's values are copied whole, and those of the slots that no field pairs with are dropped.
+    const auto* query = dynamic_cast<const TupQuery*>(&rows);
+    const bool whole = query && query->allRecords().size() == static_cast<size_t>(rows.rowCount()) &&
+                       std::ranges::all_of(columns, [](const Column& column) {
+                           return column.alike && slotOf(*column.own) == slotOf(*column.theirs);
+                       });
+    std::vector<int> unpaired;
+    if (whole) {
+        std::vector<bool> paired(slots);
+        for (const Column& column : columns)
+            paired[slotOf(*column.own)] = true;
+        for (int slot = 0; slot < slots; ++slot) {
+            if (!paired[slot])
+                unpaired.push_back(slot);
+        }
+    }
     std::vector<Values> kept;
     kept.reserve(rows.rowCount());
     bool tookMasterValues = false;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        Values& bySlot = kept.emplace_back(slots);
-        for (const auto& [own, theirs, alike] : columns) {
-            const Value& value = rows.valueAt(row, *theirs);
-            bySlot[slotOf(*own)] = alike ? value : own->converted(value);
+        if (whole) {
+            const Values& values = query->allRecords()[row]->values;
+            Values& bySlot =
+                kept.emplace_back(values.begin(), values.begin() + std::min<qsizetype>(values.size(), slots));
+            bySlot.resize(slots);
+            for (const int slot : unpaired) {
+                if (!bySlot[slot].isNull())
+                    bySlot[slot] = Value();
+            }
+        } else {
+            Values& bySlot = kept.emplace_back(slots);
+            for (const auto& [own, theirs, alike] : columns) {
+                const Value& value = rows.valueAt(row, *theirs);
+                bySlot[slotOf(*own)] = alike ? value : own->converted(value);
+            }
         }
+        Values& bySlot = kept.back();
         for (const Given& parameter : given) {
             if (parameter.rows && !rows.valueAt(row, *parameter.rows).isNull())
                 continue;

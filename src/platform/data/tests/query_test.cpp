@@ -315,6 +315,30 @@ TEST_F(Query, RowsKeptAgainAreTheRowsAsTheyWereKept) {
     EXPECT_EQ(shelves["NAME"].AsString(), "A+") << "worked out once, from the kept value";
 }
 
+// Another query's rows are kept as it shows them, by its data fields alone.
+TEST_F(Query, RowsOfAnotherQueryAreKeptAsItShowsThem) {
+    TupQuery written("SELECT * FROM SHELF WHERE DEPOTID = 1 ORDER BY SHELFNO"),
+        shelves("SELECT * FROM SHELF WHERE DEPOTID = 2 ORDER BY SHELFNO");
+    for (TupQuery* query : {&written, &shelves}) {
+        query->calculated("MARK", ftInteger);
+        query->Open();
+    }
+    written["MARK"] = 7;
+    const auto kept = [&] {
+        QStringList shown;
+        for (const auto& shelf : shelves.rows())
+            shown << shelf["SHELFNO"].AsString() + shelf["NAME"].AsString() + shelf["MARK"].AsString();
+        return shown.join(' ');
+    };
+
+    EXPECT_TRUE(shelves.keepRowsAsStored(written));
+    EXPECT_EQ(kept(), "1A 2B");
+    EXPECT_TRUE(shelves.valueAt(0, shelves["MARK"]).isNull()) << "a calculated field is not kept";
+    written.setFilter("SHELFNO = 2");
+    EXPECT_TRUE(shelves.keepRowsAsStored(written));
+    EXPECT_EQ(kept(), "2B") << "the rows that it shows";
+}
+
 // The details that a master's one record makes read again go to the server together, each with the values that the
 // record gives its parameters, and its own for the others.
 TEST_F(Query, TheDetailsOfOneRecordAreReadTogether) {
