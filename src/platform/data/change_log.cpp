@@ -121,23 +121,26 @@ struct FieldLabels {
     QString ofNew, ofFormer;
     bool secretName = false;
 
-    /// As `holdsSecret`.
-    bool holdsSecret(const Field& field) { return field.Secret || (field.isText() && of(field).secretName); }
-
     const FieldLabels& of(const Field& field) {
         // A caption or a name given anew is another text, since these share theirs until then.
         if (caption.constData() != field.DisplayLabel.constData() || caption.size() != field.DisplayLabel.size() ||
-            name.constData() != field.FieldName().constData() || name.size() != field.FieldName().size() ||
-            ofNew.isEmpty()) {
-            caption = field.DisplayLabel;
-            name = field.FieldName();
-            ofNew.clear();
-            appendLabel(ofNew, field, 30, u"= ");
-            ofFormer.clear();
-            appendLabel(ofFormer, field, 40, u"='");
-            secretName = namedAsSecret(name);
-        }
+            name.constData() != field.FieldName().constData() || ofNew.isEmpty()) [[unlikely]]
+            write(field);
         return *this;
+    }
+
+    /// As `holdsSecret`, of the field whose labels these are.
+    bool holdSecret(const Field& field) const { return field.Secret || (field.isText() && secretName); }
+
+private:
+    void write(const Field& field) {
+        caption = field.DisplayLabel;
+        name = field.FieldName();
+        ofNew.clear();
+        appendLabel(ofNew, field, 30, u"= ");
+        ofFormer.clear();
+        appendLabel(ofFormer, field, 40, u"='");
+        secretName = namedAsSecret(name);
     }
 };
 
@@ -170,13 +173,17 @@ std::vector<FieldLabels>& labelsOf(const TupQuery& query) {
 bool appendChange(QString& text, const Field& field, const Value& former, FieldLabels* labels = nullptr) {
     const QString before = logText(field, former);
     const QString now = logText(field, field.value());
-    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE" ||
-        (labels ? labels->holdsSecret(field) : holdsSecret(field)))
+    if (!isLogged(field) || before == now || field.FieldName() == u"EDITDATE")
         return false;
-    if (labels)
-        text.append(labels->of(field).ofFormer);
-    else
+    if (!labels) {
+        if (holdsSecret(field))
+            return false;
         appendLabel(text, field, 40, u"='");
+    } else if (const FieldLabels& label = labels->of(field); label.holdSecret(field)) {
+        return false;
+    } else {
+        text.append(label.ofFormer);
+    }
     text.append(before).append(u"'>'").append(now).append(u'\'');
     return true;
 }
@@ -189,11 +196,13 @@ bool appendEntry(QString& text, const Field& field, bool isDelete, bool isUpdate
     if (isDelete && field.ReadOnly && field.DataType != ftInteger)
         return false;
     const Value& value = isDelete ? field.OldValue() : field.value();
-    if (logsAsNothing(field, value) || labels.holdsSecret(field))
+    if (logsAsNothing(field, value))
+        return false;
+    const FieldLabels& label = labels.of(field);
+    if (label.holdSecret(field))
         return false;
     // The line is written in place, and taken back when its value's text is empty or "0".
     const qsizetype start = text.size();
-    const FieldLabels& label = labels.of(field);
     text.append(isDelete ? label.ofFormer : label.ofNew);
     const qsizetype shown = text.size();
     appendLogText(text, field, value);
