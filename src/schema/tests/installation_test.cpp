@@ -205,6 +205,29 @@ TEST_F(Installation, AMovementsTableWithFullPagesIsRebuiltWithRoomAndKeepsItsRow
     EXPECT_EQ(upgradeDatabase(db).changes, 0);
 }
 
+/// A database made before the stock cards' pages kept room for the new versions that every posting writes.
+TEST_F(Installation, AStockCardTableWithFullPagesIsRebuiltWithRoomAndKeepsItsCardsAndTriggers) {
+    db.execute(R"(INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, QREM) VALUES (1, 5, 'S5', 3)
+                  ALTER TABLE STOCK DROP CONSTRAINT PK_STOCK
+                  ALTER TABLE STOCK ADD CONSTRAINT PK_STOCK PRIMARY KEY (COMPANYID, STOCKID))");
+    const auto fill = [&] {
+        return db
+            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCK') AND is_primary_key = 1")
+            .toInt();
+    };
+    ASSERT_EQ(fill(), 0);
+    const QStringList triggers =
+        rows("SELECT name FROM sys.triggers WHERE parent_id = OBJECT_ID('STOCK') ORDER BY name");
+    ASSERT_THAT(triggers, Contains("TR_STOCK_SETPOSMESSAGE"));
+    const UpgradeReport report = upgradeDatabase(db);
+    EXPECT_THAT(report.errors, IsEmpty());
+    EXPECT_EQ(report.changes, 1);
+    EXPECT_EQ(fill(), 50);
+    EXPECT_THAT(rows("SELECT STOCKID, STOCKNO, QREM FROM STOCK"), ElementsAre("5|S5|3"));
+    EXPECT_EQ(rows("SELECT name FROM sys.triggers WHERE parent_id = OBJECT_ID('STOCK') ORDER BY name"), triggers);
+    EXPECT_EQ(upgradeDatabase(db).changes, 0);
+}
+
 /// A database of an earlier program, in use: CASHTRANS lacks a column, has one too narrow and one of another type,
 /// and carries a column, an index, a trigger and a view of its users.
 class Upgrade : public Installation {
