@@ -43,6 +43,10 @@ namespace {
 /// A change is stamped with its own time and user, whatever the draft read.
 const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 
+/// The stored document's rows in the session's company and period, these two sent as values beside the text: the text
+/// is the same at every save, and the server keeps its plan of the document's views.
+const QString ofStored = " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID";
+
 /// Tables whose rows name their document by ROOT and ROOTID, and whose stored rows a change takes back: with the lots,
 /// serial numbers and plan, the crates that the goods travel in and the production deliveries that they ship.
 const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN", "PSTRONGBOXTRANS", "PDELIVERYTRANS"};
@@ -295,8 +299,7 @@ private:
         // A new one is stored under no key yet: its columns are all that is read, from the catalogue.
         const QString from = "SELECT * FROM " + readFrom(draft.headerLogTable, tables.header);
         if (changing) {
-            header =
-                std::make_unique<TupQuery>(from + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id);
+            header = std::make_unique<TupQuery>(from + ofStored, session().CompanyId, session().CPeriodId, draft.id);
         } else {
             header = std::make_unique<TupQuery>();
             header->SQL = from + " WHERE 0 = 1";
@@ -353,9 +356,8 @@ private:
     /// The stored document as its save had written it, read with the books held, for its movements to be made again:
     /// nothing of it is written.
     void readStored() {
-        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) +
-                                                " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                                            draft.id);
+        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) + ofStored,
+                                            session().CompanyId, session().CPeriodId, draft.id);
         header->UpdateTable = tables.header;
         if (draft.formCode > 0)
             header->Name = "qryMaster";
@@ -363,9 +365,7 @@ private:
             throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
         id = draft.id;
         storedKind = kindStoredAs();
-        lines = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
-                                               CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
-                                           id);
+        lines = std::make_unique<TupQuery>(storedLinesText(), session().CompanyId, session().CPeriodId, id);
         lines->UpdateTable = tables.lines;
         lines->Name = "qryDetail";
         // Lines taken from an instalment sale are told by the rows that tie them to it.
@@ -698,11 +698,14 @@ private:
     /// checks and for the change log, with the books held.
     TupQuery& storedLines() {
         if (!storedLines_)
-            storedLines_ =
-                std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + " WHERE" +
-                                               CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO",
-                                           id);
+            storedLines_ = std::make_unique<TupQuery>(storedLinesText(), session().CompanyId, session().CPeriodId, id);
         return *storedLines_;
+    }
+
+    /// The stored lines' read, as their view gives them in order; one text for every save, so that the server keeps
+    /// its plan of the view.
+    QString storedLinesText() const {
+        return "SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + ofStored + " ORDER BY ITEMNO";
     }
 
     /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them:
