@@ -228,6 +228,29 @@ TEST_F(Installation, AStockCardTableWithFullPagesIsRebuiltWithRoomAndKeepsItsCar
     EXPECT_EQ(upgradeDatabase(db).changes, 0);
 }
 
+/// A database made before the stock balances' pages kept room for the new versions that every movement writes.
+TEST_F(Installation, AStockBalanceTableWithFullPagesIsRebuiltWithRoomAndKeepsItsBalances) {
+    db.execute(R"(INSERT INTO STOCKBALANCE (COMPANYID, STOCKID, STOCKLOTSID, DEPOTID, GRADEID, CPERIODID, QREM)
+                  VALUES (1, 5, 0, 2, 0, 3, 4.5)
+                  ALTER TABLE STOCKBALANCE DROP CONSTRAINT PK_STOCKBALANCE
+                  ALTER TABLE STOCKBALANCE ADD CONSTRAINT PK_STOCKBALANCE
+                      PRIMARY KEY (COMPANYID, STOCKID, STOCKLOTSID, DEPOTID, GRADEID, CPERIODID))");
+    const auto fill = [&] {
+        return db
+            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCKBALANCE') AND "
+                    "is_primary_key = 1")
+            .toInt();
+    };
+    ASSERT_EQ(fill(), 0);
+    const UpgradeReport report = upgradeDatabase(db);
+    EXPECT_THAT(report.errors, IsEmpty());
+    EXPECT_EQ(report.changes, 1);
+    EXPECT_EQ(fill(), 50);
+    EXPECT_THAT(rows("SELECT STOCKID, DEPOTID, CPERIODID, CAST(QREM AS FLOAT) FROM STOCKBALANCE"),
+                ElementsAre("5|2|3|4.5"));
+    EXPECT_EQ(upgradeDatabase(db).changes, 0);
+}
+
 /// A database of an earlier program, in use: CASHTRANS lacks a column, has one too narrow and one of another type,
 /// and carries a column, an index, a trigger and a view of its users.
 class Upgrade : public Installation {
