@@ -21,6 +21,14 @@ protected:
             names << column.name;
         return names;
     }
+
+    /// The fill factor of a table's primary key; 0 where the pages are filled whole.
+    int keyFill(const QString& table) {
+        return db
+            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('" + table +
+                    "') AND is_primary_key = 1")
+            .toInt();
+    }
 };
 
 TEST_F(Installation, EveryViewCanBeSelected) {
@@ -190,12 +198,7 @@ TEST_F(Installation, AMovementsTableWithFullPagesIsRebuiltWithRoomAndKeepsItsRow
                   VALUES (1, 2, 5, '20260105', 1, 3, 2.5)
                   ALTER TABLE STOCKTRANS DROP CONSTRAINT PK_STOCKTRANS
                   ALTER TABLE STOCKTRANS ADD CONSTRAINT PK_STOCKTRANS PRIMARY KEY (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO))");
-    const auto fill = [&] {
-        return db
-            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCKTRANS') AND "
-                    "is_primary_key = 1")
-            .toInt();
-    };
+    const auto fill = [&] { return keyFill("STOCKTRANS"); };
     ASSERT_EQ(fill(), 0);
     const UpgradeReport report = upgradeDatabase(db);
     EXPECT_THAT(report.errors, IsEmpty());
@@ -210,11 +213,7 @@ TEST_F(Installation, AStockCardTableWithFullPagesIsRebuiltWithRoomAndKeepsItsCar
     db.execute(R"(INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, QREM) VALUES (1, 5, 'S5', 3)
                   ALTER TABLE STOCK DROP CONSTRAINT PK_STOCK
                   ALTER TABLE STOCK ADD CONSTRAINT PK_STOCK PRIMARY KEY (COMPANYID, STOCKID))");
-    const auto fill = [&] {
-        return db
-            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCK') AND is_primary_key = 1")
-            .toInt();
-    };
+    const auto fill = [&] { return keyFill("STOCK"); };
     ASSERT_EQ(fill(), 0);
     const QStringList triggers =
         rows("SELECT name FROM sys.triggers WHERE parent_id = OBJECT_ID('STOCK') ORDER BY name");
@@ -235,12 +234,7 @@ TEST_F(Installation, AStockBalanceTableWithFullPagesIsRebuiltWithRoomAndKeepsIts
                   ALTER TABLE STOCKBALANCE DROP CONSTRAINT PK_STOCKBALANCE
                   ALTER TABLE STOCKBALANCE ADD CONSTRAINT PK_STOCKBALANCE
                       PRIMARY KEY (COMPANYID, STOCKID, STOCKLOTSID, DEPOTID, GRADEID, CPERIODID))");
-    const auto fill = [&] {
-        return db
-            .scalar("SELECT fill_factor FROM sys.indexes WHERE object_id = OBJECT_ID('STOCKBALANCE') AND "
-                    "is_primary_key = 1")
-            .toInt();
-    };
+    const auto fill = [&] { return keyFill("STOCKBALANCE"); };
     ASSERT_EQ(fill(), 0);
     const UpgradeReport report = upgradeDatabase(db);
     EXPECT_THAT(report.errors, IsEmpty());
