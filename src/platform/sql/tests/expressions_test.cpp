@@ -40,6 +40,11 @@ TEST_F(Expressions, TextMeetsNumbers) {
         {"SELECT 'a' + 1", "ERROR 245"},
         {"SELECT CAST('1.5' AS INT)", "ERROR 245"},
         {"SELECT CAST('1,5' AS FLOAT)", "ERROR 8114"},
+        {"SELECT CAST(' ' AS INT), CAST('' AS REAL), CAST('  ' AS MONEY), TRY_CAST(' ' AS DECIMAL(5,2))",
+         "0|0|0.0000|NULL"},
+        {"SELECT CAST('' AS DECIMAL(9,2))", "ERROR 8114"},
+        {"SELECT CONVERT(NUMERIC, '   ')", "ERROR 8114"},
+        {"DECLARE @v VARCHAR(9) = '' SELECT 1.5 + @v", "ERROR 8114"},
         {"SELECT TRY_CAST('x' AS INT), TRY_CAST('3000000000' AS INT), TRY_CONVERT(DECIMAL(3,1), '12.34'), "
          "TRY_CAST(100 AS DECIMAL(3,1)), TRY_CAST('31.02.2024' AS DATE)",
          "NULL|NULL|12.3|NULL|NULL"},
@@ -206,6 +211,9 @@ TEST_F(Expressions, Dates) {
         {"SELECT TRY_CONVERT(date, 123)", "ERROR 529"},
         {"DECLARE @d DATE = 1", "ERROR 206"},
         {"DECLARE @aDate DATE = '2024-01-01' SELECT STUFF('xysd', @aDate, 1, 'abcd')", "ERROR 206"},
+        {"DECLARE @t TEXT = '1' SELECT STUFF('xysd', @t, 1, 'abcd')", "ERROR 206"},
+        {"DECLARE @n NTEXT = '1' SELECT STUFF('xysd', 1, @n, 'abcd')", "ERROR 206"},
+        {"DECLARE @i IMAGE = 0x01 SELECT STUFF('xysd', @i, 1, 'abcd')", "ERROR 206"},
     });
 }
 

@@ -27,7 +27,7 @@ CREATE OR REPLACE FUNCTION tsql.to_number(value text, type_name text, lenient bo
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 BEGIN
     value := btrim(CASE WHEN type_name LIKE '%money' THEN translate(value, ',$', '') ELSE value END);
-    IF value = '' THEN
+    IF value = '' AND type_name <> 'decimal' THEN
         RETURN 0;
     ELSIF value ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)$'
           OR type_name IN ('float', 'real') AND value ~ '^[-+]?([0-9]+\.?[0-9]*|\.[0-9]+)[eE][-+]?[0-9]{1,3}$' THEN
