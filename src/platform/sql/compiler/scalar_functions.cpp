@@ -114,7 +114,17 @@ const QHash<QString, std::vector<size_t>>& shortTextArguments() {
     return arguments;
 }
 
+/// A TEXT, NTEXT, XML or IMAGE never converts to a number by itself.
+void requireNumberLike(const Code& value) {
+    const TypeKind kind = value.type.kind;
+    if (kind == TypeKind::Text || kind == TypeKind::NText || kind == TypeKind::Xml || kind == TypeKind::Image)
+        failAt(value.position, mistake::typeClash,
+               QString("Operand type clash: %1 is incompatible with int.").arg(typeName(kind)));
+}
+
 QString argumentAs(char letter, const Code& value, Collation collation = Collation::Turkish) {
+    if (letter == 'i' || letter == 'l')
+        requireNumberLike(value);
     switch (letter) {
     case 't':
         return plain(asText(value));

@@ -107,22 +107,4 @@ ProgramPtr ProgramCache::programOf(const QString& text) {
     return program;
 }
 
-void forEachStatement(const ast::Statements& statements, const std::function<void(const ast::Statement&)>& visit) {
-    for (const ast::StatementPtr& statement : statements) {
-        if (!statement)
-            continue;
-        visit(*statement);
-        if (const auto* block = statement->as<ast::Block>()) {
-            forEachStatement(block->body, visit);
-        } else if (const auto* branch = statement->as<ast::If>()) {
-            forEachStatement({branch->then, branch->otherwise}, visit);
-        } else if (const auto* loop = statement->as<ast::While>()) {
-            forEachStatement({loop->body}, visit);
-        } else if (const auto* attempt = statement->as<ast::TryCatch>()) {
-            forEachStatement(attempt->body, visit);
-            forEachStatement(attempt->handler, visit);
-        }
-    }
-}
-
 } // namespace kavrel::sql

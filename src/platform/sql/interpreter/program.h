@@ -91,7 +91,4 @@ private:
     qsizetype recentSize = 0;
 };
 
-/// Calls `visit` for each statement, nested ones included, but not for those of routines being defined.
-void forEachStatement(const ast::Statements& statements, const std::function<void(const ast::Statement&)>& visit);
-
 } // namespace kavrel::sql

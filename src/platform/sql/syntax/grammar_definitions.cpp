@@ -167,16 +167,22 @@ Grammar::Node Grammar::function(DefineMode mode) {
     CreateFunction result{.mode = mode, .name = objectName(), .parameters = routineParameters()};
     expect("RETURNS");
     const bool isInline = accept("TABLE");
+    // Its parameters, its returned table and the variables of its body share one set of names.
+    QSet<QString> names;
+    for (const VariableDefinition& parameter : result.parameters)
+        names.insert(foldName(parameter.name));
+    const auto declare = [&](const QString& name, const Position& where) {
+        const qsizetype count = names.size();
+        names.insert(foldName(name));
+        if (names.size() == count)
+            failAt(where, mistake::duplicateVariable, "The variable name '" + name + "' has already been declared.");
+    };
     if (!isInline && at(TokenKind::Variable)) {
         const Position where = position();
         result.resultTable = variableDefinition();
         if (!result.resultTable->table)
             fail();
-        const QString name = foldName(result.resultTable->name);
-        if (std::ranges::any_of(result.parameters,
-                                [&](const auto& parameter) { return foldName(parameter.name) == name; }))
-            failAt(where, mistake::duplicateVariable,
-                   "The variable name '" + result.resultTable->name + "' has already been declared.");
+        declare(result.resultTable->name, where);
     } else if (!isInline) {
         result.returns = type();
     }
@@ -189,6 +195,11 @@ Grammar::Node Grammar::function(DefineMode mode) {
         expect("BEGIN");
         result.body = statements();
         expect("END");
+        forEachStatement(result.body, [&](const ast::Statement& statement) {
+            if (const auto* declaration = statement.as<Declare>())
+                for (const VariableDefinition& variable : declaration->variables)
+                    declare(variable.name, statement.position);
+        });
     }
     return result;
 }

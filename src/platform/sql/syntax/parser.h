@@ -25,6 +25,9 @@ QStringList readBatch(const QString& text, const std::function<void(ast::Stateme
 /// The statement of a batch that `readBatch` read, which starts at `start` and ends before the offset `end`.
 ast::StatementPtr readStatement(const QString& text, const StatementStart& start, int end);
 
+/// Calls `visit` for each statement, nested ones included, but not for those of routines being defined.
+void forEachStatement(const ast::Statements& statements, const std::function<void(const ast::Statement&)>& visit);
+
 /// A value or a condition on its own, such as a stored default or check.
 ast::ExprPtr parseExpression(const QString& text);
 
