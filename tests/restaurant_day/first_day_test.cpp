@@ -161,25 +161,19 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     EXPECT_TRUE(map.rows("grdSiparis").isEmpty());
     insert("EMPLOYEE",
            {{"EMPLOYEEID", 1}, {"EMPLOYEENAME", "Selin Garson"}, {"USERID", session().UserId}, {"STATUS", 2}});
-    // The price is 0,00 until the sales invoice's price type is chosen, and the screen says where.
+    // Nothing is sold at no price until the sales invoice's price type is chosen, and the screen says where.
     touchMessage("\"Satış Fatura\" sayfasındaki \"Fiyat Tipi\"", true, "no_price_type");
     map.click(stockBox("C1"));
-    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "PRICE"}), QStringList{"Mercimek çorbası|0,00"});
+    EXPECT_TRUE(map.rows("grdSiparis").isEmpty());
     // As the sales settings store it.
     ASSERT_EQ(db().execute("UPDATE UPSYSPARAM SET PARAMVALUE = :V WHERE COMPANYID = :CI AND CPERIODID = :CPI "
                            "AND PARAMNAME = 'STOCKPRICETYPE_101'",
                            QString::number(salesPrices), session().CompanyId, session().CPeriodId),
               1);
-    // Leaving the table with the line not saved asks; the line at no price is given up.
-    touchMessage("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?", false, "leave_unsaved");
-    touchMessage("Kaydedilmeyenler silinecek. Emin misiniz?");
-    map.click("btnMasalar");
-    EXPECT_EQ(count("ORDERS"), 0);
-
-    // Three items by touch; leaving saves them, and the table comes back with its lines.
-    map.click(tableBox("M1")).click(groupBox("ÇORBA")).click(stockBox("C1")).click(stockBox("C2"));
+    // The new company's sales prices are kept without VAT: the order takes them with their 10 %.
+    map.click(stockBox("C1")).click(stockBox("C2"));
     map.click(groupBox("İÇECEK")).click(stockBox("I1"));
-    const QStringList lines{"Mercimek çorbası|1|90,00", "Ezogelin çorbası|1|85,00", "Ayran|1|35,00"};
+    const QStringList lines{"Mercimek çorbası|1|99,00", "Ezogelin çorbası|1|93,50", "Ayran|1|38,50"};
     EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "TOTAL"}), lines);
     shot(map, "three_items");
     touchMessage("Masaya eklenenler kaydedilmedi. Kaydedilsin mi?");
@@ -210,9 +204,9 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     // Half in cash; the card asks for a POS account first, and says where one is opened.
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
         pay.click("btnYarim").click("pnlKisiBasi");
-        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n105,00");
+        EXPECT_EQ(pay.text("pnlKisiBasi"), "KİŞİ BAŞI\n115,50");
         pay.click("btnNakit");
-        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n105,00");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n115,50");
         shot(pay, "half_in_cash");
         touchMessage("Banka Kartları'nda \"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız", true, "no_pos");
         pay.click("btnTumu").click("btnKrediKarti");
@@ -227,7 +221,7 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
                     {"CURRCODE", "TL"},
                     {"STATUS", 2}});
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
-        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n105,00");
+        EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n115,50");
         whenShown("TfrmRestTahsilKrediKartli", [this](Screen card) {
             EXPECT_EQ(card.text("btnBanka1"), "Salon POS");
             shot(card, "card_bank");
@@ -235,7 +229,7 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
         });
         pay.click("btnTumu").click("btnKrediKarti");
         EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
-                  (QStringList{"1|NAKIT|105,00", "2|KREDI KARTI|105,00"}));
+                  (QStringList{"1|NAKIT|115,50", "2|KREDI KARTI|115,50"}));
         shot(pay, "paid");
         pay.click("BTNTamam");
     });
@@ -245,10 +239,11 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
 
     // The books: the invoice, the cash taken into the box and the card at the POS account.
     EXPECT_EQ(count("ORDERS"), 0);
-    EXPECT_THAT(rows("SELECT TOTAL, PAYMENTTYPE, BANKTOTAL, BANKID FROM INVOICE WHERE TRANSTYPE = 101"),
-                ElementsAre("210.00|5001|105.00|1"));
-    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS WHERE ROOT = 101"), ElementsAre("1|105.00"));
-    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101"), ElementsAre("1|105.00"));
+    // 210,00 of prices without VAT and its 10 %.
+    EXPECT_THAT(rows("SELECT TOTAL, VATSUM, PAYMENTTYPE, BANKTOTAL, BANKID FROM INVOICE WHERE TRANSTYPE = 101"),
+                ElementsAre("231.00|21.00|5001|115.50|1"));
+    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS WHERE ROOT = 101"), ElementsAre("1|115.50"));
+    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101"), ElementsAre("1|115.50"));
     EXPECT_EQ(company, session().CompanyId);
 }
 

@@ -8,21 +8,34 @@
 
 namespace kavrel::restaurant {
 
+namespace {
+
+/// The price of a stock in a price type as the order takes it: with its sales VAT, where the type keeps its prices
+/// without it; 0 when the stock has no price of that type. The invoice of the bill reads its prices as including VAT.
+QString priceWithVat(const QString& stock, const QString& priceType) {
+    return QString(R"(ISNULL((SELECT TOP 1 CASE WHEN T.STOCKPRICETYPEID IS NOT NULL AND ISNULL(T.VATINOUT, 0) = 0
+                                  THEN ROUND(P.PRICE * (100 + ISNULL(%1.VATSALES, 0)) / 100, 2) ELSE P.PRICE END
+                              FROM STOCKPRICE P LEFT JOIN STOCKPRICETYPE T ON T.COMPANYID = P.COMPANYID
+                                   AND T.STOCKPRICETYPEID = P.STOCKPRICETYPEID
+                              WHERE P.COMPANYID = %1.COMPANYID AND P.STOCKID = %1.STOCKID
+                                AND P.STOCKPRICETYPEID = %2), 0))")
+        .arg(stock, priceType);
+}
+
+} // namespace
+
 std::optional<Portion> productPortion(int stockId, int tableActId) {
-    const auto rows = db().select(R"(
-            SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0),
-                   ISNULL((SELECT TOP 1 P.PRICE FROM STOCKPRICE P WHERE P.COMPANYID = S.COMPANYID
-                             AND P.STOCKID = S.STOCKID AND P.STOCKPRICETYPEID = :PT), 0)
-            FROM STOCK S WHERE S.COMPANYID = :CI AND S.STOCKID = :ID)",
+    const auto rows = db().select("SELECT S.STOCKNAME, S.GROUPCODE, ISNULL(S.UNITID, 0), " + priceWithVat("S", ":PT") +
+                                      " FROM STOCK S WHERE S.COMPANYID = :CI AND S.STOCKID = :ID",
                                   int(GetSysParamInt("STOCKPRICETYPE_101")), session().CompanyId, stockId)
                           .rows;
     if (rows.empty())
         return std::nullopt;
     Portion portion{stockId, rows[0][0].toString(), rows[0][1].toString(), rows[0][2].toInt(), rows[0][3].toDouble()};
     if (tableActId > 0 && GetSysParam("YESNO_FIYATLARICARIDENGETIR") == "20") {
-        const double accounts = db().scalar(R"(SELECT ISNULL(MAX(P.PRICE), 0) FROM ACT A
-                JOIN STOCKPRICE P ON P.COMPANYID = A.COMPANYID AND P.STOCKPRICETYPEID = A.STOCKPRICETYPEID
-                WHERE A.COMPANYID = :CI AND A.ACTID = :ACTID AND A.STOCKPRICETYPEID > 0 AND P.STOCKID = :ID)",
+        const double accounts = db().scalar("SELECT " + priceWithVat("S", "A.STOCKPRICETYPEID") +
+                                                R"( FROM ACT A JOIN STOCK S ON S.COMPANYID = A.COMPANYID
+                WHERE A.COMPANYID = :CI AND A.ACTID = :ACTID AND A.STOCKPRICETYPEID > 0 AND S.STOCKID = :ID)",
                                             session().CompanyId, tableActId, stockId)
                                     .toDouble();
         if (accounts > 0)

@@ -52,6 +52,8 @@ public:
 
     /// Opens the screen on an order's bill.
     void Acilis(int RID) {
+        // The sales settings as the back office has them now, not as they were at the log-on.
+        LoadSysParams();
         bill = BillPayment::open(RID);
         showBill();
     }
@@ -521,6 +523,8 @@ public:
     bool YazarKasaKullan = false, FaturaOlustu = false;
 
     void Acilis(int RID) {
+        // The sales settings as the back office has them now, not as they were at the log-on.
+        LoadSysParams();
         bill = BillPayment::open(RID);
         pnlToplam.Caption = "TOPLAM TUTAR : " + amountText(bill.orderTotal());
     }

@@ -64,7 +64,7 @@ const QString NoProductsText =
     "alanına ADİSYON yazılır ve bir \"Grup Kodu\" seçilir; fiyatı stok kartının "
     "fiyatlarından gelir.";
 const QString NoPriceTypeText =
-    "Fiyat tipi seçilmediği için ürünler 0,00 fiyatla ekleniyor. Fiyat tipi Tavelo'da Satış "
+    "Fiyat tipi seçilmediği için ürünün fiyatı yok; sipariş fiyatsız alınmaz. Fiyat tipi Tavelo'da Satış "
     "Yönetimi > Ayarlar, \"Satış Fatura\" sayfasındaki \"Fiyat Tipi\" ile seçilir.";
 
 /// The report section of the restaurant's own reports.
@@ -142,9 +142,8 @@ class TfrmRestSiparis final : public Form {
     BoxDragging dragging;
     BoxPlaces boxPlaces; ///< where boxes were dragged by hand, by the box's name
     QString AktifStokGrupKodu;
-    int lastTouchedStock = 0;   ///< the product touched last, whose code names the options offered
-    QString savedState;         ///< the order as it was loaded or saved, to tell typed lines that are not saved yet
-    bool priceTypeTold = false; ///< the missing price type is told once a table
+    int lastTouchedStock = 0; ///< the product touched last, whose code names the options offered
+    QString savedState;       ///< the order as it was loaded or saved, to tell typed lines that are not saved yet
 
     QString AktifActGrupKodu = "%";
     int AktifActId = 0;
@@ -627,7 +626,6 @@ class TfrmRestSiparis final : public Form {
         rememberSaved();
         // Settings made in the back office since the log-on count from the next table on.
         LoadSysParams();
-        priceTypeTold = false;
         SetStokPage();
         AktifPersonel = station.PersonelSecilsin ? 0 : session().EmployeeId;
         IslemCari = table->actNo;
@@ -959,15 +957,20 @@ class TfrmRestSiparis final : public Form {
                 });
                 line = candidate.ikram || hasOptions ? nullptr : &candidate;
             }
-        const Portion product = productPortion(stockId, AktifActId).value_or(Portion{});
+        Portion product = productPortion(stockId, AktifActId).value_or(Portion{});
         if (const auto grades = gradesOf(stockId); !grades.empty() && units == 1) {
             if (const auto counted = chooseGrades(grades))
                 addGrades(stockId, product, *counted);
             return;
         }
-        if (product.price == 0 && GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty() &&
-            !std::exchange(priceTypeTold, true))
-            MsgUyar(NoPriceTypeText);
+        // Without a price type the product has no price to be sold at; one chosen in the back office since the table
+        // was opened counts at once.
+        if (product.price == 0 && GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty()) {
+            LoadSysParams();
+            if (GetSysParam("STOCKPRICETYPE_101").trimmed().isEmpty())
+                return void(MsgUyar(NoPriceTypeText));
+            product = productPortion(stockId, AktifActId).value_or(Portion{});
+        }
         if (!line) {
             OrderLine added;
             added.stockId = stockId;

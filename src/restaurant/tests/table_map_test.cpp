@@ -1011,6 +1011,27 @@ TEST_F(OrderTaking, WithTheSwitchATablesAccountGivesThePriceOfItsPriceType) {
         << "the account's type where it prices the product, the program's elsewhere";
 }
 
+TEST_F(OrderTaking, APriceKeptWithoutVatIsSoldWithItsVat) {
+    for (const auto& [id, vatIncluded] : {std::pair{3, false}, {4, true}})
+        insert("STOCKPRICETYPE", {{"STOCKPRICETYPEID", id},
+                                  {"STOCKPRICETYPENO", QString::number(id)},
+                                  {"STOCKPRICETYPENAME", QString::number(id)},
+                                  {"STOCKPRICETYPETYPE", 1700},
+                                  {"VATINOUT", vatIncluded}});
+    insert("STOCKPRICE", {{"STOCKID", 41}, {"STOCKPRICETYPEID", 3}, {"PRICE", 450.0}});
+    insert("STOCKPRICE", {{"STOCKID", 42}, {"STOCKPRICETYPEID", 4}, {"PRICE", 300.0}});
+    db().execute("UPDATE ACT SET STOCKPRICETYPEID = 4 WHERE ACTID = 604");
+    setParameter("STOCKPRICETYPE_101", "3");
+    setParameter("YESNO_FIYATLARICARIDENGETIR", "20");
+    Screen map = open("TfrmRestSiparis");
+    map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "PRICE", "TOTAL"}),
+              (QStringList{"Köfte|1|495,00|495,00", "Adana Kebap|1|300,00|300,00"}))
+        << "450,00 and its 10 % of VAT; the account's type holds its price with VAT";
+    map.form().widget()->window()->resize(1366, 768);
+    map.screenshot("restaurant_price_without_vat");
+}
+
 TEST_F(OrderTaking, AMissingWaiterOrPriceTypeIsToldWhereItIsSetAndCountsWithoutARestart) {
     session().EmployeeId = 0;
     db().execute("UPDATE STOCKPRICE SET STOCKPRICETYPEID = 3 WHERE STOCKID = 41");
@@ -1023,14 +1044,14 @@ TEST_F(OrderTaking, AMissingWaiterOrPriceTypeIsToldWhereItIsSetAndCountsWithoutA
     EXPECT_TRUE(lines(map).isEmpty());
 
     db().execute("UPDATE EMPLOYEE SET USERID = :UI WHERE EMPLOYEEID = 7", session().UserId);
-    expectMessage("Satış Yönetimi > Ayarlar, \"Satış Fatura\" sayfasındaki \"Fiyat Tipi\" ile seçilir.");
-    map.click("XpnlSTOCK41").click("XpnlSTOCK41");
-    EXPECT_EQ(lines(map), QStringList{"Köfte|2|0,00"}) << "told once a table";
+    for (int touch = 0; touch < 2; ++touch) {
+        expectMessage("Satış Yönetimi > Ayarlar, \"Satış Fatura\" sayfasındaki \"Fiyat Tipi\" ile seçilir.");
+        map.click("XpnlSTOCK41");
+    }
+    EXPECT_TRUE(lines(map).isEmpty()) << "no line at no price";
 
     db().execute("UPDATE UPSYSPARAM SET PARAMVALUE = '3' WHERE PARAMNAME = 'STOCKPRICETYPE_101'");
-    answer(mrNo).to("Kaydedilsin mi?");
-    answer(mrYes).to("Kaydedilmeyenler silinecek");
-    map.click("btnMasalar").click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41");
+    map.click("XpnlSTOCK41");
     EXPECT_EQ(lines(map), QStringList{"Köfte|1|250,00"});
     EXPECT_EQ(rows("SELECT EMPLOYEEID FROM ORDERS WHERE ACTID = 604"), QStringList{}) << "nothing was saved";
 }
