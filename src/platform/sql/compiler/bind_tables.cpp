@@ -12,6 +12,8 @@ using ast::JoinKind;
 namespace {
 
 constexpr QStringView recursiveMark = u"RECURSIVE ";
+/// The column that counts the levels of a recursive common table expression, beside those that it shows.
+constexpr QStringView levelColumn = u"$level";
 
 void requireDistinctNames(const QString& table, const std::vector<RelationColumn>& columns,
                           const ast::Position& position) {
@@ -333,12 +335,26 @@ QString Binder::commonTable(const ast::CommonTable& table, const Scope* outer) {
     publish(anchor);
     std::vector<BoundQuery> parts{anchor};
     int steps = 0;
+    // Unless the statement lifts the limit, the last part counts the levels, and stops below the last one.
+    const bool isLimited = m_mostRecursion > 0;
     for (const ast::QueryPtr& operand : std::span(operation->operands).subspan(1)) {
         m_commonTables.back().read = false;
+        const bool isLast = operand == operation->operands.back();
+        const auto around = std::exchange(m_recursivePart, {});
+        if (isLimited && isLast)
+            m_recursivePart = {operand.get(), m_commonTables.back().relation};
         parts.push_back(query(*operand, outer, RowOrder::Irrelevant));
+        const bool isLevelled = isLimited && isLast && !m_recursivePart.query;
+        m_recursivePart = around;
         steps += m_commonTables.back().read;
+        if (isLimited && isLast && m_commonTables.back().read && !isLevelled)
+            failAt(operand->position, mistake::unsupported,
+                   "A recursive part that reads its table other than in the FROM clause of its own SELECT is not "
+                   "supported.");
     }
-    const auto isAsWide = [&](const BoundQuery& part) { return part.columns.size() == anchor.columns.size(); };
+    const auto isAsWide = [&](const BoundQuery& part) {
+        return part.columns.size() - (isLimited && &part == &parts.back()) == anchor.columns.size();
+    };
     if (steps == 0) {
         m_commonTables.pop_back();
         return publish(query(*table.query, outer, RowOrder::Irrelevant));
@@ -352,19 +368,40 @@ QString Binder::commonTable(const ast::CommonTable& table, const Scope* outer) {
 
     QStringList written, names;
     for (BoundQuery& part : parts) {
-        written << '(' +
-                       mapped(std::move(part),
-                              [&](const Code& column, int i) { // PostgreSQL wants the very same types
-                                  const Type& type = anchor.columns[i].type;
-                                  return Code{stored(convert(column, type)) + "::" + postgresType(type), type};
-                              })
-                           .sql +
-                       ')';
+        const bool isRecursive = &part == &parts.back();
+        QString sql = mapped(std::move(part),
+                             [&](const Code& column, int i) { // PostgreSQL wants the very same types
+                                 if (i == int(anchor.columns.size()))
+                                     return column;
+                                 const Type& type = anchor.columns[i].type;
+                                 return Code{stored(convert(column, type)) + "::" + postgresType(type), type};
+                             })
+                          .sql;
+        if (isLimited && !isRecursive)
+            sql = fill(u"SELECT *, 0 FROM ({0}) AS {1}", {sql, newAlias()});
+        written << '(' + sql + ')';
     }
     for (const RelationColumn& column : m_commonTables.back().relation->columns)
         names << quotedName(column.name);
+    if (isLimited)
+        names << quotedName(levelColumn.toString());
     return recursiveMark.toString() +
            fill(u"{0}({1}) AS ({2})", {alias, names.join(", "), written.join(" UNION ALL ")});
+}
+
+void Binder::addRecursionLevel(const ast::Query& query, const Scope& scope, Projection& output) {
+    if (&query != m_recursivePart.query)
+        return;
+    const auto self = std::ranges::find(scope.sources, m_recursivePart.table, &Source::relation);
+    if (self == scope.sources.end())
+        return;
+    const QString level = self->alias + '.' + quotedName(levelColumn.toString());
+    const QString most = QString::number(m_mostRecursion);
+    output.values.push_back(
+        {fill(u"CASE WHEN {0} < {1} THEN {0} + 1 ELSE tsql.recursion_exhausted({1}) END", {level, most}),
+         {TypeKind::Int}});
+    output.columns.push_back({.name = levelColumn.toString(), .type = {TypeKind::Int}, .computed = true});
+    m_recursivePart.query = nullptr;
 }
 
 } // namespace kavrel::sql

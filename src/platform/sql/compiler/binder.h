@@ -44,6 +44,8 @@ public:
     const QStringList& tableLocks() const { return m_tableLocks; }
     bool joinsByHashing() const { return m_joinsByHashing; }
     void lockTable(const Relation& relation);
+    /// The levels that a recursive common table expression may go down, 0 for any number.
+    void limitRecursion(int most) { m_mostRecursion = most; }
     QString newAlias() { return m_environment.aliasPrefix() + QString::number(++m_aliases); }
 
     // bind_expressions.cpp
@@ -131,6 +133,8 @@ private:
     BoundQuery pivot(const ast::Pivot& pivot, const Scope* outer);
     BoundQuery unpivot(const ast::Unpivot& unpivot, const Scope* outer, const ast::Position& position);
     QString commonTable(const ast::CommonTable& table, const Scope* outer);
+    /// When `query` is the recursive part being compiled, adds to its list the level of each row it makes.
+    void addRecursionLevel(const ast::Query& query, const Scope& scope, Projection& output);
 
     struct CommonTable {
         RelationPtr relation;
@@ -140,6 +144,12 @@ private:
     Environment& m_environment;
     std::vector<CommonTable> m_commonTables;
     std::pair<const ast::TableRef*, RelationPtr> m_substitute;
+    int m_mostRecursion = 100;
+    /// The recursive part of a common table expression being compiled, and the table that it reads itself as.
+    struct {
+        const ast::Query* query = nullptr;
+        RelationPtr table;
+    } m_recursivePart;
     QStringList m_tableLocks;
     bool m_joinsByHashing = false;
     int m_aliases = 0;

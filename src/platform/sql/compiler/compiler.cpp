@@ -45,6 +45,7 @@ QString assigned(const Code& value, const Type& type, Destination destination) {
 CompiledStatement compileStatement(const ast::Statement& statement, Environment& environment,
                                    const CompileOptions& options) {
     Binder binder(environment);
+    binder.limitRecursion(statement.maxRecursion.value_or(100));
     if (const auto* select = statement.as<ast::SelectStatement>())
         return finished(bindSelect(*select, binder), binder);
     if (const auto* insert = statement.as<ast::Insert>())

@@ -36,6 +36,7 @@ BoundQuery SelectBinder::run(RowOrder order) {
     if (m_select.having)
         clauses += " HAVING " + m_binder.condition(*m_select.having, m_scope);
     m_output = m_binder.projection(m_select.items, m_scope);
+    m_binder.addRecursionLevel(m_query, m_scope, m_output);
     if (m_select.grouping != ast::Grouping::Plain)
         for (RelationColumn& column : m_output.columns)
             column.nullable = true;

@@ -20,9 +20,10 @@ const char* const commitLazily = "SET LOCAL synchronous_commit TO off";
 const char* const setGuard = "SAVEPOINT guard";
 const char* const releaseGuard = "RELEASE guard";
 
+// The server asks every second whether a long statement's program is still there, and ends the statement when not.
 const char* const sessionOptions = "-c DateStyle=ISO,YMD -c extra_float_digits=3 -c bytea_output=hex "
                                    "-c standard_conforming_strings=on -c client_min_messages=error "
-                                   "-c check_function_bodies=off -c jit=off";
+                                   "-c check_function_bodies=off -c jit=off -c client_connection_check_interval=1000";
 
 PGconn* connectTo(const Address& address) {
     const std::pair<const char*, QString> settings[] = {

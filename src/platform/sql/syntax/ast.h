@@ -595,7 +595,8 @@ struct Statement {
 
     Node node;
     Position position;
-    int length = 0; ///< its source is `batch.mid(position.offset, length)`
+    int length = 0;                  ///< its source is `batch.mid(position.offset, length)`
+    std::optional<int> maxRecursion; ///< its OPTION (MAXRECURSION n), 0 for none
 
     template <class T>
     const T* as() const {

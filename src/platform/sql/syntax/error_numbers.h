@@ -15,6 +15,7 @@ constexpr int undeclaredVariable = 137;
 constexpr int mixedAssignment = 141;
 constexpr int orderByNotDistinct = 145;
 constexpr int misplacedAggregate = 147;
+constexpr int recursionOption = 310;
 constexpr int unknownDatePart = 155;
 constexpr int argumentCount = 174;
 constexpr int nestedTooDeeply = 191;

@@ -89,7 +89,7 @@ private:
     bool atFirstCall() const;
     ast::Statements statements();
     ast::StatementPtr statement();
-    ast::StatementPtr located(Node node, const ast::Position& start) const;
+    ast::StatementPtr located(Node node, const ast::Position& start);
     Node statementNode();
     Node dataStatement();
     void modificationTarget(ast::Modification& statement, Key filler);
@@ -155,9 +155,10 @@ private:
     void usesVariable(const QString& name, const ast::Position& where);
 
     QStringList m_parameters;
-    int m_markersBefore = 0;       ///< in the batch, when the text read is a statement of it
-    bool m_valuesOfInsert = false; ///< whether the VALUES to come are those of an INSERT
-    int m_tableLinks = 0;          ///< joins and pivots of the statement being read, each of which deepens its tree
+    int m_markersBefore = 0;           ///< in the batch, when the text read is a statement of it
+    bool m_valuesOfInsert = false;     ///< whether the VALUES to come are those of an INSERT
+    int m_tableLinks = 0;              ///< joins and pivots of the statement being read, each of which deepens its tree
+    std::optional<int> m_maxRecursion; ///< the OPTION (MAXRECURSION n) of the statement being read
 };
 
 } // namespace kavrel::sql

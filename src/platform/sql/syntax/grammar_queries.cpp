@@ -121,9 +121,30 @@ void Grammar::queryTail(Query& query) {
     queryHints();
 }
 
+// Of the hints only MAXRECURSION means something here.
 void Grammar::queryHints() {
-    if (accept("OPTION"))
-        skipBrackets();
+    constexpr int mostRecursion = 32767;
+    if (!accept("OPTION"))
+        return;
+    expect("(");
+    do {
+        if (accept("MAXRECURSION")) {
+            const Position where = position();
+            const qint64 most = at("-") ? (fail(), 0) : integer();
+            if (most > mostRecursion)
+                failAt(where, mistake::recursionOption,
+                       QString("The value %1 specified for the MAXRECURSION option exceeds the allowed maximum of %2.")
+                           .arg(most)
+                           .arg(mostRecursion));
+            m_maxRecursion = int(most);
+            continue;
+        }
+        if (at(")") || at(","))
+            fail();
+        while (!atEnd() && !at(",") && !at(")"))
+            at("(") ? skipBrackets() : void(take());
+    } while (accept(","));
+    expect(")");
 }
 
 Select Grammar::select(Into* into) {

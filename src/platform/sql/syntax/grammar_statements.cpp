@@ -59,8 +59,9 @@ StatementPtr Grammar::statement() {
     return result;
 }
 
-StatementPtr Grammar::located(Node node, const Position& start) const {
-    return std::make_shared<const Statement>(Statement{std::move(node), start, lengthFrom(start)});
+StatementPtr Grammar::located(Node node, const Position& start) {
+    return std::make_shared<const Statement>(
+        Statement{std::move(node), start, lengthFrom(start), std::exchange(m_maxRecursion, std::nullopt)});
 }
 
 Grammar::Node Grammar::statementNode() {

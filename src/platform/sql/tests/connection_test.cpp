@@ -1361,6 +1361,42 @@ TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 0);
 }
 
+// A statement that would run on after its program died, such as a recursion through a cycle without a limit, is
+// ended by the server within seconds, rather than keeping a processor busy until someone ends it by hand.
+TEST_F(Connections, TheServerEndsTheStatementOfAProgramThatDied) {
+    int reported[2];
+    ASSERT_EQ(pipe(reported), 0);
+    const pid_t client = fork();
+    if (client == 0) {
+        Connection doomed(database.address());
+        const int backend = doomed.processId();
+        if (write(reported[1], &backend, sizeof backend) == sizeof backend)
+            doomed.run("WITH R AS (SELECT 1 AS N UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R "
+                       "OPTION (MAXRECURSION 0)");
+        _exit(0);
+    }
+    int backend = 0;
+    ASSERT_EQ(read(reported[0], &backend, sizeof backend), sizeof backend);
+    Link server(database.address());
+    const QByteArray state =
+        "SELECT coalesce(max(state), 'gone') FROM pg_stat_activity WHERE pid = " + QByteArray::number(backend);
+    const auto waitFor = [&](const std::function<bool(const QString&)>& reached) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!reached(server.read(state).text(0)) && waited.elapsed() < 20000)
+            QThread::msleep(50);
+        return waited.elapsed();
+    };
+    waitFor([](const QString& now) { return now == u"active"; });
+    QThread::msleep(500);
+    ASSERT_EQ(server.read(state).text(0), "active");
+
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    EXPECT_LT(waitFor([](const QString& now) { return now == u"gone"; }), 5000);
+    server.read("SELECT pg_terminate_backend(" + QByteArray::number(backend) + ")");
+}
+
 // A statement met for the second time is prepared in the same exchange, behind its savepoint.
 TEST_F(Connections, AStatementIsPreparedOnItsWay) {
     Link link(database.address());

@@ -109,6 +109,32 @@ TEST_F(Queries, TableExpressions) {
     });
 }
 
+// A recursive table expression goes down 100 levels, or as many as OPTION (MAXRECURSION n) allows (0: any number). A
+// row below them ends the statement, and the batch and its transaction go on.
+TEST_F(Queries, ARecursionStopsAtItsLimit) {
+    play({
+        {"WITH R AS (SELECT 1 AS N UNION ALL SELECT N + 1 FROM R WHERE N < 101) SELECT COUNT(*), MAX(N) FROM R",
+         "101|101"},
+        {"WITH R AS (SELECT 1 AS N UNION ALL SELECT N + 1 FROM R WHERE N < 102) SELECT COUNT(*) FROM R", "ERROR 530"},
+        {"WITH R AS (SELECT 1 AS N UNION ALL SELECT N + 1 FROM R WHERE N < 300) SELECT COUNT(*) FROM R "
+         "OPTION (HASH JOIN, MAXRECURSION 299)",
+         "300"},
+        {"WITH R (A, B) AS (SELECT 1, 'x' UNION ALL SELECT 5, 'y' UNION ALL SELECT A + 1, B FROM R WHERE A IN (1, 5)) "
+         "SELECT * FROM R ORDER BY A OPTION (MAXRECURSION 1)",
+         "1|x / 2|x / 5|y / 6|y"},
+        {"WITH R AS (SELECT 1 AS N UNION ALL SELECT N + 1 FROM R WHERE N < 150) "
+         "UPDATE ACT SET LIMIT = (SELECT MAX(N) FROM R) WHERE ID = 1 OPTION (MAXRECURSION 149) "
+         "SELECT LIMIT FROM ACT WHERE ID = 1",
+         "150.00"},
+        {"BEGIN TRAN UPDATE ACT SET PARENT = 3 WHERE ID = 1 "
+         ";WITH T AS (SELECT ID FROM ACT WHERE ID = 1 UNION ALL SELECT A.ID FROM ACT A JOIN T ON A.PARENT = T.ID) "
+         "SELECT COUNT(*) FROM T OPTION (MAXRECURSION 5) SELECT @@TRANCOUNT ROLLBACK",
+         "1 / ERROR 530"},
+        {"SELECT PARENT FROM ACT WHERE ID = 1 OPTION (MAXRECURSION 32767)", "NULL"},
+        {"SELECT 1 OPTION (MAXRECURSION 32768)", "ERROR 310"},
+    });
+}
+
 TEST_F(Queries, AssignVariables) {
     play({
         {"DECLARE @v VARCHAR(2) = 'x' SELECT @v = NAME FROM ACT WHERE ID = 9 SELECT @v SELECT @v = NAME FROM ACT SELECT @v",
