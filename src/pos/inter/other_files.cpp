@@ -128,11 +128,10 @@ void InterFiles::SendCariList(const QString& registerNo) {
 
     ShowBusyStatus("Provizyon Listesi Aktarılıyor.");
     RecordFile provisions(folder + "PROVIZYO.DAT");
-    const sql::Result limits = db().select(
-        "SELECT A.ACTNO, A.CREDITLIMIT, A.DEBITRISK, (SELECT ISNULL(SUM(T.DEBIT), 0) - ISNULL(SUM(T.CREDIT), 0) FROM "
-        "ACTTRANS T WHERE T.COMPANYID = A.COMPANYID AND T.CPERIODID = :PI AND T.ACTID = A.ACTID) AS BALANCE FROM ACT A "
-        "WHERE A.COMPANYID = :CI AND A.CREDITLIMIT > 0 ORDER BY A.ACTNO",
-        session().CPeriodId, session().CompanyId);
+    const sql::Result limits =
+        db().select("SELECT ACTNO, CREDITLIMIT, DEBITRISK, ISNULL(DEBIT, 0) - ISNULL(CREDIT, 0) AS BALANCE FROM ACT "
+                    "WHERE COMPANYID = :CI AND CREDITLIMIT > 0 ORDER BY ACTNO",
+                    session().CompanyId);
     position = 0;
     for (const Values& row : limits.rows) {
         ++position;

@@ -187,6 +187,37 @@ TEST_F(PosStores, InterRegistersOfABranchGetTheFilesOnceAndEachItsOwnMessage) {
     EXPECT_EQ(file("genel/DIPNOTH.8"), "Pazar g\x81n\x81 a\x87\x8D\xA7\x8Dz\r\n");
 }
 
+TEST_F(PosStores, TheProvisionFileLeavesEachAccountItsLimitLessWhatTheCardSaysItOwes) {
+    addRegister(1, "7", "INTER", false);
+    for (const auto& [id, number, limit] : std::vector<std::tuple<int, QString, double>>{
+             {5, "120.01", 1000}, {6, "120.02", 1000}, {7, "120.03", 0}}) // without a limit: not sent
+        insert("ACT", {{"ACTID", id},
+                       {"ACTNO", number},
+                       {"ACTNAME", "Müşteri"},
+                       {"STATUS", 2},
+                       {"MYACT", true},
+                       {"CREDITLIMIT", limit},
+                       {"DEBITRISK", 500}});
+    // The card's balance counts the movements of every period: 400 owed from last year less 150 paid this year.
+    const auto move = [](int account, int period, double debit, double credit) {
+        insert("ACTTRANS", {{"ACTID", account},
+                            {"CPERIODID", period},
+                            {"TRANSDATE", QDateTime({2026, 1, 5}, {})},
+                            {"ITEMNO", 1},
+                            {"DEBIT", debit},
+                            {"CREDIT", credit}});
+    };
+    move(5, PeriodId - 1, 400, 0);
+    move(5, PeriodId, 0, 150);
+    move(6, PeriodId, 100, 400); // in credit: owes nothing
+    Screen send = open("TfrmYazarKasaVeriGonder");
+    send.clickCell("grdYazarKasa", 0, "SEC");
+    send.edit("cbCari").setChecked(true);
+    send.click("btnDorvGonder");
+    EXPECT_EQ(file("genel/PROVIZYO.DAT"), "120.01              ,0000750.00,0000500.00,0001000.00\r\n"
+                                          "120.02              ,0001000.00,0000500.00,0001000.00\r\n");
+}
+
 /// What the progress window was asked to show on its child line.
 struct ChildLines final : ProgressDisplay {
     QStringList& shown;
