@@ -15,6 +15,18 @@ QString jsonText(QString text) {
     return "\"" + text.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\r', "\\r") + "\"";
 }
 
+/// A number as its text, without the zeros that a decimal column's scale adds: 1.50 is "1.5", 2.00 is "2".
+QString numberText(const Value& value) {
+    QString text = value.toString().replace(',', '.');
+    if (text.contains('.') && !text.contains('e', Qt::CaseInsensitive)) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    return text.isEmpty() ? QString("0") : text;
+}
+
 QString member(const sql::Column& column, const Value& value) {
     using sql::DataType;
     QString text;
@@ -23,9 +35,7 @@ QString member(const sql::Column& column, const Value& value) {
     case DataType::Money:
     case DataType::Real:
     case DataType::Float:
-        text = value.toString().replace(',', '.');
-        if (text.isEmpty())
-            text = "0";
+        text = numberText(value);
         break;
     case DataType::Date:
     case DataType::SmallDateTime:
