@@ -16,6 +16,15 @@ bool among(int value, std::initializer_list<int> values) {
 
 QString isoDate(const QDate& day) { return day.toString("yyyy-MM-dd"); }
 
+/// A column's text cut to its width, null where the column is: a voucher without a description lacks its comment
+/// whatever its kind, where an empty one may be excused.
+QString textOrNull(const Field& field, int width) {
+    if (field.IsNull())
+        return {};
+    const QString text = field.AsString().left(width);
+    return text.isNull() ? QString("") : text;
+}
+
 /// Upper case as the vouchers' comments are compared: "i" becomes the plain "I".
 QString plainUpper(QString text) { return text.replace(u'i', u'I').replace(u'ı', u'I').replace(u'İ', u'I').toUpper(); }
 
@@ -173,7 +182,7 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
         LedgerRow row;
         row.entryNumberCounter = fAccbookno.AsInteger();
         row.lineNumberCounter = row.entryNumberCounter;
-        row.entryComment = fEntrycomment.AsString().left(64);
+        row.entryComment = textOrNull(fEntrycomment, 64);
         row.enteredBy = fEnteredby.AsString().left(32);
         if (row.enteredBy.isEmpty())
             row.enteredBy = creator.left(32);
@@ -236,7 +245,8 @@ QString LedgerFault::text() const {
 namespace {
 
 bool missesComment(const LedgerRow& row) {
-    return row.documentType == "other" && row.entryComment.trimmed().isEmpty() && row.tag.trimmed() != "0";
+    return row.documentType == "other" &&
+           (row.entryComment.isNull() || (row.entryComment.trimmed().isEmpty() && row.tag.trimmed() != "0"));
 }
 
 bool missesDocumentNumber(const LedgerRow& row) {

@@ -9,7 +9,7 @@ namespace kavrel {
 /// One line of an accounting voucher as the e-ledger carries it; the header fields repeat on every line.
 struct LedgerRow {
     int entryNumberCounter = 0; ///< the voucher's journal number
-    QString entryComment;
+    QString entryComment;       ///< null where the voucher has no description, empty where it has an empty one
     QString enteredBy;
     QString enteredDate;
     QString entryNumber; ///< the voucher's own number

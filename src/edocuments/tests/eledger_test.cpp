@@ -89,6 +89,32 @@ TEST(LedgerCheck, GatesOnEveryRowOnceAnEntry) {
     EXPECT_EQ(ledgerGate(checkLedgerRows(rows)), 3);
 }
 
+TEST(LedgerCheck, AnOtherDocumentWantsItsVouchersCommentAndOnlyKindZeroMayLeaveItEmpty) {
+    struct Case {
+        QString type, comment, tag;
+        bool withoutDescription;
+        int fault;
+    };
+    for (const Case& c : std::vector<Case>{{"other", "", "0", true, 1},
+                                           {"other", "", "302", true, 1},
+                                           {"other", "", "0", false, 0},
+                                           {"other", " ", "302", false, 1},
+                                           {"other", "Açılış", "302", false, 0},
+                                           {"receipt", "", "105", true, 0}}) {
+        LedgerRow row;
+        row.documentType = c.type;
+        row.tag = c.tag;
+        row.entryComment = c.withoutDescription ? QString() : c.comment;
+        row.documentNumber = "B-1";
+        row.accountMainDescription = "KASA";
+        row.entryNumberCounter = 1;
+        const std::string label =
+            (c.type + '/' + c.tag + '/' + (c.withoutDescription ? "null" : c.comment)).toStdString();
+        EXPECT_EQ(ledgerRowFault(row), c.fault) << label;
+        EXPECT_EQ(checkLedgerRows({row}).size(), c.fault ? 1u : 0u) << label;
+    }
+}
+
 class ELedger : public CompanyTest {
 protected:
     static constexpr int Cash = 9301, Sales = 9302, Vat = 9303;
@@ -224,6 +250,16 @@ TEST_F(ELedger, LockedVouchersAreLeftOutAndAnEmptyCommentTakesItsKind) {
     EXPECT_EQ(rows[0].documentTypeDescription, "Çek Bordrosu");
     EXPECT_EQ(rows[0].documentNumber, "CB-7");
     EXPECT_EQ(GetDataAsString("SELECT DESCRIPTION FROM ACCRECEIPT WHERE RECEIPTID = 2"), "Çek Bordrosu");
+}
+
+TEST_F(ELedger, AVoucherWithoutADescriptionIsToldFromOneWithAnEmptyDescription) {
+    db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = NULL WHERE RECEIPTID = 1");
+    db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2");
+    const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[0].entryComment.isNull());
+    EXPECT_FALSE(rows[2].entryComment.isNull());
+    EXPECT_TRUE(rows[2].entryComment.isEmpty());
 }
 
 TEST_F(ELedger, EachLineNamesTheDocumentBehindIt) {
