@@ -18,9 +18,9 @@ QString green(const QString& text) { return FormatRichText(text, false, Green); 
 
 class ListMerge {
 public:
-    ListMerge(DataSet& list, TDocumentType kind, EDocumentDesk* desk)
+    ListMerge(DataSet& list, TDocumentType kind, EDocumentDesk* desk, RecordedIn books)
         : list(list), isDispatch(kind == dteDespatch), columns(kindOf(kind)),
-          gauge(desk ? desk->listingGauge() : nullptr) {}
+          gauge(desk ? desk->listingGauge() : nullptr), books(books) {}
 
     void run(const std::vector<ListedDocument>& documents, bool onlyAwaiting) {
         listed = static_cast<int>(documents.size());
@@ -59,7 +59,9 @@ private:
 
     void markRecorded(const QString& uuid) {
         TupQuery stored(QString("SELECT TRANSTYPE, RECEIPTID, %1 ANSWER FROM %2 WHERE %3 AND %4 = :UUID AND %4 <> ''")
-                            .arg(columns.stateTextColumn, columns.table, CompanyPeriodCond(), columns.uuidColumn),
+                            .arg(columns.stateTextColumn, columns.table,
+                                 books == RecordedIn::AnyPeriod ? CompanyCond() : CompanyPeriodCond(),
+                                 columns.uuidColumn),
                         uuid);
         if (stored["ANSWER"].AsString().startsWith("RED:")) {
             list["StatusCode"] = RejectedByCompany;
@@ -105,6 +107,7 @@ private:
     const bool isDispatch;
     const EDocumentKind& columns;
     TupLabel* gauge;
+    const RecordedIn books;
     const int before = list.RecordCount();
     int listed = 0, added = 0, recorded = 0, waiting = 0, rejected = 0;
 };
@@ -112,10 +115,10 @@ private:
 } // namespace
 
 void DocumentToTmpTable(DataSet& list, TDocumentType kind, const std::vector<ListedDocument>& documents,
-                        Component* desk) {
+                        Component* desk, RecordedIn books) {
     auto* listing = dynamic_cast<EDocumentDesk*>(desk);
     const Quiet quiet(list);
-    ListMerge(list, kind, listing).run(documents, listing && listing->listsOnlyAwaiting());
+    ListMerge(list, kind, listing, books).run(documents, listing && listing->listsOnlyAwaiting());
 }
 
 } // namespace kavrel

@@ -78,7 +78,8 @@ int TdmFINANSBANK::GetAvailableDocsByDate(const QDateTime& from, const QDateTime
         }
         if (!tmpGelenFaturalar.Active())
             tmpGelenFaturalar.Open();
-        DocumentToTmpTable(tmpGelenFaturalar, dteInvoice, documents, desk);
+        // An invoice recorded in an earlier period is recorded all the same.
+        DocumentToTmpTable(tmpGelenFaturalar, dteInvoice, documents, desk, RecordedIn::AnyPeriod);
         return 0;
     } catch (const Error& error) {
         MsgUyar("GetAvaliableInvoices : \r\n\r\n" + error.message(), mtError);

@@ -227,6 +227,11 @@ TEST_F(Qnb, AnArchiveInvoiceGoesToItsServiceAndItsViewComesBack) {
 }
 
 TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
+    // Recorded in the last period, the invoice is recorded for this one too.
+    insert("INVOICE", {{"CPERIODID", PeriodId - 1},
+                       {"RECEIPTID", 71},
+                       {"TRANSTYPE", 201},
+                       {"EINVGUID", "5B0D3F5E-0000-4000-8000-000000000001"}});
     server.onBare<gelenBelgeleriListeleExt>([](auto) {
         return gelenBelgeleriListeleExtResponse{{{.belgeNo = "GLN2026000000007",
                                                   .belgeTarihi = "20260305",
@@ -242,9 +247,10 @@ TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
         0);
     const gelenBelgeParametreleri asked = *received<gelenBelgeleriListeleExt>().at(0).parametreler;
     EXPECT_EQ(asked.gelisTarihiBaslangic.value_or("") + '-' + asked.gelisTarihiBitis.value_or(""), "20260301-20260331");
-    EXPECT_THAT(
-        listed(module->tmpGelenFaturalar, {"UUID", "InvoiceId", "Issuedate", "Sendertaxid"}),
-        ElementsAre(QString("5B0D3F5E-0000-4000-8000-000000000001|GLN2026000000007|05.03.2026|") + RegisteredTaxNo));
+    EXPECT_THAT(listed(module->tmpGelenFaturalar,
+                       {"RowNo", "UUID", "InvoiceId", "Issuedate", "Sendertaxid", "KAYITLI", "ROOTID"}),
+                ElementsAre(QString("1|5B0D3F5E-0000-4000-8000-000000000001|GLN2026000000007|05.03.2026|") +
+                            RegisteredTaxNo + "|True|71"));
 
     // The document comes as text inside the reply; what it escapes itself stays escaped.
     server.onBare<gelenBelgeXmlleriniAl>(
