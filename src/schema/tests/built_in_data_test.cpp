@@ -179,6 +179,43 @@ TEST_F(BuiltInData, APeriodsChartHoldsTheCostAccountsThatItsCompanyChose) {
     EXPECT_EQ(chartOf(9, "7/B"), "7 700 790 799 600");
 }
 
+TEST_F(BuiltInData, TheNewerExemptionCodesCarryTheirOfficialNamesWhole) {
+    const std::pair<const char*, const char*> names[] = {
+        {"EXCLUDEREASON241",
+         "TürkAkım Gaz Boru Hattı Projesine İlişkin Anlaşmanın (9/b) Maddesinde Yer Alan Hizmetler"},
+        {"EXCLUDEREASON242", "KDV 17/4-ö md. Gümrük Antrepoları, Geçici Depolama Yerleri ile Gümrüklü Sahalarda, "
+                             "İthalat ve İhracat İşlemlerine konu mallar ile transit rejim kapsamında işlem gören "
+                             "mallar için verilen ardiye, depolama ve terminal hizmetleri"},
+        {"EXCLUDEREASON333", "KDV 13/k md. Kapsamında Genel ve Özel Bütçeli Kamu İdarelerine, İl Özel İdarelerine, "
+                             "Belediyelere ve Köylere bağışlanan Tesislerin İnşasına İlişkin İstisna"},
+        {"EXCLUDEREASON336", "Geçici 40 UEFA Müsabakaları Kapsamında Yapılacak Teslim ve Hizmetler"},
+        {"EXCLUDEREASON343", "Genel Bütçeli Kamu İdarelerine Bağışlanacak Konutların Yabancı Devlet Kurum ve "
+                             "Kuruluşlarına Teslimine İlişkin İstisna"},
+        {"IHRACATREASON704", "3065 sayılı KDV Kanununun (11/1-c) maddesi ve 4760 s. ÖTV Kanununun 8/2. Md. "
+                             "Kapsamındaki İhraç Kayıtlı Satış"}};
+    for (const auto& [key, name] : names)
+        EXPECT_EQ(db.scalar("SELECT DESCRIPTION FROM GLBSPECDEF WHERE COMPANYID = 0 AND ROOT = 'VE_INVOICE' AND "
+                            "ROOTFIELD + CODE = :KEY",
+                            QString(key))
+                      .toString(),
+                  name)
+            << key;
+    // Each list keeps the codes in order, the new ones among them.
+    EXPECT_EQ(db.scalar("SELECT STRING_AGG(CODE, ',') WITHIN GROUP (ORDER BY ITEMNO) FROM GLBSPECDEF WHERE "
+                        "ROOTFIELD = 'EXCLUDEREASON' AND CODE BETWEEN '326' AND '351'")
+                  .toString(),
+              "326,327,328,329,330,331,332,333,334,335,336,337,338,339,340,341,342,343,350,351");
+    // A new company's declaration takes them as its partial and full exemptions.
+    addPeriod();
+    EXPECT_EQ(
+        db.scalar("SELECT STRING_AGG(KOD, ',') WITHIN GROUP (ORDER BY TIP, EBEYANKDV1COMBOID) FROM EBEYANKDV1COMBO "
+                  "WHERE COMPANYID = 5 AND (TIP = 3 AND KOD > '239' OR TIP = 4 AND KOD > '327')")
+            .toString(),
+        "240,241,242,250,251,328,329,330,331,332,333,334,335,336,337,338,339,340,341,342,343,350,351");
+    EXPECT_EQ(db.scalar("SELECT ACIKLAMA FROM EBEYANKDV1COMBO WHERE COMPANYID = 5 AND KOD = '242'").toString(),
+              names[1].second);
+}
+
 TEST_F(BuiltInData, EveryLookupOpensWithItsColumns) {
     for (const DataRow& lookup : builtInRows("COMBO")) {
         if (!lookup["COMBOSQL"].isEmpty()) {
