@@ -117,7 +117,11 @@ void deleteDeliveryOrder(int receiptId) {
         throw Error("Sevk Edilmiş Silemezsiniz!");
     if (!rows[0][1].isNull())
         throw Error("Teslim Edilmiş Silemezsiniz!");
-    for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN", "ORDERSITEM", "ORDERS"})
+    // An order's number is the company's own in every period, so its payments go whichever period took them.
+    for (const char* payments : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
+        db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(payments), s.CompanyId,
+                     receiptId);
+    for (const char* table : {"ORDERSITEM", "ORDERS"})
         db().execute(
             QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
             s.CompanyId, s.CPeriodId, receiptId);

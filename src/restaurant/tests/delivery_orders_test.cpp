@@ -89,8 +89,13 @@ TEST_F(DeliveryOrders, OnlyAnOrderNotSentOutIsDeleted) {
     dispatchOrders({order}, 12);
     EXPECT_THROW(deleteDeliveryOrder(order), Error);
     db().execute("UPDATE ORDERS SET DUEDATE = NULL");
+    // A payment taken while another period was open goes with the order all the same.
+    insert("RESTTAHSIL", {{"CPERIODID", PeriodId + 1}, {"TRANSTYPE", 103}, {"RECEIPTID", order}});
+    for (const char* payments : {"RESTTAHSILPARA", "RESTTAHSILURUN"})
+        insert(payments, {{"CPERIODID", PeriodId + 1}, {"TRANSTYPE", 103}, {"RECEIPTID", order}, {"ITEMNO", 1}});
     deleteDeliveryOrder(order);
     EXPECT_EQ(count("ORDERS") + count("ORDERSITEM"), 0);
+    EXPECT_EQ(count("RESTTAHSIL") + count("RESTTAHSILPARA") + count("RESTTAHSILURUN"), 0);
 }
 
 } // namespace
