@@ -1,5 +1,7 @@
 #include "core/session/system_parameters.h"
 
+#include "core/data/transactions.h"
+#include "core/log/log.h"
 #include "core/session/session.h"
 #include "core/settings/cipher.h"
 #include "core/text/text.h"
@@ -23,16 +25,32 @@ QHash<QString, QString>& parameters() {
 void LoadSysParams() {
     TfrmFinansLib& state = session();
     parameters().clear();
-    state.edefterSirketi = false;
-    // Of two rows with one name the lowest value counts, so it comes last.
-    const sql::Result result = db().select(R"(
-        SELECT PARAMNAME, PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID = :CI AND CPERIODID = :CPI
-        ORDER BY PARAMVALUE DESC)",
-                                           state.CompanyId, state.CPeriodId);
+    sql::Result result;
+    bool read = false;
+    // A list that cannot be read is logged and stays empty, and the e-ledger switch keeps what it was.
+    runWithoutRaising(
+        Access::Read,
+        [&] {
+            // Of two rows with one name the lowest value counts, so it comes last.
+            result = db().select(R"(
+                SELECT PARAMNAME, PARAMVALUE FROM UPSYSPARAM WHERE COMPANYID = :CI AND CPERIODID = :CPI
+                ORDER BY PARAMVALUE DESC)",
+                                 state.CompanyId, state.CPeriodId);
+            read = true;
+        },
+        [](const Error& error) { logFailure("LoadSysParams:", error); });
+    if (!read)
+        return;
     for (const Values& row : result.rows)
         parameters().insert(row[0].toString().toUpper(), parameterValue(row[0].toString(), row[1].toString()));
-    state.edefterSirketi =
-        db().scalar("SELECT EDEFTERSIRKETI FROM COMPANY WHERE COMPANYID = :CI", state.CompanyId).toBool();
+    state.edefterSirketi = false;
+    runWithoutRaising(
+        Access::Read,
+        [&] {
+            state.edefterSirketi =
+                db().scalar("SELECT EDEFTERSIRKETI FROM COMPANY WHERE COMPANYID = :CI", state.CompanyId).toBool();
+        },
+        [](const Error&) {});
 }
 
 QString GetSysParam(const QString& name) { return parameters().value(name.toUpper()); }

@@ -32,6 +32,16 @@ TEST_F(SessionData, ParametersBelongToThePeriodAndCostNoStatement) {
     EXPECT_EQ(GetSysParam("SAYI"), "");
 }
 
+TEST_F(SessionData, ParametersThatCannotBeReadAreLoggedAndTheELedgerSwitchKeepsWhatItWas) {
+    setParameter("YESNO_A", "20");
+    session().edefterSirketi = true;
+    db().execute("EXEC sp_rename 'UPSYSPARAM.PARAMVALUE', 'PARAMDEGERI', 'COLUMN'");
+    expectLogged("LoadSysParams:");
+    EXPECT_NO_THROW(LoadSysParams());
+    EXPECT_FALSE(isSwitchOn("YESNO_A"));
+    EXPECT_TRUE(session().edefterSirketi);
+}
+
 TEST_F(SessionData, ConditionsTakeTheOtherPeriodsOnlyWhenThereAreAny) {
     EXPECT_EQ(AliasCompanyPeriodInCond("A"), " A.COMPANYID = 11 AND  A.CPERIODID  IN (12)");
     EXPECT_EQ(AddPeriodColumn("SELECT") + AddPeriodColumn("GROUP BY"), "SELECT 0 AS CPERIODID, ");
