@@ -9,7 +9,8 @@ namespace {
 
 constexpr auto generalStart = "COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND PARAMNAME = 'BASLANGICSERINO'";
 
-/// Entries and exits alternate, so an odd number of movements means that the serial is in stock.
+/// Entries and exits alternate, so an odd number of movements means that the serial is in stock. The movements of
+/// every period count: a serial bought last year and sold this year is out of stock, whichever period is open.
 void recountStatus(int root, int rootId, bool countsItself) {
     db().execute(R"(
         UPDATE STOCKSERIES

@@ -37,6 +37,7 @@ BEGIN
 END
 GO
 
+-- A customer without a last name is named by the first name alone; a missing last name does not empty the name.
 CREATE FUNCTION GETCRMMUSTERIADI (@COMPANYID INT, @ID INT) RETURNS NVARCHAR(201) AS
 BEGIN
     RETURN (SELECT TOP 1 RTRIM(ISNULL(FIRSTNAME, '') + ' ' + ISNULL(LASTNAME, '')) FROM CRMCONTACTS
