@@ -107,6 +107,9 @@ QString systemdUnitText(const QString& serviceName, const QString& program, cons
                    "Restart=on-failure\n"
                    "RestartForceExitStatus=75\n"
                    "RestartSec=5\n"
+                   // Every client, report and database connection is a descriptor; the servers' own caps stay below
+                   // the usual 1,024 too, so this is room rather than the guard.
+                   "LimitNOFILE=8192\n"
                    "\n"
                    "[Install]\n"
                    "WantedBy=default.target\n")

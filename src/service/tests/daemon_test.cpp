@@ -29,9 +29,9 @@ TEST(ServiceProcess, InstallSwitchesAreFoundInAnyCaseAfterTheirSign) {
 TEST(ServiceProcess, TheUnitRunsTheProgramOnItsDataAndStartsItAgainWhenAsked) {
     const QString unit =
         systemdUnitText("ZelvoReportingServiceB", "/opt/kavrel/bin/zelvoreportingservice", "/srv/veri/");
-    for (const char* line :
-         {"ExecStart=\"/opt/kavrel/bin/zelvoreportingservice\"", "Environment=\"KAVREL_HOME=/srv/veri/\"",
-          "Type=simple", "Restart=on-failure", "RestartForceExitStatus=75", "WantedBy=default.target"})
+    for (const char* line : {"ExecStart=\"/opt/kavrel/bin/zelvoreportingservice\"",
+                             "Environment=\"KAVREL_HOME=/srv/veri/\"", "Type=simple", "Restart=on-failure",
+                             "LimitNOFILE=8192", "RestartForceExitStatus=75", "WantedBy=default.target"})
         EXPECT_TRUE(unit.split('\n').contains(line)) << line;
     EXPECT_TRUE(unit.startsWith("[Unit]\nDescription=ZelvoReportingServiceB"));
     EXPECT_TRUE(systemdUnitPath("ZelvoReportingService").endsWith("/systemd/user/ZelvoReportingService.service"));

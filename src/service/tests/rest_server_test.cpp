@@ -180,6 +180,42 @@ TEST_F(RestService, ALongStatementHoldsUpNeitherOtherClientsNorTheConsole) {
     EXPECT_EQ(QJsonDocument::fromJson(slow->readAll()).object()["result"].toArray(), QJsonArray{true});
 }
 
+TEST_F(RestService, OnlyASessionThatGaveTheKeySendsALongStatementAndAnAnnouncedBodyIsRefusedBeforeItIsRead) {
+    ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
+    const auto ask = [&](const QByteArray& head, const QByteArray& body) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(rest().port()));
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(head);
+        // What a refusal says comes before the body is sent.
+        QByteArray said;
+        (void)QTest::qWaitFor(
+            [&] { return !(said += socket.readAll()).isEmpty() || socket.state() != QAbstractSocket::ConnectedState; },
+            400);
+        if (said.isEmpty()) {
+            socket.write(body);
+            (void)QTest::qWaitFor([&] { return (said += socket.readAll()).contains("\r\n\r\n{"); }, 10000);
+        }
+        return said;
+    };
+    const QByteArray statement =
+        QJsonDocument(QJsonArray{"SELECT '" + QString(100'000, u'a') + "' AS UZUN"}).toJson(QJsonDocument::Compact);
+    const auto head = [&](const QString& session, qint64 length) {
+        return "POST /datasnap/rest/TServerMethods1/GetDataJSON HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+               (session.isEmpty() ? QByteArray() : "Pragma: dssession=" + session.toLatin1() + "\r\n") +
+               "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
+    };
+    EXPECT_TRUE(ask(head(session, statement.size()), statement).contains(QString(100'000, u'a').toLatin1()));
+    EXPECT_TRUE(ask(head({}, statement.size()), statement).startsWith("HTTP/1.1 413")) << "without a session";
+    EXPECT_TRUE(ask(head("123456789", statement.size()), statement).startsWith("HTTP/1.1 413"))
+        << "with a session that is no one's";
+    EXPECT_TRUE(ask(head(session, 4'294'967'296), {}).startsWith("HTTP/1.1 413")) << "4 GB even with the key";
+    // A keyless call of a few values is still answered as the method answers it.
+    const QByteArray few = QJsonDocument(QJsonArray{"DELETE FROM COMPANY"}).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(ask(head({}, few.size()), few).contains("{\"result\":[{\"columns\""));
+    EXPECT_EQ(count("COMPANY"), 2);
+}
+
 /// A server of its own, with room for two sessions that end after half a second without requests.
 class RestSessions : public CompanyTest {
 protected:

@@ -13,9 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHttpServer>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -72,21 +69,21 @@ ReportServer::~ReportServer() {
 }
 
 void ReportServer::start() {
-    auto listening = std::make_unique<QHttpServer>();
-    serveWith(*listening, pool, [this](const HttpRequest& request) {
-        // Each thread of the pool keeps a connection of its own.
-        if (!settings.database.database.isEmpty() && !db().isOpen())
-            db().open(settings.database);
-        return answer(request);
-    });
-    listenSecurely(*listening, settings.address, settings.port, settings.certificate, settings.key);
+    auto listening = std::make_unique<WebServer>(
+        pool,
+        [this](const HttpRequest& request) {
+            // Each thread of the pool keeps a connection of its own.
+            if (!settings.database.database.isEmpty() && !db().isOpen())
+                db().open(settings.database);
+            return answer(request);
+        },
+        settings.limits);
+    listening->listen(settings.address, settings.port, settings.certificate, settings.key);
     server = std::move(listening);
     logKind("INFO", "Rapor sunucusu başlatıldı: http://localhost:" + QString::number(port()));
 }
 
-int ReportServer::port() const {
-    return server && !server->serverPorts().isEmpty() ? server->serverPorts().first() : 0;
-}
+int ReportServer::port() const { return server ? server->port() : 0; }
 
 HttpReply ReportServer::answer(const HttpRequest& request) {
     const QByteArray authorization = request.header("Authorization");

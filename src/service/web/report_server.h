@@ -8,8 +8,6 @@
 #include <QThreadPool>
 #include <memory>
 
-class QHttpServer;
-
 namespace kavrel {
 namespace report {
 class Report;
@@ -27,6 +25,7 @@ struct ReportServerSettings {
     bool companyEquals = true; ///< the company filter by equality; off: by a list
     bool periodEquals = true;
     sql::Address database = {}; ///< where the threads that prepare reports connect; empty: the caller's connection
+    HttpLimits limits = {};
 };
 
 /// Prepares a report of the report folder for a browser or a mobile client, kept to the configured company and
@@ -50,7 +49,7 @@ public:
 private:
     ReportServerSettings settings;
     QThreadPool pool;
-    std::unique_ptr<QHttpServer> server;
+    std::unique_ptr<WebServer> server;
 };
 
 /// Seconds as "1 g 1 sa 1 dk", and with seconds "... 1 sn"; 0 is empty.

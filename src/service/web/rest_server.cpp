@@ -7,15 +7,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHttpServer>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <sodium.h>
 
 namespace kavrel::service {
@@ -109,6 +107,7 @@ struct RestServer::Session {
     std::mutex use; ///< a session's requests run one after the other
     std::unique_ptr<sql::Connection> connection;
     QString SessionApiKey;
+    std::atomic<bool> keyed = false; ///< whether SetApiKey accepted a key, for the server's thread to read
     QDateTime lastUse = QDateTime::currentDateTimeUtc();
 
     ~Session() { close(); }
@@ -150,17 +149,20 @@ RestServer::~RestServer() {
 }
 
 void RestServer::start() {
-    server = std::make_unique<QHttpServer>();
-    serveWith(*server, pool, [this](const HttpRequest& request) { return answer(request); });
-    listenSecurely(*server, settings.address, settings.port, settings.certificate, settings.key);
+    server = std::make_unique<WebServer>(
+        pool, [this](const HttpRequest& request) { return answer(request); }, settings.limits,
+        [this](const HttpRequest& head) { return bodyLimitOf(head); });
+    server->listen(settings.address, settings.port, settings.certificate, settings.key);
     listening = settings.port;
     logKind("INFO", "RestServer başlatıldı Port:" + QString::number(settings.port));
 }
 
-int RestServer::port() const {
-    if (!server || server->servers().isEmpty())
-        return 0;
-    return server->serverPorts().isEmpty() ? 0 : server->serverPorts().first();
+int RestServer::port() const { return server ? server->port() : 0; }
+
+qsizetype RestServer::bodyLimitOf(const HttpRequest& head) {
+    QString id;
+    const std::shared_ptr<Session> session = head.path.startsWith(MethodsPath) ? sessionOf(head, id) : nullptr;
+    return session && session->keyed ? settings.longestKeyedBody : settings.limits.longestBody;
 }
 
 QString RestServer::sessionIds() const {
@@ -319,6 +321,7 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
         if (!session || !keyAccepted(key))
             return result({false});
         session->SessionApiKey = key;
+        session->keyed = true;
         return result({true});
     }
     if (name == "ExecuteSQL")

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 
-class QHttpServer;
 class QTimer;
 
 namespace kavrel::service {
@@ -26,6 +25,8 @@ struct RestSettings {
     QString staticFolder;              ///< style sheets, scripts and pictures, served by their extension
     int sessionMilliseconds = 120'000; ///< a session without requests for this long ends
     int sessionLimit = 32;             ///< at most this many sessions; a new one ends the one idle longest
+    HttpLimits limits = {};            ///< its body limit is that of a request from a session without the key
+    qsizetype longestKeyedBody = 4 * 1024 * 1024; ///< the longest body of a session that gave the key
 };
 
 /// The service's remote database interface for mobile and web clients, and its report download. docs/service.md
@@ -42,6 +43,9 @@ public:
     QString sessionIds() const;
 
     HttpReply answer(const HttpRequest& request);
+    /// The longest body that the request may carry, told by its head: only a session that gave the key sends
+    /// statements; without one a request carries a key or a few values.
+    qsizetype bodyLimitOf(const HttpRequest& head);
 
 private:
     struct Session;
@@ -60,7 +64,7 @@ private:
 
     RestSettings settings;
     QThreadPool pool;
-    std::unique_ptr<QHttpServer> server;
+    std::unique_ptr<WebServer> server;
     mutable std::mutex sessionsGuard;
     std::map<QString, std::shared_ptr<Session>> sessions;
     QTimer* sweeper;
