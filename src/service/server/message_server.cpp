@@ -4,8 +4,10 @@
 #include "core/session/passwords.h"
 #include "core/text/text.h"
 #include "platform/data/database.h"
+#include "service/protocol/listener.h"
 #include "service/server/service_log.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -63,7 +65,8 @@ struct MessageServer::Connection {
     std::unique_ptr<LogOnAttempt> attempt;
     QString sessionKey;
     int remotePort = 0;
-    QTimer deadline;
+    QTimer deadline; ///< for its log-on, and once logged on for its silence
+    QElapsedTimer since;
     bool dropped = false;
 
     Connection(QTcpSocket* socket, qsizetype longest) : socket(socket), reader(longest) {}
@@ -77,14 +80,14 @@ MessageServer::MessageServer(ServiceHooks hooks, ServerLimits limits)
 
 MessageServer::~MessageServer() { ResetAllConnections(); }
 
-void MessageServer::listen(const QString& address, int port) {
-    server = std::make_unique<QTcpServer>();
+void MessageServer::listen(const QString& address, int port, const QString& certificate, const QString& key) {
+    try {
+        server = listenOn(address, port, certificate, key);
+    } catch (const Error& error) {
+        server.reset();
+        throw Error("Sunucu Socket Başlatılamadı :\n" + error.message());
+    }
     server->setMaxPendingConnections(limits.connections);
-    const QHostAddress host(address.isEmpty() ? QString("127.0.0.1") : address);
-    if (host.isNull())
-        throw Error("Sunucu adresi okunamadı: " + address);
-    if (!server->listen(host, quint16(port)))
-        throw Error("Sunucu Socket Başlatılamadı :\n" + server->errorString());
     connect(server.get(), &QTcpServer::newConnection, this, [this] { accept(); });
     logKind("INFO", "Sunucu Socket Başlatıldı Port=" + QString::number(server->serverPort()));
 }
@@ -103,9 +106,18 @@ void MessageServer::setWatchdogInterval(int milliseconds) { watchdog->start(std:
 void MessageServer::accept() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
-        // A peer may wait for its log-on on only a few connections: one more is refused, and none that is logging on
-        // is dropped for it.
-        const bool tooMany = waitingFrom(peer) >= limits.connectionsPerAddress;
+        // A peer may wait for its log-on on only a few connections. One more displaces the one of them that has waited
+        // longest, once that has had a moment to finish, so that connections held open from an address keep no
+        // rightful log-on from it out; sooner, the newcomer is refused.
+        bool tooMany = waitingFrom(peer) >= limits.connectionsPerAddress;
+        if (tooMany) {
+            if (Connection* oldest = longestWaitingFrom(peer);
+                oldest && oldest->since.elapsed() >= limits.displaceAfterMilliseconds) {
+                logKind("SOCKET", "oturum açmayan bağlantı kapatıldı, yeni bağlantıya yer açıldı :" + peer.toString());
+                drop(*oldest);
+                tooMany = false;
+            }
+        }
         if (tooMany || (int(connections.size()) >= limits.connections && !makeRoomFor(peer))) {
             logKind("SOCKET", "istemci bağlantısı reddedildi, çok fazla bağlantı :" + peer.toString());
             socket->abort();
@@ -127,14 +139,29 @@ void MessageServer::accept() {
         connect(&raw->deadline, &QTimer::timeout, this, [this, raw] {
             if (raw->stage != Stage::LoggedOn) {
                 logKind("SOCKET", "oturum açmayan istemci kapatıldı :" + raw->socket->peerAddress().toString());
-                drop(*raw);
+                return drop(*raw);
             }
+            // A logged-on client that has gone quiet for long holds a place that others may need.
+            logKind("SOCKET", "uzun süre sessiz kalan istemci kapatıldı : " + raw->user + " " +
+                                  raw->socket->peerAddress().toString());
+            if (!ResetConnection(raw->remotePort))
+                drop(*raw);
         });
         raw->deadline.start(limits.logOnSeconds * 1000);
+        raw->since.start();
         connections.push_back(std::move(connection));
         logKind("SOCKET",
                 "istemci bağlantı sağlandı :" + peer.toString() + " [" + QString::number(raw->remotePort) + "]");
     }
+}
+
+MessageServer::Connection* MessageServer::longestWaitingFrom(const QHostAddress& address) const {
+    Connection* oldest = nullptr;
+    for (const auto& connection : connections)
+        if (connection->stage != Stage::LoggedOn && connection->socket->peerAddress() == address &&
+            (!oldest || connection->since.elapsed() > oldest->since.elapsed()))
+            oldest = connection.get();
+    return oldest;
 }
 
 int MessageServer::waitingFrom(const QHostAddress& address) const {
@@ -166,6 +193,8 @@ bool MessageServer::makeRoomFor(const QHostAddress& newcomer) {
 }
 
 void MessageServer::read(Connection& connection) {
+    if (connection.stage == Stage::LoggedOn)
+        connection.deadline.start(limits.idleSeconds * 1000);
     if (!connection.reader.add(connection.socket->readAll())) {
         logKind("HATA", "Çok uzun ileti, bağlantı kapatıldı :" + connection.socket->peerAddress().toString());
         return drop(connection);
@@ -249,10 +278,16 @@ void MessageServer::answerChallenge(Connection& connection, const QString& messa
         send(connection, {{"req", "refused"}, {"smsg", Refused}});
         return drop(connection);
     }
+    if (const QString refusal = placeRefusedTo(connection); !refusal.isEmpty()) {
+        logKind("SOCKET", "oturum açma reddedildi, " + refusal + " : " + connection.user + " " +
+                              connection.socket->peerAddress().toString());
+        send(connection, {{"req", "refused"}, {"smsg", refusal}});
+        return drop(connection);
+    }
     connection.sessionKey = connection.attempt->sessionKey();
     connection.attempt.reset();
     connection.stage = Stage::LoggedOn;
-    connection.deadline.stop();
+    connection.deadline.start(limits.idleSeconds * 1000);
 
     RefreshLabels();
     QTcpSocket& socket = *connection.socket;
@@ -269,6 +304,28 @@ void MessageServer::answerChallenge(Connection& connection, const QString& messa
          {{"cmd", connection.oldStyleAnswer ? "LC" : "L"}, {"usr", connection.user}, {"ausrs", BuildUserList()}},
          connection.oldStyleAnswer);
     AnnounceUserList();
+}
+
+QString MessageServer::placeRefusedTo(const Connection& connection) const {
+    // An administrator always finds a place: the others leave some, and only the total bounds the administrators.
+    if (connection.administrator)
+        return {};
+    int ofUser = 0, fromAddress = 0, others = 0;
+    const QHostAddress address = connection.socket->peerAddress();
+    for (const auto& other : connections) {
+        if (other.get() == &connection || other->stage != Stage::LoggedOn || other->administrator)
+            continue;
+        ++others;
+        ofUser += other->user.compare(connection.user, Qt::CaseInsensitive) == 0;
+        fromAddress += other->socket->peerAddress() == address;
+    }
+    if (ofUser >= limits.loggedOnPerUser)
+        return QString("bu kullanıcı en çok %1 bağlantıyla oturum açabilir.").arg(limits.loggedOnPerUser);
+    if (fromAddress >= limits.loggedOnPerAddress)
+        return QString("bu adresten en çok %1 bağlantıyla oturum açılabilir.").arg(limits.loggedOnPerAddress);
+    if (others >= limits.connections - limits.keptForAdministrators)
+        return "hizmetin bağlantı yerleri dolu, kalanlar yöneticiler için ayrılmıştır.";
+    return {};
 }
 
 void MessageServer::consoleOperation(Connection& connection, const QString& message) {
@@ -301,7 +358,8 @@ void MessageServer::consoleOperation(Connection& connection, const QString& mess
         bool isIndex = false;
         const int index = GetFieldSusri(message).toInt(&isIndex);
         if (Connection* receiver = isIndex && index >= 0 ? connectionAt(index) : nullptr)
-            send(*receiver, {{"susr", GetFieldUsr(message)}, {"susri", QString::number(index)}, {"smsg", argument}});
+            // The sender is the one who logged on, whatever the message names.
+            send(*receiver, {{"susr", connection.user}, {"susri", QString::number(index)}, {"smsg", argument}});
     } else if (operation == "Disconnect") {
         if (argument == "All")
             ResetAllConnections();

@@ -46,6 +46,11 @@ struct ServerLimits {
     int connections = 256;
     int logOnSeconds = 5;
     qsizetype longestMessage = 4 * 1024 * 1024;
+    int loggedOnPerUser = 8;              ///< of a user who is no administrator
+    int loggedOnPerAddress = 64;          ///< of users who are no administrators, from one address
+    int keptForAdministrators = 8;        ///< places that only an administrator's log-on takes
+    int idleSeconds = 30 * 60;            ///< a logged-on connection that says nothing for this long is ended
+    int displaceAfterMilliseconds = 1000; ///< a log-on under way is not displaced sooner by its address's next one
 };
 
 /// The socket message server: the client registry, the answers to requests, the relay, and the console's
@@ -55,8 +60,9 @@ public:
     MessageServer(ServiceHooks hooks, ServerLimits limits = {});
     ~MessageServer() override;
 
-    /// Raises when the port cannot be opened.
-    void listen(const QString& address, int port);
+    /// Raises when the port cannot be opened, or for an address beyond this machine without a certificate.
+    void listen(const QString& address, int port, const QString& certificate = {}, const QString& key = {});
+    void setIdleSeconds(int seconds) { limits.idleSeconds = std::max(seconds, 1); }
     bool isListening() const;
     int port() const;
     void close();
@@ -85,7 +91,10 @@ private:
 
     void accept();
     bool makeRoomFor(const QHostAddress& newcomer);
+    /// Why a log-on that proved its user finds no place; empty when it finds one.
+    QString placeRefusedTo(const Connection& connection) const;
     int waitingFrom(const QHostAddress& address) const;
+    Connection* longestWaitingFrom(const QHostAddress& address) const;
     void read(Connection& connection);
     void handle(Connection& connection, const QString& message);
     void logOn(Connection& connection, const QString& message);

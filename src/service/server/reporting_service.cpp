@@ -133,7 +133,8 @@ void ReportingService::Initialize() {
     WriteLog("40, TfrmServer.Initialize() Startup");
     ParametreAyarlari();
     SettingToINI(settingsPath, Module);
-    messageServer->listen(values.listenAddress, values.port);
+    messageServer->setIdleSeconds(values.idleMinutes * 60);
+    messageServer->listen(values.listenAddress, values.port, values.certificate, values.key);
     messageServer->setWatchdogInterval(60'000);
     WriteLog("43, TfrmServer.Initialize() ConnectToSSQL");
     ConnectToSQL();
@@ -164,7 +165,7 @@ void ReportingService::alertsTick() {
                     "Sunucu Socket Durdurulmuş Tekrar denenecek (Port=" + QString::number(values.port) + ")");
             ++TrySocketCount;
             try {
-                messageServer->listen(values.listenAddress, values.port);
+                messageServer->listen(values.listenAddress, values.port, values.certificate, values.key);
             } catch (const std::exception& error) {
                 logFailure(" ServerSocket1.Active := True olamadı ex494 :", error);
             }

@@ -301,6 +301,9 @@ void ParametreAyarlari(const QString& iniPath, ConnectionValues& values, TDMModu
     values.port = ini.ReadInteger("AlertService", "AlertServerPortNo", 8938);
     values.alertServerName = ini.ReadString("AlertService", "AlertServerName");
     values.listenAddress = ini.ReadString("AlertService", "ListenAddress", "127.0.0.1");
+    values.certificate = ini.ReadString("AlertService", "CertificateFile");
+    values.key = ini.ReadString("AlertService", "KeyFile");
+    values.idleMinutes = std::max(ini.ReadInteger("AlertService", "ClientIdleMinutes", 30), 1);
 
     TupMemoryData* table = record.data();
     if (!table)

@@ -30,6 +30,8 @@ struct ConnectionValues {
     QString alertServerName;
     /// Where the message server listens: the loopback address unless the settings name another.
     QString listenAddress = "127.0.0.1";
+    QString certificate, key; ///< PEM files of its TLS; required for any address but the loopback one
+    int idleMinutes = 30;     ///< a logged-on connection that says nothing for this long is ended
 };
 
 /// The fields of the settings record that hold a secret. They never travel in the clear.

@@ -2,6 +2,8 @@
 #include "core/settings/ini_file.h"
 #include "service/tests/service_fixture.h"
 
+#include <QElapsedTimer>
+
 namespace kavrel::service {
 namespace {
 
@@ -228,6 +230,103 @@ TEST_F(MessageService, AFloodOfConnectionsThatNeverLogOnKeepsNoAdministratorOut)
         // Whoever has not logged on within a few seconds is closed.
         EXPECT_TRUE(QTest::qWaitFor([&] { return open(flood) == 0; }, 8000)) << open(flood) << " still open";
     }
+}
+
+/// A client from a loopback address of its own that logs on as a user and then says what it is told to.
+struct Client : Peer {
+    bool loggedOn = false;
+    QString refusal;
+
+    Client(int port, const QString& from, const QString& user, const QString& password) : Peer(port, from) {
+        send(encodeMessage({{"req", "C"}, {"usr", user}, {"sysusr", "kasa@" + from}}));
+        if (!QTest::qWaitFor([&] { return received.contains("auth/req"); }, 5000))
+            return;
+        const Proof proof = answerChallenge(Challenge::fromText(GetFieldSmsg(QString::fromLatin1(received))), password);
+        received.clear();
+        send(encodeMessage({{"req", "auth"}, {"usr", user}, {"pwd", proof.answer}}));
+        (void)QTest::qWaitFor([&] { return received.contains("L/cmd") || received.contains("refused"); }, 5000);
+        loggedOn = received.contains("L/cmd");
+        refusal = GetFieldSmsg(decodeMessage(received));
+    }
+};
+
+/// A server of its own with a few places, so that they can be filled.
+class MessagePlaces : public ServiceTest {
+protected:
+    MessagePlaces() {
+        insert("AUTUSERS", {{"USERID", 24}, {"USERCODE", "ZEYNEP"}, {"ROLES", false}, {"ADMIN", false}, {"STATUS", 2}});
+        setUserPassword(24, ClerkPassword);
+        server.listen("127.0.0.1", 0);
+    }
+
+    std::unique_ptr<Client> logOn(const QString& from, const QString& user, const QString& password = ClerkPassword) {
+        return std::make_unique<Client>(server.port(), from, user, password);
+    }
+
+    MessageServer server{{},
+                         {.connections = 10,
+                          .loggedOnPerUser = 6,
+                          .loggedOnPerAddress = 4,
+                          .keptForAdministrators = 2,
+                          .idleSeconds = 2}};
+};
+
+TEST_F(MessagePlaces, NoUserTakesEveryPlaceAndAnAdministratorAlwaysFindsOne) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(logOn("127.0.0.2", "MEHMET"));
+    const auto fifth = logOn("127.0.0.2", "ZEYNEP");
+    EXPECT_FALSE(fifth->loggedOn);
+    EXPECT_EQ(fifth->refusal, "bu adresten en çok 4 bağlantıyla oturum açılabilir.");
+    EXPECT_TRUE(fifth->closedByService());
+    for (int i = 0; i < 2; ++i)
+        clients.push_back(logOn("127.0.0.3", "MEHMET"));
+    const auto seventh = logOn("127.0.0.4", "mehmet");
+    EXPECT_EQ(seventh->refusal, "bu kullanıcı en çok 6 bağlantıyla oturum açabilir.");
+    for (int i = 0; i < 2; ++i)
+        clients.push_back(logOn("127.0.0.5", "ZEYNEP"));
+    EXPECT_TRUE(std::all_of(clients.begin(), clients.end(), [](const auto& client) { return client->loggedOn; }));
+    const auto beyond = logOn("127.0.0.6", "ZEYNEP");
+    EXPECT_EQ(beyond->refusal, "hizmetin bağlantı yerleri dolu, kalanlar yöneticiler için ayrılmıştır.");
+
+    // The administrator takes the places kept, from any address.
+    for (const char* from : {"127.0.0.2", "127.0.0.1"}) {
+        const auto administrator = logOn(from, "AYSE", AdminPassword);
+        EXPECT_TRUE(administrator->loggedOn) << from << ": " << administrator->refusal.toStdString();
+        clients.push_back(std::move(const_cast<std::unique_ptr<Client>&>(administrator)));
+    }
+    EXPECT_EQ(server.clients().size(), 10u);
+}
+
+TEST_F(MessagePlaces, AQuietClientIsEndedAfterItsIdleTimeAndATalkingOneStays) {
+    const auto quiet = logOn("127.0.0.2", "MEHMET");
+    const auto talking = logOn("127.0.0.3", "ZEYNEP");
+    ASSERT_TRUE(quiet->loggedOn && talking->loggedOn);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3500 && quiet->socket.state() == QAbstractSocket::ConnectedState) {
+        talking->send(encodeMessage({{"req", "gtusrs"}}));
+        QTest::qWait(300);
+    }
+    EXPECT_EQ(quiet->socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_GE(clock.elapsed(), 1800) << "not before its time";
+    EXPECT_TRUE(quiet->received.contains("R/cmd")) << "told that it is reset";
+    EXPECT_EQ(talking->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(MessagePlaces, ConnectionsHeldOpenFromTheConsolesAddressKeepItsLogOnNoLongerOut) {
+    std::vector<std::unique_ptr<Peer>> held;
+    for (int i = 0; i < 4; ++i)
+        held.push_back(std::make_unique<Peer>(server.port(), "127.0.0.1"));
+    held.front()->send(encodeMessage({{"req", "C"}, {"usr", "AYSE"}, {"sysusr", "x@y"}}));
+    QTest::qWait(1200);
+    Console console;
+    EXPECT_TRUE(console.logOn(server.port(), "AYSE", AdminPassword)) << console.refusal.toStdString();
+    // A log-on under way is not displaced at once: right after the console, the address is full again.
+    const Peer next(server.port(), "127.0.0.1");
+    EXPECT_EQ(std::count_if(held.begin(), held.end(),
+                            [](const auto& peer) { return peer->socket.state() == QAbstractSocket::ConnectedState; }),
+              3);
 }
 
 } // namespace
