@@ -84,6 +84,19 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
     const QString log = QString::fromUtf8(readFile(LogFileName()));
     EXPECT_TRUE(log.contains("SQL : UPDATE YOKTABLO SET …")) << log.right(300).toStdString();
     EXPECT_FALSE(log.contains("Gizli123"));
+    // Nor does the server's message quote them: the line gives its number.
+    const std::pair<const char*, const char*> failures[] = {
+        {"UPDATE COMPANY SET COMPANYNAME = CONVERT(INT, 'Gizli456')", "Hata No 245\r SQL : UPDATE COMPANY SET …"},
+        {"SELECT 'Gizli456' + 1", "Hata No 245\r SQL : SELECT …"},
+        {"EXEC Gizli456", "\r SQL : EXEC Gizli456"},
+    };
+    for (const auto& [statement, line] : failures) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(call("ExecuteSQL", {statement}), QJsonArray{false});
+        const QString logged = QString::fromUtf8(readFile(LogFileName()));
+        EXPECT_TRUE(logged.contains(line)) << logged.right(200).toStdString();
+        EXPECT_FALSE(logged.contains("'Gizli456'")) << logged.right(200).toStdString();
+    }
 
     // Another session starts without the key.
     QString other;

@@ -3,6 +3,7 @@
 #include "core/log/log.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/sql/error.h"
 #include "service/server/service_log.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
@@ -88,12 +90,26 @@ sql::Result selectRows(sql::Connection& connection, const QString& text, const V
 }
 
 /// A client's statement may hold names, numbers and secrets of others: the log keeps only its first words, enough to
-/// tell which of its calls failed.
+/// tell which of its calls failed, and stops before the first one that is no keyword or name.
 QString firstWords(const QString& statement) {
     constexpr int Words = 3, Longest = 60;
+    static const QRegularExpression name(R"(^[A-Za-z_#@\[][A-Za-z0-9_#@$\[\]\.]*$|^\*$)");
     const QStringList words = statement.simplified().split(' ', Qt::SkipEmptyParts);
-    QString shown = words.mid(0, Words).join(' ').left(Longest);
-    return words.size() > Words || shown.size() < words.mid(0, Words).join(' ').size() ? shown + " …" : shown;
+    QStringList kept;
+    for (const QString& word : words.mid(0, Words)) {
+        if (!name.match(word).hasMatch())
+            break;
+        kept << word;
+    }
+    const QString shown = kept.join(' ').left(Longest);
+    return kept.size() < words.size() || shown.size() < kept.join(' ').size() ? shown + " …" : shown;
+}
+
+/// The server's message about a client's statement may quote the client's values: the log gives its number only.
+QString errorOf(const std::exception& failure) {
+    if (const auto* sql = dynamic_cast<const sql::SqlError*>(&failure))
+        return "Hata No " + QString::number(sql->number);
+    return "Hata No -";
 }
 
 QString newSessionId() {
@@ -118,7 +134,7 @@ struct RestServer::Session {
             if (connection && connection->transactionCount() > 0)
                 connection->run("ROLLBACK TRAN");
         } catch (const std::exception& failure) {
-            WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : ROLLBACK TRAN");
+            WriteLog("REST Hata:" + errorOf(failure) + "\r SQL : ROLLBACK TRAN");
         }
         connection.reset();
     }
@@ -302,7 +318,7 @@ sql::Connection& RestServer::connectionOf(Session& session) {
 HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, Session* session) {
     const auto text = [&](int index) { return parameters.at(index).toVariant().toString(); };
     const auto logError = [](const std::exception& failure, const QString& statement) {
-        WriteLog("REST Hata:" + QString::fromUtf8(failure.what()) + "\r SQL : " + firstWords(statement));
+        WriteLog("REST Hata:" + errorOf(failure) + "\r SQL : " + firstWords(statement));
     };
     const auto ExecuteSQL = [&](const QString& statement, const Values& values = {}) {
         if (!keyChecked(session))
@@ -378,7 +394,7 @@ HttpReply RestServer::method(const QString& name, const QJsonArray& parameters, 
                 }
             }
         } catch (const std::exception& failure) {
-            WriteLog("REST Hata ExecuteFetchSQL:" + QString::fromUtf8(failure.what()) + "\r SQL : " + record);
+            WriteLog("REST Hata ExecuteFetchSQL:" + errorOf(failure) + "\r SQL : " + record);
         }
         if (add && !lockedElsewhere)
             ExecuteSQL(R"(INSERT INTO USERSTCONN (COMPANYID, SPID, ROOT, ROOTID, INSERTDATE, INSERTUSERID, EDITDATE,
