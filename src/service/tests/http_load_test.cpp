@@ -174,7 +174,12 @@ protected:
 
     QByteArray key;
     QString reportFolder = GetAppDir() + "FastServer/Reports/";
-    ReportServer reports{{.port = 0, .reportFolder = reportFolder, .companyIds = "11", .database = address()}};
+    // Its clients all come from one address and guess wrong now and then: they do not wait for it here.
+    ReportServer reports{{.port = 0,
+                          .reportFolder = reportFolder,
+                          .companyIds = "11",
+                          .database = address(),
+                          .failuresBeforeRefusal = 1'000'000}};
 };
 
 TEST_F(HttpLoad, ManyClientsAtOnceWithAndWithoutCredentialsAreAllAnsweredAndTheServiceGoesOn) {

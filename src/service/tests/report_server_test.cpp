@@ -4,6 +4,7 @@
 #include "service/tests/service_fixture.h"
 #include "service/web/report_server.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -54,6 +55,38 @@ TEST_F(ReportService, AnActiveUserGetsTheReportOfTheCompanyAsPdf) {
     EXPECT_EQ(script.status, 404);
     EXPECT_EQ(script.contentType, "text/plain; charset=utf-8") << "a name that the client gave is no page of ours";
     EXPECT_THROW(ReportServer({.companyIds = "11; DROP TABLE COMPANY"}), Error);
+}
+
+TEST_F(ReportService, TheTimeOfARefusalTellsNoUserNameAndAnAddressThatKeepsGuessingWaits) {
+    const auto took = [&](const QString& user, const QString& password, const QHostAddress& from) {
+        HttpRequest request{.path = "/",
+                            .headers = {{"Authorization", "Basic " + (user + ":" + password).toUtf8().toBase64()}},
+                            .peer = from,
+                            .query = "report=sirketler.fr3"};
+        QElapsedTimer clock;
+        clock.start();
+        const int status = server.answer(request).status;
+        return std::pair(status, clock.elapsed());
+    };
+    (void)took("YOK", "x", QHostAddress("127.0.0.9")); // the first derivation of the process makes its key
+    const auto [knownStatus, known] = took("AYSE", "yanlış", QHostAddress("127.0.0.2"));
+    const auto [unknownStatus, unknown] = took("YOKBOYLE", "yanlış", QHostAddress("127.0.0.3"));
+    const auto [noPasswordStatus, noPassword] = took("PASIF", "yanlış", QHostAddress("127.0.0.4"));
+    EXPECT_EQ(knownStatus, 401);
+    EXPECT_EQ(unknownStatus, 401);
+    EXPECT_EQ(noPasswordStatus, 401);
+    EXPECT_GT(unknown * 3, known) << unknown << " ms for an unknown user, " << known << " ms for a known one";
+    EXPECT_GT(noPassword * 3, known) << noPassword << " ms for a disabled user";
+
+    // Five failures in a row, and the address waits; another address and the right password elsewhere do not.
+    const QHostAddress guesser("127.0.0.5");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(took("AYSE", "tahmin" + QString::number(i), guesser).first, 401);
+    EXPECT_EQ(took("YOKBOYLE", "tahmin", guesser).first, 401);
+    const auto [waitStatus, waited] = took("AYSE", AdminPassword, guesser);
+    EXPECT_EQ(waitStatus, 429) << "even the right password waits";
+    EXPECT_LT(waited, known / 2 + 5) << "nothing is derived for an address that waits";
+    EXPECT_EQ(took("AYSE", AdminPassword, QHostAddress("127.0.0.6")).first, 200);
 }
 
 TEST_F(ReportService, AmountsInWordsAreTheServicesOwn) {

@@ -11,8 +11,10 @@
 #include "service/server/service_log.h"
 #include "service/worker/worker_reports.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -28,14 +30,25 @@ QStringList columnsOf(const QString& table) {
     return names;
 }
 
-/// The active user of that code and password; 0 when there is none.
+/// A stored key that no typed password meets, made as a user's is, so that checking against it costs as much.
+const QString& unknownUsersKey() {
+    static const QString key =
+        userPasswordKeyOf(hashUserPassword(QString::number(QRandomGenerator::system()->generate64(), 36) +
+                                           QString::number(QRandomGenerator::system()->generate64(), 36)));
+    return key;
+}
+
+/// The active user of that code and password; 0 when there is none. An unknown user, or one without a password,
+/// costs the same derivation as a known one, so that the time of the answer tells no one which names exist.
 int activeUser(const QString& code, const QString& password) {
     const sql::Result user = db().select(R"(
-        SELECT USERID FROM AUTUSERS WHERE USERCODE IN (:CODE, :CAPITALS) AND ISNULL(ROLES, 0) = 0
+        SELECT USERID, PASS FROM AUTUSERS WHERE USERCODE IN (:CODE, :CAPITALS) AND ISNULL(ROLES, 0) = 0
         AND ISNULL(STATUS, 0) <> 3 ORDER BY CASE WHEN USERCODE = :CODE THEN 0 ELSE 1 END)",
                                          code, code.toUpper());
-    if (user.rows.empty())
+    if (user.rows.empty() || user.rows.front()[1].toString().isEmpty()) {
+        (void)passwordMatches(unknownUsersKey(), password);
         return 0;
+    }
     const int id = user.rows.front()[0].toInt();
     return checkUserPassword(id, password) ? id : 0;
 }
@@ -89,13 +102,22 @@ HttpReply ReportServer::answer(const HttpRequest& request) {
     const QByteArray authorization = request.header("Authorization");
     if (!authorization.startsWith("Basic "))
         return refusal();
+    if (waiting(request.peer)) {
+        WriteLog("Rapor sunucusu: çok fazla hatalı oturum, istek beklemede > [" + request.peer.toString() + "]");
+        return {429,
+                "text/html; charset=utf-8",
+                QString("Çok fazla hatalı deneme; bir süre sonra yeniden deneyiniz.").toUtf8(),
+                {{"Retry-After", QByteArray::number(settings.refusalSeconds)}}};
+    }
     const QString credentials = QString::fromUtf8(QByteArray::fromBase64(authorization.mid(6)));
     const qsizetype colon = credentials.indexOf(':');
     try {
         if (colon <= 0 || activeUser(credentials.left(colon), credentials.mid(colon + 1)) == 0) {
             WriteLog("Rapor sunucusu: oturum reddedildi > [" + request.peer.toString() + "]");
+            failed(request.peer);
             return refusal();
         }
+        succeeded(request.peer);
     } catch (const std::exception& error) {
         logFailure("Rapor sunucusu: ", error);
         return {503, "text/html; charset=utf-8", QString("Veritabanına ulaşılamıyor").toUtf8()};
@@ -114,6 +136,32 @@ HttpReply ReportServer::answer(const HttpRequest& request) {
         // As plain text: the name is the client's own and no page of ours.
         return {404, "text/plain; charset=utf-8", ("\"" + name + "\" raporu hazırlanamadı: " + error.what()).toUtf8()};
     }
+}
+
+bool ReportServer::waiting(const QHostAddress& peer) {
+    const std::lock_guard lock(failuresGuard);
+    const auto found = failures.find(peer.toString());
+    return found != failures.end() && found->second.count >= settings.failuresBeforeRefusal &&
+           QDateTime::currentMSecsSinceEpoch() - found->second.last < settings.refusalSeconds * 1000LL;
+}
+
+void ReportServer::failed(const QHostAddress& peer) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const std::lock_guard lock(failuresGuard);
+    // Addresses that have long been quiet are forgotten, so that many of them fill no memory.
+    if (failures.size() > 10'000)
+        std::erase_if(failures,
+                      [&](const auto& entry) { return now - entry.second.last >= settings.refusalSeconds * 1000LL; });
+    Failures& of = failures[peer.toString()];
+    if (now - of.last >= settings.refusalSeconds * 1000LL)
+        of.count = 0;
+    ++of.count;
+    of.last = now;
+}
+
+void ReportServer::succeeded(const QHostAddress& peer) {
+    const std::lock_guard lock(failuresGuard);
+    failures.erase(peer.toString());
 }
 
 void ReportServer::ServGetReport(const QString& reportName, report::Report& report) {

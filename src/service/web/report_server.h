@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace kavrel {
 namespace report {
@@ -26,6 +28,8 @@ struct ReportServerSettings {
     bool periodEquals = true;
     sql::Address database = {}; ///< where the threads that prepare reports connect; empty: the caller's connection
     HttpLimits limits = {};
+    int failuresBeforeRefusal = 5; ///< failed log-ons of an address in a row, after which it waits
+    int refusalSeconds = 60;       ///< how long it waits, from its last failure
 };
 
 /// Prepares a report of the report folder for a browser or a mobile client, kept to the configured company and
@@ -47,7 +51,19 @@ public:
     QString CompPeriodSec(const QStringList& lines, const QStringList& tables) const;
 
 private:
+    /// Whether the address failed to log on too often of late, and must wait.
+    bool waiting(const QHostAddress& peer);
+    void failed(const QHostAddress& peer);
+    void succeeded(const QHostAddress& peer);
+
+    struct Failures {
+        int count = 0;
+        qint64 last = 0; ///< milliseconds since the epoch
+    };
+
     ReportServerSettings settings;
+    std::mutex failuresGuard;
+    std::map<QString, Failures> failures;
     QThreadPool pool;
     std::unique_ptr<WebServer> server;
 };
