@@ -63,9 +63,8 @@ int TdmFINANSBANK::GetAvailableDocsByDate(const QDateTime& from, const QDateTime
                                 copyIn(folder, "GetInvoicesByDate_After_", computer + ".xml"));
         std::vector<ListedDocument> documents;
         for (const belge& document : reply.return_) {
+            // Every document of the reply is listed, by its place there, also one that names no ETTN.
             const QString uuid = document.ettn.value_or(QString()).trimmed();
-            if (uuid.isEmpty())
-                continue;
             documents.push_back({uuid, false, [document](DataSet& row) {
                                      row["InvoiceId"] = document.belgeNo.value_or(QString());
                                      if (const QString date = document.belgeTarihi.value_or(QString()); !date.isEmpty())

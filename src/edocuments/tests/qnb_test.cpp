@@ -250,7 +250,8 @@ TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
     EXPECT_THAT(listed(module->tmpGelenFaturalar,
                        {"RowNo", "UUID", "InvoiceId", "Issuedate", "Sendertaxid", "KAYITLI", "ROOTID"}),
                 ElementsAre(QString("1|5B0D3F5E-0000-4000-8000-000000000001|GLN2026000000007|05.03.2026|") +
-                            RegisteredTaxNo + "|True|71"));
+                                RegisteredTaxNo + "|True|71",
+                            "2||adsız|||False|"));
 
     // The document comes as text inside the reply; what it escapes itself stays escaped.
     server.onBare<gelenBelgeXmlleriniAl>(
