@@ -69,7 +69,15 @@ int Interpreter::callProcedure(const QString& source, std::span<const ast::Argum
     Frame called{.program = programs.programOf(source)};
     const auto& procedure = *called.program->batch.statements.front()->as<ast::CreateProcedure>();
     called.procedure = procedure.name.name;
-    return call(called, procedure.parameters, arguments, [&] { runNested(called, &procedure.body); });
+    const int before = transactionCount();
+    const int result = call(called, procedure.parameters, arguments, [&] { runNested(called, &procedure.body); });
+    // A procedure that rolled its caller's transaction back, or left one of its own open, fails as it returns.
+    if (const int after = transactionCount(); after != before)
+        throw numberedError(266, QString("Transaction count after EXECUTE indicates a mismatching number of BEGIN and "
+                                         "COMMIT statements. Previous count = %1, current count = %2.")
+                                     .arg(before)
+                                     .arg(after));
+    return result;
 }
 
 /// Gives `called` its parameters, runs `body`, and hands the OUTPUT values back.

@@ -16,7 +16,8 @@ constexpr int highestInformationSeverity = 10;
 
 /// After these errors SQL Server goes on with the next statement; any other ends the batch.
 bool endsOnlyItsStatement(const SqlError& error) {
-    static constexpr int numbers[] = {201, 512, 530, 544, 545, 2812, 3701, 3902, 3903, 6401, 8144, 16905, 16916, 16917};
+    static constexpr int numbers[] = {201,  266,  512,  530,  544,   545,   2812, 3701,
+                                      3902, 3903, 6401, 8144, 16905, 16916, 16917};
     return error.kind == Kind::DuplicateKey || error.kind == Kind::Constraint || error.kind == Kind::Truncation ||
            error.kind == Kind::Arithmetic || std::ranges::count(numbers, error.number);
 }
