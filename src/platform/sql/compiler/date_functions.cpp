@@ -11,6 +11,7 @@ struct DatePart {
     enum Holder { Date, Time } holder; ///< the part of a date-time that has it
     QStringList names;
     const char* interval;           ///< what DATEADD adds
+    const char* seconds;            ///< about as many seconds, in the mean of the Gregorian calendar
     const char16_t* number;         ///< DATEPART
     const char16_t* ordinal;        ///< counts the part's boundaries since a fixed moment, for DATEDIFF
     const char16_t* name = nullptr; ///< DATENAME, where it is not the number
@@ -20,49 +21,72 @@ const DatePart& datePartNamed(const QString& name, const ast::Position& position
     constexpr auto days = u"({0}::date - DATE '0001-01-01')";
     constexpr auto weeks = u"(({0}::date - DATE '0001-01-01' + 1) / 7)"; // from Sunday, whatever @@DATEFIRST is
     static const std::vector<DatePart> parts{
-        {DatePart::Date, {"YEAR", "YY", "YYYY"}, "1 year", u"date_part('year', {0})", u"date_part('year', {0})"},
+        {DatePart::Date,
+         {"YEAR", "YY", "YYYY"},
+         "1 year",
+         "31556952",
+         u"date_part('year', {0})",
+         u"date_part('year', {0})"},
         {DatePart::Date,
          {"QUARTER", "QQ", "Q"},
          "3 months",
+         "7889238",
          u"date_part('quarter', {0})",
          u"(tsql.month_number({0}) / 3)"},
         {DatePart::Date,
          {"MONTH", "MM", "M"},
          "1 month",
+         "2629746",
          u"date_part('month', {0})",
          u"tsql.month_number({0})",
          u"tsql.format_date({0}, 'MMMM', tsql.culture())"},
-        {DatePart::Date, {"DAYOFYEAR", "DY", "Y"}, "1 day", u"date_part('doy', {0})", days},
-        {DatePart::Date, {"DAY", "DD", "D"}, "1 day", u"date_part('day', {0})", days},
-        {DatePart::Date, {"WEEK", "WK", "WW"}, "7 days", u"tsql.week_of({0}, {1})", weeks},
-        {DatePart::Date, {"ISO_WEEK", "ISOWK", "ISOWW"}, "7 days", u"date_part('week', {0})", weeks},
+        {DatePart::Date, {"DAYOFYEAR", "DY", "Y"}, "1 day", "86400", u"date_part('doy', {0})", days},
+        {DatePart::Date, {"DAY", "DD", "D"}, "1 day", "86400", u"date_part('day', {0})", days},
+        {DatePart::Date, {"WEEK", "WK", "WW"}, "7 days", "604800", u"tsql.week_of({0}, {1})", weeks},
+        {DatePart::Date, {"ISO_WEEK", "ISOWK", "ISOWW"}, "7 days", "604800", u"date_part('week', {0})", weeks},
         {DatePart::Date,
          {"WEEKDAY", "DW", "W"},
          "1 day",
+         "86400",
          u"((date_part('isodow', {0})::int4 + 7 - {1}) % 7 + 1)",
          days,
          u"tsql.format_date({0}, 'dddd', tsql.culture())"},
-        {DatePart::Time, {"HOUR", "HH"}, "1 hour", u"date_part('hour', {0})", u"floor(extract(epoch FROM {0}) / 3600)"},
+        {DatePart::Time,
+         {"HOUR", "HH"},
+         "1 hour",
+         "3600",
+         u"date_part('hour', {0})",
+         u"floor(extract(epoch FROM {0}) / 3600)"},
         {DatePart::Time,
          {"MINUTE", "MI", "N"},
          "1 minute",
+         "60",
          u"date_part('minute', {0})",
          u"floor(extract(epoch FROM {0}) / 60)"},
         {DatePart::Time,
          {"SECOND", "SS", "S"},
          "1 second",
+         "1",
          u"floor(date_part('second', {0}))",
          u"floor(extract(epoch FROM {0}))"},
         {DatePart::Time,
          {"MILLISECOND", "MS"},
          "1 millisecond",
+         "0.001",
          u"(floor(extract(milliseconds FROM {0})) % 1000)",
          u"floor(extract(epoch FROM {0}) * 1000)"},
         {DatePart::Time,
          {"MICROSECOND", "MCS"},
          "1 microsecond",
+         "0.000001",
          u"(extract(microseconds FROM {0}) % 1000000)",
          u"(extract(epoch FROM {0}) * 1000000)"},
+        {DatePart::Time,
+         {"NANOSECOND", "NS"},
+         "1 microsecond", // in thousandths
+         "0.000000001",
+         u"(extract(microseconds FROM {0}) % 1000000 * 1000)",
+         u"(extract(epoch FROM {0}) * 1000000000)"},
     };
     const QString sought = foldName(name);
     for (const DatePart& part : parts)
@@ -96,13 +120,20 @@ Code datePartFunction(const BuiltinCall& call, const QString& partName, const st
         call.require(2, 2);
         requirePartOf(part, arguments[1], call);
         const Type type = arguments[1].type.isTemporal() ? arguments[1].type : Type{TypeKind::DateTime};
-        const QString sum = fill(u"({0} + {1} * INTERVAL '{2}')",
-                                 {moment(arguments[1]), convert(arguments[0], {TypeKind::Int}).sql, part.interval});
+        const bool isFine = part.names.front() == u"MICROSECOND" || part.names.front() == u"NANOSECOND";
+        if (isFine && (type.kind == TypeKind::DateTime || type.kind == TypeKind::SmallDateTime))
+            failAt(call.position, mistake::datePartOfType,
+                   QString("The datepart %1 is not supported by date function dateadd for data type %2.")
+                       .arg(part.names[0].toLower(), typeName(type.kind)));
+        QString count = convert(arguments[0], {TypeKind::Int}).sql;
+        if (part.names.front() == u"NANOSECOND")
+            count = '(' + count + "::float8 / 1000)";
+        const QStringList terms{moment(arguments[1]), count, part.interval, part.seconds, typeName(type.kind)};
         if (type.kind == TypeKind::Time) // a time goes round the clock
-            return convert({sum, Type::fractional(TypeKind::DateTime2)}, type);
-        return convert(
-            {fill(u"tsql.date_sum({0}, '{1}')", {sum, typeName(type.kind)}), Type::fractional(TypeKind::DateTime2)},
-            type);
+            return convert({fill(u"({0} + {1} * INTERVAL '{2}')", terms), Type::fractional(TypeKind::DateTime2)}, type);
+        return convert({fill(u"tsql.date_add({0}, {1}, INTERVAL '{2}', {3}, '{4}')", terms),
+                        Type::fractional(TypeKind::DateTime2)},
+                       type);
     }
     if (call.name.startsWith(u"DATEDIFF")) {
         call.require(2, 2);

@@ -77,7 +77,7 @@ const QHash<QString, Simple>& simpleFunctions() {
         {"EOMONTH",
          {"di",
           date,
-          u"((tsql.date_sum(date_trunc('month', {0}) + {1} * INTERVAL '1 month', 'date') + INTERVAL '1 month')::date - 1)",
+          u"((tsql.date_add(date_trunc('month', {0}), {1}, INTERVAL '1 month', 2629746, 'date') + INTERVAL '1 month')::date - 1)",
           {"0"}}},
         {"GETDATE", {"", dateTime, u"tsql.ticks_of(statement_timestamp()::timestamp)"}},
         {"GETUTCDATE", {"", dateTime, u"tsql.ticks_of(timezone('UTC', statement_timestamp()))"}},
