@@ -1,6 +1,7 @@
 #include "platform/sql/interpreter/interpreter.h"
 
 #include "platform/sql/server/server_error.h"
+#include "platform/sql/syntax/error_numbers.h"
 
 namespace kavrel::sql {
 namespace {
@@ -25,18 +26,43 @@ void requireOpen(const OpenCursor& cursor) {
 
 } // namespace
 
-/// A cursor belongs to the procedure that declares it, also through EXEC of a text; or else to the connection.
-void Interpreter::perform(const ast::DeclareCursor& declaration) {
-    Frame* owner = frame;
-    while (owner && owner->procedure.isEmpty())
-        owner = owner->caller;
+Cursors copyOf(const Cursors& cursors) {
+    Cursors copy;
+    std::unordered_map<const OpenCursor*, std::shared_ptr<OpenCursor>> copied;
+    for (auto [name, cursor] : cursors.asKeyValueRange()) {
+        std::shared_ptr<OpenCursor>& own = copied[cursor.get()];
+        if (!own)
+            own = std::make_shared<OpenCursor>(*cursor);
+        copy.insert(name, own);
+    }
+    return copy;
+}
 
+/// A cursor belongs to the procedure that declares it, also through EXEC of a text; or else to the connection. A
+/// cursor variable, as any variable, to its batch or procedure.
+Cursors& Interpreter::cursorsOwning(const QString& name) {
+    Frame* owner = frame;
+    while (owner && owner->procedure.isEmpty() && !name.startsWith(u'@'))
+        owner = owner->caller;
+    return owner ? owner->cursors : globalCursors;
+}
+
+void Interpreter::perform(const ast::DeclareCursor& declaration) {
     PlanPtr plan;
     withCurrentSchema([&] {
         plan = planFor(&declaration,
                        [&](Environment& environment) { return compileQuery(*declaration.query, environment); });
     });
-    (owner ? owner->cursors : globalCursors).insert(foldName(declaration.name), {plan, argumentsOf(*plan)});
+    cursorsOwning(declaration.name)
+        .insert(foldName(declaration.name), std::make_shared<OpenCursor>(OpenCursor{plan, argumentsOf(*plan)}));
+}
+
+/// SET @variable = cursor: the variable is another name of the cursor, which lives on while either names it.
+void Interpreter::perform(const ast::SetCursor& assignment) {
+    if (frame->variables.contains(foldName(assignment.variable))) // a scalar, set to a column outside any query
+        throw numberedError(mistake::unknownColumn, "Invalid column name '" + assignment.cursor + "'.");
+    std::shared_ptr<OpenCursor> cursor = cursorsHolding(assignment.cursor)[foldName(assignment.cursor)];
+    cursorsOwning(assignment.variable).insert(foldName(assignment.variable), std::move(cursor));
 }
 
 Cursors& Interpreter::cursorsHolding(const QString& name) {
@@ -50,7 +76,7 @@ Cursors& Interpreter::cursorsHolding(const QString& name) {
 
 void Interpreter::perform(const ast::CursorControl& control) {
     Cursors& cursors = cursorsHolding(control.name);
-    OpenCursor& cursor = cursors[foldName(control.name)];
+    OpenCursor& cursor = *cursors[foldName(control.name)];
     switch (control.action) {
     case ast::CursorControl::Action::Open:
         if (cursor.rows)
@@ -71,7 +97,7 @@ void Interpreter::perform(const ast::CursorControl& control) {
 int Interpreter::perform(const ast::Fetch& fetch) {
     fetchStatus = -1;
     const int distance = fetch.distance ? integerOf(fetch.distance) : 0;
-    OpenCursor& cursor = cursorsHolding(fetch.cursor)[foldName(fetch.cursor)];
+    OpenCursor& cursor = *cursorsHolding(fetch.cursor)[foldName(fetch.cursor)];
     requireOpen(cursor);
     const auto& columns = cursor.plan->compiled.columns;
     if (!fetch.into.isEmpty() && fetch.into.size() != std::ssize(columns))

@@ -13,7 +13,11 @@ struct OpenCursor {
     std::optional<Rows> rows;
     int position = -1;
 };
-using Cursors = QHash<QString, OpenCursor>;
+/// A cursor may go by several names: that of its DECLARE, and those of the variables set to it.
+using Cursors = QHash<QString, std::shared_ptr<OpenCursor>>;
+
+/// The same cursors as copies of their own, each shared by the same names as in `cursors`.
+Cursors copyOf(const Cursors& cursors);
 
 /// What lives as long as one batch, one call of a procedure, or one EXEC of a text. Names are folded.
 struct Frame {

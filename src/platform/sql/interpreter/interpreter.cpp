@@ -160,7 +160,7 @@ bool Interpreter::canFollowHeldWrites(const QString& text) {
 Interpreter::SessionState Interpreter::sessionState() const {
     return {.transaction = transaction,
             .transactionsBegun = transactionsBegun,
-            .globalCursors = globalCursors,
+            .globalCursors = copyOf(globalCursors),
             .rowCount = rowCount,
             .lastError = lastError,
             .fetchStatus = fetchStatus,
@@ -172,7 +172,7 @@ Interpreter::SessionState Interpreter::sessionState() const {
 void Interpreter::restore(const SessionState& state) {
     transaction = state.transaction;
     transactionsBegun = state.transactionsBegun;
-    globalCursors = state.globalCursors;
+    globalCursors = copyOf(state.globalCursors);
     rowCount = state.rowCount;
     lastError = state.lastError;
     fetchStatus = state.fetchStatus;

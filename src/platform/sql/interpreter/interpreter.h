@@ -180,9 +180,11 @@ private:
 
     // cursors.cpp
     void perform(const ast::DeclareCursor& declaration);
+    void perform(const ast::SetCursor& assignment);
     void perform(const ast::CursorControl& control);
     int perform(const ast::Fetch& fetch);
     Cursors& cursorsHolding(const QString& name);
+    Cursors& cursorsOwning(const QString& name);
 
     // calls.cpp
     Flow flow(const ast::Execute& call);

@@ -231,6 +231,13 @@ QString RoutineBody::emitNode(const ast::DeclareCursor& cursor) {
     return {};
 }
 
+/// The variable is another name of the cursor.
+QString RoutineBody::emitNode(const ast::SetCursor& assignment) {
+    const Cursor cursor = requireCursor(assignment.cursor);
+    cursors[foldName(assignment.variable)] = cursor;
+    return {};
+}
+
 QString RoutineBody::emitNode(const ast::CursorControl& control) {
     const Cursor& cursor = requireCursor(control.name);
     if (control.action != ast::CursorControl::Action::Open)

@@ -63,6 +63,7 @@ private:
     QString emitNode(const ast::Throw& error);
     QString emitNode(const ast::TransactionControl& control);
     QString emitNode(const ast::DeclareCursor& cursor);
+    QString emitNode(const ast::SetCursor& assignment);
     QString emitNode(const ast::CursorControl& control);
     QString emitNode(const ast::Fetch& fetch);
     QString emitNode(const ast::Execute& call);

@@ -553,6 +553,12 @@ struct DeclareCursor {
     QueryPtr query;
 };
 
+/// SET @variable = name_of_a_cursor.
+struct SetCursor {
+    QString variable;
+    QString cursor;
+};
+
 struct CursorControl {
     enum class Action { Open, Close, Deallocate };
     Action action = Action::Open;
@@ -590,7 +596,7 @@ struct Statement {
                               AlterTable, SwitchTriggers, CreateIndex, DropIndex, AlterIndex, UpdateStatistics, Drop,
                               CreateView, CreateProcedure, CreateFunction, CreateTrigger, CreateDatabase, AlterDatabase,
                               Backup, Block, Declare, SetVariable, SetOption, If, While, Break, Continue, Return, Label,
-                              Goto, TryCatch, RaiseError, Throw, Print, TransactionControl, DeclareCursor,
+                              Goto, TryCatch, RaiseError, Throw, Print, TransactionControl, DeclareCursor, SetCursor,
                               CursorControl, Fetch, Use, WaitFor, Dbcc, Kill>;
 
     Node node;

@@ -390,8 +390,14 @@ Grammar::Node Grammar::set() {
         take();
         return cursorDefinition(cursor);
     }
-    const QString target = assignedVariable();
-    return SetVariable{target, assignedValue(ExprKind::Variable, target)};
+    const Position where = position();
+    const QString target = variable();
+    ExprPtr value = assignedValue(ExprKind::Variable, target);
+    // No scalar is set to a bare name, which is a cursor's.
+    if (value->kind == ExprKind::Column && value->qualifier.isEmpty())
+        return SetCursor{target, value->text};
+    usesVariable(target, where);
+    return SetVariable{target, std::move(value)};
 }
 
 Grammar::Node Grammar::setOption() {

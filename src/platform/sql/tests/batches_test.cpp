@@ -188,6 +188,14 @@ TEST_F(Batches, Cursors) {
          "FETCH ABSOLUTE 1 FROM c DEALLOCATE c",
          "c / b / a"},
         {"OPEN c", "ERROR 16916"},
+        // A variable set to a cursor is another name of it, until its batch ends.
+        {"DECLARE c CURSOR FOR SELECT ID FROM T DECLARE @v CURSOR, @id INT SET @v = c OPEN @v FETCH @v INTO @id "
+         "FETCH c INTO @id SELECT @id DEALLOCATE @v FETCH c INTO @id SELECT @id DEALLOCATE c",
+         "2 / 3"},
+        {"DECLARE c CURSOR FOR SELECT ID FROM T DECLARE @v CURSOR SET @v = c DEALLOCATE c OPEN @v FETCH @v", "1"},
+        {"OPEN @v", "ERROR 16916"},
+        {"DECLARE @v CURSOR SET @v = c", "ERROR 16916"},
+        {"DECLARE @n INT SET @n = c", "ERROR 207"},
     });
 }
 

@@ -110,6 +110,14 @@ RETURN CASE WHEN value >= CASE type_name WHEN 'datetime' THEN '1753-01-01'::time
                  AND value < CASE type_name WHEN 'smalldatetime' THEN '2079-06-07'::timestamp ELSE '10000-01-01' END
             THEN value ELSE tsql.date_overflow(value, type_name) END;
 
+-- Takes the value and the count, as date_overflow takes the sum, so that it is a constant only where both are, and
+-- the planner then knows whether they overflow.
+CREATE OR REPLACE FUNCTION tsql.date_add_overflow(value timestamp, count float8, type_name text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    RETURN tsql.date_overflow(value, type_name);
+END $$;
+
 -- DATEADD: `count` times `step`, which is about `seconds` long. A sum that would leave the years that the server
 -- counts is an overflow before it is added: none lies within two years of 1 and 9999 by its seconds but by its steps.
 CREATE OR REPLACE FUNCTION tsql.date_add(value timestamp, count float8, step interval, seconds float8, type_name text)
@@ -117,7 +125,7 @@ RETURNS timestamp LANGUAGE sql IMMUTABLE PARALLEL SAFE
 RETURN CASE WHEN extract(epoch FROM value)::float8 + count * seconds
                  BETWEEN extract(epoch FROM TIMESTAMP '0001-01-01')::float8 - 2 * 31556952
                      AND extract(epoch FROM TIMESTAMP '10000-01-01')::float8 + 2 * 31556952
-            THEN tsql.date_sum(value + count * step, type_name) ELSE tsql.date_overflow(value, type_name) END;
+            THEN tsql.date_sum(value + count * step, type_name) ELSE tsql.date_add_overflow(value, count, type_name) END;
 
 CREATE OR REPLACE FUNCTION tsql.date_picture(style int) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
