@@ -76,6 +76,26 @@ BEGIN
     RETURN counted;
 END $$;
 
+-- The properties of the server that mean something here; any other, as an unknown one, is NULL. The version is the
+-- database server's own.
+CREATE OR REPLACE FUNCTION kavrel.server_property(property text) RETURNS text LANGUAGE sql STABLE AS $$
+    SELECT CASE lower(property COLLATE "C")
+        WHEN 'servername' THEN coalesce(host(inet_server_addr()), 'localhost')
+        WHEN 'machinename' THEN coalesce(host(inet_server_addr()), 'localhost')
+        WHEN 'productversion' THEN current_setting('server_version_num')::int / 10000 || '.' ||
+                                   current_setting('server_version_num')::int % 10000
+        WHEN 'productmajorversion' THEN (current_setting('server_version_num')::int / 10000)::text
+        WHEN 'productminorversion' THEN (current_setting('server_version_num')::int % 10000)::text
+        WHEN 'collation' THEN 'Turkish_CI_AS'
+        WHEN 'sqlcharsetname' THEN 'UTF-8'
+        WHEN 'issingleuser' THEN '0'
+        WHEN 'isclustered' THEN '0'
+        WHEN 'isfulltextinstalled' THEN '0'
+        WHEN 'isintegratedsecurityonly' THEN '0'
+        WHEN 'ishadrenabled' THEN '0'
+    END
+$$;
+
 CREATE OR REPLACE FUNCTION kavrel.object_property(object int, property text) RETURNS int LANGUAGE sql STABLE AS $$
     SELECT CASE lower(property COLLATE "C")
         WHEN 'isusertable' THEN type = 'U'

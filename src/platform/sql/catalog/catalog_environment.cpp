@@ -51,6 +51,7 @@ const SystemFunction systemFunctions[] = {
     {"SCHEMA_ID", "t", number, "SELECT schema_id FROM sys.schemas WHERE upper(name) = upper(%1)"},
     {"SCHEMA_NAME", "", sysname, "'dbo'"},
     {"SCHEMA_NAME", "n", sysname, "SELECT name FROM sys.schemas WHERE schema_id = %1"},
+    {"SERVERPROPERTY", "t", sysname, "kavrel.server_property(%1)"},
     {"SUSER_NAME", "", sysname, "session_user::text"},
     {"SUSER_SNAME", "", sysname, "session_user::text"},
     {"SYSTEM_USER", "", sysname, "session_user::text"},

@@ -15,7 +15,7 @@ constexpr QStringView sundayFirst = u"7";
 std::optional<Code> systemFunction(const BuiltinCall& call, Environment& environment) {
     std::vector<TypedSql> arguments;
     for (const Code& argument : call.arguments)
-        arguments.push_back({argument.type.isText() ? plain(argument) : argument.sql, argument.type});
+        arguments.push_back({argument.type.isText() ? plain(argument) : argument.sql, argument.type, argument.literal});
     const std::optional<TypedSql> result = environment.systemFunction(call.name, arguments);
     if (!result)
         return {};

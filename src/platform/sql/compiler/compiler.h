@@ -56,6 +56,7 @@ inline QString argumentMarker(int position) { return QString("\x02%1\x02").arg(p
 struct TypedSql {
     QString sql;
     Type type;
+    std::optional<QString> literal = {}; ///< of a text or a whole number written as it is
 };
 
 /// What the names of a statement mean. The compiler may ask for a name more than once, and may not use an answer.

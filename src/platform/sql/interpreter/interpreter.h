@@ -162,6 +162,7 @@ private:
     Datum convert(const Datum& value, const Type& type);
     Datum& variable(const QString& name);
     std::optional<Datum> valueNamed(const QString& folded) const;
+    std::optional<Datum> cursorStatus(const QString& scope, const QString& name) const;
     std::optional<Datum> givenValue(const ast::Expr& value) const;
     std::optional<Datum> joinedText(const ast::Expr& value) const;
     std::optional<Datum> errorDetail(const QString& function) const;

@@ -2,6 +2,7 @@
 #include "platform/sql/interpreter/interpreter.h"
 #include "platform/sql/server/server_error.h"
 #include "platform/sql/significant_digits.h"
+#include "platform/sql/syntax/error_numbers.h"
 #include "platform/sql/syntax/parser.h"
 
 #include <charconv>
@@ -10,6 +11,8 @@ namespace kavrel::sql {
 namespace {
 
 constexpr size_t mostVariants = 8;
+/// The name of a binding of CURSOR_STATUS, before its scope and its cursor's name.
+constexpr QStringView cursorStatusKey = u"CURSOR_STATUS\t";
 const Type anyText{TypeKind::NVarChar, Type::unlimited};
 
 /// The bindings that the statement only stores into FLOAT columns, as `CompiledStatement::sentIntoFloats` names them.
@@ -150,6 +153,15 @@ public:
     }
 
     std::optional<TypedSql> systemFunction(const QString& name, const std::vector<TypedSql>& arguments) override {
+        if (name == u"CURSOR_STATUS") {
+            if (arguments.size() != 2 || !arguments[0].literal || !arguments[1].literal)
+                throw numberedError(
+                    mistake::unsupported,
+                    "CURSOR_STATUS of other than a scope and a name written as texts is not supported.");
+            const QString status = cursorStatusKey.toString() + foldName(*arguments[0].literal) + u'\t' +
+                                   foldName(arguments[1].literal->trimmed());
+            return bind({.variable = status, .type = {TypeKind::Int}});
+        }
         const auto value = arguments.empty() ? interpreter.valueNamed(name) : std::nullopt;
         if (!value)
             return CatalogEnvironment::systemFunction(name, arguments);
@@ -556,7 +568,25 @@ std::optional<Datum> Interpreter::valueNamed(const QString& folded) const {
         const Rows drawn = server->read("SELECT nullif(current_setting('tsql.identity', true), '')");
         return Datum{Type::decimal(38, 0), drawn.isNull(0, 0) ? lastIdentity : drawn.cell(0, 0)};
     }
+    if (folded.startsWith(cursorStatusKey))
+        return cursorStatus(folded.mid(cursorStatusKey.size()).section(u'\t', 0, 0),
+                            folded.mid(cursorStatusKey.size()).section(u'\t', 1));
     return errorDetail(folded);
+}
+
+/// 1 for an open cursor with rows, 0 for one without, -1 for a closed one, -3 when there is none of that name.
+std::optional<Datum> Interpreter::cursorStatus(const QString& scope, const QString& name) const {
+    if (scope != u"LOCAL" && scope != u"GLOBAL" && scope != u"VARIABLE")
+        throw numberedError(mistake::unsupported, "CURSOR_STATUS of the scope '" + scope + "' is not supported.");
+    const auto status = [](int number) { return Datum::of(number); };
+    if ((scope == u"VARIABLE") != name.startsWith(u'@'))
+        return status(-3);
+    for (const Frame* owner = frame; owner; owner = owner->caller)
+        if (const auto found = owner->cursors.constFind(name); found != owner->cursors.cend())
+            return status(!(*found)->rows ? -1 : (*found)->rows->count() > 0 ? 1 : 0);
+    if (const auto found = globalCursors.constFind(name); found != globalCursors.cend())
+        return status(!(*found)->rows ? -1 : (*found)->rows->count() > 0 ? 1 : 0);
+    return status(-3);
 }
 
 std::optional<Datum> Interpreter::errorDetail(const QString& function) const {

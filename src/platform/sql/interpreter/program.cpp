@@ -14,9 +14,9 @@ constexpr size_t longestKeptBatch = 200;
 
 /// Those of the session and of the catalogue's own views, which the interpreter and the environment answer.
 bool isSessionFunction(const QString& name) {
-    static const QStringList functions{"ROWCOUNT_BIG", "XACT_STATE",     "SCOPE_IDENTITY",
-                                       "ERROR_NUMBER", "ERROR_SEVERITY", "ERROR_STATE",
-                                       "ERROR_LINE",   "ERROR_MESSAGE",  "ERROR_PROCEDURE"};
+    static const QStringList functions{"ROWCOUNT_BIG",    "XACT_STATE",   "SCOPE_IDENTITY", "ERROR_NUMBER",
+                                       "ERROR_SEVERITY",  "ERROR_STATE",  "ERROR_LINE",     "ERROR_MESSAGE",
+                                       "ERROR_PROCEDURE", "CURSOR_STATUS"};
     return functions.contains(name) || CatalogEnvironment::isSystemFunction(name);
 }
 

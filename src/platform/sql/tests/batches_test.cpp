@@ -196,6 +196,17 @@ TEST_F(Batches, Cursors) {
         {"OPEN @v", "ERROR 16916"},
         {"DECLARE @v CURSOR SET @v = c", "ERROR 16916"},
         {"DECLARE @n INT SET @n = c", "ERROR 207"},
+        {"DECLARE c CURSOR FOR SELECT ID FROM T DECLARE e CURSOR FOR SELECT ID FROM T WHERE ID > 5 DECLARE @v CURSOR "
+         "SELECT CURSOR_STATUS('global', 'c'), CURSOR_STATUS('local', 'nosuch'), CURSOR_STATUS('variable', '@v') "
+         "OPEN c OPEN e SET @v = c SELECT CURSOR_STATUS('global', 'c'), CURSOR_STATUS('global', 'e'), "
+         "CURSOR_STATUS('variable', '@v'), CURSOR_STATUS('variable', 'c') "
+         "CLOSE c DEALLOCATE c DEALLOCATE e SELECT CURSOR_STATUS('global', 'c'), CURSOR_STATUS('variable', '@v')",
+         "-1|-3|-3 / 1|0|1|-3 / -3|-1"},
+        {"DECLARE c CURSOR FOR SELECT ID FROM T DECLARE @i INT = 0, @s VARCHAR(20) = '' "
+         "WHILE @i < 2 BEGIN SET @s += CAST(CURSOR_STATUS('global', 'c') AS VARCHAR) + ',' IF @i = 0 OPEN c SET @i += 1 END "
+         "DEALLOCATE c SELECT @s",
+         "-1,1,"},
+        {"DECLARE @scope VARCHAR(9) = 'global' SELECT CURSOR_STATUS(@scope, 'c')", "ERROR 40514"},
     });
 }
 

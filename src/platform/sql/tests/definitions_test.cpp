@@ -141,6 +141,10 @@ TEST_F(Definitions, TheCatalogueShowsDeclaredTypes) {
         {"SELECT COUNT(*) FROM master.dbo.sysprocesses a, sysdatabases b WHERE a.dbid = b.dbid AND b.name = DB_NAME() "
          "AND a.spid = @@SPID",
          "1"},
+        {"SELECT SERVERPROPERTY('Collation'), IIF(SERVERPROPERTY('servername') = @@SERVERNAME, 1, 0), "
+         "IIF(SERVERPROPERTY('ProductVersion') LIKE SERVERPROPERTY('ProductMajorVersion') + '.%', 1, 0), "
+         "SERVERPROPERTY('InstanceName'), SERVERPROPERTY('Nonsense'), SERVERPROPERTY('IsSingleUser') + 1",
+         "Turkish_CI_AS|1|1|NULL|NULL|1"},
     });
     const Result indexes = db.select("exec sp_indexes_rowset :QDA, NULL, NULL", "CARD");
     ASSERT_EQ(indexes.rows.size(), 1);

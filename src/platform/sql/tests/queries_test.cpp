@@ -290,6 +290,7 @@ TEST_F(Queries, UpdateAndDeleteWithOtherTables) {
          "1|7|2"},
         {"DECLARE @new INT, @old INT UPDATE ACT SET @old = PARENT, @new = PARENT = PARENT + 1 WHERE ID = 2 SELECT @old, @new",
          "7|8"},
+        {"DECLARE @sum INT = 0 UPDATE ACT SET LIMIT = LIMIT, @sum = @sum + ID", "ERROR 40514"},
         {"DECLARE @log TABLE (N INT) DELETE L OUTPUT deleted.AMOUNT INTO @log FROM LINE L JOIN ACT ON ID = ACTID WHERE NAME = 'can' SELECT * FROM @log",
          "7"},
         {"DELETE ACT FROM ACT LEFT JOIN LINE ON ACTID = ID WHERE NO IS NULL SELECT ID FROM ACT", "1"},
