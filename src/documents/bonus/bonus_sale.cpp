@@ -159,7 +159,6 @@ private:
              {"CURREXC", 1}});
         sale.posting = PostingMode::Retail;
         sale.makesVoucher = false;
-        sale.bonusPoints = true;
         return saveDocument(sale);
     }
 };

@@ -168,6 +168,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
         requireRight(kind, RightAdd);
         const bool hasLines = at(first, "ITEMNO").toInt() > 0;
         DocumentDraft draft{.kind = kind,
+                            .origin = DraftOrigin::Import,
                             .header = staged(first, hasLines ? QString(lineColumns).split(';') : QStringList())};
         completeNewHeader(kind, draft.header);
         const int end = endOfDocument(first);

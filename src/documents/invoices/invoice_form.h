@@ -60,7 +60,6 @@ protected:
     void DBGDetailEnter() override;
 
     DocumentDraft draft() override;
-    void writeWithDocument() override;
     void describeForPosting(TRootRecord& document) override;
     void prepareSave() override;
     /// A sales invoice in a foreign currency states its rate in its note.

@@ -11,18 +11,16 @@
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/export_details.h"
-#include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/invoice_rules.h"
-#include "documents/invoices/purchase_costs.h"
-#include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/prices/price_difference.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/kind_rules.h"
 
 namespace kavrel {
 namespace {
@@ -80,8 +78,6 @@ void TfrmFaturalar::prepareSave() {
         invoicePriceDifferences->SozlesmeFiyatFarki(asRecord());
     payments_->prepareSave();
     EvrakNoKontrol();
-    if (!sells())
-        shareExpensesAmongLines(*this);
     TfrmFISPARAMIKTARCLASS::prepareSave();
 }
 
@@ -152,12 +148,12 @@ void TfrmFaturalar::EvrakNoKontrol() {
 }
 
 void TfrmFaturalar::TransDosyalariniSil() {
-    if (sells()) {
-        for (DataRow link : qryDeliveryTrans.rows())
-            restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
-    }
-    // An asset that this edit has taken off the invoice must not stay sold, or bought.
-    DemirbasSil(Root.Root, qryDetail);
+    withdrawByKind({.kind = Root.Root,
+                    .id = documentId(),
+                    .why = Withdrawal::Delete,
+                    .header = Record::of(qryMaster),
+                    .lines = qryDetail},
+                   Tag);
     TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
 }
 
@@ -170,29 +166,7 @@ DocumentDraft TfrmFaturalar::draft() {
     completePlanRows(document.header, Root.Root, document.plan);
     addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK"});
     addRows(document, tmpRootTrans, {.table = "ROOTTRANS", .byColumn = "TROOTID"});
-    document.bonusPoints = true;
-    // Before the invoice is posted again, what the stored one gave its dispatches' movements and its assets' cards
-    // goes, as the screen still reads them: the posting prices the dispatches that it still invoices.
-    document.beforePosting = [this, before = std::move(document.beforePosting)](int id) {
-        if (before)
-            before(id);
-        if (sells()) {
-            for (DataRow link : qryDeliveryTrans.rows())
-                restoreDispatchPrice(link["RECEIPTID"].AsInteger(), link["ITEMNO"].AsInteger());
-        }
-        DemirbasSil(Root.Root, qryDetail);
-    };
     return document;
-}
-
-void TfrmFaturalar::writeWithDocument() {
-    TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    DemirbasKaydet(Root.Root, qryMaster, qryDetail);
-    if (!sells()) {
-        if (InEditMode)
-            UpdateStockTrans(documentId());
-        GiderMaliyetDagit(documentId(), qryDetail);
-    }
 }
 
 void TfrmFaturalar::describeForPosting(TRootRecord& document) {

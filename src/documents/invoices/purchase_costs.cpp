@@ -2,7 +2,7 @@
 
 #include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
-#include "documents/invoices/invoice_form.h"
+#include "platform/data/dataset.h"
 #include "posting/engine/cost_rows.h"
 
 namespace kavrel {
@@ -19,15 +19,17 @@ double netTotalOf(const DataSet& lines, const QString& cardKind) {
 
 } // namespace
 
-void shareExpensesAmongLines(TfrmFaturalar& invoice) {
-    DataSet& line = invoice.tmpDetail;
-    const double StokToplam = netTotalOf(line, "STOCK"), GGToplam = netTotalOf(line, "EXPREV");
+void shareExpensesAmongLines(DataSet& lines, const DataSet* stored) {
+    const double StokToplam = netTotalOf(lines, "STOCK"), GGToplam = netTotalOf(lines, "EXPREV");
     // Without expenses, now or before this edit, the column holds the goods surplus, and stays.
-    if (GGToplam == 0 && netTotalOf(invoice.qryDetail, "EXPREV") == 0)
+    if (GGToplam == 0 && (!stored || netTotalOf(*stored, "EXPREV") == 0))
         return;
-    invoice.changeEachLine([&] {
-        if (line["ACTIONCODE"].AsString() == "STOCK")
-            line["MINUSCOST"] = SafeDivide(line["NETTOTAL"].AsFloat(), StokToplam) * GGToplam;
+    lines.forEach([&] {
+        if (lines["ACTIONCODE"].AsString() != "STOCK")
+            return;
+        lines.Edit();
+        lines["MINUSCOST"] = SafeDivide(lines["NETTOTAL"].AsFloat(), StokToplam) * GGToplam;
+        lines.Post();
     });
 }
 

@@ -4,10 +4,10 @@
 namespace kavrel {
 
 class DataSet;
-class TfrmFaturalar;
 
-/// Before the save: gives each stock line its share of the expenses, by its net total, in MINUSCOST.
-void shareExpensesAmongLines(TfrmFaturalar& invoice);
+/// In the save, with the totals worked out: gives each stock line its share of the expenses, by its net total, in
+/// MINUSCOST. `stored` are the lines of the stored invoice that a change replaces; null for a new one.
+void shareExpensesAmongLines(DataSet& lines, const DataSet* stored);
 /// In the save: adds a cost movement for each of those shares.
 void GiderMaliyetDagit(int invoiceId, const DataSet& storedLines);
 

@@ -8,7 +8,6 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
-#include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_pickers.h"
 #include "documents/invoices/returned_discounts.h"
 #include "documents/items/item_document.h"
@@ -222,39 +221,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
                 tmpStockLots[name] = tmpDetail[name].AsFloat() * taken / tmpDetail["QUANTITY"].AsFloat();
             tmpStockLots.Post();
         }
-    }
-
-    static constexpr const char* moreThanSold = "Satış miktarından fazlasını iade alamazsınız!";
-
-    /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
-    bool returnsMoreThanSold(int id) const {
-        if (Root.Root != SalesReturn || !isSwitchOn("YESNO_SATISFATIADEKONT"))
-            return false;
-        return TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
-                SELECT 1 FROM INVOICETRANS L
-                WHERE L.COMPANYID = I.COMPANYID AND L.CPERIODID = I.CPERIODID AND L.RECEIPTID = I.RECEIPTID
-                  AND L.ITEMNO = I.ITEMNO AND L.ROOT = :ROOT AND L.ROOTID = :ID)
-              AND CAST(ISNULL(I.DQUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(I.QUANTITY, 0) AS DECIMAL(28, 5)))",
-                              {Root.Root, id});
-    }
-
-    /// The save counts what the return takes back of its invoices before this looks at it.
-    DocumentDraft draft() override {
-        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
-        document.bonusPoints = true;
-        document.beforePosting = [this, before = std::move(document.beforePosting)](int id) {
-            if (before)
-                before(id);
-            if (returnsMoreThanSold(id))
-                throw SaveRefused(moreThanSold);
-        };
-        return document;
-    }
-
-    void writeWithDocument() override {
-        TfrmFISPARAMIKTARCLASS::writeWithDocument();
-        if (isInvoice(Root.Root))
-            DemirbasKaydet(Root.Root, qryMaster, qryDetail);
     }
 
     // Deleting

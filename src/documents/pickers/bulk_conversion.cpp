@@ -270,6 +270,7 @@ private:
             draftFromSources(target(), header, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean(), taken);
         if (taken.isEmpty() || draft.lines.empty())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
+        draft.origin = DraftOrigin::Conversion;
         draft.eDocumentNumber = numberedAsEDocument(target());
         draft.buildsPlan = keepsPaymentPlan(target());
         draft.documentNoFromNumber = documentNoFromNumber(target());

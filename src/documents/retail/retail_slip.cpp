@@ -417,7 +417,6 @@ DocumentDraft TfrmSatisFisi::draft() {
     if (std::as_const(document.header)["SALESTYPE"].toInt() == 0)
         document.header["SALESTYPE"] = RetailSale;
     addRows(document, tmpInvPayBanka, {.table = "INVOICEPAYMENTBANK", .logTable = "VE_INVOICEPAYMENTBANK"});
-    document.bonusPoints = true;
     Root.AUTOACC = false;
     return document;
 }

@@ -89,6 +89,18 @@ struct TableRows {
     QString among;
 };
 
+/// Where a draft comes from. A kind's rules decide from it what differs between writers: a register's or a
+/// restaurant's sale earns no bonus points, as those sales never did.
+enum class DraftOrigin {
+    Screen,      ///< typed on the kind's screen, or made by code that saves it as the screen would
+    Register,    ///< the register day's sales
+    Import,      ///< a text or file import
+    Integration, ///< a document posted from transferred or received data
+    Weighbridge, ///< a weighbridge ticket's document
+    Conversion,  ///< the bulk conversion of documents into others
+    Restaurant,  ///< a restaurant's bill or order
+};
+
 /// How the stored document makes its movements.
 enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
@@ -123,6 +135,8 @@ struct ProviderNumbering {
 /// lines are that table's ITEM: invoices and their returns, dispatches, orders, offers, requests, stock slips.
 struct DocumentDraft {
     int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
+    /// Who wrote the draft, from which the kind's rules decide what differs between writers (`KindRules`).
+    DraftOrigin origin = DraftOrigin::Screen;
     /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
     int id = 0;
     /// Of a new document: the key that its caller drew before the save's transaction, so that other workstations do
@@ -179,8 +193,6 @@ struct DocumentDraft {
     /// commit (AUTOACC); unset, as the screens decide: from the document type where the kind posts by it, else from
     /// the kind and the company's YESNO_AUTOACC_<kind>.
     std::optional<bool> postsToAccount, makesVoucher;
-    /// A sale that spends and earns the customer's bonus points (BONUSTRANS).
-    bool bonusPoints = false;
     /// An income or expense receipt whose lines give quantities: its money is posted from the header.
     bool itemisedExpense = false;
     /// After the number, the e-document number of the company's default provider (as a register's e-document sale);

@@ -21,6 +21,7 @@
 #include "core/text/digests.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/change_log.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
@@ -155,7 +156,8 @@ public:
         : draft(draft),
           tables(draft.table.isEmpty() ? DocumentTables::of(draft.kind) : DocumentTables::named(draft.table)),
           changing(draft.id > 0), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
-          logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)) {}
+          logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)),
+          rules(kindRulesOf(draft.kind, draft.formCode)) {}
 
     /// What can be refused before anything is locked or written.
     void check() {
@@ -166,6 +168,10 @@ public:
         if (const QString refusal = periodDateRefusal(day.toDate()); !day.isNull() && !refusal.isEmpty())
             throw SaveRefused(refusal);
         checkLineNumbers();
+        // What asks has been asked by the caller.
+        for (const SaveFinding& finding : checkDraft(draft))
+            if (finding.weight == SaveFinding::Weight::Refuses)
+                throw SaveRefused(finding.text);
     }
 
     void write() {
@@ -179,10 +185,16 @@ public:
             documentRules->computeTotals(draft.kind, *header, *lines);
         if (draft.buildsPlan && draft.plan.empty())
             builtPlan = documentRules->buildPlan(draft.kind, *header);
+        runRules(&KindRules::complete);
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
-        if (changing)
-            takeBackStored();
+        if (changing) {
+            const QStringList held = storedTablesByRoot();
+            withdrawByKind(
+                {.kind = storedKind, .id = id, .header = storedHeader, .lines = storedLines(), .tablesHeld = &held},
+                draft.formCode);
+            takeBackStored(held);
+        }
         writeRows();
         if (order == LockOrder::RowsFirst)
             checkStockAndNumber(0); // nothing is stored under the new document's key
@@ -195,11 +207,11 @@ public:
         const WrittenDocument written = writtenDocument();
         documentRules->writeReservations(written);
         documentRules->updateBudgets(written);
+        runRules(&KindRules::afterLines, &written);
         if (draft.beforePosting)
             draft.beforePosting(id);
         post();
-        if (draft.bonusPoints)
-            documentRules->writeBonusPoints(written);
+        runRules(&KindRules::afterPosting, &written);
         if (draft.linesWritten)
             draft.linesWritten(*lines);
         if (draft.afterPosting)
@@ -268,12 +280,15 @@ private:
     /// the company keeps no change log. 0 for a document that no screen entered.
     const int logTag;
     const LockOrder order;
+    /// The rules of the draft's kind, which the steps of `write` call.
+    const std::vector<const KindRules*> rules;
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
     /// that come in instead of going out), and what it did is taken back under its old kind.
     int storedKind = 0;
     std::unique_ptr<TupQuery> header, lines, lots;
     std::unique_ptr<TupQuery> storedLines_; ///< of a change, `storedLines`
+    Record storedHeader;                    ///< of a change, as it was read
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
@@ -283,6 +298,25 @@ private:
     QStringList notices;
     quint64 movementMark = 0;
     QStringList storedBudgets; ///< that the stored lines of a change counted in
+
+    using CompletingStep = std::function<void(const DocumentInSave&)> KindRules::*;
+    using WrittenStep = std::function<void(const WrittenDocument&, const DocumentInSave&)> KindRules::*;
+
+    DocumentInSave inSave() {
+        return {.draft = draft, .header = *header, .lines = *lines, .storedLines = changing ? &storedLines() : nullptr};
+    }
+
+    void runRules(CompletingStep step) {
+        for (const KindRules* kind : rules)
+            if (kind->*step)
+                (kind->*step)(inSave());
+    }
+
+    void runRules(WrittenStep step, const WrittenDocument* written) {
+        for (const KindRules* kind : rules)
+            if (kind->*step)
+                (kind->*step)(*written, inSave());
+    }
 
     void checkLineNumbers() {
         std::set<int> seen;
@@ -323,8 +357,9 @@ private:
                 throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
             if (changedByOthers())
                 throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
+            storedHeader = Record::of(*header);
             if (draft.beforeChange)
-                draft.beforeChange(Record::of(*header));
+                draft.beforeChange(storedHeader);
             id = draft.id;
             storedKind = kindStoredAs();
             readStoredNote(integerOf(*header, "NOTEID"));
@@ -642,8 +677,7 @@ private:
     /// serials and plan, its reservations, shelf entries and costs, its other rows, and its lines.
     /// The change log notes what goes in the order in which the screens delete it: the links to the sources, the
     /// lines, and then the rows that hang on the document.
-    void takeBackStored() {
-        const QStringList held = storedTablesByRoot();
+    void takeBackStored(const QStringList& held) {
         for (const bool isLink : {true, false}) {
             if (!isLink) {
                 logStoredLinesGone();

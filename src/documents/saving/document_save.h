@@ -7,35 +7,17 @@
 #include <QStringList>
 
 /// The one save of a document with lines of an item or request kind (invoices, returns, dispatches, orders, offers,
-/// requests, stock slips), which writers of such documents call instead of writing its tables. It runs one sequence,
-/// top to bottom:
-///
-///  1. checks that need nothing locked: the kind's tables, an e-ledger company's date, the date within the period and
-///     after its closing, repeated line numbers;
-///  2. the books first, unless `lockOrderOf` (chosen before anything starts) lets a new document write its rows first;
-///  3. the key, a change of a document that others changed since it was read refused, the header and lines in their
-///     queries, and the totals of a priced document;
-///  4. with the books held: the stock (`StokMiktarKontrol`, blocked stock, running counts) and the number (the
-///     series' next free one, or the header's own, with the draft's taken-number rule);
-///  5. the rows: a change first runs the writer's step on its stored header, then takes back its sources' quantities,
-///     lots, serials, plan, reservations, shelf entries, costs and lines; then lines, note, plan, lots (a new entry lot
-///     stored first), serials and other rows; the writer's step before the header, the header with its seal, and the
-///     record log;
-///  6. the links and their sources' delivered quantities and statuses, reservations, and budgets (through their port);
-///  7. the posting (`postDocument`, the retail procedure, the kind's own step, or none), a change's old movements taken
-///     back first;
-///  8. the commit;
-///  9. what follows the commit: the procedure of the table's view (`VE_<TABLE>PROC`), the accounting voucher where the
-///     document type asks for one, and the balance closing. A failure there leaves the document stored, and is one of
-///     the notices.
+/// requests, stock slips), which writers of such documents call instead of writing its tables. Its sequence, with the
+/// steps at which the kind's rules (`KindRules`) run, is described once, in docs/architecture.md under "The save of a
+/// document", and read top to bottom in `DocumentSave` (document_save.cpp).
 ///
 /// A refusal raises `SaveRefused` with its text, or `Abort` where a check has shown its own window (the stock's
 /// shortages), and any fault raises its `Error`; nothing is written: the save's transaction is rolled back, and the
 /// draft stays as it was. Inside a transaction that the caller holds, the save takes part in it and commits nothing:
-/// a refusal then raises and the caller's transaction can no longer commit, and step 9 is the caller's
-/// (`afterDocumentCommit`). The save asks the user nothing: questions (credit risk, shelf movements that go, stock
-/// below minimum, a repeated number that may stay) are the caller's, before the call; so is what must follow a commit
-/// on the screen, such as sending an e-document.
+/// a refusal then raises and the caller's transaction can no longer commit, and what follows the commit is the
+/// caller's (`afterDocumentCommit`). The save asks the user nothing: questions (credit risk, shelf movements that go,
+/// stock below minimum, a repeated number that may stay, the findings of `checkDraft` that ask) are the caller's,
+/// before the call; so is what must follow a commit on the screen, such as sending an e-document.
 namespace kavrel {
 
 /// A save that the rules refuse, with the text that tells the user why. Nothing of the document was written.
@@ -88,7 +70,7 @@ struct SavedDocument {
     Record documentType;
 };
 
-/// Saves the draft, new or changed, as described above. A change stamps EDITDATE and EDITUSERID itself; other
+/// Saves the draft, new or changed, by the sequence named above. A change stamps EDITDATE and EDITUSERID itself; other
 /// columns that the draft gives win over the save's own stamp. On success the draft holds what was stored: its `id`,
 /// its header's keys, number and totals, and its lines' ITEMNO (unless it takes them as written, `linesWritten`), so
 /// that a second call saves a change of it.
@@ -102,7 +84,8 @@ SavedDocument saveDocument(DocumentDraft& draft);
 /// its posting writes, the draft's steps do not run, and no voucher follows. Refuses as `saveDocument` does.
 void postAgain(DocumentDraft& draft);
 
-/// Step 9 for a save that ran inside the caller's transaction: to be called after that transaction committed.
+/// What follows the commit, for a save that ran inside the caller's transaction: to be called after that transaction
+/// committed.
 void afterDocumentCommit(SavedDocument& saved);
 
 } // namespace kavrel

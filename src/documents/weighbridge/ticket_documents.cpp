@@ -333,7 +333,8 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         // A rebuild keeps its id and number; the save takes its rows, movements and order links back first, under the
         // kind it was stored as when the goods have turned round since. A new
         // document takes the ticket's typed number, or the next of its type's series.
-        DocumentDraft draft{.kind = kinds.IrsaliyeTipi, .id = stored ? built.id : 0};
+        DocumentDraft draft{
+            .kind = kinds.IrsaliyeTipi, .origin = DraftOrigin::Weighbridge, .id = stored ? built.id : 0};
         draft.header =
             headerOf(ticket, plate, stored || !ticket.text("DELIVERYNO").isEmpty() ? built.number : QString(), type,
                      kinds, source);

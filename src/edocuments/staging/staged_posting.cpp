@@ -42,7 +42,7 @@ std::optional<SavedDocument> savedDraft(int kind, const std::function<bool(Docum
     try {
         requireRight(kind, RightRun);
         requireRight(kind, RightAdd);
-        DocumentDraft draft{.kind = kind};
+        DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Integration};
         if (!fill(draft))
             return std::nullopt;
         draft.eDocumentNumber = numberedAsEDocument(kind);

@@ -248,8 +248,8 @@ protected:
     //   afterSaveCommitted   what cannot be rolled back; nothing that fails there undoes the save
     //   afterSave            the screen catches up with the saved record
     // A failed save is rolled back, and then `saveRolledBack` puts back what the levels had drawn for it. A document
-    // gives its draft to the save of documents instead (`store`), which runs its own sequence in place of the hooks
-    // from `chooseSaveOrder` to `writeWithRecord`.
+    // gives its draft to the save of documents instead (`store`), in place of the hooks from `chooseSaveOrder` to
+    // `writeWithRecord`: its sequence is described in docs/architecture.md, "The save of a document".
     // A level calls its base's hook last in `prepareSave`, `askBeforeLocking` and `beforeWriting`, and first in the
     // others: the screen asks before its bases, and writes after them.
     /// The name of the transaction that the save opens, as its `StartTrans` hears it.

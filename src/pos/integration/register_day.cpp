@@ -105,7 +105,7 @@ public:
         const int kind = row["ROOT"].AsInteger();
         if (kind != 101 && kind != 104 && kind != 102)
             throw Error("Create Dosya Bulunamadi " + QString::number(kind));
-        DocumentDraft draft{.kind = kind};
+        DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Register};
         draft.header = headerOf(row, kind, draft.eDocumentNumber);
         draft.lines = linesOf(row, kind != 102);
         draft.posting = PostingMode::Engine;

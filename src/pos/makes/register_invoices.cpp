@@ -31,7 +31,7 @@ public:
     void begin() {
         finish();
         const QDate today = ServerDate();
-        draft_.emplace(DocumentDraft{.kind = SalesInvoice});
+        draft_.emplace(DocumentDraft{.kind = SalesInvoice, .origin = DraftOrigin::Register});
         // Without a number the save gives the next of the sales invoices' series.
         draft_->header = {{"ACTID", how_.actId},
                           {"CASHID", how_.cashId},

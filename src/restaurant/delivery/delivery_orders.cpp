@@ -64,6 +64,7 @@ int createDeliveryOrder(int actId, int addressId, int waiter) {
     // An order without lines and without a number: its RECEIPTID is its barcode.
     DocumentDraft draft;
     draft.kind = OrderKind;
+    draft.origin = DraftOrigin::Restaurant;
     draft.posting = PostingMode::None;
     draft.numbered = false;
     draft.header = {{"ACTID", actId},           {"STATUS", OpenOrder},  {"TRANSCODE", "PAKET"},

@@ -173,6 +173,7 @@ SavedDocument storeOrder(const RestaurantOrder& order) {
     const QDateTime now = ServerNow();
     DocumentDraft draft;
     draft.kind = OrderKind;
+    draft.origin = DraftOrigin::Restaurant;
     draft.posting = PostingMode::None; // an order moves no stock and no account
     draft.checksStock = false;
     draft.header = headerOf(order.header);

@@ -229,7 +229,7 @@ void ensureOrderArchive() {
 SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int)>& beforePosting) {
     ensureOrderArchive();
     const OrderRow order = readOrder(draft.orderId);
-    DocumentDraft invoice{.kind = SalesInvoice};
+    DocumentDraft invoice{.kind = SalesInvoice, .origin = DraftOrigin::Restaurant};
     invoice.header = headerOf(draft, order);
     invoice.lines = linesOf(draft, draft.date.value_or(order.date));
     if (TableRows cards = cardsOf(draft); !cards.rows.empty())

@@ -146,7 +146,7 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
 
 // A sale paid at once at the counter and its return (the retail slip, the bonus sale) keep the customer's bonus points:
 // what the sale spends, and what each earns by the rule in force (a tenth of the net here, less the share of the total
-// that points paid); a change makes them anew.
+// that points paid); a change makes them anew. A register's sale keeps none.
 TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPointsAnewOnEachSave) {
     setSwitch("YESNO_BONUS");
     insert("BONUSDEF", {{"BONUSDEFID", 1},
@@ -162,9 +162,11 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
         int spent;
         QStringList points, changed; ///< GETPOINT|USEPOINT of the document, of 3 pens and of 5
         const char* balance;         ///< the customer's, after the change
+        DraftOrigin origin = DraftOrigin::Screen;
     } cases[] = {
         {"retail sale", 101, PostingMode::Retail, 6, {"0|6", "2.5|0"}, {"0|6", "4.5|0"}, "-1.5"},
         {"retail return", 104, PostingMode::Engine, 0, {"-3|0"}, {"-5|0"}, "-5"},
+        {"register's sale", 101, PostingMode::Retail, 6, {}, {}, "", DraftOrigin::Register},
     };
     for (const auto& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
@@ -175,7 +177,7 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
                          if (kindCase.kind == 104)
                              draft.header["RECEIPTTYPE"] = typeOf(105);
                          draft.posting = kindCase.posting;
-                         draft.bonusPoints = true;
+                         draft.origin = kindCase.origin;
                          const SavedDocument saved = saveDocument(draft);
                          const auto points = [&] {
                              return rows("SELECT CAST(GETPOINT AS FLOAT), CAST(USEPOINT AS FLOAT) FROM BONUSTRANS "
@@ -186,6 +188,7 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
 
                          DocumentDraft change = drafts::retailChangeOf(kindCase.kind, saved.id);
                          change.posting = kindCase.posting;
+                         change.origin = kindCase.origin;
                          saveDocument(change);
                          EXPECT_EQ(points(), kindCase.changed) << "made anew, not added";
                          EXPECT_EQ(rows("SELECT CAST(BONUS AS FLOAT) FROM ACT WHERE ACTID = :ID", {firm::Customer}),

@@ -1553,7 +1553,6 @@ TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnACh
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     drafts::paidAtOnce(sale);
     sale.posting = PostingMode::Retail;
-    sale.bonusPoints = true;
     const SavedDocument sold = saveDocument(sale);
     const auto accountRows = [] {
         return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 101 ORDER BY ITEMNO");
@@ -1580,7 +1579,6 @@ TEST_F(DocumentSave, ARetailReturnPaidBackAtOnceIsPostedByTheEngineOnceAndAgainO
     DocumentDraft refund = draftOf(104, firm::Customer, {{firm::Pen, 3, 10}});
     drafts::paidAtOnce(refund);
     refund.header["RECEIPTTYPE"] = typeOf(105);
-    refund.bonusPoints = true;
     const SavedDocument refunded = saveDocument(refund);
     const auto accountRows = [] {
         return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 104 ORDER BY ITEMNO");
@@ -1903,6 +1901,67 @@ TEST_F(DocumentSave, AMoneySlipsTypeTurnsATransferRoundAndKeepsAnAccrualOffTheWo
     toAccounts.header["RECEIPTTYPE"] = 78;
     const SavedDocument accrued = saveDocument(toAccounts);
     EXPECT_EQ(count("WORKERTRANS", QString("ROOT = 883 AND ROOTID = %1").arg(accrued.id)), 0);
+}
+
+/// A purchase of two goods and an expense line, as the imports and the conversions draft it: the expense is part of
+/// what the goods cost, and a change shares it again.
+TEST_F(DocumentSave, APurchaseSharesItsExpensesAmongItsGoodsAndAChangeSharesThemAgain) {
+    DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 50, 6}, {firm::Paper, 4, 25}});
+    for (Record& line : purchase.lines)
+        line["ACTIONCODE"] = "STOCK";
+    purchase.lines.push_back({{"ACTIONCODE", "EXPREV"},
+                              {"EXPREVID", firm::Rent},
+                              {"QUANTITY", 1},
+                              {"PRICE", 40},
+                              {"VAT", 20},
+                              {"CURRCODE", session().SystemDoviz},
+                              {"CURREXC", 1}});
+    const SavedDocument saved = saveDocument(purchase);
+    const auto shares = [] { return rows("SELECT MINUSCOST FROM INVOICEITEM WHERE STOCKID > 0 ORDER BY ITEMNO"); };
+    const auto costs = [] { return rows("SELECT STOCKID, COSTVALUE FROM COSTTRANS ORDER BY STOCKID"); };
+    EXPECT_THAT(shares(), ElementsAre("30", "10"));
+    EXPECT_THAT(costs(), ElementsAre("41|0.6", "43|2.5"));
+
+    DocumentDraft change = loadDraft(201, saved.id);
+    change.lines[2]["QUANTITY"] = 2;
+    change.lines[2].remove("TOTAL");
+    saveDocument(change);
+    EXPECT_THAT(shares(), ElementsAre("60", "20"));
+    EXPECT_THAT(costs(), ElementsAre("41|1.2", "43|5"));
+
+    change = loadDraft(201, saved.id);
+    change.lines.pop_back();
+    saveDocument(change);
+    EXPECT_THAT(shares(), ElementsAre("0", "0")) << "no expense left to share";
+    EXPECT_EQ(count("COSTTRANS"), 0);
+}
+
+/// An invoice's fixed assets are sold, or bought, on their cards; a change that drops one takes the invoice off it.
+TEST_F(DocumentSave, AnInvoicesFixedAssetsFollowItOnTheirCards) {
+    insert("FIXTURE", {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURENAME", "Masa"}, {"STATUS", 2}});
+    for (const auto& [kind, account, side] : {std::tuple{101, firm::Customer, "SAL"}, {201, firm::Supplier, "PUR"}}) {
+        SCOPED_TRACE(kind);
+        DocumentDraft invoice = draftOf(kind, account, {{firm::Pen, 1, 10}});
+        invoice.header["DOCUMENTNO"] = "D-1";
+        invoice.lines.push_back({{"ACTIONCODE", "FIXTURE"},
+                                 {"FIXTUREID", 7},
+                                 {"QUANTITY", 1},
+                                 {"PRICE", 500},
+                                 {"VAT", 20},
+                                 {"CURRCODE", session().SystemDoviz},
+                                 {"CURREXC", 1}});
+        const SavedDocument saved = saveDocument(invoice);
+        EXPECT_EQ(count("FIXTURE", QString("%1PRICE = 500 AND %1NO = 'D-1' AND %1ACTID = %2 AND STATUS = %3")
+                                       .arg(side)
+                                       .arg(account)
+                                       .arg(kind == 101 ? 3 : 2)),
+                  1);
+
+        DocumentDraft change = loadDraft(kind, saved.id);
+        change.lines.pop_back();
+        saveDocument(change);
+        EXPECT_EQ(count("FIXTURE", QString("%1PRICE IS NULL AND %1ACTID IS NULL AND STATUS = 2").arg(side)), 1);
+    }
 }
 
 } // namespace

@@ -46,7 +46,6 @@ inline void paidAtOnce(DocumentDraft& draft) {
 /// A stored retail slip of one line, loaded again with five of it, paid 60 in cash: the change of the retail tests.
 inline DocumentDraft retailChangeOf(int kind, int id) {
     DocumentDraft change = loadDraft(kind, id);
-    change.bonusPoints = true;
     change.lines[0]["QUANTITY"] = 5;
     change.lines[0].remove("TOTAL");
     for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})

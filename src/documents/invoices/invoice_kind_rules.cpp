@@ -1,0 +1,101 @@
+// What an invoice's save does beside its tables, whoever saves it: the purchase's costs, the fixed-asset cards, the
+// prices of the dispatches that a sale invoices, and the bonus points.
+
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/session/system_parameters.h"
+#include "documents/bonus/bonus_points.h"
+#include "documents/invoices/fixed_asset_cards.h"
+#include "documents/invoices/purchase_costs.h"
+#include "documents/items/invoice_link_costs.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+namespace {
+
+using kind::PurchaseInvoice;
+using kind::PurchaseReturn;
+using kind::PurchaseReturnDispatch;
+using kind::SalesInvoice;
+using kind::SalesReturn;
+using kind::SalesReturnDispatch;
+
+/// A register's, a restaurant's or a weighbridge's sale never spent or earned points.
+bool earnsPoints(DraftOrigin origin) {
+    return origin != DraftOrigin::Register && origin != DraftOrigin::Restaurant && origin != DraftOrigin::Weighbridge;
+}
+
+/// The dispatch lines that the stored sale invoices get their own prices back: the posting prices again those that it
+/// still invoices.
+void restoreInvoicedDispatchPrices(int kind, int id) {
+    const TupQuery links("SELECT RECEIPTID, ITEMNO FROM DELIVERYTRANS WHERE" + CompanyPeriodCond() +
+                             " AND ROOT = :ROOT AND ROOTID = :ID",
+                         kind, id);
+    for (int row = 0; row < links.rowCount(); ++row)
+        restoreDispatchPrice(links.valueAt(row, links["RECEIPTID"]).toInt(),
+                             links.valueAt(row, links["ITEMNO"]).toInt());
+}
+
+/// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
+bool returnsMoreThanSold(int id) {
+    return isSwitchOn("YESNO_SATISFATIADEKONT") &&
+           TableHasRecord("INVOICEITEM I", AliasCompanyPeriodCond("I") + R"( AND EXISTS (
+                SELECT 1 FROM INVOICETRANS L
+                WHERE L.COMPANYID = I.COMPANYID AND L.CPERIODID = I.CPERIODID AND L.RECEIPTID = I.RECEIPTID
+                  AND L.ITEMNO = I.ITEMNO AND L.ROOT = :ROOT AND L.ROOTID = :ID)
+              AND CAST(ISNULL(I.DQUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(I.QUANTITY, 0) AS DECIMAL(28, 5)))",
+                          {SalesReturn, id});
+}
+
+const KindRulesRegistration invoices{{
+    .kinds = {SalesInvoice, PurchaseInvoice},
+    .complete =
+        [](const DocumentInSave& document) {
+            if (document.draft.kind == PurchaseInvoice)
+                shareExpensesAmongLines(document.lines, document.storedLines);
+        },
+    // What the stored invoice gave its dispatches' movements and its assets' cards goes: a change writes them anew.
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (stored.kind == SalesInvoice && stored.holdsRowsOf("DELIVERYTRANS"))
+                restoreInvoicedDispatchPrices(stored.kind, stored.id);
+            DemirbasSil(stored.kind, stored.lines);
+        },
+    .afterPosting =
+        [](const WrittenDocument& written, const DocumentInSave& document) {
+            if (written.kind != PurchaseInvoice)
+                return;
+            // The posting made the movements anew: what other documents carried onto their cost comes back.
+            if (document.storedLines)
+                UpdateStockTrans(written.id);
+            GiderMaliyetDagit(written.id, written.lines);
+        },
+}};
+
+const KindRulesRegistration invoicesAndReturns{{
+    .kinds = {SalesInvoice, PurchaseInvoice, SalesReturn, PurchaseReturn, SalesReturnDispatch, PurchaseReturnDispatch},
+    .afterPosting =
+        [](const WrittenDocument& written, const DocumentInSave& document) {
+            if (earnsPoints(document.draft.origin))
+                documentRules->writeBonusPoints(written);
+            if (kind::isInvoice(written.kind))
+                DemirbasKaydet(written.kind, written.header, written.lines);
+        },
+}};
+
+// The save has counted what the return takes back of its invoices.
+const KindRulesRegistration salesReturns{{
+    .kinds = {SalesReturn},
+    .afterLines =
+        [](const WrittenDocument& written, const DocumentInSave&) {
+            if (returnsMoreThanSold(written.id))
+                throw SaveRefused("Satış miktarından fazlasını iade alamazsınız!");
+        },
+}};
+
+} // namespace
+} // namespace kavrel

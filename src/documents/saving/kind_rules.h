@@ -1,0 +1,101 @@
+#pragma once
+
+#include "documents/saving/document_draft.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+/// What a kind of document does when it is saved, whoever saves it. Each module registers the rules of its kinds, and
+/// `saveDocument` calls them at its fixed steps (docs/architecture.md, "The save of a document"): the same document
+/// saved from its screen and from a writer's draft writes the same rows. A kind's rules are found by the draft's kind
+/// and, where a screen of its own serves it, the draft's form code; never by a screen.
+namespace kavrel {
+
+class DataSet;
+struct WrittenDocument;
+
+/// What a check of a draft found before the save.
+struct SaveFinding {
+    enum class Weight {
+        Asks,    ///< the screen asks the user before it calls the save; the save itself goes on
+        Refuses, ///< the save refuses with the text
+    };
+    Weight weight = Weight::Refuses;
+    QString text;
+
+    friend bool operator==(const SaveFinding&, const SaveFinding&) = default;
+};
+
+/// Why a stored document's rows are withdrawn.
+enum class Withdrawal {
+    Change, ///< a change saves it again: what the stored document did is taken back before its rows are written anew
+    Delete,
+    Cancel,
+};
+
+/// The stored document that is withdrawn, as it is stored, read with the books held.
+struct StoredDocument {
+    int kind = 0;
+    int id = 0;
+    Withdrawal why = Withdrawal::Change;
+    const Record& header;
+    const DataSet& lines;
+    /// Of the tables whose rows name a document by ROOT and ROOTID, those that hold rows of this one, where the caller
+    /// has read them already; null when it has not.
+    const QStringList* tablesHeld = nullptr;
+
+    /// Whether rows of the table name the document by ROOT and ROOTID.
+    bool holdsRowsOf(const QString& table) const;
+};
+
+/// The document in the save, as its queries hold it at the step.
+struct DocumentInSave {
+    const DocumentDraft& draft;
+    DataSet& header;
+    DataSet& lines;
+    /// Of a change, the lines as they were stored before it; null for a new document.
+    const DataSet* storedLines = nullptr;
+};
+
+/// The rules of one or more kinds. A step left empty does nothing.
+struct KindRules {
+    /// The kinds (ROOT) that the rules are of.
+    std::vector<int> kinds;
+    /// The form code of the screen whose documents alone they serve; 0 for every document of the kinds.
+    int formCode = 0;
+
+    /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
+    std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
+    /// With the totals worked out, before the stock check and the number: completes the header and the lines in
+    /// their queries (what follows from their totals).
+    std::function<void(const DocumentInSave&)> complete;
+    /// Of a stored document, with the books held, before anything of it is taken back or deleted: refuses by raising
+    /// `SaveRefused`, and takes back what the stored document did beside its tables.
+    std::function<void(const StoredDocument&)> withdraw;
+    /// Once the lines, the other rows, the header and the links are written, before the posting.
+    std::function<void(const WrittenDocument&, const DocumentInSave&)> afterLines;
+    /// Once the document is posted, inside the save.
+    std::function<void(const WrittenDocument&, const DocumentInSave&)> afterPosting;
+};
+
+/// Adds the rules; a module does so once, as it is loaded. Rules of one kind run in the order registered.
+void registerKindRules(KindRules rules);
+
+/// Registers the rules while the program loads: `const KindRulesRegistration invoices{{.kinds = {...}, ...}};`.
+struct KindRulesRegistration {
+    explicit KindRulesRegistration(KindRules rules) { registerKindRules(std::move(rules)); }
+};
+
+/// The rules that serve a document of the kind entered in the screen `formCode` (0 for none), in their order.
+std::vector<const KindRules*> kindRulesOf(int kind, int formCode);
+
+/// What the kind's checks find in the draft, nothing locked: the screen asks about those that ask before it saves,
+/// and the save refuses the first that refuses.
+std::vector<SaveFinding> checkDraft(const DocumentDraft& draft);
+
+/// The kind's withdraw step on the stored document: its refusals raise `SaveRefused`, and what the stored document did
+/// beside its tables is taken back. The save calls it for a change; a delete or a cancel calls it before the rows go.
+void withdrawByKind(const StoredDocument& stored, int formCode);
+
+} // namespace kavrel
