@@ -40,7 +40,10 @@ QString member(const sql::Column& column, const Value& value) {
     case DataType::Date:
     case DataType::SmallDateTime:
     case DataType::DateTime:
-        text = "CONVERT(DATETIME,'" + value.toDateTime().toString("dd.MM.yyyy hh:mm:ss") + "',104)";
+        // A date's text has no time of day.
+        text = "CONVERT(DATETIME,'" +
+               value.toDateTime().toString(column.type == DataType::Date ? "dd.MM.yyyy" : "dd.MM.yyyy hh:mm:ss") +
+               "',104)";
         break;
     default:
         text = value.toString();
