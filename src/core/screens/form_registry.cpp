@@ -123,9 +123,12 @@ QString GetFormCaptionByTag(int ByTag) {
 }
 
 QString GetFormClassTag(int ByTag) {
-    const QString name = GetFormName(ByTag);
-    const QString className = 'T' + (name.startsWith("act") ? name.mid(3) : name);
-    return isFormRegistered(className) ? className : QString();
+    const MenuItem* entry = entryOfCode(mnuMenu(), ByTag);
+    if (!entry)
+        return {};
+    // A copy of an entry keeps its mark here, so that only the entry itself names a class.
+    const QString name = entry->Name.contains("act") ? entry->Name.mid(3) : entry->Name;
+    return isFormRegistered('T' + name) ? 'T' + name : QString();
 }
 
 QString GetFormImageIndex(int ATag) {

@@ -95,6 +95,21 @@ TEST_F(Shortcuts, StoredKeysReplaceTheDefaultsAndTheFirstCommandWins) {
     EXPECT_EQ(commandOfKey(KeyEvent::fromShortcut("Ctrl+Alt+V")), "ExceldenYapistir");
 }
 
+class TfrmDeneme final : public Form {};
+const RegisterForm<TfrmDeneme> trialForm{"TfrmDeneme"};
+
+TEST(FormRegistry, AnEntryNamesItsClassButACopyOfItOrAnEntryWithAParameterDoesNot) {
+    MenuItem& tools = mnuMenu().item("mnuAraclar", "Araçlar");
+    tools.item("actfrmDeneme", "Deneme").tag(7);
+    tools.item("actVovCompfrmDeneme", "Deneme Kopyası").tag(8);
+    tools.item("actfrmDeneme_2", "Deneme 2").tag(9);
+    EXPECT_EQ(GetFormClassTag(7), "TfrmDeneme");
+    EXPECT_EQ(GetFormClassTag(8), "");
+    EXPECT_EQ(GetFormClassTag(9), "");
+    EXPECT_EQ(GetFormClassTag(10), "");
+    mnuMenu().Clear();
+}
+
 TEST(FormRegistry, EntriesAreFoundByFormNameAndByCode) {
     MenuItem& sales = mnuMenu().item("mnuSatis", "Satış");
     sales.item("actfrmFaturalar_101", "Satış Faturası").tag(101);
