@@ -230,6 +230,9 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
         pay.click("btnTumu").click("btnKrediKarti");
         EXPECT_EQ(pay.rows("grdTahsilatlar", {"ITEMNO", "ACIKLAMA", "TOTAL"}),
                   (QStringList{"1|NAKIT|115,50", "2|KREDI KARTI|115,50"}));
+        EXPECT_EQ(pay.rows("grdDetay", {"DESCRIPTION", "QUANTITY", "DQUANTITY", "FQUANTITY"}),
+                  (QStringList{"Mercimek çorbası|1|1|0", "Ezogelin çorbası|1|1|0", "Ayran|1|1|0"}))
+            << "the amounts paid the bill whole";
         shot(pay, "paid");
         pay.click("BTNTamam");
     });

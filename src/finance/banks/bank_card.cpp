@@ -30,6 +30,14 @@ constexpr std::pair<const char*, const char*> requiredWhenEnabled[] = {
     {"edtBILLNO", "Hesap No Tanımlamak Zorundasınız"},    {"EDTBAGLIHESAP", "Hesap Tanımlamak Zorundasınız"},
 };
 
+/// What to make first when a list to choose from is empty: an account hangs under a branch, a branch under a bank.
+constexpr std::pair<const char*, const char*> makeFirstWhenEmpty[] = {
+    {"EDTBANKALAR", "Bankalar bu ekranda açılır: önce \"Tip\" alanı Banka olan bir kart kaydediniz, sonra onun \"Tip\" "
+                    "alanı Şube olan bir kartını; hesap o bankanın şubesine açılır."},
+    {"EDTSUBELER", "Şubeler bu ekranda açılır: \"Tip\" alanı Şube olan, \"Banka\" alanında bu banka seçili bir kart "
+                   "kaydediniz; hesap o şubeye açılır."},
+};
+
 /// Banks, their branches, and the accounts held there. Only accounts carry money.
 class TfrmBanka final : public TfrmCardParaClass {
     TupMemoryData& tmpBankPosInfo =
@@ -222,13 +230,23 @@ class TfrmBanka final : public TfrmCardParaClass {
         TfrmCardParaClass::prepareSave();
     }
 
+    static QString howToMakeFirst(const QString& name, CustomEdit& edit) {
+        const ChoiceItems& items = edit.Properties.Items();
+        if (std::ranges::any_of(items, [](const ChoiceItem& item) { return item.value.toInt() != 0; }))
+            return {};
+        for (const auto& [list, text] : makeFirstWhenEmpty)
+            if (name == list)
+                return QString("\r\n") + text;
+        return {};
+    }
+
     void CheckRequiredFields() {
         for (const auto& [name, message] : requiredWhenEnabled) {
             auto& edit = get<CustomEdit>(name);
             const Field& field = *edit.field();
             if (edit.Enabled && (field.isNumber() ? field.AsInteger() == 0 : field.AsString().trimmed().isEmpty())) {
                 edit.SetFocus();
-                MessageAbort(message);
+                MessageAbort(message + howToMakeFirst(name, edit));
             }
         }
     }

@@ -31,6 +31,21 @@ protected:
     }
 };
 
+/// A company without banks yet.
+struct NewBankCards : BankCard {
+    void SetUp() override {}
+};
+
+TEST_F(NewBankCards, AnEmptyListOfBanksOrBranchesSaysWhatToMakeFirst) {
+    begin("Salon POS", "Hesap");
+    refused("Banka Tanımlamak Zorundasınız\r\nBankalar bu ekranda açılır: önce \"Tip\" alanı Banka olan bir kart");
+    answer(Yes).to("Vazgeçmek");
+    banks.cancel();
+    begin("Ege Bankası", "Banka").save();
+    begin("Salon POS", "Hesap").enter({{"PARENTBANK", "Ege Bankası"}});
+    refused("Şube Tanımlamak Zorundasınız\r\nŞubeler bu ekranda açılır");
+}
+
 TEST_F(BankCard, EachLevelAsksForItsPlaceInTheTree) {
     begin("Toros Bankası", "Banka").save();
     begin("Vadesiz", "Hesap");

@@ -156,6 +156,10 @@ void BillPayment::UpdateOdenenler() {
                 line.paid = row[1].toDouble();
         line.selected = line.paid;
     }
+    // Amounts that pay the whole bill pay each of its lines whole, however they were taken.
+    if (billTotal > 0 && remaining() == 0)
+        for (BillLine& line : lines)
+            line.paid = line.selected = line.quantity;
 }
 
 double BillPayment::cashTotal() const {

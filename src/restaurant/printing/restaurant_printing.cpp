@@ -322,7 +322,8 @@ int AdisyonYaz(int receiptId, const Snapshot& before, TicketKind kind, bool useP
     const bool routed =
         db().scalar("SELECT COUNT(*) FROM STOCKPRINTERS WHERE COMPANYID = :CI", session().CompanyId).toInt() > 0;
     if (!routed)
-        throw Error("Stok Yazıcılarında Yazıcı Tanımlaması Yok!");
+        throw Error("Stok Yazıcılarında Yazıcı Tanımlaması Yok!\r\nMutfak fişlerinin yazıcıları Tavelo'da Restaurant "
+                    "Takip > Stok Yazıcıları'nda stoğa ya da stok grubuna göre tanımlanır.");
     const TicketHeader h = ticketHeader(receiptId);
     const QString templateName = kind == TicketKind::Changed ? ChangedTicketTemplate : NewTicketTemplate;
     int printed = 0;

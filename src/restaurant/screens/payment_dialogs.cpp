@@ -236,7 +236,8 @@ std::optional<CardChoice> chooseCardBank(double amount) {
                     CardBanks)
             .toInt() == 0) {
         MsgUyar("Kredi kartı tahsilatı için POS hesabı tanımlı değil: Zododo Yönetimi > Banka > Banka Kartları'nda "
-                "\"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız.");
+                "\"Hesap Tipi\" Pos Hesabı olan bir banka hesabı açınız. Hesap bir bankanın şubesine açılır: "
+                "banka (\"Tip\" Banka) ve şubesi (\"Tip\" Şube) aynı ekranda önce kaydedilir.");
         return std::nullopt;
     }
     auto dialog = makeForm<TfrmRestTahsilKrediKartli>();

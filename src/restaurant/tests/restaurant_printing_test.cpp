@@ -146,7 +146,14 @@ TEST_F(KitchenTickets, EachPrinterGetsItsTicketAsAFileOrInThePrintQueue) {
     EXPECT_THAT(rows(statement + " ORDER BY 1"), testing::SizeIs(1));
 
     db().execute("DELETE FROM STOCKPRINTERS");
-    EXPECT_THROW(AdisyonYaz(order.header.siparisId, {}, TicketKind::New, false), Error);
+    try {
+        AdisyonYaz(order.header.siparisId, {}, TicketKind::New, false);
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "Stok Yazıcılarında Yazıcı Tanımlaması Yok!\r\nMutfak fişlerinin yazıcıları "
+                                   "Tavelo'da Restaurant Takip > Stok Yazıcıları'nda stoğa ya da stok grubuna göre "
+                                   "tanımlanır.");
+    }
 }
 
 TEST_F(KitchenTickets, TheBillIsRecordedAndGoesToASecondPrinterToo) {

@@ -18,12 +18,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -378,8 +380,18 @@ TEST_F(OrderTaking, TakingBackWhatWasSavedNeedsTheRightAndThePasswordAndTheLastL
 }
 
 TEST_F(OrderTaking, TheWindowFillsTheScreenAndItsCommandsMenusAndNamesSuitAFinger) {
-    const Owned<> program = makeOrderWindow();
-    EXPECT_TRUE(program->widget()->windowState().testFlag(Qt::WindowFullScreen));
+    {
+        // As the program shows it at its first start.
+        const Owned<> program = makeOrderWindow();
+        program->Show();
+        QApplication::processEvents();
+        const QWidget& window = *program->widget();
+        EXPECT_TRUE(window.windowState().testFlag(Qt::WindowFullScreen));
+        EXPECT_EQ(window.geometry(), window.screen()->geometry());
+        Screen(*program).screenshot("masara_first_start");
+        answer(mrYes).to("Emin misiniz");
+        program->Close();
+    }
 
     db().execute("UPDATE STOCK SET STOCKNAME = 'Mercimek çorbası' WHERE STOCKID = 41");
     Screen map = open("TfrmRestSiparis");
@@ -397,8 +409,15 @@ TEST_F(OrderTaking, TheWindowFillsTheScreenAndItsCommandsMenusAndNamesSuitAFinge
         map.form().get<PopupMenu>(name).fill(menu, [](MenuItem&) {});
         menu.ensurePolished();
         for (QAction* item : menu.actions())
-            if (!item->isSeparator())
-                EXPECT_GE(menu.actionGeometry(item).height(), product.height()) << qPrintable(item->text());
+            if (!item->isSeparator()) {
+                const QRect place = menu.actionGeometry(item);
+                EXPECT_GE(place.height(), product.height()) << qPrintable(item->text());
+                // The label whole, beside the column of the tick, which the style draws as wide as four fifths of
+                // the item's height.
+                EXPECT_GE(place.width(), menu.fontMetrics().horizontalAdvance(QString(item->text()).remove('&')) +
+                                             int(place.height() * 0.79))
+                    << qPrintable(item->text());
+            }
     }
 }
 

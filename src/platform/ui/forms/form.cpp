@@ -234,6 +234,8 @@ void Form::present(Mode mode) {
 
 void Form::placeWindow() {
     QWidget& window = *widget();
+    // A window asked to fill the screen keeps that.
+    const bool filling = window.windowState().testFlag(Qt::WindowFullScreen);
     QWidget* behind = QApplication::activeWindow();
     Qt::WindowFlags flags = isModal() ? Qt::Dialog : Qt::Window;
     flags.setFlag(Qt::WindowStaysOnTopHint, StayOnTop);
@@ -268,6 +270,11 @@ void Form::placeWindow() {
     if (behind && behind != &window && isModal()) {
         window.winId();
         window.windowHandle()->setTransientParent(behind->windowHandle());
+    }
+    if (filling) {
+        // Where no window manager takes the request, the window still covers the screen.
+        window.setGeometry(window.screen()->geometry());
+        window.setWindowState(window.windowState() | Qt::WindowFullScreen);
     }
 }
 

@@ -195,9 +195,14 @@ public:
             return {std::max(tall, contents.width() + 8), tall};
         }
         case CT_MenuItem: {
-            const bool line =
-                static_cast<const QStyleOptionMenuItem*>(option)->menuItemType == QStyleOptionMenuItem::Separator;
-            return {size.width(), line ? 9 : std::max(theme::controlHeight, sizes.menuItem)};
+            const auto& item = *static_cast<const QStyleOptionMenuItem*>(option);
+            if (item.menuItemType == QStyleOptionMenuItem::Separator)
+                return {size.width(), 9};
+            const int tall = std::max(theme::controlHeight, sizes.menuItem);
+            // Fusion draws the column of the tick as wide as four fifths of the item's height, but measures it
+            // for the height it gave; a taller item widens by the difference, or its text is shortened.
+            const int drawnColumn = int(tall * 0.79), measuredColumn = std::max(item.maxIconWidth, 21);
+            return {size.width() + std::max(0, drawnColumn - measuredColumn), tall};
         }
         case CT_MenuBarItem:
             return {contents.width() + 16, theme::controlHeight};
