@@ -65,6 +65,14 @@ void Interpreter::perform(const ast::SetCursor& assignment) {
     cursorsOwning(assignment.variable).insert(foldName(assignment.variable), std::move(cursor));
 }
 
+const OpenCursor* Interpreter::findCursor(const QString& name) const {
+    for (const Frame* owner = frame; owner; owner = owner->caller)
+        if (const auto found = owner->cursors.constFind(foldName(name)); found != owner->cursors.cend())
+            return found->get();
+    const auto found = globalCursors.constFind(foldName(name));
+    return found == globalCursors.cend() ? nullptr : found->get();
+}
+
 Cursors& Interpreter::cursorsHolding(const QString& name) {
     for (Frame* owner = frame; owner; owner = owner->caller)
         if (owner->cursors.contains(foldName(name)))

@@ -446,6 +446,12 @@ Interpreter::Flow Interpreter::flow(const ast::Declare& declaration) {
 }
 
 int Interpreter::perform(const ast::SetVariable& assignment) {
+    // One cursor variable set to another names the same cursor.
+    if (const ast::Expr& value = *assignment.value; !frame->variables.contains(foldName(assignment.variable)) &&
+                                                    value.kind == ast::ExprKind::Variable && findCursor(value.text)) {
+        perform(ast::SetCursor{assignment.variable, value.text});
+        return 1;
+    }
     Datum value = evaluate(assignment.value, variable(assignment.variable).type);
     variable(assignment.variable) = std::move(value);
     return 1;

@@ -186,6 +186,7 @@ private:
     int perform(const ast::Fetch& fetch);
     Cursors& cursorsHolding(const QString& name);
     Cursors& cursorsOwning(const QString& name);
+    const OpenCursor* findCursor(const QString& name) const; ///< or null
 
     // calls.cpp
     Flow flow(const ast::Execute& call);

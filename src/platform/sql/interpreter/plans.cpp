@@ -581,12 +581,8 @@ std::optional<Datum> Interpreter::cursorStatus(const QString& scope, const QStri
     const auto status = [](int number) { return Datum::of(number); };
     if ((scope == u"VARIABLE") != name.startsWith(u'@'))
         return status(-3);
-    for (const Frame* owner = frame; owner; owner = owner->caller)
-        if (const auto found = owner->cursors.constFind(name); found != owner->cursors.cend())
-            return status(!(*found)->rows ? -1 : (*found)->rows->count() > 0 ? 1 : 0);
-    if (const auto found = globalCursors.constFind(name); found != globalCursors.cend())
-        return status(!(*found)->rows ? -1 : (*found)->rows->count() > 0 ? 1 : 0);
-    return status(-3);
+    const OpenCursor* cursor = findCursor(name);
+    return status(!cursor ? -3 : !cursor->rows ? -1 : cursor->rows->count() > 0 ? 1 : 0);
 }
 
 std::optional<Datum> Interpreter::errorDetail(const QString& function) const {

@@ -50,10 +50,13 @@ Program::Program(const QString& text) : text(text) {
             if (const auto* label = statement->as<ast::Label>(); label && !labels.contains(foldName(label->name)))
                 labels.insert(foldName(label->name), index);
             forEachStatement({statement}, [&](const ast::Statement& nested) {
-                if (const auto* declaration = nested.as<ast::Declare>())
+                if (const auto* declaration = nested.as<ast::Declare>()) {
                     for (const ast::VariableDefinition& definition : declaration->variables)
                         variables.push_back(
                             {definition.name, definition.type, bool(definition.table), nested.position});
+                    for (const QString& cursor : declaration->cursorVariables)
+                        cursorVariables.insert(foldName(cursor));
+                }
             });
             if (index < longestKeptBatch)
                 kept.push_back(std::move(statement));
@@ -67,7 +70,7 @@ Program::Program(const QString& text) : text(text) {
         labels.clear();
     }
     variables.shrink_to_fit();
-    QSet<QString> declared;
+    QSet<QString> declared = cursorVariables;
     for (const DeclaredVariable& variable : variables)
         declared.insert(foldName(variable.name));
     for (const ast::NameInUse& used : variablesUsed)

@@ -71,6 +71,7 @@ struct Program {
     /// the catalogue must answer before the batch runs, and the variables that no DECLARE of the batch names, which
     /// only the parameters of its call can be.
     std::vector<ast::NameInUse> unknownCalls;
+    QSet<QString> cursorVariables; ///< folded
     std::vector<ast::NameInUse> undeclaredVariables;
     std::vector<int> valueOfMarker; ///< for each `:name` or `?`, its place among the batch's values
     int valueCount = 0;

@@ -166,6 +166,10 @@ QString RoutineBody::emitNode(const ast::Declare& declaration) {
 }
 
 QString RoutineBody::emitNode(const ast::SetVariable& assignment) {
+    if (const ast::Expr& value = *assignment.value; value.kind == ast::ExprKind::Variable &&
+                                                    !variables.contains(foldName(assignment.variable)) &&
+                                                    cursors.contains(foldName(value.text)))
+        return emitNode(ast::SetCursor{assignment.variable, value.text});
     const TypedSql target = requireVariable(assignment.variable);
     return target.sql + " := (" + valueAs(assignment.value, target.type) + ");\n" + countRows("1");
 }

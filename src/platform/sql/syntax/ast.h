@@ -475,6 +475,7 @@ struct Block {
 
 struct Declare {
     std::vector<VariableDefinition> variables;
+    QStringList cursorVariables; ///< DECLARE @c CURSOR, which are names of cursors rather than values
 };
 
 /// SET @variable = value. `+=` and its like arrive spelled out.

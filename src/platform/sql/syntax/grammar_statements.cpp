@@ -324,8 +324,8 @@ Grammar::Node Grammar::declare() {
         return cursorDefinition(variable());
     Declare result;
     do {
-        if (at("CURSOR", 1)) { // a cursor variable is only a name until SET gives it a query
-            variable();
+        if (at("CURSOR", 1)) { // a cursor variable is only a name until SET gives it a cursor
+            result.cursorVariables << variable();
             take();
         } else {
             result.variables.push_back(variableDefinition());

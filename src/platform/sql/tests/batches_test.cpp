@@ -196,6 +196,9 @@ TEST_F(Batches, Cursors) {
         {"OPEN @v", "ERROR 16916"},
         {"DECLARE @v CURSOR SET @v = c", "ERROR 16916"},
         {"DECLARE @n INT SET @n = c", "ERROR 207"},
+        {"DECLARE @a CURSOR, @b CURSOR, @i INT SET @a = CURSOR FOR SELECT ID FROM T SET @b = @a OPEN @b FETCH @a INTO @i "
+         "SELECT @i, CURSOR_STATUS('variable', '@b')",
+         "1|1"},
         {"DECLARE c CURSOR FOR SELECT ID FROM T DECLARE e CURSOR FOR SELECT ID FROM T WHERE ID > 5 DECLARE @v CURSOR "
          "SELECT CURSOR_STATUS('global', 'c'), CURSOR_STATUS('local', 'nosuch'), CURSOR_STATUS('variable', '@v') "
          "OPEN c OPEN e SET @v = c SELECT CURSOR_STATUS('global', 'c'), CURSOR_STATUS('global', 'e'), "
