@@ -98,7 +98,7 @@ RelationPtr Catalog::compileStoredView(CatalogEntry& entry) {
     const auto& definition = *batch.statements.front()->as<ast::CreateView>();
     CatalogEnvironment environment(*this);
     auto relation =
-        std::make_shared<Relation>(compileView(view.name, definition.query, definition.columns, environment));
+        std::make_shared<Relation>(compileView(view.name, definition.query, definition.columns, environment, true));
     for (const QString& key : environment.usedKeys())
         viewsUsing[key] << entry.key;
     return relation;

@@ -162,7 +162,9 @@ BoundTables Binder::tables(const ast::TableRef& table, Scope& scope) {
         source.name = source.relation->name;
     }
     source.alias = newAlias();
-    const QString sql = source.relation->sql + " AS " + source.alias;
+    QString sql = source.relation->sql + " AS " + source.alias;
+    if (m_mostRecursion != readersRecursion && !source.relation->isTable && sql.contains(readersLimit))
+        sql.replace(readersLimit.toString(), QString::number(m_mostRecursion > 0 ? m_mostRecursion : INT_MAX));
     account(sql, table.position);
     addSource(scope, std::move(source), table.position);
     return {sql, {sql}};
@@ -336,7 +338,7 @@ QString Binder::commonTable(const ast::CommonTable& table, const Scope* outer) {
     std::vector<BoundQuery> parts{anchor};
     int steps = 0;
     // Unless the statement lifts the limit, the last part counts the levels, and stops below the last one.
-    const bool isLimited = m_mostRecursion > 0;
+    const bool isLimited = m_mostRecursion != 0;
     for (const ast::QueryPtr& operand : std::span(operation->operands).subspan(1)) {
         m_commonTables.back().read = false;
         const bool isLast = operand == operation->operands.back();
@@ -396,7 +398,8 @@ void Binder::addRecursionLevel(const ast::Query& query, const Scope& scope, Proj
     if (self == scope.sources.end())
         return;
     const QString level = self->alias + '.' + quotedName(levelColumn.toString());
-    const QString most = QString::number(m_mostRecursion);
+    const QString most =
+        m_mostRecursion == readersRecursion ? readersLimit.toString() : QString::number(m_mostRecursion);
     output.values.push_back(
         {fill(u"CASE WHEN {0} < {1} THEN {0} + 1 ELSE tsql.recursion_exhausted({1}) END", {level, most}),
          {TypeKind::Int}});

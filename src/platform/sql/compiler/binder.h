@@ -44,8 +44,11 @@ public:
     const QStringList& tableLocks() const { return m_tableLocks; }
     bool joinsByHashing() const { return m_joinsByHashing; }
     void lockTable(const Relation& relation);
-    /// The levels that a recursive common table expression may go down, 0 for any number.
+    /// The levels that a recursive common table expression may go down, 0 for any number, or `readersRecursion`.
     void limitRecursion(int most) { m_mostRecursion = most; }
+    /// As many as the statement that reads the view allows, which puts its number in place of `readersLimit`.
+    static constexpr int readersRecursion = -1;
+    static constexpr QStringView readersLimit = u"/*MAXRECURSION*/";
     QString newAlias() { return m_environment.aliasPrefix() + QString::number(++m_aliases); }
 
     // bind_expressions.cpp

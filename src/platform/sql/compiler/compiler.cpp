@@ -64,8 +64,10 @@ CompiledStatement compileQuery(const ast::Query& query, Environment& environment
 }
 
 Relation compileView(const QString& name, const ast::QueryPtr& query, const QStringList& columnNames,
-                     Environment& environment) {
+                     Environment& environment, bool readersRecursion) {
     Binder binder(environment);
+    if (readersRecursion)
+        binder.limitRecursion(Binder::readersRecursion);
     Relation view =
         binder.asRelation(name, binder.query(*query, nullptr, RowOrder::Irrelevant), columnNames, query->position);
     settleTypes(view.columns);

@@ -167,8 +167,10 @@ CompiledStatement compileQuery(const ast::Query& query, Environment& environment
 
 /// A view or an inline table function. Its `sql` is the query in brackets, which can be used as it is: PostgreSQL
 /// needs no view of its own, and so holds no dependency on the tables.
+/// With `readersRecursion`, its recursive common table expressions go down as many levels as the statement that
+/// reads it allows.
 Relation compileView(const QString& name, const ast::QueryPtr& query, const QStringList& columnNames,
-                     Environment& environment);
+                     Environment& environment, bool readersRecursion = false);
 
 /// Where a value goes, which decides what happens to a text that is too long.
 enum class Destination {
