@@ -1375,8 +1375,11 @@ TEST_F(Connections, TheServerEndsTheStatementOfAProgramThatDied) {
                        "OPTION (MAXRECURSION 0)");
         _exit(0);
     }
+    close(reported[1]); // so that the read ends should the client end without a word
     int backend = 0;
-    ASSERT_EQ(read(reported[0], &backend, sizeof backend), sizeof backend);
+    const auto got = read(reported[0], &backend, sizeof backend);
+    close(reported[0]);
+    ASSERT_EQ(got, sizeof backend);
     Link server(database.address());
     const QByteArray state =
         "SELECT coalesce(max(state), 'gone') FROM pg_stat_activity WHERE pid = " + QByteArray::number(backend);
