@@ -151,6 +151,25 @@ TEST_F(GreedyPeers, APeerHoldsOnlyItsShareOfConnectionsAndOthersAreStillServed) 
     EXPECT_EQ(statusOf(heard(*again)), 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 5; }, 2000))
         << server.connectionCount() << ": the closed ones are counted no more";
+
+    // Connections that have only waited for a while give their places: to their own address's newcomer, and when
+    // the server is full, the address that holds the most gives one to a newcomer from elsewhere.
+    QTest::qWait(1100);
+    const auto open = [&] {
+        return std::count_if(held.begin(), held.end(),
+                             [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+    };
+    for (const char* from : {"127.0.0.1", "127.0.0.7"}) {
+        SCOPED_TRACE(from);
+        held.push_back(peer("127.0.0.1")); // the address holds its share, and the server is full
+        QTest::qWait(100);
+        ASSERT_EQ(server.connectionCount(), 6);
+        const auto before = open();
+        auto newcomer = peer(from);
+        newcomer->write("GET / HTTP/1.1\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(statusOf(heard(*newcomer)), 200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open() == before - 1; }, 2000)) << open();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/log/log.h"
 #include "service/protocol/listener.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -79,6 +80,10 @@ struct WebServer::Connection {
     HttpRequest request;
     qsizetype bodyLength = 0;
     bool keepAlive = true;
+    QElapsedTimer waiting; ///< since the connection, or its last reply
+
+    /// Whether a newcomer may take its place: it is not being answered, and has had a moment for its request.
+    bool displaceable(int milliseconds) const { return stage != Stage::Answering && waiting.elapsed() >= milliseconds; }
 };
 
 WebServer::WebServer(QThreadPool& pool, HttpAnswer answer, HttpLimits limits, HttpBodyLimit bodyLimit)
@@ -105,9 +110,45 @@ int WebServer::fromPeer(const QHostAddress& address) const {
                              [&](const auto& entry) { return entry.second->peer.isEqual(address); }));
 }
 
+WebServer::Connection* WebServer::placeFor(const QHostAddress& newcomer) const {
+    // Its own address's longest waiting connection, when the address holds its share; otherwise, when the server is
+    // full, that of the address holding the most, as long as that holds more than the newcomer.
+    const int own = fromPeer(newcomer);
+    std::optional<QHostAddress> giver;
+    if (own >= limits.connectionsPerPeer) {
+        giver = newcomer;
+    } else if (int(connections.size()) >= limits.connections) {
+        std::map<QString, int> held;
+        int most = own;
+        for (const auto& [number, connection] : connections)
+            if (const int count = ++held[connection->peer.toString()]; count > most) {
+                most = count;
+                giver = connection->peer;
+            }
+    } else {
+        return nullptr;
+    }
+    Connection* longest = nullptr;
+    if (giver)
+        for (const auto& [number, connection] : connections)
+            if (connection->peer.isEqual(*giver) && connection->displaceable(limits.displaceAfterMilliseconds) &&
+                (!longest || connection->waiting.elapsed() > longest->waiting.elapsed()))
+                longest = connection.get();
+    return longest;
+}
+
 void WebServer::accept() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
+        // A newcomer takes the place of a connection that only waits, so that held connections keep no one out; a
+        // connection being answered, or one that has only just come, keeps its place.
+        const bool full = fromPeer(peer) >= limits.connectionsPerPeer || int(connections.size()) >= limits.connections;
+        if (full) {
+            if (Connection* given = placeFor(peer)) {
+                WriteLog("HTTP bağlantısı yeni bağlantıya yer açmak için kapatıldı > [" + given->peer.toString() + "]");
+                drop(*given);
+            }
+        }
         if (fromPeer(peer) >= limits.connectionsPerPeer || int(connections.size()) >= limits.connections) {
             WriteLog("HTTP bağlantısı reddedildi, çok fazla bağlantı > [" + peer.toString() + "]");
             // Told in a few bytes that fit the socket's buffer, so the descriptor goes at once.
@@ -151,6 +192,7 @@ void WebServer::accept() {
         });
         // The first request arrives whole within the request's time, counted from the connection.
         connection->deadline->start(limits.requestSeconds * 1000);
+        connection->waiting.start();
         connections.emplace(number, std::move(connection));
         // Bytes may have come with the connection.
         if (socket->bytesAvailable() > 0)
@@ -304,6 +346,7 @@ void WebServer::reply(Connection& connection, const HttpReply& answered, bool th
     connection.stage = Connection::Stage::Head;
     connection.request = {};
     connection.bodyLength = 0;
+    connection.waiting.start();
     connection.deadline->start((connection.buffer.isEmpty() ? limits.idleSeconds : limits.requestSeconds) * 1000);
     // The next request may be waiting already.
     const quint64 number = connection.number;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QThreadPool;
@@ -38,13 +39,14 @@ struct HttpReply {
 /// What keeps a slow or greedy peer from holding the server: every request arrives whole within a few seconds, is
 /// small, and a peer holds only a few connections.
 struct HttpLimits {
-    int requestSeconds = 10;           ///< for the request line, the headers and the body together
-    int idleSeconds = 30;              ///< a kept connection waits this long for its next request
-    qsizetype longestLine = 8 * 1024;  ///< the request line; beyond, 414
-    qsizetype longestHead = 32 * 1024; ///< the request line and the headers; beyond, 431
-    qsizetype longestBody = 4 * 1024;  ///< a body announced longer is refused with 413 before it is read
-    int connectionsPerPeer = 32;       ///< from one address; beyond, refused
-    int connections = 160;             ///< in all; beyond, refused
+    int requestSeconds = 10;              ///< for the request line, the headers and the body together
+    int idleSeconds = 30;                 ///< a kept connection waits this long for its next request
+    qsizetype longestLine = 8 * 1024;     ///< the request line; beyond, 414
+    qsizetype longestHead = 32 * 1024;    ///< the request line and the headers; beyond, 431
+    qsizetype longestBody = 4 * 1024;     ///< a body announced longer is refused with 413 before it is read
+    int connectionsPerPeer = 32;          ///< from one address; beyond, refused
+    int connections = 160;                ///< in all; beyond, refused
+    int displaceAfterMilliseconds = 1000; ///< a connection that only waits this long gives its place to a newcomer
 };
 
 /// The server's answer: runs on a thread of the server's pool.
@@ -80,6 +82,9 @@ private:
     void refuse(Connection& connection, int status, const QByteArray& text);
     void drop(Connection& connection);
     int fromPeer(const QHostAddress& address) const;
+    /// The connection that gives its place to a newcomer when its address or the server is full; none when the
+    /// newcomer is refused.
+    Connection* placeFor(const QHostAddress& newcomer) const;
 
     QThreadPool& pool;
     HttpAnswer answer;
