@@ -4,7 +4,9 @@
 #include "core/session/workstation.h"
 #include "service/protocol/log_on.h"
 
+#include <QHostAddress>
 #include <QHostInfo>
+#include <QSslConfiguration>
 
 namespace kavrel::service {
 
@@ -12,7 +14,18 @@ QString consoleLoginName() { return GetWindowsUserName() + "@" + QHostInfo::loca
 
 ConsoleClient::ConsoleClient() {
     connect(&socket, &QTcpSocket::connected, this, [this] {
-        socket.write(encodeMessage({{"req", "C"}, {"usr", userCode}, {"sysusr", consoleLoginName()}}));
+        if (socket.mode() == QSslSocket::UnencryptedMode)
+            logOn();
+    });
+    // Under TLS the log-on waits for the handshake: nothing goes before the service has proved itself.
+    connect(&socket, &QSslSocket::encrypted, this, [this] { logOn(); });
+    connect(&socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        // The certificate that the settings name is trusted as it stands, whatever name or authority it carries.
+        if (!trusted.isEmpty() && trusted.contains(socket.peerCertificate()))
+            return socket.ignoreSslErrors();
+        if (onError)
+            onError("Hizmetin sertifikası doğrulanamadı: " +
+                    (errors.isEmpty() ? QString() : errors.first().errorString()));
     });
     connect(&socket, &QTcpSocket::readyRead, this, [this] { received(); });
     connect(&socket, &QTcpSocket::disconnected, this, [this] {
@@ -34,13 +47,25 @@ ConsoleClient::~ConsoleClient() {
     socket.abort();
 }
 
-void ConsoleClient::open(const QString& host, int port, const QString& code, const QString& typed) {
+void ConsoleClient::open(const QString& host, int port, const QString& code, const QString& typed,
+                         const QString& certificate) {
     userCode = code;
     password = typed;
     loggedOn = false;
     socket.abort();
     reader = MessageReader(64 * 1024 * 1024);
-    socket.connectToHost(host, quint16(port));
+    trusted = certificate.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(certificate, QSsl::Pem);
+    const bool here = QHostAddress(host).isLoopback() || host.compare("localhost", Qt::CaseInsensitive) == 0;
+    if (certificate.isEmpty() && here)
+        return socket.connectToHost(host, quint16(port));
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(trusted);
+    socket.setSslConfiguration(configuration);
+    socket.connectToHostEncrypted(host, quint16(port));
+}
+
+void ConsoleClient::logOn() {
+    socket.write(encodeMessage({{"req", "C"}, {"usr", userCode}, {"sysusr", consoleLoginName()}}));
 }
 
 void ConsoleClient::close() {

@@ -3,7 +3,7 @@
 #include "service/protocol/message.h"
 
 #include <QObject>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <functional>
 
 namespace kavrel::service {
@@ -15,8 +15,11 @@ public:
     ConsoleClient();
     ~ConsoleClient() override;
 
-    /// Starts connecting; the log-on follows by itself. `onLoggedOn` or `onRefused` tells how it went.
-    void open(const QString& host, int port, const QString& userCode, const QString& password);
+    /// Starts connecting; the log-on follows by itself. `onLoggedOn` or `onRefused` tells how it went. The connection
+    /// is under TLS when `certificate` names the service's certificate (a PEM file), which is then the one trusted, and
+    /// always to another machine, whose certificate the system's authorities must then vouch for.
+    void open(const QString& host, int port, const QString& userCode, const QString& password,
+              const QString& certificate = {});
     void close();
     bool isLoggedOn() const { return loggedOn; }
     bool isConnected() const { return socket.state() == QAbstractSocket::ConnectedState; }
@@ -37,7 +40,10 @@ private:
     void received();
     void handle(const QString& message);
 
-    QTcpSocket socket;
+    void logOn();
+
+    QSslSocket socket;
+    QList<QSslCertificate> trusted; ///< the service's own certificate, when the settings name one
     MessageReader reader{64 * 1024 * 1024};
     QString userCode, password, key;
     bool loggedOn = false;

@@ -416,7 +416,8 @@ class TfrmConfig final : public TfrmUpForm {
         if (!isNumber || port <= 0 || port > 65535)
             MessageAbort("Zelvo Hizmet Kapısı 1 ile 65535 arasında bir sayı olmalıdır.");
         lblState.Caption = "Bağlanıyor...";
-        client.open(edtHost.Text().trimmed(), port, consoleUser().code, consoleUser().password);
+        client.open(edtHost.Text().trimmed(), port, consoleUser().code, consoleUser().password,
+                    LoadIniFile(SettingsFilePath()).ReadString("AlertService", "CertificateFile"));
     }
 
     void connected() {

@@ -1,8 +1,10 @@
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
+#include "platform/os/programs.h"
 #include "service/tests/service_fixture.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 namespace kavrel::service {
 namespace {
@@ -327,6 +329,64 @@ TEST_F(MessagePlaces, ConnectionsHeldOpenFromTheConsolesAddressKeepItsLogOnNoLon
     EXPECT_EQ(std::count_if(held.begin(), held.end(),
                             [](const auto& peer) { return peer->socket.state() == QAbstractSocket::ConnectedState; }),
               3);
+}
+
+TEST_F(MessagePlaces, AMessageAfterTheLogOnSpeaksForItsSessionOnly) {
+    Console console;
+    ASSERT_TRUE(console.logOn(server.port(), "AYSE", AdminPassword));
+    const auto clerk = logOn("127.0.0.2", "MEHMET");
+    ASSERT_TRUE(clerk->loggedOn);
+    clerk->received.clear();
+    const QString index = server.clients().back().id >= 0 ? QString::number(server.clients().back().id) : "1";
+    console.client.sendRaw(encodeMessage({{"cmd", "zelvoconfig"},
+                                          {"smsg", "SendUserMsg"},
+                                          {"usr", "PATRON"},
+                                          {"pwd", "Kasayı kapat"},
+                                          {"susri", index}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clerk->received.contains("/smsg"); }, 5000));
+    EXPECT_EQ(GetFieldSusr(decodeMessage(clerk->received)), "AYSE") << "the sender is the one who logged on";
+}
+
+/// A message server under TLS, with a certificate of its own.
+class SecureMessages : public ServiceTest {
+protected:
+    SecureMessages() {
+        for (const char* name : {"hizmet", "baska"})
+            runProgram({"openssl",
+                        splitArguments(QString("req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj "
+                                               "/CN=hizmet -days 2 -keyout %1.key -out %1.pem")
+                                           .arg(name)),
+                        folder.path()});
+    }
+
+    QString file(const QString& name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    MessageServer server{{}};
+};
+
+TEST_F(SecureMessages, BeyondThisMachineTheServerListensOnlyUnderTlsAndTheConsoleTrustsOnlyItsCertificate) {
+    EXPECT_THROW(server.listen("0.0.0.0", 0), Error) << "keys and passwords would cross the network in the clear";
+    server.listen("127.0.0.1", 0, file("hizmet.pem"), file("hizmet.key"));
+
+    Console console;
+    console.client.open("127.0.0.1", server.port(), "AYSE", AdminPassword, file("hizmet.pem"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.loggedOn || console.disconnected; }, 10000));
+    EXPECT_TRUE(console.loggedOn);
+    EXPECT_FALSE(GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).isEmpty());
+
+    // Another certificate is no proof of this service, and a client in the clear is not understood.
+    Console misled;
+    QStringList errors;
+    misled.client.onError = [&](const QString& text) { errors << text; };
+    misled.client.open("127.0.0.1", server.port(), "AYSE", AdminPassword, file("baska.pem"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return misled.disconnected || misled.loggedOn; }, 10000));
+    EXPECT_FALSE(misled.loggedOn);
+    EXPECT_TRUE(errors.filter("Hizmetin sertifikası doğrulanamadı").size() == 1) << errors.join('\n').toStdString();
+    Console plain;
+    plain.client.open("127.0.0.1", server.port(), "AYSE", AdminPassword);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plain.disconnected || plain.loggedOn; }, 10000));
+    EXPECT_FALSE(plain.loggedOn);
 }
 
 } // namespace
