@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace kavrel::service {
 namespace {
@@ -105,6 +108,20 @@ protected:
         const QStringList files = QDir(dataFolder() + "logs").entryList({"*_zelvoreportingservice.LOG"});
         return files.isEmpty() ? QString() : readTextFile(dataFolder() + "logs/" + files.first());
     }
+
+    /// The message server's port, once the log tells it and the line `also`; 0 when it does not in time.
+    static int portOnceLogged(const QString& also) {
+        int port = 0;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QString log = serviceLog();
+                const auto match = QRegularExpression(R"(Sunucu Socket Başlatıldı Port=(\d+))").match(log);
+                port = match.hasMatch() ? match.captured(1).toInt() : 0;
+                return port > 0 && log.contains(also);
+            },
+            30000);
+        return serviceLog().contains(also) ? port : 0;
+    }
 };
 
 TEST_F(Foreground, TheProgramStartsAnswersTheConsoleAndStopsOnTerm) {
@@ -115,15 +132,8 @@ TEST_F(Foreground, TheProgramStartsAnswersTheConsoleAndStopsOnTerm) {
     first.setProcessChannelMode(QProcess::MergedChannels);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    int port = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QString log = serviceLog();
-            const auto match = QRegularExpression(R"(Sunucu Socket Başlatıldı Port=(\d+))").match(log);
-            port = match.hasMatch() ? match.captured(1).toInt() : 0;
-            return port > 0 && log.contains("[SERVICE] Başlatıldı ..");
-        },
-        30000));
+    const int port = portOnceLogged("[SERVICE] Başlatıldı ..");
+    ASSERT_GT(port, 0);
     QByteArray said;
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return (said += first.readAll()).contains("İleti sunucusu 127.0.0.1:" + QByteArray::number(port));
@@ -145,6 +155,94 @@ TEST_F(Foreground, TheProgramStartsAnswersTheConsoleAndStopsOnTerm) {
     ASSERT_TRUE(first.waitForFinished(30000));
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(serviceLog().contains("[SERVICE] Durduruldu .."));
+}
+
+TEST_F(Foreground, UnderSlowAndGreedyPeersTheServiceStartedAsItsUnitStartsItAnswersTheConsoleAndAKeyedCall) {
+    const QString program = QCoreApplication::applicationDirPath() + "/zelvoreportingservice";
+    if (!fileExists(program))
+        GTEST_SKIP() << "build the target zelvoreportingservice first";
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int restPort = probe.serverPort();
+    probe.close();
+    IniWriteString("RestServis", "MobilRestServer", "1");
+    IniWriteString("RestServis", "MobilRestServerPort", QString::number(restPort));
+    const QByteArray key = ReportingService::serviceKeyOf(SettingsFilePath()).toUtf8();
+
+    // As the unit runs it, without the room that the unit gives: the descriptors of a default service.
+    QProcess service;
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start("prlimit", {"--nofile=1024:1024", "--", program});
+    ASSERT_TRUE(service.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        service.terminate();
+        if (!service.waitForFinished(30000))
+            service.kill();
+    });
+    const int port = portOnceLogged("RestServer başlatıldı");
+    ASSERT_GT(port, 0);
+
+    const auto connected = [](int to, const QString& from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(from));
+        socket->connectToHost(QHostAddress::LocalHost, quint16(to));
+        return socket;
+    };
+    const auto keyedCall = [&] {
+        auto client = connected(restPort, "127.0.0.250");
+        const QByteArray body = "[\"" + key + "\"]";
+        client->write("POST /datasnap/rest/TServerMethods1/SetApiKey HTTP/1.1\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray said;
+        (void)QTest::qWaitFor([&] { return (said += client->readAll()).contains("{\"result\":[true]}"); }, 10000);
+        return said.contains("{\"result\":[true]}");
+    };
+
+    // Half-sent requests from many addresses, connections that never log on, and a keyless body of 4 GB.
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 2000; ++i) {
+        slow.push_back(connected(i % 2 ? restPort : port, "127.0.1." + QString::number(1 + i % 40)));
+        if (i % 2)
+            slow.back()->write(
+                "POST /datasnap/rest/TServerMethods1/ExecuteSQL HTTP/1.1\r\nContent-Length: 100\r\n\r\n[");
+        if (i % 100 == 99)
+            QTest::qWait(20);
+    }
+    // Newcomers take the places of connections that have only waited for a moment.
+    QTest::qWait(1200);
+    auto greedy = connected(restPort, "127.0.2.1");
+    greedy->write("POST /datasnap/rest/TServerMethods1/ExecuteSQL HTTP/1.1\r\nContent-Length: 4294967296\r\n\r\n");
+    QByteArray refused;
+    for (int sent = 0; sent < 64 && greedy->state() == QAbstractSocket::ConnectedState && refused.isEmpty(); ++sent) {
+        greedy->write(QByteArray(64 * 1024, 'x'));
+        QTest::qWait(5);
+        refused += greedy->readAll();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(refused += greedy->readAll()).isEmpty(); }, 5000));
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 413")) << refused.left(100).constData();
+
+    // A user who is no administrator takes only a few places.
+    std::vector<std::unique_ptr<Console>> clerks;
+    for (int i = 0; i < 9; ++i) {
+        clerks.push_back(std::make_unique<Console>());
+        clerks.back()->logOn(port, "MEHMET", ClerkPassword);
+    }
+    EXPECT_EQ(std::count_if(clerks.begin(), clerks.end(), [](const auto& clerk) { return clerk->loggedOn; }), 8);
+
+    // Throughout, the console and a keyed call are answered.
+    Console console;
+    EXPECT_TRUE(console.logOn(port, "AYSE", AdminPassword)) << console.refusal.toStdString();
+    EXPECT_FALSE(GetFieldAusrs(console.ask("GetZelvoUsers", "gtusrs")).isEmpty());
+    EXPECT_TRUE(keyedCall());
+
+    // The slow ones are let go within the request's time.
+    const auto open = [&] {
+        return std::count_if(slow.begin(), slow.end(),
+                             [](const auto& socket) { return socket->state() == QAbstractSocket::ConnectedState; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open() == 0; }, 15000)) << open() << " still open";
+    EXPECT_TRUE(keyedCall());
+    EXPECT_EQ(service.state(), QProcess::Running);
 }
 
 } // namespace
