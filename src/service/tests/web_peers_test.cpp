@@ -85,6 +85,22 @@ TEST_F(WebPeers, OversizedAndUnfinishedRequestsAreRefusedBeforeTheyAreReadAndThe
     }
     EXPECT_EQ(answered, 0) << "none of them reached the service";
 
+    // At the limits, a request is read and answered.
+    const QByteArray lineAtLimit = "GET /" + QByteArray(8192 - 14, 'a') + " HTTP/1.1";
+    const QByteArray headAtLimit = "GET / HTTP/1.1\r\nX-A: " + QByteArray(32 * 1024 - 21, 'a');
+    ASSERT_EQ(lineAtLimit.size(), 8192);
+    ASSERT_EQ(headAtLimit.size(), 32 * 1024);
+    const QByteArray longerLine = QByteArray(lineAtLimit).replace("GET /", "GET /a");
+    for (const auto& [head, status] :
+         {std::pair(lineAtLimit, 200), {headAtLimit, 200}, {longerLine, 414}, {headAtLimit + "a", 431}}) {
+        SCOPED_TRACE(head.size());
+        auto socket = peer();
+        socket->write(head + "\r\n\r\n");
+        QByteArray said;
+        (void)QTest::qWaitFor([&] { return (said += socket->readAll()).contains("\r\n\r\n"); }, 5000);
+        EXPECT_EQ(statusOf(said), status);
+    }
+
     // A body at the limit is read and answered, and the connection is kept for the next request.
     auto socket = peer();
     socket->write("POST / HTTP/1.1\r\nContent-Length: 4096\r\n\r\n" + QByteArray(4096, 'b'));
@@ -92,7 +108,7 @@ TEST_F(WebPeers, OversizedAndUnfinishedRequestsAreRefusedBeforeTheyAreReadAndThe
     QByteArray said;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (said += socket->readAll()).count("HTTP/1.1 200") == 2; }, 5000));
     EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
-    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(answered, 2 + 2);
 }
 
 TEST_F(WebPeers, APeerThatDripsItsRequestGetsNoMoreThanTheRequestsTime) {

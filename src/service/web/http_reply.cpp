@@ -137,6 +137,8 @@ WebServer::Connection* WebServer::placeFor(const QHostAddress& newcomer) const {
     return longest;
 }
 
+qsizetype WebServer::headRoom() const { return limits.longestHead + 4; }
+
 void WebServer::accept() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         const QHostAddress peer = socket->peerAddress();
@@ -211,7 +213,7 @@ void WebServer::read(Connection& connection) {
     // Never more than the request may still hold: the rest waits in the socket for its turn.
     const qsizetype room = connection.stage == Connection::Stage::Body
                                ? connection.bodyLength - connection.buffer.size()
-                               : limits.longestHead + 1 - connection.buffer.size();
+                               : headRoom() - connection.buffer.size();
     if (room > 0)
         connection.buffer += connection.socket->read(room);
     if (wasEmpty && !connection.buffer.isEmpty() && connection.stage == Connection::Stage::Head)
@@ -235,18 +237,21 @@ void WebServer::read(Connection& connection) {
 bool WebServer::readHead(Connection& connection) {
     qsizetype separator = 0;
     const qsizetype end = endOfHead(connection.buffer, separator);
-    const qsizetype firstLineEnd = connection.buffer.indexOf('\n');
-    if ((firstLineEnd < 0 ? connection.buffer.size() : firstLineEnd) > limits.longestLine) {
+    // The limits count the request line and the headers without their line ends' carriage return and the blank line.
+    const qsizetype lineEnd = connection.buffer.indexOf('\n');
+    const qsizetype line =
+        lineEnd < 0 ? connection.buffer.size() - 1 : lineEnd - (lineEnd > 0 && connection.buffer[lineEnd - 1] == '\r');
+    if (line > limits.longestLine) {
         refuse(connection, 414, "İstek satırı çok uzun");
         return false;
     }
-    if (end < 0 ? connection.buffer.size() > limits.longestHead : end > limits.longestHead) {
+    if (end < 0 ? connection.buffer.size() >= headRoom() : end > limits.longestHead) {
         refuse(connection, 431, "İstek başlıkları çok uzun");
         return false;
     }
     if (end < 0) {
-        if (connection.socket->bytesAvailable() > 0 && connection.buffer.size() <= limits.longestHead) {
-            connection.buffer += connection.socket->read(limits.longestHead + 1 - connection.buffer.size());
+        if (connection.socket->bytesAvailable() > 0) {
+            connection.buffer += connection.socket->read(headRoom() - connection.buffer.size());
             return readHead(connection);
         }
         return false;

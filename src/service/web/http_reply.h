@@ -77,6 +77,8 @@ private:
     void read(Connection& connection);
     /// Reads the request line and the headers once they are whole; false while they are not.
     bool readHead(Connection& connection);
+    /// The longest head with the line ends that close it.
+    qsizetype headRoom() const;
     void dispatch(Connection& connection);
     void reply(Connection& connection, const HttpReply& reply, bool thenClose);
     void refuse(Connection& connection, int status, const QByteArray& text);
