@@ -138,9 +138,12 @@ Code datePartFunction(const BuiltinCall& call, const QString& partName, const st
     if (call.name.startsWith(u"DATEDIFF")) {
         call.require(2, 2);
         const Type type{call.name == u"DATEDIFF" ? TypeKind::Int : TypeKind::BigInt};
-        return {fill(u"({1} - {0})::{2}", {fill(part.ordinal, {moment(arguments[0])}),
-                                           fill(part.ordinal, {moment(arguments[1])}), postgresType(type)}),
-                type};
+        const QString difference = fill(
+            u"({1} - {0})", {fill(part.ordinal, {moment(arguments[0])}), fill(part.ordinal, {moment(arguments[1])})});
+        // Below a second, an INT holds the parts of days at most, a BIGINT of centuries.
+        if (part.names.front().endsWith(u"SECOND") && part.names.front() != u"SECOND")
+            return {fill(u"tsql.date_difference({0}, '{1}')::{1}", {difference, postgresType(type)}), type};
+        return {difference + "::" + postgresType(type), type};
     }
     call.require(1, 1);
     requirePartOf(part, arguments[0], call);

@@ -110,6 +110,20 @@ RETURN CASE WHEN value >= CASE type_name WHEN 'datetime' THEN '1753-01-01'::time
                  AND value < CASE type_name WHEN 'smalldatetime' THEN '2079-06-07'::timestamp ELSE '10000-01-01' END
             THEN value ELSE tsql.date_overflow(value, type_name) END;
 
+-- DATEDIFF of a number of parts that its type cannot hold.
+CREATE OR REPLACE FUNCTION tsql.date_difference(difference numeric, type_name text) RETURNS int8
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    most numeric := CASE type_name WHEN 'int4' THEN 2147483647 ELSE 9223372036854775807 END;
+BEGIN
+    IF difference BETWEEN -most - 1 AND most THEN
+        RETURN difference;
+    END IF;
+    PERFORM tsql.fail(535, 'The datediff function resulted in an overflow. The number of dateparts separating two '
+                           'date/time instances is too large. Try to use datediff with a less precise datepart.');
+    RETURN NULL;
+END $$;
+
 -- Takes the value and the count, as date_overflow takes the sum, so that it is a constant only where both are, and
 -- the planner then knows whether they overflow.
 CREATE OR REPLACE FUNCTION tsql.date_add_overflow(value timestamp, count float8, type_name text) RETURNS timestamp
