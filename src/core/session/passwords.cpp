@@ -11,6 +11,9 @@ namespace kavrel {
 namespace {
 
 constexpr auto UserKeyPrefix = "$argon2id-scram$";
+/// The stored key of an earlier plain hash: whoever holds that hash can make its proof, so it checks a typed password
+/// but logs on to no console until the password is typed and a fresh key replaces it.
+constexpr auto ConvertedKeyPrefix = "$argon2id-scram-converted$";
 constexpr int HashBytes = 32;
 
 void startSodium() {
@@ -56,9 +59,9 @@ bool partsOf(const QString& stored, const QString& prefix, StoredParts& parts) {
            parts.last.size() == HashBytes;
 }
 
-QString userKeyText(const StoredParts& parts, const QByteArray& storedKey) {
+QString userKeyText(const QString& prefix, const StoredParts& parts, const QByteArray& storedKey) {
     return QString("%1v=19$m=%2,t=%3,p=1$%4$%5")
-        .arg(UserKeyPrefix)
+        .arg(prefix)
         .arg(parts.memoryKiB)
         .arg(parts.passes)
         .arg(base64(parts.salt), base64(storedKey));
@@ -105,17 +108,20 @@ QString hashUserPassword(const QString& password) {
                       {}};
     startSodium();
     randombytes_buf(parts.salt.data(), parts.salt.size());
-    return userKeyText(parts, storedKeyOf(clientKeyOf(argon2id(password, parts.salt, parts.passes, parts.memoryKiB))));
+    return userKeyText(UserKeyPrefix, parts,
+                       storedKeyOf(clientKeyOf(argon2id(password, parts.salt, parts.passes, parts.memoryKiB))));
 }
 
 QString userPasswordKeyOf(const QString& stored) {
     StoredParts parts;
     if (!partsOf(stored, crypto_pwhash_argon2id_STRPREFIX, parts))
         return stored;
-    return userKeyText(parts, storedKeyOf(clientKeyOf(parts.last)));
+    return userKeyText(ConvertedKeyPrefix, parts, storedKeyOf(clientKeyOf(parts.last)));
 }
 
 bool isUserPasswordKey(const QString& stored) { return stored.startsWith(UserKeyPrefix); }
+
+bool isConvertedPasswordKey(const QString& stored) { return stored.startsWith(ConvertedKeyPrefix); }
 
 QByteArray clientKeyOf(const QByteArray& passwordHash) {
     QByteArray key(crypto_auth_hmacsha256_BYTES, 0);
@@ -146,21 +152,22 @@ void upgradeStoredPasswords() {
 bool passwordMatches(const QString& stored, const QString& typed) {
     if (stored.isEmpty())
         return typed.isEmpty();
-    if (StoredParts parts; partsOf(stored, UserKeyPrefix, parts)) {
+    if (StoredParts parts; partsOf(stored, UserKeyPrefix, parts) || partsOf(stored, ConvertedKeyPrefix, parts)) {
         // No more work than the suite's own hashes take, whatever a row says.
         if (parts.memoryKiB > 1024 * 1024 || parts.passes > 16)
             return false;
         const QByteArray key = storedKeyOf(clientKeyOf(argon2id(typed, parts.salt, parts.passes, parts.memoryKiB)));
         return sodium_memcmp(key.constData(), parts.last.constData(), key.size()) == 0;
     }
-    if (isUserPasswordKey(stored))
+    if (isUserPasswordKey(stored) || isConvertedPasswordKey(stored))
         return false;
     const QByteArray input = hashInput(typed);
     return crypto_pwhash_argon2id_str_verify(stored.toLatin1().constData(), input.constData(), input.size()) == 0;
 }
 
 bool isPasswordHash(const QString& stored) {
-    return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX) || isUserPasswordKey(stored);
+    return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX) || isUserPasswordKey(stored) ||
+           isConvertedPasswordKey(stored);
 }
 
 bool checkUserPassword(int userId, const QString& typed) {
@@ -172,9 +179,13 @@ bool checkUserPassword(int userId, const QString& typed) {
     if (!user["CODE"].AsBoolean() && !isPasswordHash(stored))
         stored = hashUserPassword(stored);
     stored = userPasswordKeyOf(stored);
+    const bool matches = passwordMatches(stored, typed);
+    // The password itself is at hand: a key that an earlier hash gave makes way for one with a salt of its own.
+    if (matches && !stored.isEmpty() && !isUserPasswordKey(stored))
+        stored = hashUserPassword(typed);
     if (stored != before)
         db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", stored, user["USERID"].value());
-    return passwordMatches(stored, typed);
+    return matches;
 }
 
 void setUserPassword(int userId, const QString& password) {

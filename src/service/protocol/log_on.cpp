@@ -118,10 +118,10 @@ Proof answerChallenge(const Challenge& challenge, const QString& password) {
 
 LogOnAttempt::LogOnAttempt(const QString& userCode, const QString& stored) {
     challenge_.nonce = randomBytes(32);
-    // An earlier plain hash gives its stored key; the client answers both alike.
-    const QString key = userPasswordKeyOf(stored);
-    if (isUserPasswordKey(key)) {
-        const QString asHash = "$argon2id$" + key.section('$', 2);
+    // Only a key derived from the typed password: an earlier plain hash, and the key converted from it, are met by
+    // whoever holds that hash, so they wait until the user types the password where it is checked.
+    if (isUserPasswordKey(stored)) {
+        const QString asHash = "$argon2id$" + stored.section('$', 2);
         try {
             QByteArray storedKey;
             settingsOf(asHash, &storedKey);

@@ -33,8 +33,9 @@ Proof answerChallenge(const Challenge& challenge, const QString& password);
 /// The service's side of one log-on attempt.
 class LogOnAttempt {
 public:
-    /// `stored` is the user's PASS, its stored key or an earlier plain hash; empty for a user who cannot log on, who
-    /// gets a challenge that no answer meets and that looks like any other.
+    /// `stored` is the user's PASS. A user who cannot log on (empty, or an earlier plain hash or the key converted
+    /// from it, until the password is typed at a check) gets a challenge that no answer meets and that looks like any
+    /// other.
     LogOnAttempt(const QString& userCode, const QString& stored);
 
     const Challenge& challenge() const { return challenge_; }

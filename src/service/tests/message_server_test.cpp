@@ -97,10 +97,15 @@ TEST_F(MessageService, APasswordTypedIntoTheTableInTheClearIsHashedAtTheFirstLog
 }
 
 TEST_F(MessageService, AUsersStoredRowAloneLogsOnNowhere) {
-    // A clerk whose password earlier programs stored as a plain hash: the service's start gave it its stored key.
+    // A clerk whose password earlier programs stored as a plain hash: the service's start converted it, and whoever
+    // holds that hash could answer for the converted key, so the console waits until the password is typed.
     db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = 22", hashPassword(ClerkPassword));
     service.reset();
     start();
+    EXPECT_TRUE(isConvertedPasswordKey(rows("SELECT PASS FROM AUTUSERS WHERE USERID = 22").at(0)));
+    Console early;
+    EXPECT_FALSE(early.logOn(port(), "MEHMET", ClerkPassword));
+    ASSERT_TRUE(checkUserPassword(22, ClerkPassword)) << "the password typed at a desktop's log-on";
     const QString row = rows("SELECT PASS FROM AUTUSERS WHERE USERID = 22").at(0);
     EXPECT_TRUE(isUserPasswordKey(row));
     Console clerk;

@@ -2,6 +2,7 @@
 #include "platform/os/error.h"
 #include "service/protocol/log_on.h"
 #include "service/protocol/message.h"
+#include "tests/support/company/company_test.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -120,21 +121,49 @@ TEST(LogOn, ThePasswordMeetsTheChallengeAndWhatIsStoredOfItDoesNot) {
         EXPECT_FALSE(forged.accepts(QString::fromLatin1(answer.toBase64())));
     }
     EXPECT_FALSE(passwordMatches(stored, stored));
+}
 
-    // A password stored by earlier programs as a plain hash still logs on, and becomes a stored key without it.
+using LogOnData = CompanyTest;
+
+/// The answer that whoever holds an earlier plain hash can make: the hash is what the password would derive.
+QString answerFromHash(const Challenge& challenge, const QString& earlier) {
+    const QByteArray clientKey = clientKeyOf(QByteArray::fromBase64(earlier.section('$', -1).toLatin1()));
+    QByteArray answer = hmacOf(storedKeyOf(clientKey), "giris:" + challenge.nonce);
+    for (qsizetype i = 0; i < answer.size(); ++i)
+        answer[i] = char(answer[i] ^ clientKey[i]);
+    return QString::fromLatin1(answer.toBase64());
+}
+
+TEST_F(LogOnData, AnEarlierHashIsNoCredentialBeforeOrAfterItsConversion) {
     const QString earlier = hashPassword("Eski Şifre1");
-    LogOnAttempt replayed("AYSE", earlier);
-    const QByteArray hash = QByteArray::fromBase64(earlier.section('$', -1).toLatin1());
-    EXPECT_FALSE(replayed.accepts(QString::fromLatin1(hmacOf(hash, "giris:" + replayed.challenge().nonce).toBase64())))
-        << "the answer that such a hash alone made before";
-    LogOnAttempt old("AYSE", earlier);
-    EXPECT_TRUE(old.accepts(answerChallenge(old.challenge(), "eski şifre1").answer));
-    const QString upgraded = userPasswordKeyOf(earlier);
-    EXPECT_TRUE(isUserPasswordKey(upgraded));
-    EXPECT_TRUE(passwordMatches(upgraded, "Eski Şifre1"));
-    LogOnAttempt afterUpgrade("AYSE", upgraded);
-    EXPECT_TRUE(afterUpgrade.accepts(answerChallenge(afterUpgrade.challenge(), "Eski Şifre1").answer));
-    EXPECT_EQ(userPasswordKeyOf(upgraded), upgraded);
+    db().execute("UPDATE AUTUSERS SET PASS = :PASS, CODE = 1 WHERE USERID = :ID", earlier, UserId);
+    const auto stored = [&] { return db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = :ID", UserId).toString(); };
+    const auto consoleTakes = [&](const QString& row, const auto& answer) {
+        LogOnAttempt attempt("AYSE", row);
+        return attempt.accepts(answer(attempt.challenge()));
+    };
+    const auto byHash = [&](const Challenge& challenge) { return answerFromHash(challenge, earlier); };
+    const auto byPassword = [](const Challenge& challenge) { return answerChallenge(challenge, "eski şifre1").answer; };
+
+    EXPECT_FALSE(consoleTakes(earlier, byHash)) << "before the conversion";
+    EXPECT_FALSE(consoleTakes(earlier, byPassword));
+    upgradeStoredPasswords();
+    const QString converted = stored();
+    EXPECT_TRUE(isConvertedPasswordKey(converted));
+    EXPECT_FALSE(consoleTakes(converted, byHash)) << "after the conversion";
+    EXPECT_FALSE(consoleTakes(converted, byPassword)) << "until the password is typed where it is checked";
+    EXPECT_FALSE(checkUserPassword(UserId, earlier)) << "nor on the desktop";
+    EXPECT_EQ(stored(), converted);
+
+    ASSERT_TRUE(checkUserPassword(UserId, "ESKİ ŞİFRE1"));
+    const QString fresh = stored();
+    EXPECT_TRUE(isUserPasswordKey(fresh));
+    EXPECT_NE(fresh.section('$', -2, -2), converted.section('$', -2, -2)) << "a salt of its own";
+    EXPECT_TRUE(consoleTakes(fresh, byPassword));
+    EXPECT_FALSE(consoleTakes(fresh, byHash));
+    EXPECT_FALSE(checkUserPassword(UserId, earlier));
+    EXPECT_TRUE(checkUserPassword(UserId, "Eski Şifre1"));
+    EXPECT_EQ(stored(), fresh) << "a fresh key stays";
 }
 
 } // namespace

@@ -107,6 +107,44 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
     EXPECT_FALSE(rest().sessionIds().contains(session));
 }
 
+TEST_F(RestService, NeitherReadsNorChangesTheSettingsSecretsOrTheRights) {
+    insert("EINVENTEGRATOR", {{"UNIID", 1},
+                              {"ENTEGRATORCODE", "ENT"},
+                              {"USERNAME", "efatura"},
+                              {"PASSWORD", LibEncryptString("entegrator-şifresi")},
+                              {"WSURL", "https://x/?k=1"}});
+    ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
+    const QJsonObject row =
+        call("GetDataJSON", {"SELECT ENTEGRATORCODE, USERNAME FROM EINVENTEGRATOR WHERE UNIID = 1"})[0].toObject();
+    EXPECT_EQ(row["rows"].toArray()[0].toArray(), (QJsonArray{"ENT", "efatura"})) << "the rest of the row is its own";
+    EXPECT_EQ(call("ExecuteSQL", {"UPDATE EINVENTEGRATOR SET USERNAME = 'yeni' WHERE UNIID = 1"}), QJsonArray{true});
+    EXPECT_TRUE(call("GetDataJSON", {"SELECT * FROM EINVENTEGRATOR"})[0].isNull());
+
+    const std::pair<const char*, const char*> secrets[] = {
+        {"EINVENTEGRATOR", "PASSWORD"},
+        {"EINVENTEGRATOR", "WSURL"},
+        {"EDEFTERINTEGRATOR", "SERVICEPASSWORD"},
+        {"SMSSETTING", "PASS"},
+        {"WEBAUTUSERS", "PASS"},
+        {"YAZARKASA", "SQLPASS"},
+        {"ACT", "WEBPASS"},
+        {"EMPLOYEE", "PASS"},
+        {"AUTACCESS", "BUTTONID"},
+        {"AUTUSERSROLES", "ROLEID"},
+    };
+    for (const auto& [table, column] : secrets) {
+        SCOPED_TRACE(QString("%1.%2").arg(table, column).toStdString());
+        EXPECT_TRUE(call("GetDataJSON", {QString("SELECT %1 FROM %2").arg(column, table)})[0].isNull());
+        EXPECT_EQ(call("ExecuteSQL", {QString("UPDATE %1 SET %2 = NULL").arg(table, column)}), QJsonArray{false});
+    }
+    EXPECT_EQ(call("ExecuteSQL", {"INSERT INTO AUTACCESS (COMPANYID, USERID, FORMID, BUTTONID) VALUES (11, 22, 1, 0)"}),
+              QJsonArray{false});
+    EXPECT_EQ(call("ExecuteSQL", {"DELETE FROM AUTACCESS"}), QJsonArray{false});
+    EXPECT_EQ(LibDecryptString(db().scalar("SELECT PASSWORD FROM EINVENTEGRATOR WHERE UNIID = 1").toString()),
+              "entegrator-şifresi");
+    EXPECT_EQ(db().scalar("SELECT USERNAME FROM EINVENTEGRATOR WHERE UNIID = 1").toString(), "yeni");
+}
+
 TEST_F(RestService, LocksADocumentForOneWorkstationAtATime) {
     QString tablet, stranger;
     insert("USERSTCONN", {{"SPID", 1}, {"ROOT", 5}, {"ROOTID", 77}, {"INSERTUSERID", UserId}, {"HID", "EL-9"}});
