@@ -10,6 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "shell/login/login.h"
+#include "tests/support/cards/card_driver.h"
 #include "tests/support/company/company_test.h"
 
 #include <gmock/gmock.h>
@@ -66,6 +67,9 @@ struct RestaurantDay : CompanyTest {
 
     static void refresh(Screen& map) { map.click("cbBosMasa").click("cbBosMasa"); }
 
+    static int account(const QString& number) {
+        return rows("SELECT ACCID FROM ACC WHERE ACCNO = :NO", {number}).value(0).toInt();
+    }
     static QString stockBox(const QString& number) {
         return "XpnlSTOCK" + rows("SELECT STOCKID FROM STOCK WHERE STOCKNO = :NO", {number}).value(0);
     }
@@ -150,7 +154,11 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
                          {"VATPURCHASE", 10},
                          {"FOLLOWSTOCK", true}});
         insert("STOCKPRICE", {{"STOCKID", stock}, {"STOCKPRICETYPEID", salesPrices}, {"PRICE", price}});
+        // The sales account of its "Muhasebe Kodları".
+        insert("STOCKCARDACC", {{"STOCKID", stock}, {"TRANSTYPE", 3701}, {"ACCID", account("600")}});
     }
+    // The sales invoice's "Oto.Muh.Fişi", as the sales settings store it.
+    setSwitch("YESNO_AUTOACC_101");
     map.click("btnMasalar").click(tableBox("M1")).click(groupBox("ÇORBA"));
     EXPECT_FALSE(map.control("lblUrunYok").Visible());
     shot(map, "products");
@@ -193,13 +201,18 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     touchMessage("\"Satış Siparişi\" sayfasında varsayılan evrak türüne \"Kasa\" seçiniz", true, "no_cash_box");
     map.click("btnTahsilat");
     EXPECT_EQ(count("RESTTAHSILPARA"), 0);
-    insert("CASH", {{"CASHID", 1}, {"CASHNO", "K1"}, {"CASHNAME", "Salon Kasası"}, {"CURRCODE", "TL"}, {"STATUS", 2}});
+    // The cash box on its card, booked to the chart's cash account.
+    CardDriver boxes = openCard("frmKASA", 701);
+    boxes.add().enter({{"CASHNO", "K1"}, {"CASHNAME", "Salon Kasası"}, {"ACCNO", "100"}}).save();
+    boxes.screenshot("restaurant_day_cash_card");
+    const QString cashId = rows("SELECT CASHID FROM CASH WHERE CASHNO = 'K1'").value(0);
     Screen types = (ExecuteForm(nullptr, "frmSatisTanimlari", 116), Screen(*dispatcher().lastOpened));
     types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_103");
     types.click("BTNDuzelt").fill("edtCASHID_103", "K1").click("BTNKaydet");
     shot(types, "order_type_cash_box");
     types.close();
-    EXPECT_THAT(rows("SELECT CASHID FROM DOCUMENTTYPE WHERE ROOT = 103 AND DEFAULTDOCUMENTTYPE = 1"), ElementsAre("1"));
+    EXPECT_THAT(rows("SELECT CASHID FROM DOCUMENTTYPE WHERE ROOT = 103 AND DEFAULTDOCUMENTTYPE = 1"),
+                ElementsAre(cashId));
 
     // Half in cash; the card asks for a POS account first, and says where one is opened.
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
@@ -214,12 +227,27 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     });
     map.click("btnTahsilat");
     EXPECT_EQ(count("INVOICE"), 0) << "the table stays open, half paid";
-    insert("BANK", {{"BANKID", 1},
-                    {"BANKNO", "POS1"},
-                    {"BANKNAME", "Salon POS"},
-                    {"BILLTYPE", 1410},
-                    {"CURRCODE", "TL"},
-                    {"STATUS", 2}});
+    // The bank card says what comes before the POS account: its bank, and the bank's branch.
+    CardDriver banks = openCard("frmBANKA", 601);
+    const CardDriver::Entries pos{{"BANKNAME", "Salon POS"}, {"BANKTYPE", "Hesap"}};
+    touchMessage("Bankalar bu ekranda açılır: önce \"Tip\" alanı Banka olan bir kart kaydediniz");
+    banks.add().enter(pos).save();
+    touchMessage("Vazgeçmek");
+    banks.cancel();
+    banks.add().enter({{"BANKNAME", "Ege Bankası"}, {"BANKTYPE", "Banka"}}).save();
+    banks.add()
+        .enter({{"BANKNAME", "Konak"}, {"BANKTYPE", "Şube"}, {"PARENTBANK", "Ege Bankası"}, {"BRANCHCODE", "35"}})
+        .save();
+    banks.add()
+        .enter(pos)
+        .enter({{"PARENTBANK", "Ege Bankası"},
+                {"PARENTBRANCH", "Konak"},
+                {"BILLTYPE", "Pos Hesabı"},
+                {"BILLNO", "1"},
+                {"ACCNO", "108"}})
+        .save();
+    banks.screenshot("restaurant_day_pos_account");
+    const QString posId = rows("SELECT BANKID FROM BANK WHERE BANKNAME = 'Salon POS'").value(0);
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
         EXPECT_EQ(pay.text("pnlKalanTutar"), "KALAN TUTAR\n115,50");
         whenShown("TfrmRestTahsilKrediKartli", [this](Screen card) {
@@ -234,6 +262,11 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
                   (QStringList{"Mercimek çorbası|1|1|0", "Ezogelin çorbası|1|1|0", "Ayran|1|1|0"}))
             << "the amounts paid the bill whole";
         shot(pay, "paid");
+        // The sales invoice's voucher comes to be looked over, and is saved.
+        whenShown("TfrmMuhFisTmp", [this](Screen voucher) {
+            shot(voucher, "voucher");
+            voucher.click("BTNKaydet");
+        });
         pay.click("BTNTamam");
     });
     map.click("btnTahsilat");
@@ -244,9 +277,14 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     EXPECT_EQ(count("ORDERS"), 0);
     // 210,00 of prices without VAT and its 10 %.
     EXPECT_THAT(rows("SELECT TOTAL, VATSUM, PAYMENTTYPE, BANKTOTAL, BANKID FROM INVOICE WHERE TRANSTYPE = 101"),
-                ElementsAre("231.00|21.00|5001|115.50|1"));
-    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS WHERE ROOT = 101"), ElementsAre("1|115.50"));
-    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101"), ElementsAre("1|115.50"));
+                ElementsAre("231.00|21.00|5001|115.50|" + posId));
+    EXPECT_THAT(rows("SELECT CASHID, DEBIT FROM CASHTRANS WHERE ROOT = 101"), ElementsAre(cashId + "|115.50"));
+    EXPECT_THAT(rows("SELECT BANKID, DEBIT FROM BANKTRANS WHERE ROOT = 101"), ElementsAre(posId + "|115.50"));
+    // Its voucher: the cash and the card taken, the sales and their VAT.
+    EXPECT_THAT(rows(R"(SELECT A.ACCNO, I.DEBIT, I.CREDIT FROM ACCRECEIPTITEM I
+                        JOIN ACC A ON A.COMPANYID = I.COMPANYID AND A.CPERIODID = I.CPERIODID AND A.ACCID = I.ACCID
+                        WHERE I.ROOT = 101 ORDER BY A.ACCNO)"),
+                ElementsAre("100|115.50|0.00", "108|115.50|0.00", "391|0.00|21.00", "600|0.00|210.00"));
     EXPECT_EQ(company, session().CompanyId);
 }
 

@@ -235,7 +235,6 @@ SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::funct
     if (TableRows cards = cardsOf(draft); !cards.rows.empty())
         invoice.rows.push_back(std::move(cards));
     invoice.posting = PostingMode::Retail;
-    invoice.makesVoucher = false;
     invoice.takenNumber = TakenNumber::Keep;
     invoice.checksStock = false; // a payment is never stopped by the stock on hand
     invoice.beforePosting = [&](int id) {
