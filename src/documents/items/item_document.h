@@ -229,7 +229,6 @@ private:
     // item_saving.cpp
     void checkOrderLinks();
     void checkPayment();
-    void passPricesOn();
     void writeFreeSerials();
     /// The calendar's entry of the document, for the kinds that have one for the document rather than its lines.
     void noteInCalendar();

@@ -325,7 +325,6 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
         linkedRequests->settleAfterSave(asRecord(), tmpBagliTalepler);
     }
-    passPricesOn();
     UpdateButce(Root.Root, documentId(), false, true);
 }
 
@@ -370,21 +369,6 @@ void TfrmFISPARAMIKTARCLASS::UpdateButce(int VRoot, int VFisRef, bool VExit, boo
 }
 
 /// What was bought or sold becomes the price of the list, or of the account's contract.
-void TfrmFISPARAMIKTARCLASS::passPricesOn() {
-    const HoldControls hold(*this);
-    const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
-    if (kindHas(KindTrait::PassesPurchasePricesOn)) {
-        if (!isSwitchOn("YESNO_PRICEUPDATE_201")) {
-            UpdateStockPricesFromInvoice(Root.Root, tmpDetail, static_cast<int>(GetSysParamInt("STOCKPRICETYPE_201")),
-                                         "UPDATEPURCHASEPRICE");
-        }
-        if (accountId() > 0 && isSwitchOn("YESNO_CARISOZ_201"))
-            UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE"), date);
-    } else if (kindHas(KindTrait::PassesSalesPricesOn) && isSwitchOn("YESNO_CARISOZ_101")) {
-        UpdateContractPrices(accountId(), tmpDetail, isSwitchOn("YESNO_CARISOZUPDATE_101"), date);
-    }
-}
-
 void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
     // What follows has questions of its own, which a batch would not ask.
     session().topluMesajGosterilsin = false;

@@ -23,19 +23,20 @@ constexpr int PriceDecimals = 4;
 
 class PriceListUpdate {
 public:
-    PriceListUpdate(int root, DataSet& lines, int priceType, const QString& priceField)
+    PriceListUpdate(int root, const DataSet* header, DataSet& lines, int priceType, const QString& priceField)
         : root(root), line(lines), chosenType(priceType), typedPrice(lines[priceField]) {
-        if (const DataSet* header = masterRecordOf(lines))
+        if (header)
             shippingShare =
                 SafeDivide(FieldValueOrDefault(*header, "SHIPPING", 0).toDouble(), (*header)["BREAKTOTAL"].AsFloat());
     }
 
-    void run() {
+    /// What it tells: the refusals, and the changes in one text.
+    QStringList run() {
         inTransaction([this] { line.forEach([this] { updateLine(); }); });
-        for (const QString& refusal : refusals)
-            MsgUyar(refusal);
+        QStringList told = refusals;
         if (!changes.isEmpty())
-            MsgUyar(changes.join('\n') + "\n Olarak Değiştirildi");
+            told << changes.join('\n') + "\n Olarak Değiştirildi";
+        return told;
     }
 
 private:
@@ -130,7 +131,13 @@ private:
 } // namespace
 
 void UpdateStockPricesFromInvoice(int root, DataSet& lines, int priceType, const QString& priceField) {
-    PriceListUpdate(root, lines, priceType, priceField).run();
+    for (const QString& told : PriceListUpdate(root, masterRecordOf(lines), lines, priceType, priceField).run())
+        MsgUyar(told);
+}
+
+QStringList passPricesToPriceList(int root, const DataSet& header, DataSet& lines, int priceType,
+                                  const QString& priceField) {
+    return PriceListUpdate(root, &header, lines, priceType, priceField).run();
 }
 
 } // namespace kavrel

@@ -303,7 +303,11 @@ private:
     using WrittenStep = std::function<void(const WrittenDocument&, const DocumentInSave&)> KindRules::*;
 
     DocumentInSave inSave() {
-        return {.draft = draft, .header = *header, .lines = *lines, .storedLines = changing ? &storedLines() : nullptr};
+        return {.draft = draft,
+                .header = *header,
+                .lines = *lines,
+                .storedLines = changing ? &storedLines() : nullptr,
+                .notices = notices};
     }
 
     void runRules(CompletingStep step) {
@@ -481,6 +485,8 @@ private:
         lines = batchOf(tables.lines, "qryDetail", logTag, readFrom(draft.linesLogTable, tables.lines));
         lines->LogTable = draft.linesLogTable;
         keepTextsBeside(*lines, draft.lines);
+        const std::map<int, QString> stockNames = stockNamesBeside();
+        Field* stockName = stockNames.empty() ? nullptr : &lines->calculated("STOCKNAME", ftString);
         lines->HoldsPosts = true; // until they are complete
         int next = 0;
         for (const Record& line : draft.lines)
@@ -498,8 +504,29 @@ private:
                 (*lines)["ITEMNO"] = ++next;
             if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
                 (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
+            if (const auto named = stockNames.find(line["STOCKID"].toInt()); stockName && named != stockNames.end())
+                *stockName = named->second;
             lines->Post();
         }
+    }
+
+    /// The posting describes a stock's movement by the name beside its line, as a screen gives it: the names of the
+    /// stocks of a draft that gives none, looked up. Empty where the lines have their names.
+    std::map<int, QString> stockNamesBeside() const {
+        std::map<int, QString> names;
+        if (!lines->has("STOCKID") || lines->has("STOCKNAME"))
+            return names;
+        QStringList stocks;
+        for (const Record& line : draft.lines)
+            if (const int stock = line["STOCKID"].toInt(); stock > 0)
+                stocks << QString::number(stock);
+        if (stocks.isEmpty())
+            return names;
+        for (const Values& row : db().select("SELECT STOCKID, STOCKNAME FROM STOCK WHERE" + CompanyCond() +
+                                             " AND STOCKID IN (" + stocks.join(',') + ")")
+                                     .rows)
+            names[row[0].toInt()] = row[1].toString();
+        return names;
     }
 
     /// The completed lines, each noted in the change log as its post begins, and held for the batch.

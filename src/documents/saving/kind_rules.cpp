@@ -28,7 +28,8 @@ void registerKindRules(KindRules rules) { registered().push_back(std::move(rules
 std::vector<const KindRules*> kindRulesOf(int kind, int formCode) {
     std::vector<const KindRules*> found;
     for (const KindRules& rules : registered())
-        if (std::ranges::count(rules.kinds, kind) > 0 && (rules.formCode == 0 || rules.formCode == formCode))
+        if ((rules.kinds.empty() || std::ranges::count(rules.kinds, kind) > 0) &&
+            (rules.formCode == 0 || rules.formCode == formCode))
             found.push_back(&rules);
     return found;
 }

@@ -56,11 +56,13 @@ struct DocumentInSave {
     DataSet& lines;
     /// Of a change, the lines as they were stored before it; null for a new document.
     const DataSet* storedLines = nullptr;
+    /// What the caller tells the user once the document is stored (`SavedDocument::notices`).
+    QStringList& notices;
 };
 
 /// The rules of one or more kinds. A step left empty does nothing.
 struct KindRules {
-    /// The kinds (ROOT) that the rules are of.
+    /// The kinds (ROOT) that the rules are of; none for every kind, whose rules then ask the kind's traits.
     std::vector<int> kinds;
     /// The form code of the screen whose documents alone they serve; 0 for every document of the kinds.
     int formCode = 0;

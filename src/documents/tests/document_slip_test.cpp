@@ -172,6 +172,7 @@ TEST_F(DocumentSlip, LotsComeInAndGoOutWithTheirLines) {
     whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
     entry.addLine({{"CARDNO", "TONER"}, {"QUANTITY", "10"}}).addLine({{"CARDNO", "KALEM"}}).save();
     entry.change().clickCell("DBGDetail", 0, "PRICE").type("7\n"); // asks nothing: the quantity stays
+    expectMessage("'Toner' adlı stoğun fiyatı GÜNCELLENMEDİ");     // it has no purchase price to take the new one
     entry.save();
     EXPECT_THAT(rows("SELECT LOTNO, STOCKID FROM STOCKLOTS"), ElementsAre("L008|44"));
 

@@ -1,0 +1,185 @@
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_tables.h"
+#include "platform/data/database.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <QRegularExpression>
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+/// The tables that the save of a document writes, or changes the cards of.
+const QStringList writtenTables{
+    "INVOICE",      "INVOICEITEM",        "DELIVERY",       "DELIVERYITEM",     "ORDERS",        "ORDERSITEM",
+    "STOCKRECEIPT", "STOCKRECEIPTITEM",   "STOCKTRANS",     "ACTTRANS",         "CASHTRANS",     "BANKTRANS",
+    "EXPREVTRANS",  "COSTTRANS",          "BONUSTRANS",     "FIXTURE",          "DCPLAN",        "NOTES",
+    "ACCRECEIPT",   "ACCRECEIPTITEM",     "STOCKLOTSTRANS", "STOCKSERIESTRANS", "DELIVERYTRANS", "ORDERSTRANS",
+    "INVOICETRANS", "INVOICEPAYMENTBANK", "STOCKPRICE"};
+
+/// What differs by nature between two saves of one document: its keys and numbers, and when and by whom.
+bool differsByNature(const QString& table, const QString& column) {
+    static const QStringList columns{"RECEIPTID",  "ROOTID",   "TROOTID",      "RECEIPTNO",    "ROOTRECEIPTNO",
+                                     "INSERTDATE", "EDITDATE", "INSERTUSERID", "EDITUSERID",   "CHECKMD5SUM",
+                                     "NOTEID",     "NOTESID",  "DCPLANID",     "ACCRECEIPTID", "ACCRECEIPTNO"};
+    return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0;
+}
+
+/// Every row of those tables, each as the text of its columns but for those that differ by nature, sorted.
+QStringList storedRows() {
+    QStringList all;
+    for (const QString& table : writtenTables) {
+        const auto info = db().tableInfo(table);
+        if (!info)
+            continue;
+        QStringList columns;
+        for (const sql::Column& column : info->columns)
+            if (!differsByNature(table, column.name))
+                columns << column.name;
+        for (const QString& row : CompanyTest::rows("SELECT " + columns.join(", ") + " FROM " + table)) {
+            // Named, so that a row that differs says where.
+            QStringList values = row.split('|');
+            // A column left to its table's 0 and one stored empty by a screen both say none.
+            static const QRegularExpression zero("^0(\\.0+)?$");
+            for (qsizetype place = 0; place < values.size(); ++place)
+                values[place] = columns.value(place) + "=" + QString(values[place]).replace(zero, "");
+            all << table + ": " + values.join(' ');
+        }
+    }
+    all.sort();
+    return all;
+}
+
+void expectSameRows(const QStringList& expected, const QStringList& actual) {
+    for (const QString& row : expected)
+        EXPECT_TRUE(actual.contains(row)) << "missing: " << row.toStdString();
+    for (const QString& row : actual)
+        EXPECT_TRUE(expected.contains(row)) << "more: " << row.toStdString();
+}
+
+/// A document typed on its screen, and the same written from its draft by code.
+struct SameDocument {
+    const char* name;
+    int kind;
+    const char* account;
+    TradeLines goods;
+    /// Lines of other cards, as the screen's line takes them (its kind, card and price).
+    std::vector<CardDriver::Entries> others = {};
+    DraftOrigin origin = DraftOrigin::Import;
+};
+
+class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
+protected:
+    void SetUp() override {
+        TradingTest::SetUp();
+        insert("FIXTURE", {{"FIXTUREID", 7},
+                           {"FIXTURENO", "MASA"},
+                           {"FIXTURENAME", "Masa"},
+                           {"FIXTURETYPE", 117},
+                           {"VATSALES", 20},
+                           {"VATPURCHASE", 20},
+                           {"STATUS", 2}});
+    }
+
+    /// The draft that a writer of code gives for the stored document: the values that its tables keep, without
+    /// what the save and the kind's rules work out.
+    static DocumentDraft asWrittenByCode(int kind, int id, DraftOrigin origin) {
+        DocumentDraft draft = loadDraft(kind, id);
+        draft.id = 0;
+        draft.formCode = 0;
+        draft.origin = origin;
+        draft.readEditDate = Null;
+        const DocumentTables tables = DocumentTables::of(kind);
+        keepStored(draft.header, tables.header,
+                   {"RECEIPTID", "RECEIPTNO", "CHECKMD5SUM", "EDITDATE", "INSERTDATE", "NOTEID"});
+        for (Record& line : draft.lines)
+            keepStored(line, tables.lines, {"RECEIPTID", "MINUSCOST", "TOTAL", "NETTOTAL"});
+        for (Record& row : draft.plan)
+            row.remove("DCPLANID");
+        return draft;
+    }
+
+    /// Of the record, the values that the table keeps, less those named.
+    static void keepStored(Record& record, const QString& table, const QStringList& worked) {
+        const auto info = db().tableInfo(table);
+        Record kept;
+        for (const auto& [column, value] : record.columns())
+            if (!value.isNull() && !worked.contains(column, Qt::CaseInsensitive) &&
+                std::ranges::any_of(info->columns, [&](const sql::Column& stored) {
+                    return stored.name.compare(column, Qt::CaseInsensitive) == 0;
+                }))
+                kept.set(column, value);
+        record = std::move(kept);
+    }
+
+    /// A purchase passes its prices on to its stocks, and a delete leaves them: they are put back as they were.
+    struct KeptPrices {
+        QStringList rows = CompanyTest::rows("SELECT STOCKID, GRADEID, STOCKPRICETYPEID, PRICE FROM STOCKPRICE");
+
+        void putBack() const {
+            db().execute("DELETE FROM STOCKPRICE");
+            for (const QString& row : rows) {
+                const QStringList values = row.split('|');
+                insert("STOCKPRICE", {{"STOCKID", values[0].toInt()},
+                                      {"GRADEID", values[1].toInt()},
+                                      {"STOCKPRICETYPEID", values[2].toInt()},
+                                      {"CURRCODE", session().SystemDoviz},
+                                      {"PRICE", values[3].toDouble()}});
+            }
+        }
+    };
+};
+
+TEST_P(ScreenAndDraft, WriteTheSameRows) {
+    const SameDocument& document = GetParam();
+    const KeptPrices prices;
+    const QStringList before = storedRows();
+    if (document.kind == 201)
+        for (const TradeLine& line : document.goods)
+            if (line.price)
+                expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
+    CardDriver screen = draft(document.kind, document.account, document.goods);
+    for (const CardDriver::Entries& line : document.others)
+        screen.addLine(line);
+    screen.save();
+    ASSERT_FALSE(screen.editing());
+    const int id = screen["RECEIPTID"].AsInteger();
+    const QStringList typed = storedRows();
+    ASSERT_NE(typed, before);
+    DocumentDraft written = asWrittenByCode(document.kind, id, document.origin);
+
+    answer(Yes).to("Silmek");
+    screen.remove();
+    prices.putBack();
+    {
+        SCOPED_TRACE("deleting the typed one leaves nothing of it");
+        expectSameRows(before, storedRows());
+    }
+    saveDocument(written);
+    expectSameRows(typed, storedRows());
+}
+
+const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
+const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScreenAndDraft,
+    testing::Values(SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
+                    SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
+                    SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
+                    SameDocument{"PurchaseOfAnAsset", 201, "320.001", {{"KALEM", 1, 10}}, {asset}},
+                    SameDocument{"SalesDispatch", 102, "120.001", {{"KALEM", 3}}},
+                    SameDocument{"PurchaseDispatch", 202, "320.001", {{"KALEM", 3}}},
+                    SameDocument{"SalesOrder", 103, "120.001", {{"KALEM", 3}}},
+                    SameDocument{"PurchaseOrder", 203, "320.001", {{"KALEM", 3}}},
+                    SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
+                    SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
+                    SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
+                    SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}},
+                    SameDocument{"StockExit", 303, "", {{"KALEM", 3}}}),
+    [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kavrel
