@@ -246,21 +246,29 @@ struct Client : Peer {
 
     Client(int port, const QString& from, const QString& user, const QString& password) : Peer(port, from) {
         send(encodeMessage({{"req", "C"}, {"usr", user}, {"sysusr", "kasa@" + from}}));
-        if (!QTest::qWaitFor([&] { return received.contains("auth/req"); }, 5000))
+        // A log-on derives keys on both sides, which a machine under load may take seconds for.
+        if (!QTest::qWaitFor([&] { return received.contains("auth/req"); }, 30000))
             return;
         const Proof proof = answerChallenge(Challenge::fromText(GetFieldSmsg(QString::fromLatin1(received))), password);
         received.clear();
         send(encodeMessage({{"req", "auth"}, {"usr", user}, {"pwd", proof.answer}}));
-        (void)QTest::qWaitFor([&] { return received.contains("L/cmd") || received.contains("refused"); }, 5000);
+        (void)QTest::qWaitFor([&] { return received.contains("L/cmd") || received.contains("refused"); }, 30000);
         loggedOn = received.contains("L/cmd");
         refusal = GetFieldSmsg(decodeMessage(received));
     }
 };
 
-/// A server of its own with a few places, so that they can be filled.
+/// A server of its own with a few places, so that they can be filled. Its clients stay while they say nothing for as
+/// long as a test takes, however slowly its log-ons go.
 class MessagePlaces : public ServiceTest {
 protected:
-    MessagePlaces() {
+    explicit MessagePlaces(int idleSeconds = 600)
+        : server{{},
+                 {.connections = 10,
+                  .loggedOnPerUser = 6,
+                  .loggedOnPerAddress = 4,
+                  .keptForAdministrators = 2,
+                  .idleSeconds = idleSeconds}} {
         insert("AUTUSERS", {{"USERID", 24}, {"USERCODE", "ZEYNEP"}, {"ROLES", false}, {"ADMIN", false}, {"STATUS", 2}});
         setUserPassword(24, ClerkPassword);
         server.listen("127.0.0.1", 0);
@@ -270,12 +278,13 @@ protected:
         return std::make_unique<Client>(server.port(), from, user, password);
     }
 
-    MessageServer server{{},
-                         {.connections = 10,
-                          .loggedOnPerUser = 6,
-                          .loggedOnPerAddress = 4,
-                          .keptForAdministrators = 2,
-                          .idleSeconds = 2}};
+    MessageServer server;
+};
+
+/// The same server, whose clients are ended after two quiet seconds.
+class QuietMessageClients : public MessagePlaces {
+protected:
+    QuietMessageClients() : MessagePlaces(2) {}
 };
 
 TEST_F(MessagePlaces, NoUserTakesEveryPlaceAndAnAdministratorAlwaysFindsOne) {
@@ -305,18 +314,20 @@ TEST_F(MessagePlaces, NoUserTakesEveryPlaceAndAnAdministratorAlwaysFindsOne) {
     EXPECT_EQ(server.clients().size(), 10u);
 }
 
-TEST_F(MessagePlaces, AQuietClientIsEndedAfterItsIdleTimeAndATalkingOneStays) {
+TEST_F(QuietMessageClients, AQuietClientIsEndedAfterItsIdleTimeAndATalkingOneStays) {
+    // The clock starts before the quiet client logs on, so that it cannot count less than the idle time that the
+    // server counts from its log-on, however long the log-ons take.
+    QElapsedTimer clock;
+    clock.start();
     const auto quiet = logOn("127.0.0.2", "MEHMET");
     const auto talking = logOn("127.0.0.3", "ZEYNEP");
     ASSERT_TRUE(quiet->loggedOn && talking->loggedOn);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3500 && quiet->socket.state() == QAbstractSocket::ConnectedState) {
+    while (clock.elapsed() < 15000 && quiet->socket.state() == QAbstractSocket::ConnectedState) {
         talking->send(encodeMessage({{"req", "gtusrs"}}));
         QTest::qWait(300);
     }
     EXPECT_EQ(quiet->socket.state(), QAbstractSocket::UnconnectedState);
-    EXPECT_GE(clock.elapsed(), 1800) << "not before its time";
+    EXPECT_GE(clock.elapsed(), 2000) << "not before its time";
     EXPECT_TRUE(quiet->received.contains("R/cmd")) << "told that it is reset";
     EXPECT_EQ(talking->socket.state(), QAbstractSocket::ConnectedState);
 }
