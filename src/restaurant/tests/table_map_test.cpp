@@ -1039,14 +1039,16 @@ TEST_F(OrderTaking, APriceKeptWithoutVatIsSoldWithItsVat) {
                                   {"VATINOUT", vatIncluded}});
     insert("STOCKPRICE", {{"STOCKID", 41}, {"STOCKPRICETYPEID", 3}, {"PRICE", 450.0}});
     insert("STOCKPRICE", {{"STOCKID", 42}, {"STOCKPRICETYPEID", 4}, {"PRICE", 300.0}});
+    insert("STOCKPRICE", {{"STOCKID", 43}, {"STOCKPRICETYPEID", 3}, {"PRICE", 4.55}});
     db().execute("UPDATE ACT SET STOCKPRICETYPEID = 4 WHERE ACTID = 604");
     setParameter("STOCKPRICETYPE_101", "3");
     setParameter("YESNO_FIYATLARICARIDENGETIR", "20");
     Screen map = open("TfrmRestSiparis");
     map.click("XpnlACT604").click("XpnlSG5").click("XpnlSTOCK41").click("XpnlSTOCK42");
+    map.click("XpnlSG6").click("XpnlSTOCK43");
     EXPECT_EQ(map.rows("grdSiparis", {"STOCKNAME", "QUANTITY", "PRICE", "TOTAL"}),
-              (QStringList{"Köfte|1|495,00|495,00", "Adana Kebap|1|300,00|300,00"}))
-        << "450,00 and its 10 % of VAT; the account's type holds its price with VAT";
+              (QStringList{"Köfte|1|495,00|495,00", "Adana Kebap|1|300,00|300,00", "Ayran|1|5,01|5,01"}))
+        << "450,00 and its 10 % of VAT; the account's type holds its price with VAT; 5,005 rounds up to the kuruş";
     map.form().widget()->window()->resize(1366, 768);
     map.screenshot("restaurant_price_without_vat");
 }
