@@ -1,6 +1,8 @@
-// What the save of an item document does beside its tables, whoever saves it: the prices that it passes on.
+// What the save of an item document does beside its tables, whoever saves it: the prices that it passes on, and what
+// it carries onto the cost of earlier purchases.
 
 #include "core/session/system_parameters.h"
+#include "documents/items/invoice_link_costs.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
 #include "documents/saving/document_rules.h"
@@ -28,7 +30,17 @@ void passPricesOn(const WrittenDocument& written, const DocumentInSave& document
     }
 }
 
+/// An amount that the document carries onto lines of earlier purchase invoices (its rows of INVOICETRANS) is part of
+/// what their goods cost. A change has taken the stored rows' costs back first.
+void chargeLinkedInvoices(const WrittenDocument& written, const DocumentInSave& document) {
+    TupQuery* links = written.linksOf("INVOICETRANS");
+    const int formCode = document.draft.formCode > 0 ? document.draft.formCode : written.kind;
+    if (links && !links->IsEmpty() && hasRule(formCode, FormRule::ChargesLinkedInvoices))
+        UpdateInvoiceLinkCosts(written.header, *links);
+}
+
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
+const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};
 
 } // namespace
 } // namespace kavrel

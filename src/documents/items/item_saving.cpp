@@ -311,16 +311,6 @@ void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
         subcontracting->consumeMaterials(asRecord());
     if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
         carriage_->SaveAccountDrivers();
-    if (screenHas(FormRule::ChargesLinkedInvoices)) {
-        // The document's links are those that the save has stored: none when the screen gave none, since a change
-        // takes the stored ones back first.
-        if (tmpInvoiceTrans.Active() && !tmpInvoiceTrans.IsEmpty()) {
-            TupQuery stored("SELECT * FROM INVOICETRANS WHERE " + CompanyPeriodCond() +
-                                " AND ROOT = :ROOT AND ROOTID = :ID",
-                            Root.Root, documentId());
-            UpdateInvoiceLinkCosts(qryMaster, stored);
-        }
-    }
     if (linkedRequests) {
         linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
         linkedRequests->settleAfterSave(asRecord(), tmpBagliTalepler);

@@ -1536,11 +1536,11 @@ TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
                         {"QUANTITY", 3},
                         {"QUANTITYTRANS", 30}}}}};
     const SavedDocument charged = saveDocument(freight);
-    UpdateStockTrans(bought.id, 1); // as the receipt's screen does once it is stored
     const auto freightOfPens = [&] {
         return rows("SELECT FREIGHTPRICE FROM STOCKTRANS WHERE ROOT = 201 AND ROOTID = :ID", {bought.id});
     };
-    ASSERT_NE(freightOfPens(), QStringList{"0"});
+    EXPECT_EQ(freightOfPens(), QStringList{"-10"}) << "as one typed on the receipt's screen";
+    EXPECT_THAT(rows("SELECT ROOT, TROOT, COSTQTY, COSTVALUE FROM COSTTRANS"), ElementsAre("201|803|3|10"));
 
     DocumentDraft change = loadDraft(803, charged.id);
     change.links.clear();
