@@ -1,6 +1,6 @@
 // A restaurant's first day on a new company: Masara is opened, set up as its screens say, and a table is served,
 // split and paid by touch, with the invoice, the cash and the card in the books.
-#include "admin/companies/companies.h"
+#include "admin/startup/first_start.h"
 #include "admin/users/users.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
@@ -8,6 +8,7 @@
 #include "forms/definitions/document_type_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/forms/forms.h"
 #include "restaurant/screens/touch_dialogs.h"
 #include "shell/login/login.h"
 #include "tests/support/cards/card_driver.h"
@@ -28,9 +29,35 @@ struct RestaurantDay : CompanyTest {
     int step = 0;
 
     RestaurantDay() {
-        const int year = QDate::currentDate().year();
-        setFirstPassword("gizli");
-        createCompany({"LK", "Lokanta Kırk Ambar", {year, 1, 1}, {year, 12, 31}});
+        // A fresh machine: Vovudiv's first start asks for ADMIN's password and leads through a company and its
+        // period, as its screens say.
+        db().execute("DELETE FROM AUTUSERSPERIOD");
+        db().execute("DELETE FROM COMPANY");
+        session().ProgramName = "VOVUDIV";
+        session().CompanyId = session().CPeriodId = 0;
+        loadSession();
+        whenShown("TfrmIlkSifre", [this](Screen password) {
+            password.fill("edtSifre", "gizli").fill("edtSifreOnayi", "gizli");
+            shot(password, "first_password");
+            password.click("btnOk");
+        });
+        EXPECT_TRUE(logOnToAdministration());
+        int ready = 0;
+        guideToFirstCompany([&ready] { ++ready; });
+        CardDriver companies = Screen(*findForm("TfrmSirketTanimlari"));
+        EXPECT_THAT(companies.text("lblRehber").toStdString(), HasSubstr("Adım 1 / 2"));
+        companies.type("LK\tLokanta Kırk Ambar\t");
+        shot(companies, "first_company");
+        companies.save();
+        EXPECT_THAT(companies.text("lblRehber").toStdString(), HasSubstr("Adım 2 / 2"));
+        // The dates are checked against the workstation's calendar, which the restaurant dates its bills by.
+        const QString year = QString::number(QDate::currentDate().year());
+        companies.enter({{"COMPANYNO", year}, {"STARTDATE", "01.01." + year}, {"FINISHDATE", "31.12." + year}});
+        shot(companies, "first_period");
+        companies.save();
+        EXPECT_EQ(ready, 1) << "the company and its period are stored";
+        closeAllForms();
+        session().ProgramName = "KAVREL";
         // Masara's own dialogs: messages in its touch window, text on its on-screen keyboard.
         harness = restaurant::installTouchDialogs();
     }
@@ -104,7 +131,7 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     ASSERT_TRUE(logOnAutomatically({.userCode = "ADMIN", .password = "gizli"}));
     loadSession();
     const int company = session().CompanyId;
-    ASSERT_NE(company, CompanyId) << "the new company";
+    ASSERT_EQ(session().CompanyName, "LK") << "the company of the first start";
 
     // An empty map says where tables are made: Tavelo's table definitions, whose wizard says where groups come from.
     Screen map = open("TfrmRestSiparis");
@@ -201,9 +228,20 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     touchMessage("\"Satış Siparişi\" sayfasında varsayılan evrak türüne \"Kasa\" seçiniz", true, "no_cash_box");
     map.click("btnTahsilat");
     EXPECT_EQ(count("RESTTAHSILPARA"), 0);
-    // The cash box on its card, booked to the chart's cash account.
+    // The cash box on its card, booked to the chart's cash account, picked from the chart that its button opens.
     CardDriver boxes = openCard("frmKASA", 701);
-    boxes.add().enter({{"CASHNO", "K1"}, {"CASHNAME", "Salon Kasası"}, {"ACCNO", "100"}}).save();
+    boxes.add().enter({{"CASHNO", "K1"}, {"CASHNAME", "Salon Kasası"}});
+    whenShown("TfrmMuhHesap", [](Screen chart) {
+        CardDriver accounts(chart);
+        EXPECT_THAT(accounts.listed({"ACCNO", "ACCNAME"}).mid(0, 3),
+                    ElementsAre("1|DÖNEN VARLIKLAR", "10|HAZIR DEĞERLER", "100|KASA"));
+        chart.screenshot("restaurant_day_cash_account_picker");
+        accounts.goTo("ACCNO", "100");
+        chart.click("BTNSec");
+    });
+    boxes.clickPicker("edtACCNO");
+    EXPECT_EQ(boxes.text("edtACCNAME"), "KASA");
+    boxes.save();
     boxes.screenshot("restaurant_day_cash_card");
     const QString cashId = rows("SELECT CASHID FROM CASH WHERE CASHNO = 'K1'").value(0);
     Screen types = (ExecuteForm(nullptr, "frmSatisTanimlari", 116), Screen(*dispatcher().lastOpened));
@@ -238,14 +276,11 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     banks.add()
         .enter({{"BANKNAME", "Konak"}, {"BANKTYPE", "Şube"}, {"PARENTBANK", "Ege Bankası"}, {"BRANCHCODE", "35"}})
         .save();
-    banks.add()
-        .enter(pos)
-        .enter({{"PARENTBANK", "Ege Bankası"},
-                {"PARENTBRANCH", "Konak"},
-                {"BILLTYPE", "Pos Hesabı"},
-                {"BILLNO", "1"},
-                {"ACCNO", "108"}})
-        .save();
+    banks.add().enter(pos).enter(
+        {{"PARENTBANK", "Ege Bankası"}, {"PARENTBRANCH", "Konak"}, {"BILLTYPE", "Pos Hesabı"}, {"BILLNO", "1"}});
+    // Its own sub-account of 108, which the card offers to open under the card's name.
+    touchMessage("Muhasebe Kodu Bulunamadı Tanımlansın mı?");
+    banks.enter({{"ACCNO", "108.01"}}).save();
     banks.screenshot("restaurant_day_pos_account");
     const QString posId = rows("SELECT BANKID FROM BANK WHERE BANKNAME = 'Salon POS'").value(0);
     whenShown("TfrmRestFastTahsil", [this](Screen pay) {
@@ -284,7 +319,8 @@ TEST_F(RestaurantDay, ANewCompanyIsSetUpAsTheScreensSayAndATableIsServedSplitAnd
     EXPECT_THAT(rows(R"(SELECT A.ACCNO, I.DEBIT, I.CREDIT FROM ACCRECEIPTITEM I
                         JOIN ACC A ON A.COMPANYID = I.COMPANYID AND A.CPERIODID = I.CPERIODID AND A.ACCID = I.ACCID
                         WHERE I.ROOT = 101 ORDER BY A.ACCNO)"),
-                ElementsAre("100|115.50|0.00", "108|115.50|0.00", "391|0.00|21.00", "600|0.00|210.00"));
+                ElementsAre("100|115.50|0.00", "108.01|115.50|0.00", "391|0.00|21.00", "600|0.00|210.00"));
+    EXPECT_THAT(rows("SELECT ACCNAME FROM ACC WHERE ACCNO = '108.01'"), ElementsAre("Salon POS"));
     EXPECT_EQ(company, session().CompanyId);
 }
 
