@@ -10,6 +10,8 @@
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
+#include "documents/rules/taken_over.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/base/form_ports.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/undo.h"
@@ -61,11 +63,7 @@ void TfrmFISPARAMIKTARCLASS::BTNDuzeltClick() {
                         {qryTalepTrans, "Taleplerden"}},
                        "Değiştirmek İstediğinize Eminmisiniz?"))
         return;
-    if (IrsaliyeBaglimi())
-        MessageAbort("İrsaliye Faturalaşmış.");
-    if (kindHas(KindTrait::ClosedMeansDelivered) && qryMaster["STATUS"].AsInteger() == StatusClosed &&
-        EvrakBagli("ORDERSTRANS"))
-        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Değiştiremezsiniz");
+    refuseWhenTakenOver(Withdrawal::Change);
     if (!isLockedAsEDocument(*this, RightEdit))
         TfrmFISPARACLASS::BTNDuzeltClick();
 }
@@ -82,10 +80,7 @@ void TfrmFISPARAMIKTARCLASS::BTNSilClick() {
                         {qryTalepTrans, "Taleplerden"}},
                        "Silmek İstediğinize Eminmisiniz?"))
         return;
-    if (IrsaliyeBaglimi())
-        MessageAbort("İrsaliye Faturalaşmış. Silemezsiniz");
-    if (hasReturns())
-        MessageAbort("Faturadan İade Yapılmış. Silemezsiniz");
+    refuseWhenTakenOver(Withdrawal::Delete);
     if (!isLockedAsEDocument(*this, RightDelete))
         TfrmFISPARACLASS::BTNSilClick();
 }
@@ -144,10 +139,7 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
         MessageAbort("Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
     if (!DonemIslemKontrol())
         MessageAbort("Bu Dönemde İşlem Yapamazsınız.");
-    if (IrsaliyeBaglimi())
-        MessageAbort("İrsaliye Faturalaşmış.");
-    if (hasReturns())
-        MessageAbort("Faturadan İade Yapılmış.");
+    refuseWhenTakenOver(Withdrawal::Cancel);
     if (!BakiyeKapamaKontrol(Root.Root) ||
         !MsgSor("Bu evrak iptal edilecek. Evrak üzerinde birdaha işlem yapamazsınız. \rEminmisiniz?"))
         return;
@@ -165,31 +157,17 @@ void TfrmFISPARAMIKTARCLASS::miEvrakIptalClick() {
     SetButtons();
 }
 
-/// A return keeps the invoice lines that it gives back: without them it would credit what the books no longer sold.
-bool TfrmFISPARAMIKTARCLASS::hasReturns() {
-    return kindHas(KindTrait::GivesLinesToReturns) &&
-           TableHasRecord("INVOICETRANS",
-                          CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT IN (:SALES, :SALESDISPATCH, :PURCHASES,"
-                                                " :PURCHASEDISPATCH)",
-                          {documentId(), SalesReturn, SalesReturnDispatch, PurchaseReturn, PurchaseReturnDispatch});
+/// The kind's own refusal, which its save and its withdraw apply too: told before the user begins.
+void TfrmFISPARAMIKTARCLASS::refuseWhenTakenOver(Withdrawal action) {
+    if (const QString refusal = takenOverRefusal(Root.Root, documentId(), action); !refusal.isEmpty())
+        MessageAbort(refusal);
 }
 
 void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {
     withdrawDocument();
-    OtoBakiyeKapamaSil(Root.Root, documentId(), "Sil");
-    EntegreGeriAl(Root.Root, documentId(), {"STOCKTRANS", "ACTTRANS", "CASHTRANS", "EXPREVTRANS", "BANKTRANS"});
     TransDosyalariniSil();
-
-    // Not through `qryMaster`, whose edit would open the document for the user.
-    TupQuery& header = qryTemp;
-    header
-        .sql("SELECT * FROM " + GetOrgTblName(MasterTblName) + " WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID")
-        .open(documentId())
-        .Edit();
-    header["DESCRIPTION2"] = (header["DESCRIPTION2"].AsString() + ' ' + reason).trimmed();
-    header["STATUS"] = StatusCancelled;
-    Kaydet(header);
-    header.Close();
+    kavrel::withdrawDocument(
+        {.kind = Root.Root, .id = documentId(), .cancels = true, .reason = reason, .formCode = Tag});
 
     SetMultiplier(false, true, false);
     if (linkedRequests)

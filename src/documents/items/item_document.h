@@ -5,6 +5,7 @@
 
 namespace kavrel {
 
+enum class Withdrawal;
 class Carriage;
 class DeliveryPages;
 struct ItemDocumentRecord;
@@ -233,7 +234,7 @@ private:
     /// The calendar's entry of the document, for the kinds that have one for the document rather than its lines.
     void noteInCalendar();
     // item_commands.cpp
-    bool hasReturns();
+    void refuseWhenTakenOver(Withdrawal action);
     void cancelDocument(const QString& reason);
 
     OwnedPart<Carriage> carriage_;

@@ -140,6 +140,22 @@ public:
             RafGirisSil(kind, id);
     }
 
+    /// As the screens delete a document: its movements' closings, its calendar entries, and its vehicles' records.
+    void takeBackBeside(int kind, int id) override {
+        if (balanceCloser && !hasRule(kind, FormRule::KeepsClosings)) {
+            balanceCloser->DeleteActRemTrans(kind, id);
+            balanceCloser->DeleteDcPlan(kind, id);
+        }
+        if (documentCalendar)
+            documentCalendar->DeleteDocSchedulerEvents(kind, id, 0);
+        if (vehicleTracking && hasTrait(kind, KindTrait::TracksVehicles)) {
+            TupQuery header("SELECT * FROM " + DocumentTables::of(kind).header + " WHERE" + CompanyPeriodCond() +
+                                " AND RECEIPTID = :ID",
+                            id);
+            vehicleTracking->AracTakipKayitSil(header, kind);
+        }
+    }
+
     void writeReservations(const WrittenDocument& document) override {
         const bool inForce = integerIn(document.header, "STATUS") != StatusCancelled;
         if (!reservations || !(hasTrait(document.kind, KindTrait::IssuesReservedStock) ||

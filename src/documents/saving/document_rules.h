@@ -82,6 +82,9 @@ public:
     virtual void takeBackReservations(int kind, int id) = 0;
     /// Before a change of a kind whose goods are placed on shelves: its shelf entries go (the caller has asked).
     virtual void takeBackShelfEntries(int kind, int id) = 0;
+    /// Before a document's movements are taken back for its withdraw: their closings with other movements, and what
+    /// the documents layer keeps of it beside its tables (calendar entries, vehicle records).
+    virtual void takeBackBeside(int kind, int id) = 0;
     /// What the stored lines consume of the stock reserved for their orders.
     virtual void writeReservations(const WrittenDocument& document) = 0;
 

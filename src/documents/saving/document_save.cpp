@@ -22,6 +22,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/saving/stored_rows.h"
 #include "platform/data/change_log.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
@@ -47,10 +48,6 @@ const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 /// The stored document's rows in the session's company and period, these two sent as values beside the text: the text
 /// is the same at every save, and the server keeps its plan of the document's views.
 const QString ofStored = " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID";
-
-/// Tables whose rows name their document by ROOT and ROOTID, and whose stored rows a change takes back: with the lots,
-/// serial numbers and plan, the crates that the goods travel in and the production deliveries that they ship.
-const QStringList rowsByRoot{"STOCKLOTSTRANS", "STOCKSERIESTRANS", "DCPLAN", "PSTRONGBOXTRANS", "PDELIVERYTRANS"};
 
 /// The fields of a dataset by the places of the columns of the records written into it: the lines of one draft name
 /// their columns alike, in the same order, so that each place's field, and whether a change stamps its column itself,
@@ -189,7 +186,7 @@ public:
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
-            const QStringList held = storedTablesByRoot();
+            const QStringList held = storedTablesByRoot(storedKind, id);
             withdrawByKind(
                 {.kind = storedKind, .id = id, .header = storedHeader, .lines = storedLines(), .tablesHeld = &held},
                 draft.formCode);
@@ -366,6 +363,8 @@ private:
                 draft.beforeChange(storedHeader);
             id = draft.id;
             storedKind = kindStoredAs();
+            if (draft.beforeChange)
+                draft.beforeChange(Record::of(*header));
             readStoredNote(integerOf(*header, "NOTEID"));
             header->Edit();
         } else {
@@ -714,11 +713,7 @@ private:
                 if (sourceLinkTables().contains(table) != isLink)
                     continue;
                 logStoredLinksGone(table);
-                if (documentRules->deliversSources(draft.kind, table))
-                    documentRules->takeBackRows(table, storedKind, id);
-                else
-                    db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                                 session().CompanyId, storedKind, id);
+                takeBackRowsByRoot(table, draft.kind, storedKind, id);
             }
         }
         documentRules->takeBackReservations(storedKind, id);
@@ -728,19 +723,6 @@ private:
             deleteStoredRows(other);
         storedBudgets = budgetsOfStoredLines();
         db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-    }
-
-    /// Of the tables that name the document by ROOT and ROOTID, those that hold rows of it: read at once.
-    QStringList storedTablesByRoot() const {
-        QStringList reads;
-        const QStringList candidates = sourceLinkTables() + rowsByRoot;
-        for (const QString& table : candidates)
-            reads << "SELECT '" + table + "' WHERE EXISTS (SELECT 1 FROM " + table + " WHERE COMPANYID = :CI" +
-                         " AND ROOT = :ROOT AND ROOTID = :ID)";
-        QStringList held;
-        for (const Values& row : db().select(reads.join(" UNION ALL "), session().CompanyId, storedKind, id).rows)
-            held << row.front().toString();
-        return held;
     }
 
     QStringList budgetsOfStoredLines() const {

@@ -1,6 +1,9 @@
 #include "documents/weighbridge/weighbridge_rules.h"
 
+#include "core/session/clock.h"
+#include "core/session/session.h"
 #include "core/settings/settings.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/form_ports.h"
 #include "forms/definitions/document_type_form.h"
 #include "platform/data/database.h"
@@ -329,6 +332,47 @@ TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
     EXPECT_EQ(count("STOCKSCALES"), 1);
     EXPECT_EQ(count("DELIVERY"), 1);
     EXPECT_EQ(count("STOCKSCALESTMP"), 0);
+}
+
+/// The invoice holds the dispatch as it took it: the ticket can neither rebuild it nor take it with it.
+TEST_F(Weighbridge, ATicketWhoseDispatchWasInvoicedIsNeitherSavedAgainNorDeleted) {
+    CardDriver tickets = weighedOut();
+    tickets.change().press("F7");
+    const int dispatch = tickets["DRECEIPTID"].AsInteger();
+    ASSERT_GT(dispatch, 0);
+    DocumentDraft invoice{.kind = 101};
+    invoice.header = {{"ACTID", firm::Customer},
+                      {"TRANSDATE", ServerDate()},
+                      {"RECEIPTTYPE", firm::typeOf(101)},
+                      {"DEPOTID", firm::MainDepot},
+                      {"PAYMENTTYPE", 5000},
+                      {"CURRCODE", session().SystemDoviz},
+                      {"CURREXC", 1}};
+    invoice.lines = {{{"STOCKID", 43}, {"QUANTITY", 15000}, {"PRICE", 1.2}, {"DEPOTID", firm::MainDepot}}};
+    invoice.links.push_back(
+        {"DELIVERYTRANS", {{{"RECEIPTID", dispatch}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 15000}}}});
+    saveDocument(invoice);
+    const auto stored = [] {
+        return rows("SELECT RECEIPTID, TOTAL FROM DELIVERY") + rows("SELECT ITEMNO, PRICE FROM DELIVERYITEM") +
+               rows("SELECT ROOT, RECEIPTID, QUANTITY FROM DELIVERYTRANS") +
+               rows("SELECT SHIPPING, DRECEIPTID FROM STOCKSCALES") + QStringList{QString::number(onHand("KAGIT"))};
+    };
+    const QStringList before = stored();
+
+    expectMessage("İrsaliye Faturalaşmış.");
+    tickets.change().enter({{"SHIPPING", "250"}}).save();
+    EXPECT_EQ(stored(), before) << "the dispatch gained no shipping line";
+    expectMessage("İrsaliye Faturalaşmış.");
+    tickets.press("F7");
+    EXPECT_EQ(stored(), before) << "nor does the key that builds it";
+    answer(Yes).to("Vazgeçmek");
+    tickets.click("BTNVazgec");
+
+    answer(Yes).to("Silmek");
+    expectMessage("İrsaliye Faturalaşmış. Silemezsiniz");
+    tickets.remove();
+    EXPECT_EQ(stored(), before) << "the invoice's link still names its dispatch";
+    EXPECT_EQ(count("STOCKSCALES"), 1);
 }
 
 TEST_F(Weighbridge, ADeletedTicketIsKeptWholeWithWhereItWasDeleted) {

@@ -12,6 +12,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/links/source_links.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "documents/weighbridge/weighbridge_rules.h"
 #include "platform/data/memory_data.h"
@@ -159,21 +160,22 @@ void OrdersTransEkle(const Ticket& ticket, int Root, int RootId, const QString& 
     KaynakSatirGuncelle("ORDERSTRANS", Root, RootId, nullptr, "+");
 }
 
-/// Takes the ticket's document back under the kind that it was stored with, which is the ticket's former one when
-/// the goods have changed direction since.
+/// Takes the ticket's document back, by the withdraw of documents: under the kind that it was stored with, which is
+/// the ticket's former one when the goods have changed direction since, and refused where others have taken it over
+/// (an invoice of the dispatch). Of a document whose header has gone elsewhere, what it left behind goes.
 void IrsaliyeGeriAl(const Ticket& ticket, const DocumentKinds& kinds) {
     const int id = ticket.documentId();
     if (id <= 0)
         return;
-    const TupQuery stored = documentRows(kinds.tblNameFis, id);
-    const int EskiIrsaliyeTipi = stored.IsEmpty() ? kinds.IrsaliyeTipi : stored["TRANSTYPE"].AsInteger();
-    EntegreGeriAl(EskiIrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
-    KaynakSatirGuncelle("ORDERSTRANS", EskiIrsaliyeTipi, id, nullptr, "-");
+    if (!documentRows(kinds.tblNameFis, id).IsEmpty())
+        return withdrawDocument({.kind = kinds.IrsaliyeTipi, .id = id});
+    EntegreGeriAl(kinds.IrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
+    KaynakSatirGuncelle("ORDERSTRANS", kinds.IrsaliyeTipi, id, nullptr, "-");
     db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 EskiIrsaliyeTipi, id);
-    for (const QString& table : {kinds.tblNameFisItem, kinds.tblNameFis})
-        db().execute("DELETE FROM " + table + " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
-                     session().CompanyId, session().CPeriodId, id);
+                 kinds.IrsaliyeTipi, id);
+    db().execute("DELETE FROM " + kinds.tblNameFisItem +
+                     " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
+                 session().CompanyId, session().CPeriodId, id);
 }
 
 Record headerOf(const Ticket& ticket, const QString& plate, const QString& number, int type, const DocumentKinds& kinds,

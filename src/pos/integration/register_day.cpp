@@ -5,6 +5,7 @@
 #include "core/data/conditions.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
@@ -330,14 +331,9 @@ void EntegreyiGeriAl(int summaryId) {
         "SELECT ROOT, ROOTID FROM YAZARKASASATISOZETITEM WHERE COMPANYID = :CI AND YAZARKASASATISOZETID = :ID "
         "ORDER BY ITEMNO",
         session().CompanyId, summaryId);
-    for (const Values& link : links.rows) {
-        const int kind = link[0].toInt(), id = link[1].toInt();
-        const QString master = masterTableOf(kind);
-        // A delete that fails raises, and the caller's transaction takes everything back.
-        db().execute("DELETE FROM " + master + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        db().execute("DELETE FROM " + master + "ITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        EntegreGeriAl(kind, id, movementTables);
-    }
+    // A document that cannot go raises, and the caller's transaction takes everything back.
+    for (const Values& link : links.rows)
+        withdrawDocument({.kind = link[0].toInt(), .id = link[1].toInt()});
     db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 0, STARTENT = 0 WHERE COMPANYID = :CI AND "
                  "YAZARKASASATISOZETID = :ID",
                  session().CompanyId, summaryId);

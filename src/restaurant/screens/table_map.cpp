@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "documents/barcodes/code_lookup.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/locks/record_locks.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -1398,9 +1399,10 @@ class TfrmRestSiparis final : public Form {
                              s.CompanyId, receiptId);
                 continue;
             }
-            for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN", "ORDERSITEM", "ORDERS"})
+            for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
                 db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(table),
                              s.CompanyId, receiptId);
+            withdrawDocument({.kind = OrderKind, .id = receiptId});
         }
         work.commit();
     }

@@ -50,6 +50,7 @@ public:
     void settleRootSource(const DataSet& link, bool removed) override { rules.settleRootSource(link, removed); }
     void takeBackReservations(int kind, int id) override { rules.takeBackReservations(kind, id); }
     void takeBackShelfEntries(int kind, int id) override { rules.takeBackShelfEntries(kind, id); }
+    void takeBackBeside(int kind, int id) override { rules.takeBackBeside(kind, id); }
     void writeReservations(const WrittenDocument& document) override {
         at(Reservations);
         rules.writeReservations(document);

@@ -1,0 +1,183 @@
+// The one withdraw of a stored document: checks, refusals, what it did taken back, and its rows deleted or cancelled.
+#include "documents/saving/document_withdraw.h"
+
+#include "core/checks/period_dates.h"
+#include "core/data/books_lock.h"
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
+#include "core/documents/record_status.h"
+#include "core/documents/root_record.h"
+#include "core/screens/record_log.h"
+#include "core/session/session.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/document_tables.h"
+#include "documents/saving/kind_rules.h"
+#include "documents/saving/stored_rows.h"
+#include "platform/data/change_log.h"
+#include "platform/data/query.h"
+#include "posting/engine/cost_rows.h"
+#include "posting/engine/undo.h"
+#include "posting/vouchers/document_tables.h"
+#include "posting/vouchers/document_vouchers.h"
+
+namespace kavrel {
+namespace {
+
+const QString ofStored = " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID";
+
+/// Rows of other tables that a document keeps under its key, by its header's table: an invoice's card payments, an
+/// order's payment plan.
+struct KeptRows {
+    const char* header;
+    const char* table;
+    bool byRoot; ///< named by ROOT and ROOTID, else by RECEIPTID in the period
+};
+constexpr KeptRows keptRows[] = {{"INVOICE", "INVOICEPAYMENTBANK", false}, {"ORDERS", "DCPLANORDERS", true}};
+
+class DocumentWithdraw {
+public:
+    explicit DocumentWithdraw(const WithdrawRequest& request)
+        : request(request), tables(DocumentTables::of(request.kind)),
+          logTag(request.formCode > 0 && !session().glbNoLogs ? request.formCode : 0) {}
+
+    void run() {
+        lockBooks();
+        readStored();
+        refuse();
+        takeBack();
+        if (request.cancels)
+            cancel();
+        else
+            remove();
+    }
+
+private:
+    const WithdrawRequest& request;
+    const DocumentTables tables;
+    const int logTag;
+    int id = 0;
+    /// The kind that the document was stored as, which a change may have turned into another kind of its table.
+    int storedKind = 0;
+    std::unique_ptr<TupQuery> header, lines;
+    Record storedHeader;
+    /// Of the tables that name a document by ROOT and ROOTID, those that hold rows of it.
+    QStringList held;
+
+    /// With the books held: what other workstations did before is in what is read.
+    void readStored() {
+        id = request.id;
+        header = std::make_unique<TupQuery>("SELECT * FROM " + tables.header + ofStored, session().CompanyId,
+                                            session().CPeriodId, id);
+        header->UpdateTable = tables.header;
+        header->Name = "qryMaster";
+        header->LogTag = logTag;
+        if (header->IsEmpty())
+            throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(id));
+        const int stored = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
+        storedKind = stored != 0 && documentTableOf(stored).table.compare(tables.header, Qt::CaseInsensitive) == 0
+                         ? stored
+                         : request.kind;
+        storedHeader = Record::of(*header);
+        lines = std::make_unique<TupQuery>("SELECT * FROM " + tables.lines + ofStored + " ORDER BY ITEMNO",
+                                           session().CompanyId, session().CPeriodId, id);
+        lines->Name = "qryDetail";
+        lines->LogTag = logTag;
+        held = storedTablesByRoot(storedKind, id);
+    }
+
+    void refuse() {
+        if (header->has("TRANSDATE") && !(*header)["TRANSDATE"].IsNull())
+            if (const QString refusal = periodDateRefusal((*header)["TRANSDATE"].AsDate()); !refusal.isEmpty())
+                throw SaveRefused(refusal);
+        if (request.cancels && header->has("STATUS") && (*header)["STATUS"].AsInteger() == StatusCancelled)
+            throw SaveRefused("Bu evrak iptal edilmiş.");
+        // The voucher would be left without its document.
+        if ((header->has("ACCCHECK") && (*header)["ACCCHECK"].AsBoolean()) || MuhasebeFisiVar(storedKind, id))
+            throw SaveRefused("Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
+        // The kind's own refusals, and what it takes back beside its tables.
+        withdrawByKind({.kind = storedKind,
+                        .id = id,
+                        .why = request.cancels ? Withdrawal::Cancel : Withdrawal::Delete,
+                        .header = storedHeader,
+                        .lines = *lines,
+                        .tablesHeld = &held},
+                       request.formCode);
+    }
+
+    /// What the document moved, and what it did to others, in the order in which the screens take it back.
+    void takeBack() {
+        documentRules->takeBackBeside(storedKind, id);
+        EntegreGeriAl(storedKind, id, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+        for (const QString& table : held)
+            // A cancelled document keeps the plan that it was made with.
+            if (!request.cancels || table != "DCPLAN")
+                takeBackRowsByRoot(table, storedKind, storedKind, id);
+        takeBackAsTarget();
+        documentRules->takeBackReservations(storedKind, id);
+        documentRules->takeBackShelfEntries(storedKind, id);
+        CostTransDelete(storedKind, id);
+        for (const KeptRows& kept : keptRows) {
+            if (request.cancels || tables.header != kept.header)
+                continue;
+            if (kept.byRoot)
+                db().execute(
+                    QString("DELETE FROM %1 WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID").arg(kept.table),
+                    session().CompanyId, storedKind, id);
+            else
+                db().execute(
+                    QString("DELETE FROM %1 WHERE").arg(kept.table) + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        }
+    }
+
+    /// Rows of ROOTTRANS that tie the document's lines to the lines of their sources (an instalment sale's): the
+    /// sources' quantities and statuses follow their going.
+    void takeBackAsTarget() const {
+        const QString ofDocument = " FROM ROOTTRANS WHERE COMPANYID = :CI AND TROOT = :KIND AND TROOTID = :ID";
+        TupQuery stored("SELECT *" + ofDocument, session().CompanyId, storedKind, id);
+        if (stored.IsEmpty())
+            return;
+        db().execute("DELETE" + ofDocument, session().CompanyId, storedKind, id);
+        stored.forEach([&] { documentRules->settleRootSource(stored, true); });
+    }
+
+    /// The lines, note and header go; a screen's document is noted in the change log as its screen deletes it: the
+    /// lines from the last, then the header.
+    void remove() {
+        if (logTag != 0) {
+            for (int row = lines->rowCount() - 1; row >= 0; --row) {
+                lines->moveTo(row);
+                WriteChangeLog(*lines, true);
+            }
+            WriteChangeLog(*header, true);
+        }
+        WriteRecordLog("Sil", *header, request.formCode > 0 ? request.formCode : request.kind);
+        if (const int note = header->has("NOTEID") ? (*header)["NOTEID"].AsInteger() : 0; note > 0)
+            db().execute("DELETE FROM NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID", note);
+        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + tables.header + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+    }
+
+    /// The header and lines stay, cancelled, with the reason after what DESCRIPTION2 said.
+    void cancel() {
+        header->Edit();
+        if (Field* description = header->FindField("DESCRIPTION2")) {
+            const QString text = (description->AsString() + ' ' + request.reason).trimmed();
+            *description = description->Size > 0 ? text.left(description->Size) : text;
+        }
+        (*header)["STATUS"] = StatusCancelled;
+        DNTableBeforePostEvent(*header);
+        header->Post();
+    }
+};
+
+} // namespace
+
+void withdrawDocument(const WithdrawRequest& request) {
+    DocumentWithdraw withdraw(request);
+    inTransaction([&] { withdraw.run(); });
+}
+
+} // namespace kavrel

@@ -1,0 +1,154 @@
+#include "core/data/transactions.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/saving/tests/draft_fixture.h"
+#include "platform/data/database.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using drafts::draftOf;
+
+class DocumentWithdraw : public TradingTest {
+protected:
+    /// An order of five pens, and a dispatch of three of them taken from it.
+    void orderAndDispatch() {
+        DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
+        ordered = saveDocument(order).id;
+        DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+        dispatch.links.push_back(
+            {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}});
+        dispatched = saveDocument(dispatch).id;
+    }
+
+    QStringList orderLine() const {
+        return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID", {ordered});
+    }
+
+    /// What the dispatch and its invoice hold and moved, to see a refusal leave it as it was.
+    QStringList stored() const {
+        return rows("SELECT RECEIPTID, STATUS, DESCRIPTION2, TOTAL FROM DELIVERY ORDER BY 1") +
+               rows("SELECT RECEIPTID, ITEMNO, QUANTITY FROM DELIVERYITEM ORDER BY 1, 2") +
+               rows("SELECT ROOT, ROOTID, QEXIT FROM STOCKTRANS ORDER BY 1, 2") +
+               rows("SELECT ROOT, ROOTID, RECEIPTID FROM DELIVERYTRANS") +
+               rows("SELECT ROOT, ROOTID FROM ORDERSTRANS") + orderLine();
+    }
+
+    /// An invoice that takes the dispatch's three pens.
+    int invoiceTheDispatch() {
+        DocumentDraft invoice = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+        invoice.links.push_back(
+            {"DELIVERYTRANS", {{{"RECEIPTID", dispatched}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}});
+        return saveDocument(invoice).id;
+    }
+
+    int ordered = 0, dispatched = 0;
+};
+
+TEST_F(DocumentWithdraw, ADeletedDocumentTakesBackWhatItMovedAndGaveItsSourcesAndGoesWithItsLines) {
+    orderAndDispatch();
+    ASSERT_EQ(orderLine(), QStringList{"3|2"});
+    ASSERT_DOUBLE_EQ(onHand("KALEM"), 97);
+
+    withdrawDocument({.kind = 102, .id = dispatched, .formCode = 102});
+    EXPECT_EQ(count("DELIVERY") + count("DELIVERYITEM"), 0);
+    EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 102 AND ROOTID = %1").arg(dispatched)), 0);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(count("ORDERSTRANS"), 0);
+    EXPECT_EQ(orderLine(), QStringList{"0|2"}) << "the order line is open again";
+    EXPECT_EQ(count("LOGS", "TABLENAME = 'DELIVERY'"), 1) << "the screen's document is noted as deleted";
+
+    EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused) << "nothing is stored of it";
+}
+
+TEST_F(DocumentWithdraw, ACancelledDocumentKeepsItsLinesWithTheReasonAndMovesNothing) {
+    orderAndDispatch();
+    withdrawDocument({.kind = 102, .id = dispatched, .cancels = true, .reason = "Müşteri vazgeçti"});
+    EXPECT_EQ(rows("SELECT STATUS, DESCRIPTION2 FROM DELIVERY WHERE RECEIPTID = :ID", {dispatched}),
+              QStringList{"4|Müşteri vazgeçti"});
+    EXPECT_EQ(count("DELIVERYITEM"), 1);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(orderLine(), QStringList{"0|2"});
+    EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched, .cancels = true}), SaveRefused)
+        << "a cancelled document is cancelled once";
+}
+
+/// A dispatch that an invoice took over stays as the invoice took it, whoever tries to change, delete or cancel it.
+TEST_F(DocumentWithdraw, AnInvoicedDispatchCanNeitherChangeNorGoAndNothingOfItChanges) {
+    orderAndDispatch();
+    const int invoice = invoiceTheDispatch();
+    const QStringList before = stored();
+
+    DocumentDraft change = loadDraft(102, dispatched);
+    change.lines.push_back(drafts::lineOf(firm::Notebook, 1, 25));
+    try {
+        saveDocument(change);
+        ADD_FAILURE() << "the change was saved";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "İrsaliye Faturalaşmış.");
+    }
+    const struct {
+        const char* name;
+        bool cancels;
+        QString refusal;
+    } withdrawals[] = {{"delete", false, "İrsaliye Faturalaşmış. Silemezsiniz"},
+                       {"cancel", true, "İrsaliye Faturalaşmış."}};
+    for (const auto& withdrawal : withdrawals) {
+        SCOPED_TRACE(withdrawal.name);
+        try {
+            withdrawDocument({.kind = 102, .id = dispatched, .cancels = withdrawal.cancels});
+            ADD_FAILURE() << "the dispatch was withdrawn";
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(refused.message(), withdrawal.refusal);
+        }
+    }
+    EXPECT_EQ(stored(), before);
+
+    // Once its invoice has gone, the dispatch is free again.
+    withdrawDocument({.kind = 101, .id = invoice});
+    EXPECT_EQ(count("DELIVERYTRANS"), 0);
+    withdrawDocument({.kind = 102, .id = dispatched});
+    EXPECT_EQ(count("DELIVERY"), 0);
+}
+
+TEST_F(DocumentWithdraw, AnInvoiceThatAReturnTookLinesOfOrThatHasAVoucherStays) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    const int sold = saveDocument(sale).id;
+    DocumentDraft giveBack = draftOf(104, firm::Customer, {{firm::Pen, 1, 10}});
+    giveBack.links.push_back(
+        {"INVOICETRANS", {{{"RECEIPTID", sold}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 1}}}});
+    const int returned = saveDocument(giveBack).id;
+    EXPECT_THROW(withdrawDocument({.kind = 101, .id = sold}), SaveRefused);
+    withdrawDocument({.kind = 104, .id = returned});
+
+    db().execute("UPDATE INVOICE SET ACCCHECK = 1 WHERE RECEIPTID = :ID", sold);
+    try {
+        withdrawDocument({.kind = 101, .id = sold});
+        ADD_FAILURE() << "the invoice went without its voucher";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
+    }
+    EXPECT_EQ(count("INVOICE", QString("RECEIPTID = %1").arg(sold)), 1);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
+}
+
+TEST_F(DocumentWithdraw, InsideTheCallersTransactionAWithdrawGoesOrStaysWithIt) {
+    orderAndDispatch();
+    EXPECT_THROW(inTransaction([&] {
+                     withdrawDocument({.kind = 102, .id = dispatched});
+                     throw Abort();
+                 }),
+                 Abort);
+    EXPECT_EQ(count("DELIVERY"), 1);
+    EXPECT_EQ(orderLine(), QStringList{"3|2"});
+
+    const Override closed(session().glbLastProcessDate, ServerDate().startOfDay());
+    EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused) << "a day already closed";
+    EXPECT_EQ(count("DELIVERY"), 1);
+}
+
+} // namespace
+} // namespace kavrel
