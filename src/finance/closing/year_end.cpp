@@ -10,56 +10,12 @@
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "posting/vouchers/voucher.h"
+#include "posting/vouchers/voucher_builder.h"
 
 namespace kavrel {
 namespace {
 
 constexpr int BuyingRate = 9501, EffectiveBuyingRate = 9503;
-constexpr int MainAccountLength = 3;
-
-/// The audit columns of rows that this session writes now.
-QString stamps() { return "INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE"; }
-QString stampValues() { return ":USERID, :NOW, :USERID, :NOW"; }
-
-/// The columns that a copy writes: a computed one, which the server keeps, is none of them.
-QStringList columnsOf(const QString& table) {
-    QStringList names;
-    for (const auto& column : db().tableInfo(table)->columns)
-        if (!column.baseTable.isEmpty())
-            names += column.name;
-    return names;
-}
-
-/// The columns of a copy, each either taken from the source row S or given.
-QString copied(const QStringList& columns, const std::map<QString, QString>& given) {
-    QStringList values;
-    for (const QString& column : columns) {
-        const auto found = given.find(column);
-        values += found != given.end() ? found->second : "S." + column;
-    }
-    return values.join(", ");
-}
-
-/// Runs a statement whose parameters are given by name.
-void run(const QString& text, const std::map<QString, Value>& values) {
-    TupQuery statement;
-    statement.sql(text);
-    for (const QString& name : statement.ParamNames())
-        statement.ParamByName(name) = values.at(name);
-    statement.ExecSQL();
-}
-
-void sumUp(int id) {
-    db().execute(R"(UPDATE ACCRECEIPT SET DEBIT = (SELECT ISNULL(SUM(DEBIT), 0) FROM ACCRECEIPTITEM I
-                        WHERE I.COMPANYID = ACCRECEIPT.COMPANYID AND I.CPERIODID = ACCRECEIPT.CPERIODID
-                          AND I.RECEIPTID = ACCRECEIPT.RECEIPTID),
-                                      CREDIT = (SELECT ISNULL(SUM(CREDIT), 0) FROM ACCRECEIPTITEM I
-                        WHERE I.COMPANYID = ACCRECEIPT.COMPANYID AND I.CPERIODID = ACCRECEIPT.CPERIODID
-                          AND I.RECEIPTID = ACCRECEIPT.RECEIPTID)
-                 WHERE)" +
-                     CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                 id);
-}
 
 } // namespace
 
@@ -200,6 +156,11 @@ QStringList unbalancedVouchers(const QDate& day) {
     return lines;
 }
 
+QString unequalSides(const QString& kind, double debit, double credit) {
+    return QString("%1 fişinin borç ve alacak toplamları eşit değil (Borç %2, Alacak %3); fiş yazılmadı.")
+        .arg(kind, formatNumber(debit, "#,##0.00"), formatNumber(credit, "#,##0.00"));
+}
+
 /// Refuses a voucher whose sides differ, so that the transaction that wrote it writes nothing.
 void refuseUnequalSides(int id, const QString& kind) {
     const TupQuery sums("SELECT ISNULL(SUM(DEBIT), 0) AS DEBIT, ISNULL(SUM(CREDIT), 0) AS CREDIT FROM ACCRECEIPTITEM "
@@ -208,8 +169,7 @@ void refuseUnequalSides(int id, const QString& kind) {
                         id);
     const double debit = SimpleRoundTo(sums["DEBIT"].AsFloat()), credit = SimpleRoundTo(sums["CREDIT"].AsFloat());
     if (debit != credit)
-        throw Error(QString("%1 fişinin borç ve alacak toplamları eşit değil (Borç %2, Alacak %3); fiş yazılmadı.")
-                        .arg(kind, formatNumber(debit, "#,##0.00"), formatNumber(credit, "#,##0.00")));
+        throw Error(unequalSides(kind, debit, credit));
 }
 
 /// The groups of class 7 whose costs their reflection accounts have not taken back.
@@ -229,7 +189,10 @@ QStringList unreflectedCosts(const QDate& day) {
     return lines;
 }
 
-/// Writes the vouchers of a closing: their headers, and lines that reverse balances or take what other lines moved.
+/// Writes the vouchers of a closing through the voucher builder, with its checks of the day (the approved journal's,
+/// a closing after it) and its record: each step of a voucher, lines that reverse balances and lines that take what
+/// they moved, is one group of balanced rows that the builder stores, the first as a new voucher and the rest into it,
+/// so that each step reads the balances that the steps before it left.
 class ClosingWriter {
 public:
     explicit ClosingWriter(const ClosingRequest& request) : request(request) {
@@ -237,27 +200,14 @@ public:
         values = {{"COMPANYID", state.CompanyId},
                   {"CPERIODID", state.CPeriodId},
                   {"DAY", request.day},
-                  {"DESCRIPTION", request.description},
-                  {"SYSTEMCURRENCY", state.CompanyCurrCode},
-                  {"SID", state.SUBEID},
-                  {"USERID", state.UserId},
-                  {"NOW", ServerNow()}};
+                  {"SYSTEMCURRENCY", state.CompanyCurrCode}};
         values.merge(yearOf(request.day));
     }
 
     StoredVoucher begin(VoucherType type) {
-        voucher = {GetMaxId("ACCRECEIPT", "RECEIPTID"), {}};
-        voucher.number = QString::number(voucher.id);
-        values["ID"] = voucher.id;
-        values["NO"] = voucher.number;
-        values["TYPE"] = int(type);
-        lines = stepStart = 0;
-        run("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, DESCRIPTION, "
-            "EMPLOYEEID, STATUS, SID, DEBIT, CREDIT, " +
-                stamps() +
-                ") VALUES (:COMPANYID, :CPERIODID, :ID, :NO, :DAY, :TYPE, :DESCRIPTION, :USERID, 2, :SID, 0, 0, " +
-                stampValues() + ")",
-            values);
+        voucher = {};
+        this->type = type;
+        startStep();
         return voucher;
     }
 
@@ -265,7 +215,6 @@ public:
     /// `currencyTest`, and unless the request ignores the currencies, a foreign account without a balance left in its
     /// currency is closed in the system's currency alone.
     void reverse(const QString& accounts, bool currencyTest) {
-        stepStart = lines;
         // The rate of an account is the day's rate of its kind; a kind without a column gives none.
         const QString rate = QString("CASE C.CURREXCTYPE WHEN %1 THEN ISNULL(R.CURRBUY, 0) WHEN %2 "
                                      "THEN ISNULL(R.CURREFFBUY, 0) ELSE 0 END")
@@ -289,34 +238,22 @@ public:
                                     ? "0"
                                     : "CASE WHEN B.CURRCODE = :SYSTEMCURRENCY THEN B.BAKIYE " + noCurrencyLeft +
                                           "ELSE DBO.BOL(B.BAKIYE, B.CURREXC) END";
-        std::map<QString, Value> step = values;
-        step["BEFORE"] = lines;
-        run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
-                                           CURRDEBIT, CURRCREDIT, CURREXC, CURRDATE, MAINCODE1, DESCRIPTION, )" +
-                stamps() + R"()
-            SELECT :COMPANYID, :CPERIODID, :ID, :BEFORE + ROW_NUMBER() OVER (ORDER BY B.ACCNO), B.ACCID, B.CURRCODE,
-                   CASE WHEN B.BAKIYEADI = 'A' THEN B.BAKIYE ELSE 0 END, CASE WHEN B.BAKIYEADI = 'B' THEN B.BAKIYE ELSE 0 END,
-                   CASE WHEN B.BAKIYEADI = 'A' THEN B.FOREIGNBALANCE ELSE 0 END,
-                   CASE WHEN B.BAKIYEADI = 'B' THEN B.FOREIGNBALANCE ELSE 0 END,
-                   CASE WHEN B.CURRCODE = :SYSTEMCURRENCY THEN 1
-                        WHEN B.FOREIGNBALANCE > 0 THEN B.BAKIYE / B.FOREIGNBALANCE ELSE 0 END,
-                   :DAY, LEFT(B.ACCNO, )" +
-                QString::number(MainAccountLength) + "), :DESCRIPTION, " + stampValues() + " FROM (SELECT B.*, " +
-                foreign + " AS FOREIGNBALANCE FROM (" + balances + ") B) B",
-            step);
-        lines = db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) FROM ACCRECEIPTITEM WHERE" + CompanyPeriodCond() +
-                                " AND RECEIPTID = :ID",
-                            voucher.id)
-                    .toInt();
-    }
-
-    /// The debits and the credits of the lines that the last reversal wrote.
-    std::pair<double, double> reversedSides() const {
-        const TupQuery sums("SELECT ISNULL(SUM(DEBIT), 0) AS DEBIT, ISNULL(SUM(CREDIT), 0) AS CREDIT FROM "
-                            "ACCRECEIPTITEM WHERE" +
-                                CompanyPeriodCond() + " AND RECEIPTID = :ID AND ITEMNO > :START",
-                            voucher.id, stepStart);
-        return {SimpleRoundTo(sums["DEBIT"].AsFloat()), SimpleRoundTo(sums["CREDIT"].AsFloat())};
+        TupQuery found;
+        found.sql("SELECT B.*, " + foreign + " AS FOREIGNBALANCE FROM (" + balances + ") B ORDER BY B.ACCNO");
+        for (const QString& name : found.ParamNames())
+            found.ParamByName(name) = values.at(name);
+        found.Open();
+        for (DataRow balance : found.rows()) {
+            // A credit balance is reversed by a debit.
+            const LedgerSide side = balance["BAKIYEADI"].AsString() == "A" ? LedgerSide::Debit : LedgerSide::Credit;
+            const double amount = SimpleRoundTo(balance["BAKIYE"].AsFloat()),
+                         inCurrency = balance["FOREIGNBALANCE"].AsFloat();
+            const bool local = balance["CURRCODE"].AsString() == values.at("SYSTEMCURRENCY").toString();
+            VoucherRow& row = line(balance["ACCID"].AsInteger(), side, amount);
+            row.CURRCODE = balance["CURRCODE"].AsString();
+            row.CURREXC = local ? 1 : inCurrency > 0 ? amount / inCurrency : 0;
+            (side == LedgerSide::Debit ? row.CURRDEBIT : row.CURRCREDIT) = inCurrency;
+        }
     }
 
     /// The debit less the credit of the lines that the last reversal wrote.
@@ -327,40 +264,81 @@ public:
 
     /// Takes what the last reversal moved onto one account, in the system's currency, each side on a line of its own:
     /// the credits that emptied debit balances as a debit, then the debits that emptied credit balances as a credit.
+    /// The step, balanced, is stored, and the next one begins.
     void carryTo(const Account& account) {
         const auto [debits, credits] = reversedSides();
         if (credits != 0)
-            write(account, credits, 0);
+            line(account.id, LedgerSide::Debit, credits);
         if (debits != 0)
-            write(account, 0, debits);
+            line(account.id, LedgerSide::Credit, debits);
+        store(QString());
+        startStep();
     }
 
     void finish(const QString& kind) {
-        sumUp(voucher.id);
+        store(kind);
+        voucher.number =
+            db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                        voucher.id)
+                .toString();
         refuseUnequalSides(voucher.id, kind);
     }
 
+    const StoredVoucher& made() const { return voucher; }
+
 private:
-    void write(const Account& account, double debit, double credit) {
-        std::map<QString, Value> line = values;
-        line.merge(std::map<QString, Value>{{"ITEMNO", ++lines},
-                                            {"ACCID", account.id},
-                                            {"MAINCODE", account.number.left(MainAccountLength)},
-                                            {"DEBIT", debit},
-                                            {"CREDIT", credit}});
-        run(R"(INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, CURRCODE, DEBIT, CREDIT,
-                                           CURRDEBIT, CURRCREDIT, CURREXC, CURRDATE, MAINCODE1, DESCRIPTION, )" +
-                stamps() + R"()
-               VALUES (:COMPANYID, :CPERIODID, :ID, :ITEMNO, :ACCID, :SYSTEMCURRENCY, :DEBIT, :CREDIT, :DEBIT, :CREDIT,
-                       1, :DAY, :MAINCODE, :DESCRIPTION, )" +
-                stampValues() + ")",
-            line);
+    /// The next step of the voucher, which joins it once it is stored.
+    void startStep() {
+        step = std::make_unique<VoucherBuilder>(TRootRecord{.TransDate = request.day.startOfDay()}, true);
+        step->NewSlip = voucher.id == 0;
+        step->header.RECEIPTID = voucher.id;
+        step->header.TRANSTYPE = type;
+        step->header.DESCRIPTION = request.description;
+        step->header.EMPLOYEEID = session().UserId;
+    }
+
+    VoucherRow& line(int account, LedgerSide side, double amount) {
+        VoucherRow& row = step->rows.emplace_back();
+        row.ACCID = account;
+        row.BA = side;
+        row.CURRCODE = values.at("SYSTEMCURRENCY").toString();
+        row.CURREXC = 1;
+        row.CURRDATE = request.day.startOfDay();
+        row.DESCRIPTION = request.description;
+        row.setAmount(amount);
+        return row;
+    }
+
+    std::pair<double, double> reversedSides() const {
+        double debit = 0, credit = 0;
+        for (const VoucherRow& row : step->rows) {
+            debit = SimpleRoundTo(debit + row.DEBIT);
+            credit = SimpleRoundTo(credit + row.CREDIT);
+        }
+        return {debit, credit};
+    }
+
+    /// A step whose sides differ is refused with the sums, as the whole voucher is once stored. A step without
+    /// lines stores nothing; the builder refuses the rest, having said why.
+    void store(const QString& kind) {
+        if (step->rows.empty())
+            return;
+        if (!kind.isEmpty())
+            if (const auto [debit, credit] = reversedSides(); debit != credit)
+                throw Error(unequalSides(kind, debit, credit));
+        step->prepare();
+        if (step->rows.empty())
+            return;
+        if (!step->save())
+            throw Abort();
+        voucher.id = step->savedId;
     }
 
     const ClosingRequest& request;
     std::map<QString, Value> values;
     StoredVoucher voucher;
-    int lines = 0, stepStart = 0; ///< the last item number, and that before the last reversal
+    VoucherType type = OffsetVoucher;
+    std::unique_ptr<VoucherBuilder> step;
 };
 
 /// Empties the income statement into 690, its expenses and its revenues on their own sides; carries 690 and the year's
@@ -370,7 +348,7 @@ StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
         return {};
     // An ordinary offset voucher, so that the balance sheet and the final trial balance, which leave the closing
     // voucher out, show the result in 590 or 591.
-    const StoredVoucher made = writer.begin(OffsetVoucher);
+    writer.begin(OffsetVoucher);
     // Each account of the income statement is emptied, whatever its balance in a currency.
     writer.reverse(incomeAndExpenses, false);
     writer.carryTo(postingAccount(ResultAccount));
@@ -380,7 +358,7 @@ StoredVoucher closeIncomeStatement(ClosingWriter& writer, const QDate& day) {
     // A credit balance reversed is a debit: the year made a profit.
     writer.carryTo(postingAccount(writer.reversed() > 0 ? NetProfitAccount : NetLossAccount));
     writer.finish("Gelir tablosu kapanış");
-    return made;
+    return writer.made();
 }
 
 } // namespace
@@ -409,9 +387,10 @@ YearClosing makeClosingVoucher(const ClosingRequest& request) {
             throw Error(reason);
         ClosingWriter writer(request);
         made.incomeStatement = closeIncomeStatement(writer, request.day);
-        made.balanceSheet = writer.begin(ClosingVoucher);
+        writer.begin(ClosingVoucher);
         writer.reverse("NOT " + incomeStatement, true);
         writer.finish("Kapanış");
+        made.balanceSheet = writer.made();
     });
     return made;
 }
@@ -436,15 +415,6 @@ QString closingLines() {
         WHERE S.COMPANYID = :SOURCECOMPANY AND S.CPERIODID = :SOURCEPERIOD AND S.RECEIPTID = :SOURCE)";
 }
 
-/// The opening voucher's own number: one above the highest of the day's opening vouchers, as the books number vouchers
-/// within their day and kind.
-QString openingNumber(const QDate& day) {
-    return QString::number(db().scalar("SELECT ISNULL(MAX(RECEIPTNOVALUE), 0) + 1 FROM ACCRECEIPT WHERE" +
-                                           CompanyPeriodCond() + " AND TRANSTYPE = :TYPE AND TRANSDATE = :DAY",
-                                       int(OpeningVoucher), day)
-                               .toInt64());
-}
-
 } // namespace
 
 QString accountsMissingForOpening(const OpeningRequest& request, int closingId) {
@@ -467,48 +437,57 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
     StoredVoucher made;
     inTransaction([&] {
         lockBooks();
-        made.id = GetMaxId("ACCRECEIPT", "RECEIPTID");
-        made.number = openingNumber(request.day);
-        const QStringList headerColumns = columnsOf("ACCRECEIPT");
         const std::map<QString, Value> values{{"COMPANY", state.CompanyId},
                                               {"PERIOD", state.CPeriodId},
-                                              {"ID", made.id},
-                                              {"NO", made.number},
-                                              {"DAY", request.day},
-                                              {"USERID", state.UserId},
-                                              {"DESCRIPTION", request.description},
                                               {"SOURCECOMPANY", request.companyId},
                                               {"SOURCEPERIOD", request.periodId},
                                               {"SOURCE", closingId}};
-        run("INSERT INTO ACCRECEIPT (" + headerColumns.join(", ") + ") SELECT " +
-                copied(headerColumns, {{"COMPANYID", ":COMPANY"},
-                                       {"CPERIODID", ":PERIOD"},
-                                       {"RECEIPTID", ":ID"},
-                                       {"RECEIPTNO", ":NO"},
-                                       {"TRANSDATE", ":DAY"},
-                                       {"TRANSTYPE", QString::number(OpeningVoucher)},
-                                       {"EMPLOYEEID", ":USERID"},
-                                       {"DESCRIPTION", ":DESCRIPTION"},
-                                       {"ACCBOOKNO", "0"},
-                                       {"EDEFTERLOCKED", "0"}}) +
-                " FROM ACCRECEIPT S WHERE S.COMPANYID = :SOURCECOMPANY AND S.CPERIODID = :SOURCEPERIOD AND "
-                "S.RECEIPTID = :SOURCE",
-            values);
-        const QStringList lineColumns = columnsOf("ACCRECEIPTITEM");
-        run("INSERT INTO ACCRECEIPTITEM (" + lineColumns.join(", ") + ") SELECT " +
-                copied(lineColumns, {{"COMPANYID", ":COMPANY"},
-                                     {"CPERIODID", ":PERIOD"},
-                                     {"RECEIPTID", ":ID"},
-                                     {"ACCID", "N.ACCID"},
-                                     {"DEBIT", "S.CREDIT"},
-                                     {"CREDIT", "S.DEBIT"},
-                                     {"CURRDEBIT", "S.CURRCREDIT"},
-                                     {"CURRCREDIT", "S.CURRDEBIT"},
-                                     {"DESCRIPTION", ":DESCRIPTION"}}) +
-                ' ' + closingLines(),
-            values);
-        sumUp(made.id);
-        refuseUnequalSides(made.id, "Açılış");
+        const auto opened = [&](const QString& text) {
+            auto query = std::make_unique<TupQuery>();
+            query->sql(text);
+            for (const QString& name : query->ParamNames())
+                query->ParamByName(name) = values.at(name);
+            query->Open();
+            return query;
+        };
+        // The closing voucher's header, but for what makes it the opening one: a new voucher of the books, numbered
+        // among the day's opening vouchers, with no journal number yet and not locked for the e-ledger.
+        const auto closing = opened("SELECT * FROM ACCRECEIPT WHERE COMPANYID = :SOURCECOMPANY AND "
+                                    "CPERIODID = :SOURCEPERIOD AND RECEIPTID = :SOURCE");
+        VoucherBuilder opening(TRootRecord{.TransDate = request.day.startOfDay()}, true);
+        opening.NewSlip = true;
+        opening.header.readFrom(*closing);
+        opening.header.RECEIPTID = 0;
+        opening.header.RECEIPTNO.clear();
+        opening.header.TRANSDATE = request.day.startOfDay();
+        opening.header.TRANSTYPE = OpeningVoucher;
+        opening.header.EMPLOYEEID = state.UserId;
+        opening.header.DESCRIPTION = request.description;
+        opening.header.STATUS = 2;
+        // Each line of the closing voucher with its sides swapped, on the account of its number in this period.
+        const auto lines = opened("SELECT S.*, N.ACCID AS NEWACCID " + closingLines() + " ORDER BY S.ITEMNO");
+        double debit = 0, credit = 0;
+        for (DataSet& line : *lines) {
+            VoucherRow& row = opening.rows.emplace_back();
+            row.readFrom(line);
+            std::swap(row.DEBIT, row.CREDIT);
+            std::swap(row.CURRDEBIT, row.CURRCREDIT);
+            row.BA = row.CREDIT > 0 ? LedgerSide::Credit : LedgerSide::Debit;
+            row.ACCID = line["NEWACCID"].AsInteger();
+            row.DESCRIPTION = request.description;
+            debit = SimpleRoundTo(debit + row.DEBIT);
+            credit = SimpleRoundTo(credit + row.CREDIT);
+        }
+        if (debit != credit)
+            throw Error(unequalSides("Açılış", debit, credit));
+        opening.prepare();
+        if (!opening.save())
+            throw Abort(); // the builder has said why
+        made.id = opening.savedId;
+        made.number =
+            db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                        made.id)
+                .toString();
     });
     return made;
 }

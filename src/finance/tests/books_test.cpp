@@ -583,6 +583,30 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 40 WHERE CREDIT = 41");
 }
 
+/// The year's vouchers are vouchers of the books like any other: none goes before the day that an approved journal has
+/// printed, and what is refused writes nothing.
+TEST_F(Books, NoClosingOrOpeningVoucherGoesBeforeTheApprovedJournal) {
+    voucher(12, "632", "771", 130);
+    const QDate lastDay = session().glbPeriodFinish.date();
+    const auto vouchers = [] {
+        return rows("SELECT COUNT(*) FROM ACCRECEIPT") + rows("SELECT COUNT(*) FROM ACCRECEIPTITEM");
+    };
+    const QStringList before = vouchers();
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", lastDay, session().CPeriodId);
+    expectMessage("Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
+    EXPECT_THROW(makeClosingVoucher({.day = lastDay, .description = "Kapanış"}), Abort);
+    EXPECT_EQ(vouchers(), before);
+
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = NULL WHERE COMPANYID = :ID", session().CPeriodId);
+    const YearClosing made = makeClosingVoucher({.day = lastDay, .description = "Kapanış"});
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", lastDay, session().CPeriodId);
+    const QStringList closed = vouchers();
+    expectMessage("Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
+    EXPECT_THROW(
+        makeOpeningVoucher({session().CompanyId, session().CPeriodId, lastDay, "Açılış"}, made.balanceSheet.id), Abort);
+    EXPECT_EQ(vouchers(), closed);
+}
+
 /// A company whose accounting year runs from July to June closes it from 1 July, and knows it closed.
 TEST_F(Books, ASpecialPeriodIsClosedFromItsOwnFirstDay) {
     const auto periodFrom = [](const QDate& start, const QDate& finish) {
