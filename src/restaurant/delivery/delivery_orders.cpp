@@ -4,6 +4,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
@@ -122,10 +123,7 @@ void deleteDeliveryOrder(int receiptId) {
     for (const char* payments : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
         db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(payments), s.CompanyId,
                      receiptId);
-    for (const char* table : {"ORDERSITEM", "ORDERS"})
-        db().execute(
-            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
-            s.CompanyId, s.CPeriodId, receiptId);
+    withdrawDocument({.kind = OrderKind, .id = receiptId});
     removal.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/scale_files.h"
@@ -242,10 +243,7 @@ void removeEmptiedOrder(int receiptId, int actId) {
     for (const char* payments : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
         db().execute(QString("DELETE FROM %1 WHERE COMPANYID = :CI AND RECEIPTID = :ID").arg(payments), s.CompanyId,
                      receiptId);
-    for (const char* table : {"ORDERS", "ORDERSITEM"})
-        db().execute(
-            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
-            s.CompanyId, s.CPeriodId, receiptId);
+    withdrawDocument({.kind = OrderKind, .id = receiptId});
     db().execute(R"(DELETE FROM REPORTHISTORY WHERE COMPANYID = :CI AND REPORTNAME = 'Adisyon.fr3'
                     AND MASTERKEYVALUE = :ID)",
                  s.CompanyId, receiptId);

@@ -3,6 +3,7 @@
 
 #include "core/session/passwords.h"
 #include "core/session/session.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/order_saving.h"
@@ -69,13 +70,7 @@ void movePayments(int from, int to) {
                        to, s.CompanyId, s.CPeriodId, from);
 }
 
-void deleteOrder(int receiptId) {
-    const auto& s = session();
-    for (const char* table : {"ORDERSITEM", "ORDERS"})
-        db().execute(
-            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
-            s.CompanyId, s.CPeriodId, receiptId);
-}
+void deleteOrder(int receiptId) { withdrawDocument({.kind = OrderKind, .id = receiptId}); }
 
 /// An option whose main line left becomes a main line of its own.
 void keepOptionsLinked(RestaurantOrder& order) {

@@ -2,6 +2,7 @@
 #include "restaurant/payments/invoice_cancellation.h"
 
 #include "core/session/session.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "posting/engine/undo.h"
@@ -36,34 +37,28 @@ void cancelRestaurantInvoice(int invoiceId) {
     auto& connection = db();
     try {
         Transaction cancelling{connection};
-        EntegreGeriAl(101, invoiceId, {"STOCKTRANS", "ACTTRANS", "CASHTRANS", "BANKTRANS"});
         const int linked = connection
                                .scalar(R"(SELECT TOP 1 ISNULL(RECEIPTID, 0) FROM ORDERSTRANS
                                    WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = 101 AND ROOTID = :ID)",
                                        s.CompanyId, s.CPeriodId, invoiceId)
                                .toInt();
-        if (linked != 0) {
-            const int table = connection
-                                  .scalar(R"(SELECT A.ACTID FROM ACT A JOIN INVOICE I ON I.COMPANYID = A.COMPANYID
-                                          AND A.ACTNO = I.DESCRIPTION2
+        const int table = linked == 0 ? 0
+                                      : connection
+                                            .scalar(R"(SELECT A.ACTID FROM ACT A JOIN INVOICE I
+                                          ON I.COMPANYID = A.COMPANYID AND A.ACTNO = I.DESCRIPTION2
                                       WHERE A.COMPANYID = :CI AND I.CPERIODID = :CPI AND I.RECEIPTID = :ID)",
-                                          s.CompanyId, s.CPeriodId, invoiceId)
-                                  .toInt();
+                                                    s.CompanyId, s.CPeriodId, invoiceId)
+                                            .toInt();
+        // What the invoice moved and took of its order goes with it, and so do its further card payments.
+        withdrawDocument({.kind = 101, .id = invoiceId});
+        if (linked != 0) {
             connection.execute(R"(UPDATE ORDERS SET STATUS = 2, ACTID = :ACTID
                 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
                                table, s.CompanyId, s.CPeriodId, linked);
             connection.execute(R"(UPDATE ORDERSITEM SET STATUS = 2
                 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
                                s.CompanyId, s.CPeriodId, linked);
-            connection.execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND CPERIODID = :CPI AND ROOT = 101 "
-                               "AND ROOTID = :ID",
-                               s.CompanyId, s.CPeriodId, invoiceId);
         }
-        // The further card payments go with the invoice, or they would be left without one.
-        for (const char* table : {"INVOICEITEM", "INVOICEPAYMENTBANK", "INVOICE"})
-            connection.execute(
-                QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
-                s.CompanyId, s.CPeriodId, invoiceId);
         cancelling.commit();
     } catch (const std::exception& error) {
         throw Error("Hata Oluştu. Tekrar deneyiniz.\rHata : " + QString::fromUtf8(error.what()));

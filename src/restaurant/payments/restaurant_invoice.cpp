@@ -8,10 +8,12 @@
 #include "core/session/session.h"
 #include "core/settings/settings.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
 #include "posting/engine/posting_engine.h"
+#include "restaurant/orders/order_saving.h"
 #include "restaurant/payments/fiscal_register.h"
 
 #include <QSet>
@@ -186,10 +188,11 @@ void archiveAndRemove(int orderId) {
                                .arg(to, columns, from),
                            s.CompanyId, s.CPeriodId, orderId);
     }
-    for (const char* table : {"RESTTAHSILURUN", "RESTTAHSILPARA", "RESTTAHSIL", "ORDERSITEM", "ORDERS"})
+    for (const char* table : {"RESTTAHSILURUN", "RESTTAHSILPARA", "RESTTAHSIL"})
         connection.execute(
             QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID").arg(table),
             s.CompanyId, s.CPeriodId, orderId);
+    withdrawDocument({.kind = OrderKind, .id = orderId});
     connection.execute(R"(DELETE FROM REPORTHISTORY WHERE COMPANYID = :CI AND REPORTNAME = 'Adisyon.fr3'
                               AND MASTERKEYVALUE = :ID)",
                        s.CompanyId, orderId);
