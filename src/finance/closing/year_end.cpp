@@ -292,6 +292,11 @@ private:
         step = std::make_unique<VoucherBuilder>(TRootRecord{.TransDate = request.day.startOfDay()}, true);
         step->NewSlip = voucher.id == 0;
         step->header.RECEIPTID = voucher.id;
+        // A voucher of the year is numbered by its key.
+        if (voucher.id == 0) {
+            step->newKey = GetMaxId("ACCRECEIPT", "RECEIPTID");
+            step->header.RECEIPTNO = QString::number(step->newKey);
+        }
         step->header.TRANSTYPE = type;
         step->header.DESCRIPTION = request.description;
         step->header.EMPLOYEEID = session().UserId;

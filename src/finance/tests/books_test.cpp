@@ -412,6 +412,7 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     closing.screenshot("closing_voucher");
     EXPECT_FALSE(closing.control("BTNSec").Enabled());
     const int closingId = closing.edit("RECEIPTID").EditValue().toInt();
+    EXPECT_EQ(closing.text("RECEIPTNO"), QString::number(closingId)) << "a voucher of the year is numbered by its key";
     const QString lines = "SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
                           "I.CURRCODE + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = "
                           "I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID ORDER BY I.ITEMNO";

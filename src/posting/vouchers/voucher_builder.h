@@ -38,6 +38,9 @@ public:
     QString KaynakAciklama; ///< The description of the next rows; empty for the default.
     int FisRefId = 1;       ///< The group of the next rows: raise it to begin another voucher.
     bool NewSlip;           ///< A voucher of its own, even when the day has one of this type.
+    /// Of a voucher of its own: the key that its caller drew for it, under which its first group is stored; 0 draws
+    /// one in the save.
+    int newKey = 0;
 
     /// Adds the amount to the row with the same group, account, side, description, current account and cost centre,
     /// or else to a new row, which takes its codes and currency from the current record of `Kaynak`.

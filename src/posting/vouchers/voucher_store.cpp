@@ -307,7 +307,9 @@ private:
 
     int insertHeader(const VoucherGroup& group, const QString& number) const {
         VoucherHeader stored = header;
-        if (drawn.keys.empty()) {
+        if (voucher.newKey > 0 && isFirstGroup) {
+            stored.RECEIPTID = voucher.newKey;
+        } else if (drawn.keys.empty()) {
             stored.RECEIPTID = GetMaxId("ACCRECEIPT", "RECEIPTID");
         } else {
             stored.RECEIPTID = drawn.keys.front();
