@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/numbers/rounding.h"
+#include "core/screens/record_log.h"
 #include "core/session/accounting_year.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
@@ -16,6 +17,15 @@ namespace kavrel {
 namespace {
 
 constexpr int BuyingRate = 9501, EffectiveBuyingRate = 9503;
+/// The screens that make the year's vouchers, under which the record log notes them.
+constexpr int ClosingScreen = 924, OpeningScreen = 923;
+
+/// The voucher as stored, noted in the record log as a screen notes a voucher that it adds; answers its number.
+QString noteAdded(int id, int screen) {
+    TupQuery voucher("SELECT * FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+    WriteRecordLog("Ekle", voucher, screen);
+    return voucher["RECEIPTNO"].AsString();
+}
 
 } // namespace
 
@@ -277,11 +287,9 @@ public:
 
     void finish(const QString& kind) {
         store(kind);
-        voucher.number =
-            db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                        voucher.id)
-                .toString();
         refuseUnequalSides(voucher.id, kind);
+        if (voucher.id != 0)
+            voucher.number = noteAdded(voucher.id, ClosingScreen);
     }
 
     const StoredVoucher& made() const { return voucher; }
@@ -489,10 +497,7 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
         if (!opening.save())
             throw Abort(); // the builder has said why
         made.id = opening.savedId;
-        made.number =
-            db().scalar("SELECT RECEIPTNO FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                        made.id)
-                .toString();
+        made.number = noteAdded(made.id, OpeningScreen);
     });
     return made;
 }

@@ -494,6 +494,10 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     EXPECT_EQ(opened["ACCBOOKNO"].AsInteger(), 0);
     EXPECT_FALSE(opened["EDEFTERLOCKED"].AsBoolean());
     EXPECT_EQ(opened["DESCRIPTION"].AsString(), "Açılış");
+    EXPECT_EQ(rows("SELECT FORMID, COUNT(*) FROM LOGFILE WHERE TRANS = 'Ekle' AND FORMID IN (923, 924) GROUP BY FORMID "
+                   "ORDER BY FORMID"),
+              (QStringList{"923|1", "924|2"}))
+        << "the record log notes the vouchers of the year under the screens that made them";
 
     expectMessage("Bu Yıla Açılış Fişi Oluşturulmuş.");
     opening.click("BTNSec");
