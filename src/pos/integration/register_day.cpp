@@ -3,6 +3,7 @@
 
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
@@ -331,9 +332,15 @@ void EntegreyiGeriAl(int summaryId) {
         "SELECT ROOT, ROOTID FROM YAZARKASASATISOZETITEM WHERE COMPANYID = :CI AND YAZARKASASATISOZETID = :ID "
         "ORDER BY ITEMNO",
         session().CompanyId, summaryId);
-    // A document that cannot go raises, and the caller's transaction takes everything back.
-    for (const Values& link : links.rows)
-        withdrawDocument({.kind = link[0].toInt(), .id = link[1].toInt()});
+    // A document that cannot go raises, and the caller's transaction takes everything back. One that was deleted
+    // since leaves at most its movements.
+    for (const Values& link : links.rows) {
+        const int kind = link[0].toInt(), id = link[1].toInt();
+        if (TableHasRecord(masterTableOf(kind), CompanyPeriodCond() + " AND RECEIPTID = :ID", {id}))
+            withdrawDocument({.kind = kind, .id = id});
+        else
+            EntegreGeriAl(kind, id, movementTables);
+    }
     db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 0, STARTENT = 0 WHERE COMPANYID = :CI AND "
                  "YAZARKASASATISOZETID = :ID",
                  session().CompanyId, summaryId);

@@ -2,6 +2,7 @@
 // movements, given its voucher, and undone whole.
 #include "core/data/transactions.h"
 #include "core/session/session.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/files.h"
@@ -380,6 +381,31 @@ TEST_F(StagedRegisterDay, TheDaysInvoiceIsNumberedAsEveryInvoiceIs) {
     integrate();
     EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("101-00002|36.00"));
     EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"));
+}
+
+/// The day's documents go by the withdraw of documents: one that another document took over stops the undo, and one
+/// deleted since leaves only the day to free.
+TEST_F(StagedRegisterDay, AnUndoStopsAtADocumentTakenOverAndPassesOverOneDeletedSince) {
+    stage("FAT", 1, {{"ACTID", Customer}}, 36);
+    Screen screen = integrate();
+    const int invoice = rows("SELECT RECEIPTID FROM INVOICE").value(0).toInt();
+    ASSERT_GT(invoice, 0);
+    db().execute("INSERT INTO INVOICETRANS (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, TRANSITEMNO, ROOT, ROOTID, "
+                 "ROOTRECEIPTITEMNO, QUANTITY) SELECT COMPANYID, CPERIODID, RECEIPTID, ITEMNO, 1, 104, 9999, 1, 1 "
+                 "FROM INVOICEITEM WHERE RECEIPTID = :ID",
+                 invoice);
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("Faturadan İade Yapılmış. Silemezsiniz");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1"), 1) << "the day stays integrated";
+
+    db().execute("DELETE FROM INVOICETRANS");
+    withdrawDocument({.kind = 101, .id = invoice});
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(ENTEGRE, 0) = 0") + count("YAZARKASASATISOZETITEM"), 1);
 }
 
 TEST_F(StagedRegisterDay, AnEArchiveSaleKeepsTheRegistersNumberAndMarks) {
