@@ -167,10 +167,12 @@ std::vector<Record> linesOf(const RestaurantOrder& order, const QDateTime& now) 
 
 SavedDocument storeOrder(const RestaurantOrder& order) {
     const int stored = order.header.siparisId;
-    const bool exists = stored > 0 && db().scalar(R"(SELECT COUNT(*) FROM ORDERS
+    // The stored order's type, or none when it is not stored.
+    const Value storedType = stored > 0 ? db().scalar(R"(SELECT ISNULL(RECEIPTTYPE, 0) FROM ORDERS
             WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                                                  session().CompanyId, session().CPeriodId, stored)
-                                              .toInt() > 0;
+                                                      session().CompanyId, session().CPeriodId, stored)
+                                        : Value();
+    const bool exists = !storedType.isNull();
     const QDateTime now = ServerNow();
     DocumentDraft draft;
     draft.kind = OrderKind;
@@ -180,9 +182,11 @@ SavedDocument storeOrder(const RestaurantOrder& order) {
     draft.header = headerOf(order.header);
     draft.lines = linesOf(order, now);
     if (exists) {
-        // A stored order keeps its type, number, waiter and cash, and a delivery order its address and no number.
+        // A stored order keeps its type, number and waiter, and a delivery order its address and no number; its cash
+        // box is its type's as it is now.
         draft.id = stored;
         draft.numbered = false;
+        draft.header.set("CASHID", cashOfType(storedType.toInt()));
     } else {
         const int receiptType = GetDefaultReceiptType(OrderKind);
         draft.header.set("RECEIPTTYPE", receiptType)

@@ -78,6 +78,8 @@ TEST_F(TableOrders, OptionsFollowTheirMainLineAndComeBackLinkedToIt) {
 }
 
 TEST_F(TableOrders, SavingAgainArchivesWhatChangedAndTellsTheKitchen) {
+    insert("DOCUMENTTYPE",
+           {{"DOCUMENTTYPEID", 31}, {"ROOT", 103}, {"DESCRIPTION", "Masa"}, {"DEFAULTDOCUMENTTYPE", 1}});
     order.appendLine(product(1, 2, 250));
     order.appendLine(product(3, 1, 15));
     saveOrder(order, Waiter);
@@ -85,8 +87,11 @@ TEST_F(TableOrders, SavingAgainArchivesWhatChangedAndTellsTheKitchen) {
     ASSERT_EQ(numbered.size(), 1);
     EXPECT_FALSE(numbered[0].startsWith('|')) << "a new order takes the next number of its series";
 
+    // A cash box given to the order's type since: each save takes the type's.
+    db().execute("UPDATE DOCUMENTTYPE SET CASHID = 5 WHERE COMPANYID = :CI AND DOCUMENTTYPEID = 31", CompanyId);
     EXPECT_FALSE(saveOrder(order, Waiter).linesChanged) << "nothing changed";
     EXPECT_EQ(rows("SELECT RECEIPTNO, INSERTDATE FROM ORDERS"), numbered) << "a saved order keeps its number";
+    EXPECT_THAT(rows("SELECT CASHID FROM ORDERS"), ElementsAre("5"));
     RestaurantOrder::setQuantity(lineOf(3), 1.25);
     EXPECT_FALSE(saveOrder(order, Waiter).linesChanged) << "1 and 1,25 are one portion";
     EXPECT_EQ(count("DORDERSITEM"), 0);
