@@ -62,8 +62,9 @@ QString invoiceNumber(int orderType) {
 int invoiceType() {
     const auto& s = session();
     return db()
+        // A row without a type holds the user's printout defaults; the company's own row comes before one of all.
         .scalar(R"(SELECT TOP 1 DOCUMENTTYPEID FROM USERDEFAULT WHERE (ISNULL(COMPANYID, 0) = 0 OR COMPANYID = :CI)
-                AND USERID = :USERID AND FORMID = 101)",
+                AND USERID = :USERID AND FORMID = 101 AND DOCUMENTTYPEID > 0 ORDER BY ISNULL(COMPANYID, 0) DESC)",
                 s.CompanyId, s.UserId)
         .toInt();
 }

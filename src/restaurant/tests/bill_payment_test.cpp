@@ -94,6 +94,10 @@ TEST_F(BillPayments, CashWithChangeSettlesTheBillAndItsInvoicePostsTheCashAndThe
 TEST_F(BillPayments, TheInvoiceTakesTheUsersSalesInvoiceTypeAndItsBudget) {
     insert("USERDEFAULT",
            {{"USERID", UserId}, {"FORMID", 101}, {"REPORTNAME", ""}, {"DOCUMENTTYPEID", firm::typeOf(101)}});
+    // The user's default printout of sales invoices in every company is a row of its own, without a type.
+    insert(
+        "USERDEFAULT",
+        {{"COMPANYID", 0}, {"USERID", UserId}, {"FORMID", 101}, {"REPORTNAME", "Fatura.fr3"}, {"DOCUMENTTYPEID", 0}});
     setDocumentType(101, {{"BUDGETID", 7}});
     const int invoice = FaturaOlustur(paid(BillPayment::open(order(2)), 20), InvoiceSource::Settled, false);
     EXPECT_THAT(rows("SELECT RECEIPTTYPE, BUDGETID FROM INVOICE WHERE RECEIPTID = :ID", {invoice}),
