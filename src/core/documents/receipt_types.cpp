@@ -39,7 +39,7 @@ void LoadReceiptType(EditProperties& Sender, int VRoot) {
                                       DocTypeAccessCond() + "ORDER BY DOCUMENTTYPEID",
                                   session().CompanyId, VRoot)) {
         QString text = type["DOCUMENTTYPE"].AsString();
-        if (const QString description = type["DESCRIPTION"].AsString(); !description.isEmpty() && description != text)
+        if (const QString description = type["DESCRIPTION"].AsString(); !description.isEmpty())
             text += u'-' + description + "-(" + type["ROOT"].AsString() + u')';
         items.push_back({type["DOCUMENTTYPEID"].AsString(), text});
     }

@@ -186,6 +186,20 @@ TEST_F(SystemLibrary, DefaultTypesRespectTheUsersChoiceAndRights) {
     EXPECT_EQ(choice.Properties.Items()[1].description, "C-İade-(105)");
 }
 
+TEST_F(SystemLibrary, TheTypeChoiceNamesTheKindBesideEveryDescription) {
+    insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", 1}, {"ROOT", 101}, {"DOCUMENTTYPE", "A"}});
+    insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", 2}, {"ROOT", 101}, {"DOCUMENTTYPE", "B"}, {"DESCRIPTION", ""}});
+    insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", 3}, {"ROOT", 101}, {"DOCUMENTTYPE", "C"}, {"DESCRIPTION", "C"}});
+    insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", 4}, {"ROOT", 112}, {"DOCUMENTTYPE", "D"}, {"DESCRIPTION", "Toptan"}});
+    insert("DOCUMENTTYPE", {{"DOCUMENTTYPEID", 5}, {"ROOT", 102}, {"DOCUMENTTYPE", "E"}});
+    TupImageComboBox choice;
+    LoadReceiptType(choice.Properties, 101);
+    QStringList shown;
+    for (const auto& item : choice.Properties.Items())
+        shown << item.value.toString() + "=" + item.description;
+    EXPECT_EQ(shown, QStringList({"=", "1=A", "2=B", "3=C-C-(101)", "4=D-Toptan-(112)"}));
+}
+
 TEST_F(SystemLibrary, AnApprovedCountFreezesTheDocumentsBeforeIt) {
     insert("STOCKCOUNT", {{"STOCKCOUNTID", 1},
                           {"TRANSDATE", march(5)},
