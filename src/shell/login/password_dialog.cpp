@@ -11,9 +11,9 @@ void TfrmSifreDegistir::define() {
     Caption = "Şifre Değiştir";
     Icon = "key";
     layout({
-        Edit{edtEskiSifre, "Eski Şifre"}.password(),
-        Edit{edtYeniSifre, "Yeni Şifre"}.password(),
-        Edit{edtSifreOnay, "Yeni Şifre Onayı"}.password(),
+        Edit{edtEskiSifre, "Eski Şifre"}.password().maxLength(10),
+        Edit{edtYeniSifre, "Yeni Şifre"}.password().maxLength(10),
+        Edit{edtSifreOnay, "Yeni Şifre Onayı"}.password().maxLength(10),
         Buttons{OkButton{[this] { change(); }}, CancelButton{}},
     });
 }
@@ -35,8 +35,11 @@ void TfrmSifreDegistir::change() {
 
 bool TfrmSifreDegistir::oldPasswordIsRight() const {
     const QString typed = edtEskiSifre.Text();
+    // A kept password is the upper-cased text, so one typed in another case is not the same; only a user's password
+    // ignores case.
     if (KullaniciKodu.isEmpty())
-        return isPasswordHash(GelenSifre) ? passwordMatches(GelenSifre, typed) : typed == GelenSifre;
+        return isPasswordHash(GelenSifre) ? typed == typed.toUpper() && passwordMatches(GelenSifre, typed)
+                                          : typed == GelenSifre;
     try {
         identifiedUser(KullaniciKodu, typed);
         return true;

@@ -237,16 +237,21 @@ TEST_F(Login, ThePasswordIsChangedOnlyWhenAllChecksPass) {
         attempt("gizli", "a", "b");
         attempt("gizli", "zayıf", "zayıf");
         dialog.screenshot("password");
-        attempt("GIZLI", "Uzun-bir-Sifre1!", "Uzun-bir-Sifre1!");
+        attempt("GIZLI", "Uzun-Sif1!+", "Uzun-Sif1!+");
     });
     logOn([](Screen login) { login.type("MEHMET\n").press("F11 Esc"); });
-    EXPECT_EQ(refusalOf("MEHMET", "Uzun-bir-Sifre1!"), "");
+    EXPECT_EQ(refusalOf("MEHMET", "Uzun-Sif1!"), "") << "the fields take ten characters";
 
+    // A kept password was upper-cased when it was set, and is compared as it is.
     const auto dialog = makeForm<TfrmSifreDegistir>();
-    dialog->GelenSifre = hashPassword("eski");
-    whenShown("TfrmSifreDegistir", [](Screen screen) { screen.type("eski\nyeni\nyeni\n"); });
+    dialog->GelenSifre = hashPassword("ESKI");
+    expectMessage("Eski şifre yanlış");
+    whenShown("TfrmSifreDegistir", [](Screen screen) {
+        screen.type("eski\nyeni\nyeni\n");
+        screen.fill("edtEskiSifre", "ESKI").click("Tamam");
+    });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_TRUE(passwordMatches(dialog->GelenSifre, "yeni"));
+    EXPECT_TRUE(passwordMatches(dialog->GelenSifre, "YENI"));
 }
 
 TEST_F(Login, TheLanguageChangesAtOnceAndBack) {
