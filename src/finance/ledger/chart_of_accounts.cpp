@@ -104,6 +104,16 @@ class TfrmMuhHesap final : public TfrmCardParaClass {
             followNewPlaceInTree();
     }
 
+    /// Whatever the save changed, no voucher line of the period keeps a main account other than its account's.
+    void afterSaveCommitted() override {
+        TfrmCardParaClass::afterSaveCommitted();
+        ExecuteTempSQL("UPDATE I SET MAINCODE1 = SUBSTRING(A.ACCNO, 1, 3) FROM ACCRECEIPTITEM I "
+                       "JOIN ACC A ON A.ACCID = I.ACCID AND A.COMPANYID = I.COMPANYID AND A.CPERIODID = I.CPERIODID "
+                       "WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI "
+                       "AND ISNULL(I.MAINCODE1, '') <> SUBSTRING(A.ACCNO, 1, 3)",
+                       {session().CompanyId, session().CPeriodId});
+    }
+
     /// The account's lines now have another main account, and count for other parents.
     void followNewPlaceInTree() {
         lockBooks();

@@ -65,6 +65,20 @@ TEST_F(Ledger, TheChartKeepsItsTree) {
     EXPECT_EQ(ledgerBalanceOf("770"), 0);
 }
 
+TEST_F(Ledger, AnySaveOfTheChartPutsTheLinesUnderTheirMainAccounts) {
+    typeVoucher().save().close();
+    db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = CASE WHEN ITEMNO = 1 THEN NULL ELSE '999' END");
+    db().execute("INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, MAINCODE1) "
+                 "SELECT COMPANYID, CPERIODID + 1, RECEIPTID, ITEMNO + 10, ACCID, '999' FROM ACCRECEIPTITEM "
+                 "WHERE ITEMNO = 1");
+    CardDriver chart = openCard("frmMUHHesap", 902);
+    chart.search("ACCNO", "120").goTo("ACCNO", "120").change();
+    chart.enter({{"EDTNAME", "Alıcılar"}, {"CURREXCTYPE", "Döviz Satış"}}).save();
+    EXPECT_THAT(rows("SELECT ISNULL(MAINCODE1, 'NULL') FROM ACCRECEIPTITEM ORDER BY ITEMNO"),
+                ElementsAre("770", "100", "999"))
+        << "another period's lines are its own";
+}
+
 TEST_F(Ledger, AnAccountThatNoLineReachedShowsZeroLikeItsParent) {
     ASSERT_TRUE(MuhAltHesapEkle("770.002", "Aidat Giderleri"));
     CardDriver chart = openCard("frmMUHHesap", 902);
