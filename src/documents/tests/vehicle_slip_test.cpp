@@ -45,6 +45,15 @@ TEST_F(VehicleSlip, TotalsTheMeterAndNumbersItselfWhenLeftWithoutANumber) {
     EXPECT_EQ(count("VEHICLETR"), 2);
 }
 
+TEST_F(VehicleSlip, TheFirstSlipLeftWithoutANumberStartsTheSeries) {
+    CardDriver slip = openSlips();
+    for (const char* end : {"110", "120"}) {
+        slip.add().addLine({{"VEHICLENO", "34 ABC 123"}, {"COUNTERSTART", "100"}, {"COUNTEREND", end}});
+        slip.save();
+    }
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO FROM VEHICLETR ORDER BY RECEIPTID"), ElementsAre("1|1", "2|2"));
+}
+
 TEST_F(VehicleSlip, ADocumentsSlipFollowsTheDocumentAndIsOnlyShownHere) {
     TupMemoryData header({{"RECEIPTID", ftInteger},
                           {"CPERIODID", ftInteger},

@@ -86,7 +86,7 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
     }
 
     /// A slip moves nothing. One left without a number takes the next of the slips' numbers, with the books held, as
-    /// its document number too; a typed one may repeat another's.
+    /// its document number too, and the first of them takes 1; a typed one may repeat another's.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.table = "VEHICLETR";
@@ -95,7 +95,8 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
         document.numbered = false;
         if (document.id == 0 && std::as_const(document.header)["RECEIPTNO"].toString().trimmed().isEmpty())
             document.beforeHeader = [](DataSet& header) {
-                header["RECEIPTNO"] = GetKartLastNo("VE_VEHICLETR", "RECEIPTNO");
+                const QString next = GetKartLastNo("VE_VEHICLETR", "RECEIPTNO");
+                header["RECEIPTNO"] = next.isEmpty() ? QString("1") : next;
                 header["DOCUMENTNO"] = header["RECEIPTNO"].AsString();
             };
         return document;
