@@ -65,12 +65,17 @@ Results calculate(const QString& formula, const QString& formula2, const std::ve
 }
 
 QString storedValues(const std::vector<Input>& inputs) {
-    QStringList pairs;
-    for (const Input& input : inputs) {
-        if (!input.value.isNull() && !input.value.toString().isEmpty())
-            pairs << "\"" + input.label + "=" + input.value.toString() + "\"";
+    QString stored;
+    for (size_t index = 0; index < inputs.size(); ++index) {
+        const Input& input = inputs[index];
+        if (input.value.isNull() || input.value.toString().isEmpty())
+            continue;
+        stored += "\"" + input.label + "=" + input.value.toString() + "\"";
+        // Only the last input's pair goes without one, so a text whose last input is empty ends with it.
+        if (index + 1 < inputs.size())
+            stored += u';';
     }
-    return pairs.join(';');
+    return stored;
 }
 
 void takeStoredValues(std::vector<Input>& inputs, const QString& stored) {

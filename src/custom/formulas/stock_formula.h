@@ -28,7 +28,8 @@ struct Results {
 /// that is wrong raises with the language's message.
 Results calculate(const QString& formula, const QString& formula2, const std::vector<Input>& inputs);
 
-/// The inputs that hold a value, as FORMULAVALUES keeps them: "En=2,5";"Boy=4".
+/// The inputs that hold a value, as FORMULAVALUES keeps them: "En=2,5";"Boy=4". Each pair but the last input's
+/// ends with ";", also where the inputs after it are empty.
 QString storedValues(const std::vector<Input>& inputs);
 /// Gives the inputs the values of such a text, by their labels; pairs without a name or a value are passed over.
 void takeStoredValues(std::vector<Input>& inputs, const QString& stored);

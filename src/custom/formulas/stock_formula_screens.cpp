@@ -64,12 +64,18 @@ public:
             values[index].value = tmpInputs.Fields()[index]->value();
         return values;
     }
-    /// The inputs as they are shown, for keeping in the line.
+    /// The inputs as they were typed, for keeping in the line: a number without the grid's zeros and grouping.
     std::vector<Input> shownInputs() const {
         std::vector<Input> values = inputs_;
         for (size_t index = 0; index < values.size(); ++index) {
             const Field& field = *tmpInputs.Fields()[index];
-            values[index].value = field.IsNull() ? Value() : Value(field.DisplayText());
+            if (field.IsNull())
+                values[index].value = Value();
+            else if (values[index].isNumber())
+                values[index].value =
+                    QString::number(field.AsFloat(), 'f', QLocale::FloatingPointShortest).replace(u'.', u',');
+            else
+                values[index].value = field.DisplayText();
         }
         return values;
     }

@@ -25,6 +25,8 @@ TEST(StockFormula, WorksTheExpressionsOutWithTheTypedValuesAsValues) {
 TEST(StockFormula, KeepsTheTypedValuesAsLabelledPairs) {
     std::vector<Input> inputs{{"A", "FLOAT", "1"}, {"C", "FLOAT", {}}, {"B", "FLOAT", "2"}};
     EXPECT_EQ(stockformula::storedValues(inputs), R"("A=1";"B=2")");
+    EXPECT_EQ(stockformula::storedValues({inputs[0], inputs[2], inputs[1]}), R"("A=1";"B=2";)")
+        << "the last input is empty";
     for (Input& input : inputs)
         input.value = {};
     stockformula::takeStoredValues(inputs, R"("A=7";=3;"C=";B=2,5)");
@@ -64,7 +66,7 @@ TEST_F(StockFormulaScreens, AFormulaIsDefinedAndGivesAQuantityFromWhatIsTyped) {
     EXPECT_EQ(result->formulaId, formula);
     EXPECT_EQ(result->quantity, 20);
     EXPECT_EQ(result->quantity2, 26);
-    EXPECT_EQ(result->storedValues, R"("En=2,50";"Boy=4,00")");
+    EXPECT_EQ(result->storedValues, R"("En=2,5";"Boy=4")");
 }
 
 TEST_F(StockFormulaScreens, ALineIsEnteredThroughTheWizardOfTheLineGrid) {
