@@ -306,12 +306,16 @@ TEST_F(SystemLibrary, BinderNumbersRunOnIntoTheNextRange) {
 }
 
 TEST_F(SystemLibrary, AVoucherIsCopiedWholeOrTheDeleteFails) {
-    insert("ACCRECEIPT", {{"RECEIPTID", 5}, {"RECEIPTNO", "M1"}, {"TRANSDATE", march(1)}});
-    insert("ACCRECEIPTITEM", {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"DESCRIPTION", "Kira"}});
+    // A description and a source number as long as the voucher's columns take.
+    insert("ACCRECEIPT",
+           {{"RECEIPTID", 5}, {"RECEIPTNO", "M1"}, {"TRANSDATE", march(1)}, {"DESCRIPTION", QString(100, u'a')}});
+    insert("ACCRECEIPTITEM",
+           {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"DESCRIPTION", "Kira"}, {"ROOTRECEIPTNO", QString(31, u'7')}});
     MuhFisYedekle(5);
     MuhFisYedekle(6);
-    EXPECT_THAT(rows("SELECT H.RECEIPTNO, L.DESCRIPTION FROM DACCRECEIPT H JOIN DACCRECEIPTITEM L ON L.ID = H.ID"),
-                ElementsAre("M1|Kira"));
+    EXPECT_THAT(rows("SELECT H.RECEIPTNO, L.DESCRIPTION, LEN(H.DESCRIPTION), LEN(L.ROOTRECEIPTNO) FROM DACCRECEIPT H "
+                     "JOIN DACCRECEIPTITEM L ON L.ID = H.ID"),
+                ElementsAre("M1|Kira|100|31"));
     db().execute(
         "ALTER TABLE DACCRECEIPTITEM ALTER COLUMN DESCRIPTION NVARCHAR(4) UPDATE ACCRECEIPTITEM SET DESCRIPTION = 'Uzun metin'");
     EXPECT_THROW(MuhFisYedekle(5), Error);

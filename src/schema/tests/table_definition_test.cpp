@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 namespace kavrel::schema {
@@ -113,6 +114,66 @@ TEST(TableRegistry, EveryTableHasAModuleAndNamesOfItsOwn) {
         for (const auto& lookup : table.lookups)
             claim(lookupFunctionName(table, lookup));
     }
+}
+
+/// Whether a column of `copy`'s type takes every value of `source`'s without cutting or rounding it.
+bool holds(const ColumnDefinition& copy, const ColumnDefinition& source) {
+    static const QStringList texts{"CHAR", "VARCHAR", "TEXT", "NCHAR", "NVARCHAR", "NTEXT"};
+    static const QStringList ranked[] = {
+        {"TINYINT", "SMALLINT", "INT", "BIGINT"}, {"SMALLDATETIME", "DATETIME"}, {"REAL", "FLOAT"}};
+    const auto length = [](const ColumnDefinition& column) {
+        return column.size == ColumnDefinition::Max || column.typeName.endsWith("TEXT") ? INT_MAX : column.size;
+    };
+    if (texts.contains(source.typeName))
+        return texts.contains(copy.typeName) && (copy.typeName.startsWith('N') || !source.typeName.startsWith('N')) &&
+               length(copy) >= length(source);
+    if (source.typeName == "DECIMAL" || source.typeName == "NUMERIC")
+        return copy.typeName == source.typeName && copy.scale >= source.scale &&
+               copy.size - copy.scale >= source.size - source.scale;
+    for (const QStringList& family : ranked)
+        if (family.contains(source.typeName))
+            return family.indexOf(copy.typeName) >= family.indexOf(source.typeName);
+    return copy.type() == source.type();
+}
+
+TEST(TableRegistry, ATableOfCopiesHoldsEveryColumnOfTheRowsItCopies) {
+    // Deleted, archived and logged rows, beside the table whose rows they keep.
+    const std::pair<const char*, const char*> copies[] = {
+        {"DACCRECEIPT", "ACCRECEIPT"},
+        {"DACCRECEIPTITEM", "ACCRECEIPTITEM"},
+        {"DORDERSITEM", "ORDERSITEM"},
+        {"STOCKSCALESTMP", "STOCKSCALES"},
+        {"LOGUPSYSPARAM", "UPSYSPARAM"},
+        {"STOCKPRICELOG", "STOCKPRICE"},
+        {"KVAMLOTSHISTORY", "KVAMLOTS"},
+        {"LINESTOPSTATUSHISTORYLOGS", "LINESTOPSTATUSHISTORY"},
+        {"ACCRECEIPTDUPLICATE", "ACCRECEIPTITEM"},
+        {"ACCRECEIPTITEMTRANS", "ACCRECEIPTITEM"},
+    };
+    std::set<QString> listed;
+    for (const auto& [copyName, sourceName] : copies) {
+        listed.insert(copyName);
+        const TableDefinition* copy = findTable(copyName);
+        const TableDefinition* source = findTable(sourceName);
+        ASSERT_TRUE(copy && source) << copyName;
+        for (const ColumnDefinition& column : source->columns)
+            if (const ColumnDefinition* kept = copy->column(column.name); kept && column.formula.isEmpty())
+                EXPECT_TRUE(holds(*kept, column)) << copyName << "." << column.name.toStdString() << " "
+                                                  << kept->type().toStdString() << " < " << column.type().toStdString();
+    }
+    for (const TableDefinition& table : allTables())
+        if (table.description.contains("Silinen"))
+            EXPECT_TRUE(listed.contains(table.name)) << table.name.toStdString() << " keeps deleted rows";
+
+    const ColumnDefinition shortText{.name = "A", .typeName = "NVARCHAR", .size = 30};
+    const ColumnDefinition longText{.name = "A", .typeName = "NVARCHAR", .size = 31};
+    const ColumnDefinition anyText{.name = "A", .typeName = "NVARCHAR", .size = ColumnDefinition::Max};
+    const ColumnDefinition minutes{.name = "A", .typeName = "SMALLDATETIME"};
+    const ColumnDefinition moments{.name = "A", .typeName = "DATETIME"};
+    EXPECT_FALSE(holds(shortText, longText));
+    EXPECT_TRUE(holds(anyText, longText));
+    EXPECT_FALSE(holds(minutes, moments));
+    EXPECT_TRUE(holds(moments, minutes));
 }
 
 TEST(LookupFunctions, SelectByCompanyPeriodAndKey) {
