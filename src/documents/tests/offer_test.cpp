@@ -77,6 +77,22 @@ TEST_F(Offers, APurchaseOfferIsRejectedFromItsHeader) {
     EXPECT_THAT(offer.toList().listed({"STATUS"}), ElementsAre("Red"));
 }
 
+/// A rejected line's new reason joins the special codes of the offers' lines, after the highest of them.
+TEST_F(Offers, ALinesReasonForRejectionBecomesACodeOfTheOfferLines) {
+    insert("GLBSPECDEF", {{"ROOT", "PURCHOFFERITEM"}, {"ROOTFIELD", "REFUSECAUSE"}, {"ITEMNO", 7}, {"CODE", "Pahalı"}});
+    insert("GLBSPECDEF", {{"ROOT", "ORDERSITEM"}, {"ROOTFIELD", "REFUSECAUSE"}, {"ITEMNO", 40}, {"CODE", "Başka"}});
+    CardDriver offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    enterLine(offer, {"KALEM", 3, 10});
+    answerInput("Red Sebebi", QString("Geç teslim"));
+    offer.clickCell("DBGDetail", 0, "STATUS").type("Red\t");
+    EXPECT_FALSE(offer.save().editing());
+    EXPECT_THAT(rows("SELECT ROOT, ITEMNO, CODE FROM GLBSPECDEF WHERE ROOTFIELD = 'REFUSECAUSE' ORDER BY ROOT, ITEMNO"),
+                ElementsAre("ORDERSITEM|40|Başka", "PURCHOFFERITEM|7|Pahalı", "PURCHOFFERITEM|8|Geç teslim"));
+    EXPECT_THAT(offer.lines({"STATUS", "REFUSECAUSE"}), ElementsAre("Red|Geç teslim"));
+    offer.screenshot("purchase_offer_rejected_line");
+}
+
 TEST_F(Offers, FollowTheInterviewTheyAnswerWhenRelinkedAndWhenDeleted) {
     for (const int interview : {7, 9})
         insert("CRMINTERVIEW", {{"CRMINTERVIEWID", interview}, {"CRMOFFERSTATUS", 2550201}});

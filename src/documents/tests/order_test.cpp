@@ -183,8 +183,8 @@ TEST_F(Orders, APurchaseOrderIsRejectedWithAReasonAndItsLinesReasonsBecomeSpecia
     answerInput("Red Sebebi", QString("Tedarikçi geç teslim ediyor"));
     purchase.clickCell("DBGDetail", 1, "STATUS").type("Red\t");
     EXPECT_FALSE(purchase.save().editing());
-    EXPECT_THAT(rows("SELECT CODE FROM GLBSPECDEF WHERE ROOTFIELD = 'REFUSECAUSE'"),
-                ElementsAre("Tedarikçi geç teslim"))
+    EXPECT_THAT(rows("SELECT ROOT, ITEMNO, CODE FROM GLBSPECDEF WHERE ROOTFIELD = 'REFUSECAUSE'"),
+                ElementsAre("ORDERSITEM|1|Tedarikçi geç teslim"))
         << "cut to the line's length, and once";
     EXPECT_THAT(rows("SELECT STATUS, REFUSECAUSE FROM ORDERSITEM ORDER BY ITEMNO"),
                 ElementsAre("15111|Tedarikçi geç teslim", "15111|Tedarikçi geç teslim"));
