@@ -85,8 +85,9 @@ protected:
     /// follows the document type, or the kind's switch without one.
     DocumentDraft draft() override;
     /// How the save of the document posts it (`posting`, `makesVoucher`, `itemisedExpense`), which "Toplu Hareket
-    /// Oluştur" follows too; `draft()` ends with it. By default, by the posting engine.
-    virtual void draftPosting(DocumentDraft&) {}
+    /// Oluştur" follows too; `draft()` ends with it. By default, by the posting engine; a cash transfer that the cash
+    /// closing wrote, as the closing posted it.
+    virtual void draftPosting(DocumentDraft& document);
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;
     void afterSaveCommitted() override;

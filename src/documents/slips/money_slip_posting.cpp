@@ -3,9 +3,11 @@
 #include "core/data/held_writes.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
 #include "core/text/digests.h"
 #include "documents/saving/document_save.h"
+#include "documents/slips/closing_transfers.h"
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "documents/slips/record_fields.h"
@@ -112,6 +114,11 @@ void TfrmFISPARACLASS::offerShelves() {
         showCollectedWarnings();
         get<MenuItem>(command).Click();
     }
+}
+
+void TfrmFISPARACLASS::draftPosting(DocumentDraft& document) {
+    if (document.kind == kind::CashTransfer && document.id > 0 && isClosingTransfer(document.id))
+        postAsClosingTransfer(document);
 }
 
 /// Each listed document's movements made again as its save makes them, with the save's checks: one that is refused

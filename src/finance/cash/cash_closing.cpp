@@ -7,6 +7,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/slips/closing_transfers.h"
 #include "forms/base/data_form.h"
 #include "forms/printing/named_reports.h"
 #include "platform/data/database.h"
@@ -22,17 +23,18 @@ Record inLira(int cashId, double amount) {
             {"TOTAL", amount},  {"CURRTOTAL", amount}};
 }
 
-/// Saves and posts a transfer slip of today, in the caller's transaction. Such a slip debits the box of its header and
-/// credits those of its lines.
+/// Saves a transfer slip of today, in the caller's transaction: the source box in its header, the transfer box in its
+/// line, and the movements that empty the one into the other.
 void transferCash(int source, int target, double amount) {
     DocumentDraft slip{.kind = kind::CashTransfer};
-    slip.header = inLira(target, amount);
+    slip.header = inLira(source, amount);
     slip.header.set("TRANSDATE", ServerDate()).set("TRANSTYPE", kind::CashTransfer).set("STATUS", StatusOpen);
-    Record line = inLira(source, amount);
+    Record line = inLira(target, amount);
     line.set("ITEMNO", 1).set("DESCRIPTION", "Kasa Kapatma");
     slip.lines.push_back(std::move(line));
     slip.documentNoFromNumber = true;
     slip.postsToAccount = slip.makesVoucher = false;
+    postAsClosingTransfer(slip);
     saveDocument(slip);
 }
 

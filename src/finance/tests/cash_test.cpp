@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(CashBoxes, ClosingEmptiesThemBySlipsThatCanBeSavedAgain) {
+TEST_F(CashBoxes, ClosingEmptiesEachBoxIntoItsTransferBoxBySlipsThatCanBeSavedAgain) {
     Screen closing = open("TfrmKasaKapama");
     EXPECT_THAT(closing.rows({}, {"CASHNO", "TOTAL", "TCASHNO"}),
                 ElementsAre("100.001|1.250,00|100.002", "100.003|0,00|100.002"));
@@ -40,9 +40,29 @@ TEST_F(CashBoxes, ClosingEmptiesThemBySlipsThatCanBeSavedAgain) {
 
     expectMessage("Başarı İle");
     EXPECT_FALSE(confirmed(closing).isOpen());
-    EXPECT_EQ(count("CASHRECEIPT"), 2);
+    // Each slip names the box that it empties in its header and the transfer box in its line.
+    EXPECT_THAT(rows(R"(SELECT H.RECEIPTNO, S.CASHNO, H.TOTAL, T.CASHNO, I.TOTAL FROM CASHRECEIPT H
+                        JOIN CASH S ON S.CASHID = H.CASHID JOIN CASHRECEIPTITEM I ON I.RECEIPTID = H.RECEIPTID
+                        JOIN CASH T ON T.CASHID = I.CASHID ORDER BY H.RECEIPTNO)"),
+                ElementsAre("000001|100.001|1250.00|100.002|1250.00", "000002|100.003|0.00|100.002|0.00"));
+    EXPECT_THAT(rows(R"(SELECT C.CASHNO, M.TRANSTYPE, M.DEBIT, M.CREDIT, H.RECEIPTNO FROM CASHTRANS M
+                        JOIN CASH C ON C.CASHID = M.CASHID JOIN CASHRECEIPT H ON H.RECEIPTID = M.ROOTID
+                        WHERE M.ROOT = 710 ORDER BY H.RECEIPTNO, C.CASHNO)"),
+                ElementsAre("100.001|3536|0.00|1250.00|000001", "100.002|3536|1250.00|0.00|000001",
+                            "100.002|3536|0.00|0.00|000002", "100.003|3536|0.00|0.00|000002"));
+    EXPECT_THAT(rows("SELECT DEBIT - CREDIT FROM CASH ORDER BY CASHNO"), ElementsAre("0.00", "1250.00", "-300.00"));
+
+    // Saved again on its own screen, a slip keeps moving the money the closing's way.
     openCard("frmFISPARACLASS_710", 710).goTo("RECEIPTNO", "000001").change().save();
     EXPECT_THAT(rows("SELECT DEBIT - CREDIT FROM CASH ORDER BY CASHNO"), ElementsAre("0.00", "1250.00", "-300.00"));
+    EXPECT_EQ(count("CASHTRANS", "ROOT = 710"), 4);
+
+    // A transfer that the user types moves the money into its header's box, saved once or again.
+    CardDriver typed = openCard("frmFISPARACLASS_710", 710);
+    typed.add().enter({{"EDTCARDNO", "100.002"}}).addLine({{"CASHNO", "100.001"}, {"TOTAL", "40"}});
+    const auto movements = [](const CardDriver& slip) { return movementsOf(710, slip["RECEIPTID"].AsInteger()); };
+    EXPECT_THAT(movements(typed.save()), ElementsAre("CASH 100.001 A 40 3536", "CASH 100.002 B 40 3536"));
+    EXPECT_THAT(movements(typed.change().save()), ElementsAre("CASH 100.001 A 40 3536", "CASH 100.002 B 40 3536"));
 }
 
 TEST_F(CashBoxes, ClosingIsAllOrNothing) {
