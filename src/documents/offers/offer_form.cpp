@@ -86,7 +86,7 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
                     handler(field);
             };
         };
-        whenTyped("STATUS", [this](Field&) { settleLineRejection(tmpDetail, GetOrgTblName(DetailTblName)); });
+        whenTyped("STATUS", [this](Field&) { settleLineRejection(*this); });
         whenTyped("PARTYCOUNT", [this](Field& field) { batchesChanged(field); });
         whenTyped("QUANTITY", [this](Field& field) { batchesChanged(field); });
     }

@@ -320,7 +320,7 @@ void TfrmOrders::wireOrder() {
         if (!finish.isNull())
             tmpDetail["DELIVERYDATE"] = finish;
     });
-    whenTyped("STATUS", [this] { settleLineRejection(tmpDetail, GetOrgTblName(DetailTblName)); });
+    whenTyped("STATUS", [this] { settleLineRejection(*this); });
 }
 
 // Reservations

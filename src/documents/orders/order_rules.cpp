@@ -2,17 +2,28 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/lookups/lookup_editors.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
+#include "forms/base/record_names.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
 
+namespace {
+
+QString linesTableOf(const TfrmFISPARAMIKTARCLASS& document) { return GetOrgTblName(document.DetailTblName); }
+
+} // namespace
+
 void offerRejection(TfrmFISPARAMIKTARCLASS& document) {
     declareLookup(document.qryMaster, "STATUS", {}, "STATUSPR");
     declareLookup(document.tmpDetail, "STATUS", {}, "STATUSPR");
+    Field& reason = document.tmpDetail["REFUSECAUSE"];
+    reason.LookupKeyFields = "SPECCODE";
+    reason.ConstraintErrorMessage = linesTableOf(document);
 }
 
 void offerRejectedStatus(EditProperties& statuses) {
@@ -27,7 +38,9 @@ void offerRejectedStatus(EditProperties& statuses) {
     statuses.setItems(std::move(items));
 }
 
-void settleLineRejection(DataSet& lines, const QString& lineTable) {
+void settleLineRejection(TfrmFISPARAMIKTARCLASS& document) {
+    DataSet& lines = document.tmpDetail;
+    const QString lineTable = linesTableOf(document);
     Field& reason = lines["REFUSECAUSE"];
     if (lines["STATUS"].AsInteger() != StatusRejected) {
         if (!reason.IsNull())
@@ -51,6 +64,8 @@ void settleLineRejection(DataSet& lines, const QString& lineTable) {
         db().execute("INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION)"
                      " VALUES (:CI, :ROOT, 'REFUSECAUSE', :ITEMNO, :CODE, :DESCRIPTION)",
                      session().CompanyId, lineTable, itemNo, answer, answer);
+        if (GridColumn* reasons = document.DBGDetailBand.findColumn("REFUSECAUSE"))
+            reloadValueList(*reasons);
     }
     reason = answer;
 }

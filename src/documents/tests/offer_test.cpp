@@ -1,6 +1,7 @@
 // Offers saved from their screen: read back as they were stored, and left as typed when the save refuses them.
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "forms/slips/slip_form.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -90,6 +91,11 @@ TEST_F(Offers, ALinesReasonForRejectionBecomesACodeOfTheOfferLines) {
     EXPECT_THAT(rows("SELECT ROOT, ITEMNO, CODE FROM GLBSPECDEF WHERE ROOTFIELD = 'REFUSECAUSE' ORDER BY ROOT, ITEMNO"),
                 ElementsAre("ORDERSITEM|40|Başka", "PURCHOFFERITEM|7|Pahalı", "PURCHOFFERITEM|8|Geç teslim"));
     EXPECT_THAT(offer.lines({"STATUS", "REFUSECAUSE"}), ElementsAre("Red|Geç teslim"));
+    QStringList offered;
+    for (const ChoiceItem& reason : offer.slip().DBGDetailBand.column("REFUSECAUSE").choices())
+        offered << reason.description;
+    EXPECT_THAT(offered, testing::IsSupersetOf({QString("Pahalı"), QString("Geç teslim")}))
+        << "the lines offer the reasons of their table";
     offer.screenshot("purchase_offer_rejected_line");
 }
 
