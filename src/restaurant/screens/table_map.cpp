@@ -71,8 +71,6 @@ const QString NoPriceTypeText =
 /// The report section of the restaurant's own reports.
 constexpr int RestaurantReports = 4160;
 
-QString money(double amount) { return QLocale(QLocale::Turkish).toString(amount, 'f', 2) + " TL"; }
-
 /// The table page of the restaurant's main window.
 class TfrmRestSiparis final : public Form {
     Timer& tmrMasaDurum = add<Timer>("tmrMasaDurum");

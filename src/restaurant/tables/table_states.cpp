@@ -63,9 +63,13 @@ void addOrder(TableState& table, const Values& order, bool first) {
     table.partPaid = table.partPaid || order[10].toInt() > 0;
 }
 
-QString money(double amount) { return QLocale(QLocale::Turkish).toString(amount, 'f', 2) + " TL"; }
-
 } // namespace
+
+QString money(double amount) {
+    QLocale turkish(QLocale::Turkish);
+    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return turkish.toString(amount, 'f', 2) + " TL";
+}
 
 int minutesPart(const QDateTime& from, const QDateTime& to) {
     const qint64 seconds = std::max<qint64>(from.secsTo(to), 0);

@@ -46,6 +46,9 @@ int minutesPart(const QDateTime& from, const QDateTime& to);
 /// "1 g 2 sa 5 dk", parts that are 0 left out; empty under a minute.
 QString elapsedText(const QDateTime& from, const QDateTime& to);
 
+/// An amount as the restaurant's screens show it: "1234,50 TL", without a thousands separator.
+QString money(double amount);
+
 /// The time label of an occupied table: time open, guests, total, waiter and the table's note, a line each.
 QString occupiedLabel(const TableState& table, const QDateTime& now);
 

@@ -62,13 +62,13 @@ struct TableMapScreen : CompanyTest {
 
 TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     Screen map = open("TfrmRestSiparis");
-    EXPECT_EQ(box(map, 601), "B1\n1 sa 5 dk\n3 Kişi\n1.234,50 TL\nAyşe");
+    EXPECT_EQ(box(map, 601), "B1\n1 sa 5 dk\n3 Kişi\n1234,50 TL\nAyşe");
     EXPECT_EQ(box(map, 602), "B2");
     EXPECT_EQ(map.control("XpnlACT601").Color(), QColor(255, 0, 0));
     EXPECT_FALSE(map.control("XpnlACT602").Color().isValid()) << "a free table keeps the theme's colour";
     EXPECT_FALSE(map.control("imgPhone").Visible()) << "no telephone without a caller-identification device";
     EXPECT_EQ(map.text("pnlMasaInfoCaption"), " Toplam \r Toplam Dolu/Boş\r");
-    EXPECT_EQ(map.text("pnlMasaInfo"), " : 1.234,50 TL\r : 1 / 3\r");
+    EXPECT_EQ(map.text("pnlMasaInfo"), " : 1234,50 TL\r : 1 / 3\r");
     for (const char* filter : {"cbDoluMasalar", "cbBosMasa", "cbRezerveMasalar"}) {
         const QWidget& tick = *map.control(filter).widget();
         EXPECT_GE(tick.height(), TouchHeight) << filter << " is large enough for a finger";

@@ -10,6 +10,7 @@ namespace kavrel::restaurant {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 struct TableMapStates : CompanyTest {
     const QDateTime now{QDate(2026, 12, 29), QTime(21, 0)};
@@ -67,6 +68,9 @@ TEST_F(TableMapStates, OpenOrdersColourTheirTables) {
     EXPECT_EQ(all.tables[0].waiter, "Ayşe");
     EXPECT_EQ(all.tables[3].reservationNote, "Saat 20 Ali Bey");
     EXPECT_EQ(occupiedLabel(all.tables[0], now), "1 sa 5 dk\n3 Kişi\n150,00 TL\nAyşe\ncam kenarı");
+    TableState large = all.tables[0];
+    large.total = 12345.5;
+    EXPECT_THAT(occupiedLabel(large, now).toStdString(), HasSubstr("\n12345,50 TL\n")) << "no thousands separator";
     EXPECT_EQ(all.totals.allFree, 1);
     EXPECT_EQ(all.totals.occupied, 2);
     EXPECT_DOUBLE_EQ(all.totals.total, 230);
