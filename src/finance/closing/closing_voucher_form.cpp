@@ -76,21 +76,27 @@ class TfrmMuhKapanis final : public TfrmupDBForm {
                                      cbDovizAktarma.EditValue().toBool()};
         if (!request.carriesNoCurrency && !MsgSor("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?"))
             return;
-        StoredVoucher made;
+        YearClosing closed;
         try {
             const BusyCursor busy;
             ProgressShow("Kapanış Fişi Oluşturuluyor");
-            const auto closed = qScopeGuard([] { ProgressClose(); });
-            made = makeClosingVoucher(request).balanceSheet;
+            const auto progressClosed = qScopeGuard([] { ProgressClose(); });
+            closed = makeClosingVoucher(request);
+        } catch (const YearVoucherRefused& refused) {
+            MessageAbort(refused.message()); // the transaction has rolled back: nothing holds the books now
         } catch (const Error& error) {
             MessageAbort("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \r\nHata : \r\n" + error.message());
         }
+        const StoredVoucher& made = closed.balanceSheet;
         get<Control>("BTNSec").Enabled = false;
         tmpKapanis.Edit();
         tmpKapanis["RECEIPTID"] = made.id;
         tmpKapanis["RECEIPTNO"] = made.number;
         tmpKapanis["TRANSTYPE"] = int(ClosingVoucher);
         tmpKapanis.Post();
+        for (const StoredVoucher* voucher : {&closed.incomeStatement, &closed.balanceSheet})
+            for (const QString& warning : voucher->warnings)
+                MsgUyar(warning);
         MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
     }
 };

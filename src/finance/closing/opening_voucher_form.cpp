@@ -93,12 +93,17 @@ class TfrmMuhAcilis final : public TfrmupDBForm {
         // A line without its account in this period's chart would carry its balance to nowhere.
         if (const QString missing = accountsMissingForOpening(request, closing.id); !missing.isEmpty())
             MessageAbort("Bu dönemin hesap planında olmayan hesaplar var, önce hesap planına ekleyiniz: " + missing);
+        StoredVoucher made;
         try {
             const BusyCursor busy;
-            makeOpeningVoucher(request, closing.id);
+            made = makeOpeningVoucher(request, closing.id);
+        } catch (const YearVoucherRefused& refused) {
+            MessageAbort(refused.message()); // the transaction has rolled back: nothing holds the books now
         } catch (const Error& error) {
             MessageAbort("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \r\nHata : \r\n" + error.message());
         }
+        for (const QString& warning : made.warnings)
+            MsgUyar(warning);
         MsgUyar("İşlem Başarıyla Tamamlandı", mtInformation);
     }
 };

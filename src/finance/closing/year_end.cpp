@@ -308,6 +308,8 @@ private:
         step->header.TRANSTYPE = type;
         step->header.DESCRIPTION = request.description;
         step->header.EMPLOYEEID = session().UserId;
+        // The closing voucher has a line for every account that the balances name, even one that rounds to nothing.
+        step->keepsEmptyRows = type == ClosingVoucher;
     }
 
     VoucherRow& line(int account, LedgerSide side, double amount) {
@@ -332,7 +334,7 @@ private:
     }
 
     /// A step whose sides differ is refused with the sums, as the whole voucher is once stored. A step without
-    /// lines stores nothing; the builder refuses the rest, having said why.
+    /// lines stores nothing; the builder refuses the rest, with its reasons, and tells nobody inside the transaction.
     void store(const QString& kind) {
         if (step->rows.empty())
             return;
@@ -343,8 +345,9 @@ private:
         if (step->rows.empty())
             return;
         if (!step->save())
-            throw Abort();
+            throw YearVoucherRefused(step->refusal);
         voucher.id = step->savedId;
+        voucher.warnings += step->warnings;
     }
 
     const ClosingRequest& request;
@@ -463,15 +466,16 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
             query->Open();
             return query;
         };
-        // The closing voucher's header, but for what makes it the opening one: a new voucher of the books, numbered
-        // among the day's opening vouchers, with no journal number yet and not locked for the e-ledger.
+        // The closing voucher's header, its number too, but for what makes it the opening one: a new voucher of the
+        // books under a key of its own, with no journal number yet and not locked for the e-ledger.
         const auto closing = opened("SELECT * FROM ACCRECEIPT WHERE COMPANYID = :SOURCECOMPANY AND "
                                     "CPERIODID = :SOURCEPERIOD AND RECEIPTID = :SOURCE");
         VoucherBuilder opening(TRootRecord{.TransDate = request.day.startOfDay()}, true);
         opening.NewSlip = true;
+        opening.keepsEmptyRows = true; // every line of the closing voucher, an empty one too
         opening.header.readFrom(*closing);
         opening.header.RECEIPTID = 0;
-        opening.header.RECEIPTNO.clear();
+        opening.newKey = GetMaxId("ACCRECEIPT", "RECEIPTID");
         opening.header.TRANSDATE = request.day.startOfDay();
         opening.header.TRANSTYPE = OpeningVoucher;
         opening.header.EMPLOYEEID = state.UserId;
@@ -495,8 +499,9 @@ StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId) {
             throw Error(unequalSides("Açılış", debit, credit));
         opening.prepare();
         if (!opening.save())
-            throw Abort(); // the builder has said why
+            throw YearVoucherRefused(opening.refusal);
         made.id = opening.savedId;
+        made.warnings = opening.warnings;
         made.number = noteAdded(made.id, OpeningScreen);
     });
     return made;

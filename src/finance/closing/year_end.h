@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+
+#include "platform/os/error.h"
 
 /// The vouchers that end a year of the books and begin the next.
 namespace kavrel {
@@ -24,6 +27,15 @@ struct ClosingRequest {
 struct StoredVoucher {
     int id = 0;
     QString number;
+    /// What the voucher builder only warned of while the voucher was written, to be told now that it is stored.
+    QStringList warnings;
+};
+
+/// A voucher of the year that the voucher builder refused, with its reasons; nothing was written. The screen tells the
+/// reasons once the transaction has rolled back.
+class YearVoucherRefused : public Error {
+public:
+    using Error::Error;
 };
 
 /// Whether the period has an open voucher of this kind in the accounting year of the day, which runs between the
@@ -44,8 +56,8 @@ struct YearClosing {
 /// expenses on its debit and the revenues on its credit, carries 690 and the year's tax in 691 into 692, and 692 on
 /// into 590 or 591. The closing voucher, of kind 4204, then reverses every balance in the system's currency of every
 /// other account, 590 and 591 included, each on a line of its own: it is the one that the opening voucher of the next
-/// year copies. Raises with the reason of `whyYearCannotClose`, or when a voucher's sides differ, having written
-/// nothing.
+/// year copies. Raises with the reason of `whyYearCannotClose`, when a voucher's sides differ, or with
+/// `YearVoucherRefused` when the voucher builder refuses one, having written nothing.
 YearClosing makeClosingVoucher(const ClosingRequest& request);
 
 struct OpeningRequest {
@@ -60,9 +72,10 @@ StoredVoucher latestClosingVoucher(int companyId, int periodId);
 /// The account numbers of the closing voucher that the current period's chart lacks, joined by ", ".
 QString accountsMissingForOpening(const OpeningRequest& request, int closingId);
 
-/// Copies the closing voucher into the current period with its sides swapped, as a voucher of kind 4200. It is a new
-/// voucher of the books: it has a number of its own, no journal number yet, and is not locked for the e-ledger.
-/// Raises, having written nothing, when its sides differ.
+/// Copies the closing voucher into the current period with its sides swapped, as a voucher of kind 4200. It keeps the
+/// closing voucher's number, and is a new voucher of the books: a key of its own, no journal number yet, and not
+/// locked for the e-ledger. Raises, having written nothing, when its sides differ, and `YearVoucherRefused` when the
+/// voucher builder refuses it.
 StoredVoucher makeOpeningVoucher(const OpeningRequest& request, int closingId);
 
 } // namespace kavrel

@@ -489,8 +489,9 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     const TupQuery opened("SELECT * FROM ACCRECEIPT WHERE CPERIODID = :P", newPeriod);
     EXPECT_EQ(opened["TRANSTYPE"].AsInteger(), OpeningVoucher);
     EXPECT_EQ(opened["TRANSDATE"].AsDate(), firstDay);
-    // It has a number of its own among the opening vouchers, whatever the closing voucher's was.
-    EXPECT_EQ(opened["RECEIPTNO"].AsString(), "1");
+    // It keeps the closing voucher's number, under a key of its own.
+    EXPECT_EQ(opened["RECEIPTNO"].AsString(), QString::number(closingId));
+    EXPECT_NE(opened["RECEIPTID"].AsInteger(), closingId);
     EXPECT_EQ(opened["ACCBOOKNO"].AsInteger(), 0);
     EXPECT_FALSE(opened["EDEFTERLOCKED"].AsBoolean());
     EXPECT_EQ(opened["DESCRIPTION"].AsString(), "Açılış");
@@ -598,18 +599,53 @@ TEST_F(Books, NoClosingOrOpeningVoucherGoesBeforeTheApprovedJournal) {
     };
     const QStringList before = vouchers();
     db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", lastDay, session().CPeriodId);
-    expectMessage("Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
-    EXPECT_THROW(makeClosingVoucher({.day = lastDay, .description = "Kapanış"}), Abort);
+    // Refused without a window, which would keep the books locked while the user reads it.
+    EXPECT_THROW(makeClosingVoucher({.day = lastDay, .description = "Kapanış"}), YearVoucherRefused);
     EXPECT_EQ(vouchers(), before);
 
     db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = NULL WHERE COMPANYID = :ID", session().CPeriodId);
     const YearClosing made = makeClosingVoucher({.day = lastDay, .description = "Kapanış"});
     db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", lastDay, session().CPeriodId);
     const QStringList closed = vouchers();
-    expectMessage("Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
-    EXPECT_THROW(
-        makeOpeningVoucher({session().CompanyId, session().CPeriodId, lastDay, "Açılış"}, made.balanceSheet.id), Abort);
+    try {
+        makeOpeningVoucher({session().CompanyId, session().CPeriodId, lastDay, "Açılış"}, made.balanceSheet.id);
+        ADD_FAILURE() << "the opening voucher went before the approved journal";
+    } catch (const YearVoucherRefused& refused) {
+        EXPECT_EQ(refused.message(), "Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
+    }
     EXPECT_EQ(vouchers(), closed);
+}
+
+/// The year's vouchers are written while the books are locked: what the voucher builder refuses is told once the
+/// transaction has rolled back, and what it only warns of once it has committed; no window waits in between.
+TEST_F(Books, TheYearEndTellsWhatItsVouchersMetOnceTheBooksAreFree) {
+    voucher(12, "632", "771", 130);
+    // 690 keeps a credit balance, and takes the year's expenses on its debit.
+    db().execute("UPDATE ACC SET ACCTYPE = 1001 WHERE ACCNO = '690'");
+    const QString reversed = R"("260,00" Kadar "Borç Bakiyesi" Veriyor.)";
+    const auto vouchers = [] {
+        return rows("SELECT COUNT(*) FROM ACCRECEIPT") + rows("SELECT COUNT(*) FROM ACCRECEIPTITEM");
+    };
+    const QStringList before = vouchers();
+    ExecuteForm(nullptr, "frmMuhKapanis", 924);
+    Screen closing = *dispatcher().lastOpened.get();
+    closing.fill("DESCRIPTION", "Kapanış");
+
+    setParameter("MUHFISTERSBAKIYE", "921");
+    answer(Yes).to("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?");
+    expectMessage(reversed + " Geçici Muhasebe Fişi Oluşturulmadı.");
+    closing.click("BTNSec");
+    EXPECT_EQ(vouchers(), before);
+    EXPECT_TRUE(closing.control("BTNSec").Enabled());
+
+    setParameter("MUHFISTERSBAKIYE", "920");
+    answer(Yes).to("Dövizli çalışan hesaplarla ilgili kur değerlemesi yaptınız mı?");
+    expectMessage(reversed);
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    closing.click("BTNSec");
+    EXPECT_FALSE(closing.control("BTNSec").Enabled());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE TRANSTYPE = :TYPE", {int(ClosingVoucher)}), QStringList{"1"});
+    closing.close();
 }
 
 /// A company whose accounting year runs from July to June closes it from 1 July, and knows it closed.

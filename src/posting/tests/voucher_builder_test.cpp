@@ -336,6 +336,50 @@ TEST_F(Vouchers, AReversedBalanceWarnsOrStops) {
     EXPECT_TRUE(FisParaMuhasebe(sale.root, true));
 }
 
+/// Inside its caller's transaction, which holds the books, the builder opens no window: it leaves its refusal and
+/// its warnings to the caller, who tells them once the transaction has ended.
+TEST_F(Vouchers, InsideItsCallersTransactionAVoucherOnlyRefusesOrKeepsItsWarnings) {
+    db().execute("UPDATE ACC SET ACCTYPE = 1000 WHERE ACCNO = '600.001'");
+    const QString warning =
+        R"("600.001 Mal Satışları", Bakiye Tipi : "Borç" olduğu halde "5,00" Kadar "Alacak Bakiyesi" Veriyor.)";
+    const auto saved = [&](const QString& check) {
+        setParameter("MUHFISTERSBAKIYE", check);
+        VoucherBuilder voucher(sale.root, true);
+        voucher.NewSlip = true;
+        fill(voucher);
+        voucher.prepare();
+        bool stored = false;
+        inTransaction([&] { stored = voucher.save(); });
+        return std::tuple(stored, voucher.refusal, voucher.warnings);
+    };
+    EXPECT_EQ(saved("921"), std::tuple(false, warning + " Geçici Muhasebe Fişi Oluşturulmadı.", QStringList()));
+    EXPECT_THAT(vouchers(), testing::IsEmpty());
+    EXPECT_EQ(saved("920"), std::tuple(true, QString(), QStringList{warning}));
+    EXPECT_THAT(vouchers(), ElementsAre("1|5.00"));
+}
+
+/// A row whose amount rounds to nothing is dropped, unless the voucher keeps such rows as empty lines.
+TEST_F(Vouchers, AnEmptyRowIsDroppedUnlessTheVoucherKeepsIt) {
+    for (const bool keeps : {false, true}) {
+        VoucherBuilder voucher(TRootRecord{.TransDate = ServerDate().startOfDay()}, true);
+        voucher.NewSlip = true;
+        voucher.keepsEmptyRows = keeps;
+        for (const auto& [number, side, amount] :
+             {std::tuple("120.001", Debit, 5.0), std::tuple("600.001", Credit, 5.0),
+              std::tuple("100.001", Debit, 0.004)}) {
+            VoucherRow& row = voucher.rows.emplace_back();
+            row.ACCID = account(number);
+            row.BA = side;
+            row.CURRCODE = "TL";
+            row.setAmount(amount);
+        }
+        voucher.prepare();
+        ASSERT_TRUE(voucher.save()) << voucher.refusal.toStdString();
+        EXPECT_EQ(count("ACCRECEIPTITEM", "RECEIPTID = " + QString::number(voucher.savedId)), keeps ? 3 : 2);
+    }
+    EXPECT_THAT(rows("SELECT DEBIT, CREDIT FROM ACCRECEIPTITEM WHERE ITEMNO = 3"), ElementsAre("0.00|0.00"));
+}
+
 TEST_F(Vouchers, ClosedDaysTakeNoVouchers) {
     const QDate today = ServerDate();
     const auto reason = [&](int days, bool closing = false) {

@@ -155,7 +155,8 @@ void VoucherBuilder::prepare() {
         roundAmount(row.DEBIT, row.CURRDEBIT, row.CURREXC);
         roundAmount(row.CREDIT, row.CURRCREDIT, row.CURREXC);
     }
-    std::erase_if(rows, [](const VoucherRow& row) { return row.DEBIT == 0 && row.CREDIT == 0; });
+    if (!keepsEmptyRows)
+        std::erase_if(rows, [](const VoucherRow& row) { return row.DEBIT == 0 && row.CREDIT == 0; });
     index.clear();
 }
 
@@ -183,7 +184,7 @@ bool VoucherBuilder::refuse(const QStringList& reasons, bool tell) {
     refusal = reasons.join(u' ');
     if (!tell)
         WriteLog(KaynakAdi + u' ' + Root.RootNo + " : " + refusal);
-    else
+    else if (!quiet)
         for (const QString& reason : reasons)
             MsgUyar(reason);
     return false;
@@ -191,6 +192,9 @@ bool VoucherBuilder::refuse(const QStringList& reasons, bool tell) {
 
 bool VoucherBuilder::save() {
     refusal.clear();
+    warnings.clear();
+    // A window opened now would hold the caller's transaction, and the books it has locked, while the user reads.
+    quiet = InTransaction();
     if (const QString missing = missingDateOrType(*this); !missing.isEmpty())
         return refuse({missing});
 
@@ -200,7 +204,9 @@ bool VoucherBuilder::save() {
     reversesBalance = !reversed.isEmpty() && balanceCheck == Stop;
     if (reversesBalance)
         return refuse({reversed, "Geçici Muhasebe Fişi Oluşturulmadı."});
-    if (!reversed.isEmpty())
+    if (!reversed.isEmpty() && quiet)
+        warnings += reversed;
+    else if (!reversed.isEmpty())
         MsgUyar(reversed);
 
     if (session().edefterSirketi && needsVoucherDescription(Root.Root) && header.DESCRIPTION.trimmed().isEmpty())
@@ -221,7 +227,8 @@ bool VoucherBuilder::save() {
         },
         [&](const Error& error) {
             refusal = error.message();
-            ShowCustomMessageDlg(" Hata Oluştu.\rHata : " + refusal, mtError, {mrOk});
+            if (!quiet)
+                ShowCustomMessageDlg(" Hata Oluştu.\rHata : " + refusal, mtError, {mrOk});
         });
     if (refused)
         return refuse(refused->reasons, refused->tell);

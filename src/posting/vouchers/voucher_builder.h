@@ -41,6 +41,9 @@ public:
     /// Of a voucher of its own: the key that its caller drew for it, under which its first group is stored; 0 draws
     /// one in the save.
     int newKey = 0;
+    /// Rows whose amounts round to nothing are kept and stored as empty lines, as the year's closing writes an account
+    /// whose balance is nothing once rounded; otherwise they are dropped.
+    bool keepsEmptyRows = false;
 
     /// Adds the amount to the row with the same group, account, side, description, current account and cost centre,
     /// or else to a new row, which takes its codes and currency from the current record of `Kaynak`.
@@ -65,9 +68,11 @@ public:
     /// Saves the voucher, after the user's review unless `TopluIslem`. False when it was refused or cancelled.
     bool finish();
 
-    /// Rounds and numbers the rows, and drops those without an amount.
+    /// Rounds and numbers the rows, and drops those without an amount unless `keepsEmptyRows`.
     void prepare();
-    /// Checks the voucher and writes all of its groups or none. False, after telling the user, when it is refused.
+    /// Checks the voucher and writes all of its groups or none. False when it is refused: outside a transaction after
+    /// telling the user; inside its caller's transaction, which holds the books, without a window, its reasons left in
+    /// `refusal` for the caller to tell once it has rolled back.
     bool save();
     /// The stored voucher that has taken the last group.
     int savedId = 0;
@@ -75,6 +80,8 @@ public:
     QString refusal;
     /// Whether that was for turning an account's balance to the wrong side.
     bool reversesBalance = false;
+    /// What the last save, inside its caller's transaction, only warned of: the caller tells it after its commit.
+    QStringList warnings;
 
 private:
     struct Refusal {
@@ -82,6 +89,8 @@ private:
         bool tell = true;
     };
     bool refuse(const QStringList& reasons, bool tell = true);
+    /// Whether the save runs inside its caller's transaction, where it asks and shows nothing.
+    bool quiet = false;
     /// What the books, as they stand under their lock, and the rows say against saving.
     std::optional<Refusal> refusalUnderLock(const VoucherAccounts& facts,
                                             std::vector<sql::Connection::Batch> questions) const;

@@ -100,7 +100,7 @@ QString lineOf(const VoucherRow& row) {
 }
 
 QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::set<int>& knownLeaves,
-                   const std::function<const std::set<int>&()>& parents) {
+                   const std::function<const std::set<int>&()>& parents, bool emptyAllowed) {
     const auto account = accounts.find(row.ACCID);
     const bool exists = account != accounts.end();
     if (exists && account->second.needsCostCentre && row.ACCCOSTCENTERID == 0)
@@ -111,7 +111,7 @@ QString faultOfRow(const VoucherRow& row, const VoucherAccounts& accounts, std::
         return "Hesap Kodu Yazılmamış Satırlar Var! " + lineOf(row);
     if (knownLeaves.insert(row.ACCID).second && parents().contains(row.ACCID))
         return account->second.number + " Bu Hesabın Alt Hesabı Var. Alt Hesap Seçiniz ";
-    if (row.DEBIT == 0 && row.CREDIT == 0)
+    if (row.DEBIT == 0 && row.CREDIT == 0 && !emptyAllowed)
         return "Fişte Borç ve Alacağı 0 satır var!";
     return {};
 }
@@ -183,7 +183,8 @@ QStringList KayitKontrol(const VoucherBuilder& voucher, const VoucherAccounts& a
         return *parents;
     };
     for (const VoucherRow& row : voucher.rows) {
-        if (const QString fault = faultOfRow(row, accounts, knownLeaves, parentsOnVoucher); !fault.isEmpty()) {
+        if (const QString fault = faultOfRow(row, accounts, knownLeaves, parentsOnVoucher, voucher.keepsEmptyRows);
+            !fault.isEmpty()) {
             faults += fault;
             break;
         }
