@@ -376,8 +376,8 @@ class TfrmRestSiparis final : public Form {
 
     void FormShow() override {
         Minsipsuresi = readWaitMinutes();
-        PanelWidth = std::max(ReadSystemIni("Restaurant", "KutuGenislik", "70").toInt(), 40);
-        PanelHeight = std::max(ReadSystemIni("Restaurant", "KutuYukseklik", "90").toInt(), 40);
+        PanelWidth = std::max(boxSide("KutuGenislik", 70, "RESTSIPALIMKUTUGENISLIK"), 40);
+        PanelHeight = std::max(boxSide("KutuYukseklik", 90, "RESTSIPALIMKUTUYUKSEKLIK"), 40);
         station.read();
         boxPlaces = readBoxPlaces();
         delivery.usePrintServer = station.usePrintServer;
@@ -424,6 +424,15 @@ class TfrmRestSiparis final : public Form {
     }
 
     static int readWaitMinutes() { return int(GetSysParamInt("MINSIPSURESI")); }
+
+    /// A box's side as the workstation sets it; left at its default, the company's sales settings give it.
+    static int boxSide(const QString& key, int standard, const QString& parameter) {
+        const int own = ReadSystemIni("Restaurant", key, QString::number(standard)).toInt();
+        if (own != standard)
+            return own;
+        const int company = int(GetSysParamInt(parameter));
+        return company > 0 ? company : standard;
+    }
 
     /// Calls come from the caller-identification device on the local socket that the settings name; without one the
     /// program runs without caller ids.

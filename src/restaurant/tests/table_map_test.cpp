@@ -97,6 +97,16 @@ TEST_F(TableMapScreen, ShowsEachTableWithItsStateAndTheTotals) {
     EXPECT_FALSE(map.control("XpnlACT602").Visible()) << "free tables are left out";
 }
 
+TEST_F(TableMapScreen, BoxesTakeTheSizeOfTheSalesSettingsUnlessTheWorkstationSetsItsOwn) {
+    setParameter("RESTSIPALIMKUTUGENISLIK", "110");
+    setParameter("RESTSIPALIMKUTUYUKSEKLIK", "120");
+    EXPECT_EQ(open("TfrmRestSiparis").control("XpnlACT602").widget()->size(), QSize(110, 120));
+    closeAllForms();
+    WriteSystemIni("Restaurant", "KutuGenislik", "80");
+    Screen map = open("TfrmRestSiparis");
+    EXPECT_EQ(map.control("XpnlACT602").widget()->size(), QSize(80, 120)) << "the workstation's own width";
+}
+
 TEST_F(TableMapScreen, AWalkInSeatOpensOnlyWithANote) {
     insert("ACT",
            {{"ACTID", 700}, {"ACTNO", "SB1"}, {"ACTNAME", "SB1"}, {"GROUPCODE", "SERBEST"}, {"SPECCODE4", "MASA"}});
