@@ -70,7 +70,7 @@ const KindRulesRegistration invoices{{
             if (written.kind != PurchaseInvoice)
                 return;
             // The posting made the movements anew: what other documents carried onto their cost comes back.
-            if (document.storedLines)
+            if (document.draft.id > 0)
                 UpdateStockTrans(written.id);
             GiderMaliyetDagit(written.id, written.lines);
         },

@@ -187,9 +187,11 @@ public:
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
             const QStringList held = storedTablesByRoot(storedKind, id);
-            withdrawByKind(
-                {.kind = storedKind, .id = id, .header = storedHeader, .lines = storedLines(), .tablesHeld = &held},
-                draft.formCode);
+            if (std::ranges::any_of(kindRulesOf(storedKind, draft.formCode),
+                                    [](const KindRules* kind) { return bool(kind->withdraw); }))
+                withdrawByKind(
+                    {.kind = storedKind, .id = id, .header = storedHeader, .lines = storedLines(), .tablesHeld = &held},
+                    draft.formCode);
             takeBackStored(held);
         }
         writeRows();
@@ -299,24 +301,28 @@ private:
     using CompletingStep = std::function<void(const DocumentInSave&)> KindRules::*;
     using WrittenStep = std::function<void(const WrittenDocument&, const DocumentInSave&)> KindRules::*;
 
-    DocumentInSave inSave() {
+    /// Before the stored lines are taken back, a change reads them for the step; after, the step has them where the
+    /// save read them.
+    DocumentInSave inSave(bool readsStored) {
         return {.draft = draft,
                 .header = *header,
                 .lines = *lines,
-                .storedLines = changing ? &storedLines() : nullptr,
+                .storedLines = !changing     ? nullptr
+                               : readsStored ? &storedLines()
+                                             : storedLines_.get(),
                 .notices = notices};
     }
 
     void runRules(CompletingStep step) {
         for (const KindRules* kind : rules)
             if (kind->*step)
-                (kind->*step)(inSave());
+                (kind->*step)(inSave(true));
     }
 
     void runRules(WrittenStep step, const WrittenDocument* written) {
         for (const KindRules* kind : rules)
             if (kind->*step)
-                (kind->*step)(*written, inSave());
+                (kind->*step)(*written, inSave(false));
     }
 
     void checkLineNumbers() {

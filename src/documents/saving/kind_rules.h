@@ -54,7 +54,8 @@ struct DocumentInSave {
     const DocumentDraft& draft;
     DataSet& header;
     DataSet& lines;
-    /// Of a change, the lines as they were stored before it; null for a new document.
+    /// Of a change, the lines as they were stored before it: in `complete` always, after it where the save has read
+    /// them. Null for a new document. A change is told by the draft's `id`.
     const DataSet* storedLines = nullptr;
     /// What the caller tells the user once the document is stored (`SavedDocument::notices`).
     QStringList& notices;
