@@ -24,6 +24,7 @@
 #include "documents/saving/kind_rules.h"
 #include "documents/saving/stored_rows.h"
 #include "platform/data/change_log.h"
+#include "platform/data/document_writes.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
@@ -1149,6 +1150,7 @@ LockOrder lockOrderOf(const DocumentDraft& draft) {
 }
 
 SavedDocument saveDocument(DocumentDraft& draft) {
+    const DocumentWriting writing;
     DocumentSave save(draft);
     save.check();
     const bool ownsTransaction = !InTransaction();
@@ -1160,12 +1162,14 @@ SavedDocument saveDocument(DocumentDraft& draft) {
 }
 
 void postAgain(DocumentDraft& draft) {
+    const DocumentWriting writing;
     DocumentSave save(draft);
     save.check();
     inTransaction([&] { save.postAgain(); });
 }
 
 void afterDocumentCommit(SavedDocument& saved) {
+    const DocumentWriting writing;
     const DocumentTables tables = DocumentTables::of(saved.kind);
     TupQuery header("SELECT * FROM " + tables.header + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
                     saved.id);

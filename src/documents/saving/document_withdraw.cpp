@@ -17,6 +17,7 @@
 #include "documents/saving/kind_rules.h"
 #include "documents/saving/stored_rows.h"
 #include "platform/data/change_log.h"
+#include "platform/data/document_writes.h"
 #include "platform/data/query.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/undo.h"
@@ -176,6 +177,7 @@ private:
 } // namespace
 
 void withdrawDocument(const WithdrawRequest& request) {
+    const DocumentWriting writing;
     DocumentWithdraw withdraw(request);
     inTransaction([&] { withdraw.run(); });
 }

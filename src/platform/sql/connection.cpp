@@ -6,6 +6,7 @@
 #include "platform/sql/syntax/lexer.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
 #include <ctime>
 
@@ -172,8 +173,26 @@ public:
         std::function<void()> work;
         std::function<HeldWrite()> provide; ///< called once, when the write is due
         std::optional<HeldWrite> write;
-        qint64 tag = -1; ///< while the write goes ahead of a statement
+        qint64 tag = -1;  ///< while the write goes ahead of a statement
+        WriteCheck check; ///< that of `checkWritesWith` when the write was handed over
     };
+
+    /// Compiles and sends the held write under the check that it was handed over under; one that the check raises on
+    /// is dropped.
+    template <class Work>
+    auto underItsCheck(const Deferred& waiting, Work work) {
+        const QScopedValueRollback checked(opened().heldWriteCheck, std::optional<WriteCheck>(waiting.check));
+        try {
+            return work();
+        } catch (const SqlError&) {
+            throw;
+        } catch (const Link::FailedBefore&) {
+            throw;
+        } catch (...) {
+            std::erase_if(deferred, [&waiting](const Deferred& each) { return &each == &waiting; });
+            throw;
+        }
+    }
     std::vector<Deferred> deferred;
     qint64 deferredIn = -1;
     qint64 lastTag = -1;
@@ -210,12 +229,13 @@ public:
             // Those that ran while the write was looked up in the catalogue are done.
             const auto settle = qScopeGuard([this] { settleHeldWrites(); });
             try {
-                const bool sent =
-                    write.table.isEmpty()
-                        ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
-                        : interpreter->sendWriteAtOnce(
-                              insertionInto(write.table, write.columns), {},
-                              relationOfValues(write.rows, static_cast<int>(write.columns.size()), true), tag);
+                const bool sent = underItsCheck(last, [&] {
+                    return write.table.isEmpty()
+                               ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
+                               : interpreter->sendWriteAtOnce(
+                                     insertionInto(write.table, write.columns), {},
+                                     relationOfValues(write.rows, static_cast<int>(write.columns.size()), true), tag);
+                });
                 if (sent)
                     deferred.back().tag = tag;
             } catch (const Link::FailedBefore& failed) {
@@ -328,7 +348,7 @@ public:
             HeldWrite& write = due(*waiting);
             waiting->tag = ++lastTag;
             try {
-                if (holdWrite(write, waiting->tag)) {
+                if (underItsCheck(*waiting, [&] { return holdWrite(write, waiting->tag); })) {
                     ++waiting;
                     continue;
                 }
@@ -470,8 +490,12 @@ public:
             failure->first.failed(failure->second);
         if (!deferredStand())
             return;
-        for (Deferred& each : work)
-            each.work ? each.work() : writeAlone(due(each));
+        for (Deferred& each : work) {
+            if (each.work)
+                each.work();
+            else
+                underItsCheck(each, [&] { writeAlone(due(each)); });
+        }
     }
 };
 
@@ -639,14 +663,14 @@ void Connection::writeBeforeNextStatement(std::function<HeldWrite()> provide) {
         HeldWrite write = provide();
         return session->writeAlone(write);
     }
-    session->deferredOfThisTransaction().push_back({.provide = std::move(provide)});
+    session->deferredOfThisTransaction().push_back({.provide = std::move(provide), .check = writeCheckOfNow()});
 }
 
 void Connection::writeAtOnce(HeldWrite write) {
     session->readsAhead.clear();
     if (transactionCount() == 0)
         return session->writeAlone(write);
-    session->deferredOfThisTransaction().push_back({.write = std::move(write)});
+    session->deferredOfThisTransaction().push_back({.write = std::move(write), .check = writeCheckOfNow()});
     session->sendAtOnce();
 }
 

@@ -85,6 +85,16 @@ struct HeldWrite {
     std::function<void(const SqlError&)> failed;
 };
 
+/// What a write of a stored table must pass before it goes to the server: it raises to keep the write from going.
+using WriteCheck = std::function<void(const QString& table)>;
+
+/// Has every connection of the program ask `current` for the check of each write that it is handed: a statement that
+/// it runs asks when it runs, a held write (`writeAtOnce`, `writeBeforeNextStatement`) when it is handed over, and
+/// the check given then is made of the write's table once the write is due. A null check lets everything through; so
+/// does a null `current`, as before the first call. A write that its check raises on does not go, and a held one is
+/// dropped. Writes that the server's triggers and procedures make are not seen.
+void checkWritesWith(std::function<WriteCheck()> current);
+
 /// Where a database is.
 struct Address {
     QString host; ///< a server's name, or the folder of a socket

@@ -162,6 +162,7 @@ bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters,
         const PlanPtr plan = planFor(&statement, compile);
         if (!plan->shownBindings.empty() || plan->answersNothing || !isHoldable(*plan))
             return false;
+        checkWrite(*plan);
         if (objects->observer)
             objects->observer(plan->compiled.sql);
         if (!server->sendAtOnce(plan->sql, argumentsOf(*plan), tag))

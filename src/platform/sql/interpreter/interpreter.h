@@ -6,6 +6,9 @@
 
 namespace kavrel::sql {
 
+/// The check that `checkWritesWith` gives for a write handed over now; null when none is to be made.
+WriteCheck writeCheckOfNow();
+
 /// Runs batches and procedures for one connection. Control flow and variables live here, on the client, because
 /// EXEC of a text needs the compiler; every query and expression is evaluated by the server.
 class Interpreter {
@@ -67,6 +70,9 @@ public:
 
     const Address& address() const { return location; }
     Link& link() const { return *server; }
+    /// The check of `checkWritesWith` that a held write was handed over under, while it is compiled and sent: its
+    /// statements are checked by it instead of the check of now.
+    std::optional<WriteCheck> heldWriteCheck;
     Catalog& catalog() const { return *objects; }
     void setCommandTimeout(int seconds);
 
@@ -152,6 +158,7 @@ private:
     bool holds(const Plan& plan) const;
     Arguments argumentsOf(const Plan& plan) const;
     Rows send(const Plan& plan, const Arguments& arguments);
+    void checkWrite(const Plan& plan) const;
     std::pair<PlanPtr, Rows> query(const std::function<PlanPtr()>& provide);
     void withCurrentSchema(const std::function<void()>& work);
     Datum evaluate(const ast::ExprPtr& value, const Type& type = {});

@@ -306,6 +306,7 @@ Arguments Interpreter::argumentsOf(const Plan& plan) const {
 
 Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
     const CompiledStatement& compiled = plan.compiled;
+    checkWrite(plan);
     if (objects->observer)
         objects->observer(compiled.sql);
     if (!plan.shownBindings.empty()) {

@@ -16,6 +16,11 @@
 namespace kavrel::sql {
 namespace {
 
+std::function<WriteCheck()>& currentWriteCheck() {
+    static std::function<WriteCheck()> current;
+    return current;
+}
+
 /// One for all connections, so that no two of them, nor two runs of one, hand out the same mark.
 quint64 nextMark() {
     static std::atomic<quint64> last = 0;
@@ -23,6 +28,18 @@ quint64 nextMark() {
 }
 
 } // namespace
+
+void checkWritesWith(std::function<WriteCheck()> current) { currentWriteCheck() = std::move(current); }
+
+WriteCheck writeCheckOfNow() { return currentWriteCheck() ? currentWriteCheck()() : nullptr; }
+
+void Interpreter::checkWrite(const Plan& plan) const {
+    const RelationPtr& target = plan.compiled.target;
+    if (!target || target->name.startsWith('#') || target->name.startsWith('@'))
+        return;
+    if (const WriteCheck check = heldWriteCheck ? *heldWriteCheck : writeCheckOfNow())
+        check(target->name);
+}
 
 quint64 Interpreter::rowsChangeMark(const QStringList& tables) {
     objects->followAnnouncements(true);
