@@ -9,6 +9,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/saving/document_marks.h"
 #include "documents/slips/document_requests.h"
 #include "forms/base/data_form.h"
 #include "platform/ui/screen.h"
@@ -133,8 +134,8 @@ void CreateAutoPriceDiffInvoice(int root, TupQuery& header, DataSet& lines) {
     // In this order, a user who may not write sales invoices leaves the purchase untagged.
     requireRight(kind::SalesInvoice, RightRun);
     const DocumentRequest invoice = priceDifferenceInvoice(header["ACTID"].AsInteger(), differences);
-    db().execute("UPDATE INVOICE SET TRANSCODE = :CODE WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                 DifferencesInvoiced, header["RECEIPTID"].value());
+    // The purchase is tagged as having had its price differences invoiced: a mark, not a change of the purchase.
+    markDocument("INVOICE", header["RECEIPTID"].AsInteger(), {{"TRANSCODE", DifferencesInvoiced}});
     header.Refresh();
     startDocument(*window, invoice);
 }

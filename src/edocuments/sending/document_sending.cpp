@@ -12,6 +12,7 @@
 #include "core/settings/settings.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/providers/provider_module.h"
 #include "edocuments/sending/registered_users.h"
 #include "edocuments/sending/required_fields.h"
@@ -182,9 +183,10 @@ private:
         if (!alias)
             return {};
         // Goods may not leave before their dispatch; a later time that the user has planned stands.
-        db().execute("UPDATE DELIVERY SET EDESTYPE = :TYPE, ACTUALDESPATCHTIME = :LEAVES WHERE " + CompanyPeriodCond() +
-                         " AND RECEIPTID = :ID",
-                     BasicDispatch, std::max(ServerNow(), header["ACTUALDESPATCHTIME"].AsDateTime()), id);
+        // The e-dispatch that a stored dispatch goes as, and when its goods leave, are noted as it is sent.
+        markDocument("DELIVERY", id,
+                     {{"EDESTYPE", BasicDispatch},
+                      {"ACTUALDESPATCHTIME", std::max(ServerNow(), header["ACTUALDESPATCHTIME"].AsDateTime())}});
         return sendTo(*addressee, *alias, "TEMELIRSALIYE");
     }
 

@@ -14,6 +14,7 @@
 #include "documents/items/e_document_port.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/sending/document_sending.h"
 #include "edocuments/sending/registered_users.h"
 #include "forms/library/dispatch_type_picker.h"
@@ -38,10 +39,11 @@ void miIrsaliyeHataliGirildiClick(Document& document) {
         return;
     const QString reason = ShowInputBox("Giriş", "Neden : ").value_or("");
     // RECEIPTTYPE is what the invoice screens look at.
-    db().execute("UPDATE DELIVERY SET DOCUMENTTYPE = :NAME, RECEIPTTYPE = :TYPE, DESCRIPTION2 = :REASON WHERE " +
-                     CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                 QString::number(type), type, reason.left(document.qryMaster["DESCRIPTION2"].Size),
-                 document.documentId());
+    // A dispatch marked as entered wrongly is no longer one to invoice: only the kind it counts as and why change.
+    markDocument("DELIVERY", document.documentId(),
+                 {{"DOCUMENTTYPE", QString::number(type)},
+                  {"RECEIPTTYPE", type},
+                  {"DESCRIPTION2", reason.left(document.qryMaster["DESCRIPTION2"].Size)}});
     document.qryMaster.Refresh();
 }
 

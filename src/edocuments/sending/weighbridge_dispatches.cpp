@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/numbering/e_document_numbers.h"
+#include "documents/saving/document_marks.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "edocuments/providers/kinds.h"
 #include "edocuments/providers/provider.h"
@@ -89,9 +90,8 @@ class TicketDispatches final : public WeighbridgeDispatches {
             return;
         module->DocumentType = dteDespatch;
         SetEDocumentFolders(dteDespatch);
-        db().execute("UPDATE DELIVERY SET EDESTYPE = :TYPE, ACTUALDESPATCHTIME = :NOW WHERE " + CompanyPeriodCond() +
-                         " AND RECEIPTID = :ID",
-                     SentFromHere, ServerNow(), id);
+        // The e-dispatch that the ticket's dispatch goes as, and when its goods leave, are noted as it is sent.
+        markDocument("DELIVERY", id, {{"EDESTYPE", SentFromHere}, {"ACTUALDESPATCHTIME", ServerNow()}});
         const QString result =
             module->SendeDocumentData(id, taxNo, *alias, "TEMELIRSALIYE", dteDespatch, provider->isOffLine);
         if (result != "ok")

@@ -2,7 +2,9 @@
 #include "restaurant/delivery/delivery_addresses.h"
 
 #include "core/data/keys.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "platform/data/database.h"
 
 namespace kavrel::restaurant {
@@ -52,10 +54,9 @@ int addDeliveryAddress(int actId, const DeliveryAddress& address) {
 }
 
 void setOrderAddress(int receiptId, int addressId) {
-    const auto& s = session();
-    db().execute(R"(UPDATE ORDERS SET ADDRESSID = :ADDRESSID, EDITUSERID = :USERID, EDITDATE = GETDATE()
-            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                 addressId, s.UserId, s.CompanyId, s.CPeriodId, receiptId);
+    // Where the order goes is noted on it while it waits, and changes neither its lines nor what it moved.
+    markDocument("ORDERS", receiptId,
+                 {{"ADDRESSID", addressId}, {"EDITUSERID", session().UserId}, {"EDITDATE", ServerNow()}});
 }
 
 } // namespace kavrel::restaurant

@@ -3,6 +3,7 @@
 
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
@@ -41,17 +42,13 @@ QString stageCondition(DeliveryStage stage) {
     return "O.DUEDATE IS NOT NULL AND O.DELIVERYDATE IS NOT NULL";
 }
 
-/// Sets the columns of each delivery order in one transaction; `values` go to the parameters of `set`.
-void eachOrder(const std::vector<int>& receiptIds, const QString& set, const Values& values = {}) {
-    const auto& s = session();
+/// Sets the columns of each delivery order in one transaction. The courier's steps (sent, delivered, picked, its
+/// slip printed) are noted on the order as they happen, and change neither its lines nor what it moved.
+void eachOrder(const std::vector<int>& receiptIds, ColumnValues columns) {
+    columns.insert(columns.end(), {{"EDITUSERID", session().UserId}, {"EDITDATE", ServerNow()}});
     Transaction change{db()};
-    for (const int id : receiptIds) {
-        Values parameters = values;
-        parameters.insert(parameters.end(), {Value(s.UserId), Value(s.CompanyId), Value(s.CPeriodId), Value(id)});
-        db().run("UPDATE ORDERS SET " + set + R"(, EDITUSERID = :USERID, EDITDATE = GETDATE()
-            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND TRANSCODE = 'PAKET')",
-                 parameters);
-    }
+    for (const int id : receiptIds)
+        markDocument("ORDERS", id, columns, {{"TRANSCODE", "PAKET"}});
     change.commit();
 }
 
@@ -97,14 +94,14 @@ std::vector<DeliveryOrder> deliveryOrders(DeliveryStage stage) {
 }
 
 void dispatchOrders(const std::vector<int>& receiptIds, int courier) {
-    eachOrder(receiptIds, "DUEDATE = GETDATE(), DELIVERYACTID = :COURIER", {Value(courier)});
+    eachOrder(receiptIds, {{"DUEDATE", ServerNow()}, {"DELIVERYACTID", courier}});
 }
 
-void deliverOrders(const std::vector<int>& receiptIds) { eachOrder(receiptIds, "DELIVERYDATE = GETDATE()"); }
+void deliverOrders(const std::vector<int>& receiptIds) { eachOrder(receiptIds, {{"DELIVERYDATE", ServerNow()}}); }
 
-void undoDelivery(int receiptId) { eachOrder({receiptId}, "DELIVERYDATE = NULL"); }
+void undoDelivery(int receiptId) { eachOrder({receiptId}, {{"DELIVERYDATE", Value()}}); }
 
-void selectOrder(int receiptId, bool selected) { eachOrder({receiptId}, "APPROVE2 = :SELECTED", {Value(selected)}); }
+void selectOrder(int receiptId, bool selected) { eachOrder({receiptId}, {{"APPROVE2", selected}}); }
 
 void deleteDeliveryOrder(int receiptId) {
     const auto& s = session();
@@ -164,7 +161,7 @@ QString deliverySlipStatement(const std::vector<int>& receiptIds) {
         .arg(ids.isEmpty() ? QString("0") : ids.join(','));
 }
 
-void markSlipPrinted(const std::vector<int>& receiptIds) { eachOrder(receiptIds, "PRINTED = 1, APPROVE2 = 0"); }
+void markSlipPrinted(const std::vector<int>& receiptIds) { eachOrder(receiptIds, {{"PRINTED", 1}, {"APPROVE2", 0}}); }
 
 std::vector<std::pair<QString, int>> couriersOnTheWay() {
     const auto& s = session();

@@ -1,8 +1,10 @@
 // Table transfers, order merges and cancellations.
 #include "restaurant/orders/order_transfer.h"
 
+#include "core/session/clock.h"
 #include "core/session/passwords.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
@@ -220,12 +222,13 @@ bool cancelOrder(int receiptId, const QString& reason) {
         return false;
     return guarded("Hata Oluştu. Tekrar deneyiniz.\rHata : ", [&] {
         sql::Transaction cancel{db()};
-        const auto& s = session();
-        const int changed =
-            db().execute(R"(UPDATE ORDERS SET STATUS = :CANCELLED, DESCRIPTION2 = :REASON,
-                EDITUSERID = :USERID, EDITDATE = GETDATE()
-            WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND STATUS = :OPEN)",
-                         CancelledOrder, reason, s.UserId, s.CompanyId, s.CPeriodId, receiptId, OpenOrder);
+        // An open order's cancel is its status and its reason: an open order has moved nothing to take back.
+        const int changed = markDocument("ORDERS", receiptId,
+                                         {{"STATUS", CancelledOrder},
+                                          {"DESCRIPTION2", reason},
+                                          {"EDITUSERID", session().UserId},
+                                          {"EDITDATE", ServerNow()}},
+                                         {{"STATUS", OpenOrder}});
         if (changed != 1)
             throw Error("Sipariş açık değil; iptal edilemez.");
         cancel.commit();

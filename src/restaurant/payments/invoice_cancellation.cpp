@@ -2,6 +2,7 @@
 #include "restaurant/payments/invoice_cancellation.h"
 
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
@@ -52,12 +53,9 @@ void cancelRestaurantInvoice(int invoiceId) {
         // What the invoice moved and took of its order goes with it, and so do its further card payments.
         withdrawDocument({.kind = 101, .id = invoiceId});
         if (linked != 0) {
-            connection.execute(R"(UPDATE ORDERS SET STATUS = 2, ACTID = :ACTID
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                               table, s.CompanyId, s.CPeriodId, linked);
-            connection.execute(R"(UPDATE ORDERSITEM SET STATUS = 2
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                               s.CompanyId, s.CPeriodId, linked);
+            // The order that the withdrawn invoice closed is open on its table again, as it stood before its bill.
+            markDocument("ORDERS", linked, {{"STATUS", 2}, {"ACTID", table}});
+            markDocument("ORDERSITEM", linked, {{"STATUS", 2}});
         }
         cancelling.commit();
     } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "documents/barcodes/code_lookup.h"
+#include "documents/saving/document_marks.h"
 #include "documents/saving/document_withdraw.h"
 #include "forms/locks/record_locks.h"
 #include "platform/data/database.h"
@@ -1402,8 +1403,8 @@ class TfrmRestSiparis final : public Form {
                                                s.CompanyId, receiptId)
                                        .rows.empty();
             if (hasLines) {
-                db().execute("UPDATE ORDERS SET DESCRIPTION = '' WHERE COMPANYID = :CI AND RECEIPTID = :ID",
-                             s.CompanyId, receiptId);
+                // A reservation that took lines is an order of the table: only its note of reservation goes.
+                markDocument("ORDERS", receiptId, {{"DESCRIPTION", ""}});
                 continue;
             }
             for (const char* table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})

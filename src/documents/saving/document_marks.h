@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/sql/value.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+/// What changes on a stored document without a save of it: a column of its header, or of all its lines, that a step
+/// beside the save notes on it (the e-document that a dispatch went as and when it left, a restaurant order's address,
+/// its cancel, its reopening when its invoice goes). Each caller says in one line why its change needs no save. The
+/// change is the document's own, as the save's and the withdraw's are: nothing else may write those tables.
+namespace kavrel {
+
+using ColumnValues = std::vector<std::pair<QString, Value>>;
+
+/// Sets the columns of the document's header or lines (`table`: its master table or that table's ITEM) in the log-on's
+/// company and period, where the columns of `when` hold their values; answers how many rows changed. The names of
+/// the table and its columns are the program's, never input.
+int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when = {});
+
+} // namespace kavrel

@@ -1,0 +1,41 @@
+#include "documents/saving/document_marks.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/saving/tests/draft_fixture.h"
+#include "platform/data/database.h"
+#include "platform/data/document_writes.h"
+#include "tests/support/trading/trading_test.h"
+
+namespace kavrel {
+namespace {
+
+using drafts::draftOf;
+
+// With the guard on, the save, the withdraw and a mark write a document's tables, and nothing else does.
+class DocumentMarks : public TradingTest {
+protected:
+    DocumentMarks() { guardDocumentWrites(true); }
+    ~DocumentMarks() override { guardDocumentWrites(false); }
+};
+
+TEST_F(DocumentMarks, OnlyTheSaveTheWithdrawAndAMarkWriteADocument) {
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
+    const int id = saveDocument(order).id;
+    EXPECT_THROW(db().execute("UPDATE ORDERS SET STATUS = 3 WHERE RECEIPTID = :ID", id), WriteOutsideDocumentSave);
+
+    // A mark changes its columns where its condition holds.
+    const QString status = rows("SELECT STATUS FROM ORDERS WHERE RECEIPTID = :ID", {id}).value(0);
+    EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}}, {{"STATUS", status.toInt() + 1}}), 0);
+    EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}, {"DELIVERYDATE", Value()}}), 1);
+    EXPECT_EQ(markDocument("ORDERSITEM", id, {{"STATUS", 2}}), 1);
+    EXPECT_EQ(rows("SELECT DESCRIPTION, STATUS FROM ORDERS WHERE RECEIPTID = :ID", {id}),
+              QStringList{"Paket|" + status});
+    EXPECT_EQ(rows("SELECT STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID", {id}), QStringList{"2"});
+    EXPECT_THROW(markDocument("ORDERS", id, {{"STATUS = 3 --", 1}}), Error);
+
+    withdrawDocument({.kind = 103, .id = id});
+    EXPECT_EQ(count("ORDERS") + count("ORDERSITEM"), 0);
+}
+
+} // namespace
+} // namespace kavrel
