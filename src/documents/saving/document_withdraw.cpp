@@ -47,6 +47,8 @@ public:
     void run() {
         lockBooks();
         readStored();
+        if (headerGone)
+            return takeBackLeftovers();
         refuse();
         takeBack();
         if (request.cancels)
@@ -66,6 +68,8 @@ private:
     Record storedHeader;
     /// Of the tables that name a document by ROOT and ROOTID, those that hold rows of it.
     QStringList held;
+    /// The header is not stored under the document's kind any more, only what it left behind.
+    bool headerGone = false;
 
     /// With the books held: what other workstations did before is in what is read.
     void readStored() {
@@ -75,7 +79,8 @@ private:
         header->UpdateTable = tables.header;
         header->Name = "qryMaster";
         header->LogTag = logTag;
-        if (header->IsEmpty())
+        headerGone = header->IsEmpty() && request.leftoversOfGoneHeader;
+        if (header->IsEmpty() && !headerGone)
             throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(id));
         const int stored = header->has("TRANSTYPE") ? (*header)["TRANSTYPE"].AsInteger() : 0;
         storedKind = stored != 0 && documentTableOf(stored).table.compare(tables.header, Qt::CaseInsensitive) == 0
@@ -111,15 +116,7 @@ private:
     /// What the document moved, and what it did to others, in the order in which the screens take it back.
     void takeBack() {
         documentRules->takeBackBeside(storedKind, id);
-        EntegreGeriAl(storedKind, id, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
-        for (const QString& table : held)
-            // A cancelled document keeps the plan that it was made with.
-            if (!request.cancels || table != "DCPLAN")
-                takeBackRowsByRoot(table, storedKind, storedKind, id);
-        takeBackAsTarget();
-        documentRules->takeBackReservations(storedKind, id);
-        documentRules->takeBackShelfEntries(storedKind, id);
-        CostTransDelete(storedKind, id);
+        takeBackMovementsAndLinks();
         for (const KeptRows& kept : keptRows) {
             if (request.cancels || tables.header != kept.header)
                 continue;
@@ -131,6 +128,27 @@ private:
                 db().execute(
                     QString("DELETE FROM %1 WHERE").arg(kept.table) + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
         }
+    }
+
+    /// Its movements, the links that took of their sources and the sources that took of it, its reservations, shelf
+    /// entries and costs.
+    void takeBackMovementsAndLinks() {
+        EntegreGeriAl(storedKind, id, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+        for (const QString& table : held)
+            // A cancelled document keeps the plan that it was made with.
+            if (!request.cancels || table != "DCPLAN")
+                takeBackRowsByRoot(table, storedKind, storedKind, id);
+        takeBackAsTarget();
+        documentRules->takeBackReservations(storedKind, id);
+        documentRules->takeBackShelfEntries(storedKind, id);
+        CostTransDelete(storedKind, id);
+    }
+
+    /// What a document whose header has gone left behind, and its lines. Without its header there is no date, voucher
+    /// or screen's log to ask of it.
+    void takeBackLeftovers() {
+        takeBackMovementsAndLinks();
+        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
     }
 
     /// Rows of ROOTTRANS that tie the document's lines to the lines of their sources (an instalment sale's): the

@@ -30,6 +30,9 @@ struct WithdrawRequest {
     QString reason; ///< of a cancel, added to DESCRIPTION2
     /// The screen that the document is withdrawn from: its change log and its record log. 0 writes no change log.
     int formCode = 0;
+    /// Of a document whose header may have gone elsewhere: when it has, what the document left behind goes (its lines,
+    /// movements, links and what its links took of their sources), rather than being refused as not found.
+    bool leftoversOfGoneHeader = false;
 };
 
 void withdrawDocument(const WithdrawRequest& request);

@@ -167,15 +167,7 @@ void IrsaliyeGeriAl(const Ticket& ticket, const DocumentKinds& kinds) {
     const int id = ticket.documentId();
     if (id <= 0)
         return;
-    if (!documentRows(kinds.tblNameFis, id).IsEmpty())
-        return withdrawDocument({.kind = kinds.IrsaliyeTipi, .id = id});
-    EntegreGeriAl(kinds.IrsaliyeTipi, id, {"STOCKTRANS", "ACTTRANS"});
-    KaynakSatirGuncelle("ORDERSTRANS", kinds.IrsaliyeTipi, id, nullptr, "-");
-    db().execute("DELETE FROM ORDERSTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId,
-                 kinds.IrsaliyeTipi, id);
-    db().execute("DELETE FROM " + kinds.tblNameFisItem +
-                     " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
-                 session().CompanyId, session().CPeriodId, id);
+    withdrawDocument({.kind = kinds.IrsaliyeTipi, .id = id, .leftoversOfGoneHeader = true});
 }
 
 Record headerOf(const Ticket& ticket, const QString& plate, const QString& number, int type, const DocumentKinds& kinds,

@@ -114,6 +114,21 @@ TEST_F(DocumentWithdraw, AnInvoicedDispatchCanNeitherChangeNorGoAndNothingOfItCh
     EXPECT_EQ(count("DELIVERY"), 0);
 }
 
+/// Of a document whose header has gone, as a weighbridge ticket's dispatch whose goods turned round, what it left
+/// behind goes when the caller says that the header may have gone; else it is not found.
+TEST_F(DocumentWithdraw, WhatADocumentWithoutItsHeaderLeftBehindGoesWhenTheCallerAsks) {
+    orderAndDispatch();
+    db().execute("DELETE FROM DELIVERY WHERE RECEIPTID = :ID", dispatched);
+    EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused);
+    EXPECT_EQ(count("DELIVERYITEM"), 1);
+
+    withdrawDocument({.kind = 102, .id = dispatched, .leftoversOfGoneHeader = true});
+    EXPECT_EQ(count("DELIVERYITEM") + count("ORDERSTRANS"), 0);
+    EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 102 AND ROOTID = %1").arg(dispatched)), 0);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(orderLine(), QStringList{"0|2"}) << "the order line is open again";
+}
+
 TEST_F(DocumentWithdraw, AnInvoiceThatAReturnTookLinesOfOrThatHasAVoucherStays) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     const int sold = saveDocument(sale).id;
