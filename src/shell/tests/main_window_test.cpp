@@ -110,9 +110,11 @@ TEST_F(Shell, TheMenuHidesWhatIsDeniedAndDisablesWhatTheProgramLacks) {
 }
 
 TEST_F(Shell, TheMenuBarIsReachedWithAltAndItsEntriesHaveKeyLetters) {
-    EXPECT_THAT(withMnemonics({"Stok", "Satış", "Sipariş", "Çek & Senet", "&Geri", "Genel", "İrsaliye"}),
-                ElementsAre("&Stok", "S&atış", "Si&pariş", "Ç&ek && Senet", "&Geri", "Ge&nel", "İ&rsaliye"))
-        << "plain letters first, and neither i nor ı, whose case the language changes";
+    EXPECT_THAT(withMnemonics({"Stok", "Satış", "Sipariş", "Çek & Senet", "&Geri", "Genel", "İrsaliye",
+                               "Ödeme && Tahsilat Tipleri"}),
+                ElementsAre("&Stok", "S&atış", "Si&pariş", "Ç&ek && Senet", "&Geri", "Ge&nel", "İ&rsaliye",
+                            "Ödeme && &Tahsilat Tipleri"))
+        << "plain letters first, and neither i nor ı, whose case the language changes; a caption's \"&&\" is one \"&\"";
 
     Screen window = openMainWindow();
     auto& bar = *qobject_cast<QMenuBar*>(window.control("menuBar").widget());

@@ -52,6 +52,25 @@ std::vector<MenuItem*> shownItems(const std::vector<MenuItem*>& items) {
     return shown;
 }
 
+/// A caption as the toolkit shows it, with the letter at `marked` as its key letter. A caption's "&&" already stands
+/// for one "&" and stays as it is; a lone "&" is doubled so that it shows too.
+QString escaped(const QString& caption, qsizetype marked) {
+    QString text;
+    for (qsizetype at = 0; at < caption.size(); ++at) {
+        if (at == marked)
+            text += '&';
+        if (caption[at] != '&') {
+            text += caption[at];
+        } else if (at + 1 < caption.size() && caption[at + 1] == '&') {
+            text += "&&";
+            ++at;
+        } else {
+            text += "&&";
+        }
+    }
+    return text;
+}
+
 QStringList captionsOf(const std::vector<MenuItem*>& items) {
     QStringList captions;
     for (const MenuItem* item : items)
@@ -73,17 +92,16 @@ QStringList withMnemonics(const QStringList& captions) {
             shown << caption;
             continue;
         }
-        QString text = QString(caption).replace('&', "&&");
+        qsizetype marked = -1;
         for (const qsizetype at : candidates(caption)) {
             const QChar letter = caption[at].toLower();
             if (taken.contains(letter))
                 continue;
             taken << letter;
-            // Each "&" before it was doubled.
-            text.insert(at + caption.left(at).count('&'), '&');
+            marked = at;
             break;
         }
-        shown << text;
+        shown << escaped(caption, marked);
     }
     return shown;
 }
