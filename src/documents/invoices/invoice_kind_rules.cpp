@@ -87,6 +87,28 @@ const KindRulesRegistration invoicesAndReturns{{
         },
 }};
 
+/// The full exemptions of the VAT law, 301 to 350; 351 is the code of what is not exempted.
+bool isFullExemption(const QString& code) {
+    bool number = false;
+    const int value = code.trimmed().toInt(&number);
+    return number && value >= 301 && value <= 350;
+}
+
+// A sale under a full exemption charges no VAT: what it charged would be reported exempted and still be owed.
+const KindRulesRegistration fullExemptions{{
+    .kinds = {SalesInvoice},
+    .complete =
+        [](const DocumentInSave& document) {
+            const DataSet& header = document.header;
+            if (!header.has("EXCLUDEREASON") || !header.has("VATSUM"))
+                return;
+            const QString code = header["EXCLUDEREASON"].AsString().trimmed();
+            if (isFullExemption(code) && header["VATSUM"].AsFloat() != 0)
+                throw SaveRefused(code + " tam istisnadır: istisnalı faturada KDV hesaplanamaz.\r\nSatırların KDV "
+                                         "oranını 0 yapınız ya da istisna nedenini değiştiriniz.");
+        },
+}};
+
 // The save has counted what the return takes back of its invoices.
 const KindRulesRegistration salesReturns{{
     .kinds = {SalesReturn},

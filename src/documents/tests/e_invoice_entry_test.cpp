@@ -226,6 +226,21 @@ TEST_F(EInvoiceEntry, AnExportExemptionOnADomesticTypeAsksBeforeItGoesToTheDomes
     EXPECT_FALSE(feed.save().editing());
 }
 
+// Under a full exemption the lines carry no VAT; the code of what is not exempted carries it.
+TEST_F(EInvoiceEntry, AFullExemptionRefusesTheSaleWhileItChargesVat) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 3}}, {{"EXCLUDEREASON", "301"}});
+    ASSERT_NE(invoice.text("VATSUM"), "0,00");
+    answer(Yes).to("bir ihracat istisnasıdır");
+    expectMessage("301 tam istisnadır: istisnalı faturada KDV hesaplanamaz.");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE"), 0) << "nothing of the refused sale is stored";
+    invoice.screenshot("full_exemption_refused");
+
+    invoice.enter({{"EXCLUDEREASON", "351"}});
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE", "EXCLUDEREASON = '351' AND VATSUM > 0"), 1);
+}
+
 TEST_F(EInvoiceEntry, ThePublicSectorWantsClassifiedGoodsAndAReasonForMissingVat) {
     setDocumentType(101, {{"ISGOVINVOICE", true}});
     auto invoice = draft(101, "120.001", {{"KALEM", 1, {}, {{"VAT", "0"}}}}, {{"ACTNO_GOV", "120.001"}});
