@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <execinfo.h>
@@ -594,6 +595,22 @@ TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNo
     answer(Yes).to("Silmek");
     invoice.remove();
     EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 0);
+}
+
+// Typed as a clerk types a line: a quantity, Insert, and the next line's code.
+TEST_F(Invoices, InsertPostsTheOpenCellAndStartsALineWhereANumberTakesOnlyNumbers) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").type("1x0");
+    const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "typing opens the cell's editor";
+    EXPECT_EQ(editor->text(), "10") << "a quantity takes no letter";
+    invoice.press("Ins");
+    EXPECT_THAT(invoice.rows("DBGDetail", {"CARDNO", "QUANTITY"}), ElementsAre("KALEM|10", "|"))
+        << "the quantity is posted and a new line begun";
+    invoice.clickCell("DBGDetail", 1, "CARDNO").type("DEFTER\n");
+    invoice.screenshot("line_after_insert");
+    EXPECT_THAT(invoice.rows("DBGDetail", {"CARDNO", "QUANTITY"}), testing::Contains("KALEM|10"));
+    EXPECT_THAT(invoice.rows("DBGDetail", {"CARDNO"}), ElementsAre("KALEM", "DEFTER"));
 }
 
 TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {

@@ -500,7 +500,7 @@ void LineEditor::keyPressEvent(QKeyEvent* event) {
     if (kind_ == EditKind::Number && event->key() == Qt::Key_Period && event->modifiers() == Qt::KeypadModifier &&
         !isReadOnly())
         insert(",");
-    else if (!isReadOnly() && typingPassesLimit(*event))
+    else if (!isReadOnly() && (typingPassesLimit(*event) || typesNoNumber(*event)))
         event->accept();
     else
         QLineEdit::keyPressEvent(event);
@@ -514,6 +514,16 @@ bool LineEditor::typingPassesLimit(const QKeyEvent& event) const {
     if (limit <= 0 || typed.isEmpty() || !typed[0].isPrint() || event.modifiers() & Qt::ControlModifier)
         return false;
     return text().size() - selectedText().size() + typed.size() > limit;
+}
+
+/// A number's edit takes only what a number is written with: its digits, signs and separators.
+bool LineEditor::typesNoNumber(const QKeyEvent& event) const {
+    const Field* bound = editor_ ? editor_->field() : nullptr;
+    if (kind_ != EditKind::Number || (bound && bound->isText()) || event.modifiers() & Qt::ControlModifier)
+        return false;
+    const QString typed = event.text();
+    return !typed.isEmpty() && typed[0].isPrint() &&
+           !std::ranges::all_of(typed, [](QChar sign) { return sign.isDigit() || QString(".,+-").contains(sign); });
 }
 
 void LineEditor::mousePressEvent(QMouseEvent* event) {

@@ -83,6 +83,7 @@ private:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool typingPassesLimit(const QKeyEvent& event) const;
+    bool typesNoNumber(const QKeyEvent& event) const;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -132,8 +132,10 @@ void GridWidget::handleKey(KeyEvent& key) {
             closeEditor(false);
             key.swallow();
         }
+        // Insert posts the cell as a move does, and then starts the line.
         const bool leavesCell = key.Key == Qt::Key_Return || key.Key == Qt::Key_Tab || key.Key == Qt::Key_Up ||
-                                key.Key == Qt::Key_Down || key.Key == Qt::Key_PageUp || key.Key == Qt::Key_PageDown;
+                                key.Key == Qt::Key_Down || key.Key == Qt::Key_PageUp || key.Key == Qt::Key_PageDown ||
+                                (key.is("Ins") && view_->canInsert());
         if (!leavesCell)
             return;
         // A handler that refuses the line, or sends the user to another cell, has the last word.
