@@ -194,22 +194,47 @@ void TfrmFISCLASS::upFormBeforeCreate() {
     restrictProjects();
 }
 
+namespace {
+
+/// The lines' menu items that take lines over from other documents, with their commands.
+struct TakeOver {
+    const char *item, *command, *caption;
+};
+constexpr TakeOver takeOvers[] = {{"miSiparis", "Siparis", "Sipariş Seç"},
+                                  {"miIrsaliye", "Irsaliye", "İrsaliye Seç"},
+                                  {"miStokTalep", "StokTalep", "Malzeme Talebi Seç"}};
+
+} // namespace
+
 /// The lines' menu takes lines over from other documents; the row of a new line names those takings and their keys,
 /// so that a clerk at the lines finds them without the menu.
 void TfrmFISCLASS::offerTakeOversOnTheNewLine() {
-    struct TakeOver {
-        const char *item, *command, *caption;
-    };
     QStringList offered;
-    for (const TakeOver& takeOver :
-         {TakeOver{"miSiparis", "Siparis", "Sipariş Seç"}, TakeOver{"miIrsaliye", "Irsaliye", "İrsaliye Seç"},
-          TakeOver{"miStokTalep", "StokTalep", "Malzeme Talebi Seç"}}) {
+    for (const TakeOver& takeOver : takeOvers) {
         const QString key = keyOfCommand(takeOver.command);
         if (get<MenuItem>(takeOver.item).Visible && !key.isEmpty())
             offered << TranslateText(takeOver.caption, ClassName()) + " [" + key + "]";
     }
     if (!offered.isEmpty())
         DBGDetailBand.NewItemRowText = DBGDetailBand.NewItemRowText() + " · " + offered.join(" · ");
+}
+
+/// A take-over's key works wherever its hint, on the row of a new line, is in sight: from the header too, and before
+/// the lines were ever entered.
+bool TfrmFISCLASS::takeOverByKey(KeyEvent& key) {
+    const QString command = commandOfKey(key);
+    for (const TakeOver& takeOver : takeOvers) {
+        if (command != takeOver.command)
+            continue;
+        auto& item = get<MenuItem>(takeOver.item);
+        if (!item.Visible || !qryMaster.editing() || !isDetailPageShown())
+            return false;
+        // Its menu is the lines' and is not usable from the header: the item is clicked as the menu would.
+        key.swallow(); // first: the picker may end in an abort
+        item.Click();
+        return true;
+    }
+    return false;
 }
 
 void TfrmFISCLASS::readKindSettings() {

@@ -385,6 +385,7 @@ private:
     void goToQuantityOnceCardIsKnown(const GridColumn& column);
     bool tabbing_ = false; ///< the key being handled is Tab
     void offerTakeOversOnTheNewLine();
+    bool takeOverByKey(KeyEvent& key);
     void keepLineNumber(Field& number);
     void askForLotsAndSerials();
     // slip_saving.cpp

@@ -128,6 +128,8 @@ void TfrmFISCLASS::DBGDetailBandEditValueChanged(GridColumn& column) {
 
 void TfrmFISCLASS::FormKeyDown(KeyEvent& key) {
     tabbing_ = key.is("Tab");
+    if (!key.swallowed() && takeOverByKey(key))
+        return;
     TfrmupFisForm::FormKeyDown(key);
 }
 

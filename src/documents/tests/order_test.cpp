@@ -216,6 +216,36 @@ TEST_F(Orders, AnOrderLinesBarcodeTicksItInThePicker) {
     dispatch.cancel();
 }
 
+// The row of a new line names the take-overs' keys; they work from wherever that row is in sight.
+TEST_F(Orders, ATakeOversKeyWorksFromTheHeaderAndOnceALineExists) {
+    order(103, "120.001", {{"KALEM", 10}});
+    auto dispatch = draft(102, "120.001", {});
+    EXPECT_TRUE(dispatch.grid("DBGDetail").NewItemRowText().contains("Sipariş Seç [Ctrl+Alt+7]"));
+    int picked = 0;
+    whenShown("TfrmOrderSelection", [&](Screen picker) {
+        ++picked;
+        picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam");
+    });
+    dispatch.focus("ACTNO").press("Ctrl+Alt+7");
+    EXPECT_EQ(picked, 1) << "from the header, before the lines were entered";
+    EXPECT_THAT(dispatch.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|10"));
+    dispatch.save();
+
+    auto invoice = draft(101, "120.001", {{"DEFTER", 1}});
+    EXPECT_TRUE(invoice.grid("DBGDetail").NewItemRowText().contains("İrsaliye Seç [Ctrl+Alt+6]"));
+    EXPECT_TRUE(invoice.grid("DBGDetail").NewItemRow()) << "the hint stays once a line exists";
+    whenShown("TfrmDeliverySelect", [&](Screen picker) {
+        ++picked;
+        picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam");
+    });
+    invoice.focus("ACTNO").press("Ctrl+Alt+6");
+    EXPECT_EQ(picked, 2);
+    invoice.screenshot("dispatch_taken_over_by_key");
+    EXPECT_THAT(invoice.lines({"CARDNO", "QUANTITY"}), ElementsAre("DEFTER|1", "KALEM|10"));
+    answer(Yes).to("Vazgeçmek");
+    invoice.cancel();
+}
+
 TEST_F(Orders, ADispatchDeliversPartOfAnOrderThroughThePicker) {
     const auto delivered = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"); };
     order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
