@@ -835,6 +835,21 @@ TEST_F(Books, TheJournalCarriesItsTotalsFromPageToPage) {
     for (const QString& page : ledger.mid(1))
         EXPECT_TRUE(page.contains(QRegularExpression("Alacak Bakiye (100 KASA|770 GENEL) "))) << page.left(300);
     EXPECT_THAT(ledger.back().toStdString(), Not(HasSubstr("Nakli Yekün")));
+    // The ledger is kept by account: what a page carries is its account's alone, so the debit less the credit that
+    // it carries is the balance of the account's last line on the page.
+    const auto amount = [](const QString& text) { return QString(text).remove('.').replace(',', '.').toDouble(); };
+    const QRegularExpression balance("([\\d.,]+) ([BA])\\s");
+    for (int page = 0; page + 1 < ledger.size(); ++page) {
+        const QRegularExpressionMatch foot = carried.match(ledger[page]), head = brought.match(ledger[page + 1]);
+        ASSERT_TRUE(foot.hasMatch() && head.hasMatch()) << page;
+        EXPECT_EQ(foot.captured(1) + ' ' + foot.captured(2), head.captured(1) + ' ' + head.captured(2)) << page;
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch& line : balance.globalMatch(ledger[page].left(foot.capturedStart())))
+            last = line;
+        ASSERT_TRUE(last.hasMatch()) << page;
+        const double left = amount(last.captured(1)) * (last.captured(2) == "B" ? 1 : -1);
+        EXPECT_DOUBLE_EQ(amount(foot.captured(1)) - amount(foot.captured(2)), left) << page << ' ' << foot.captured(0);
+    }
     books.click("Muavin Defter").fill("ACCNOSTART", "770.001").fill("ACCNOEND", "770.001").click("btnYazdir");
     const QStringList subsidiary = previewPages(*findForm("TfrmReportPreview"), "subsidiary_pages");
     ASSERT_GT(subsidiary.size(), 1);
