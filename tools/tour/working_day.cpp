@@ -255,17 +255,29 @@ private:
         books.close();
     }
 
-    /// The sample's vouchers have no journal numbers yet: the prints say so on every page.
+    /// The day's vouchers are numbered with the sample's before the books are printed.
     void printBooks() {
         diary.step("Print the journal and the general ledger");
+        sample::numberTheJournal(*this);
+        diary.check(
+            "Vouchers without a journal number",
+            db().scalar("SELECT COUNT(*) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND ISNULL(ACCBOOKNO, 0) = 0")
+                .toString(),
+            "0");
+        diary.check("Vouchers numbered \"1\"",
+                    db().scalar("SELECT COUNT(*) FROM ACCRECEIPT WHERE" + CompanyPeriodCond() +
+                                " AND RECEIPTNO IN ('1', '01', '000001')")
+                        .toString(),
+                    "1");
         Screen books = openFromMenu(LedgerBooks);
         for (const auto& [tab, file] : {std::pair("Yevmiye Defteri", "journal"), {"Defteri Kebir", "general_ledger"}}) {
             books.click(tab).click("btnYazdir");
             Screen preview = *activeForm();
             const QStringList pages = exportAs(preview, file + QString(".pdf"));
             diary.note("Pages", QString::number(pages.size()));
-            diary.checkHolds("First page", pages.value(0), {"NUMARALANMAMIŞ DÖKÜM", "Nakli Yekün"});
-            diary.checkHolds("Second page", pages.value(1), {"NUMARALANMAMIŞ DÖKÜM", "Önceki Sayfadan Devreden"});
+            diary.checkHolds("First page", pages.value(0), {"Nakli Yekün"});
+            diary.checkHolds("Second page", pages.value(1), {"Önceki Sayfadan Devreden"});
+            diary.check("Unnumbered", QString::number(pages.join(u' ').count("NUMARALANMAMIŞ")), "0");
             diary.keep(firstPageOf(diary.file(file + QString(".pdf"))), file);
             preview.close();
         }

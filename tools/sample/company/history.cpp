@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
+#include "core/screens/dispatcher.h"
 #include "platform/data/formats.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tools/sample/company/cards.h"
@@ -83,8 +84,13 @@ private:
         postVoucher(user, form);
     }
 
+    /// Early in a year its months are fewer than three so far: the days are drawn closer, so that the history keeps
+    /// to the calendar year that is the company's period, and to the days already past.
     QString dateOf(int day) const {
-        return firstTradingDay().addDays(month * DaysInMonth + day).toString("dd.MM.yyyy");
+        const int span = Months * DaysInMonth;
+        const qint64 past = firstTradingDay().daysTo(QDate::currentDate());
+        const qint64 offset = month * DaysInMonth + day;
+        return firstTradingDay().addDays(past < span ? offset * past / span : offset).toString("dd.MM.yyyy");
     }
 
     static double balanceOf(const Account& account) {
@@ -118,7 +124,10 @@ void openTheBooks() {
 
 } // namespace
 
-QDate firstTradingDay() { return QDate::currentDate().addDays(-Months * DaysInMonth); }
+QDate firstTradingDay() {
+    const QDate today = QDate::currentDate();
+    return std::max(QDate(today.year(), 1, 1), today.addDays(-Months * DaysInMonth));
+}
 
 void enterHistory(ScreenScript& user) {
     openTheBooks();
@@ -126,6 +135,27 @@ void enterHistory(ScreenScript& user) {
     for (int month = 0; month < Months; ++month)
         clerk.work(month);
     user.closeAllForms();
+    numberTheJournal(user);
+}
+
+void numberTheJournal(ScreenScript& user) {
+    enum Numbering { VoucherNumbers = 0, JournalNumbers = 1 };
+    constexpr int Yearly = 3, LedgerBooks = 904;
+    ExecuteForm(nullptr, "frmMuhRapor", LedgerBooks);
+    if (!dispatcher().lastOpened)
+        throw Error("The books did not open.");
+    Screen books = *dispatcher().lastOpened.get();
+    books.click("Yevmiye Defteri").click("Fiş Numaralandır");
+    for (const Numbering numbering : {VoucherNumbers, JournalNumbers}) {
+        books.edit("rgSiralamaTip").setEditValue(numbering);
+        if (numbering == VoucherNumbers)
+            books.edit("rgNumaraTipi").setEditValue(Yearly);
+        books.edit("edNo").setEditValue(1);
+        user.answer(Yes).to("Numaralandırma İşlemini Yapmak İstediğinize Eminmisiniz?");
+        user.expectMessage("Numarlandırma Tamamlandı!");
+        books.click("btnNumarala");
+    }
+    books.close();
 }
 
 void postVoucher(ScreenScript& user, CardDriver& document, const std::function<void(Screen)>& review) {

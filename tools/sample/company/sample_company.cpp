@@ -20,7 +20,7 @@ PeriodKey addCompany() {
     const int year = QDate::currentDate().year();
     return createCompany({.code = CompanyCode,
                           .name = "Örnek Büro Malzemeleri Ltd. Şti.",
-                          .start = std::min(QDate(year, 1, 1), firstTradingDay()),
+                          .start = QDate(year, 1, 1),
                           .finish = QDate(year, 12, 31),
                           .periodCode = QString::number(year),
                           .details = {{"TAXOFFICE", "Ulus"},
