@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/ui/application.h"
 #include "platform/ui/grid/column_widths.h"
 #include "platform/ui/grid/grid_output.h"
 #include "platform/ui/grid/grid_widget.h"
@@ -231,8 +232,13 @@ TEST_F(Grids, ABlankLineIsDroppedEvenWithDefaults) {
 }
 
 TEST_F(Grids, RefusedInputStaysInItsCellAndARefusedLineInItsRow) {
+    // A number's cell takes no letter typed, but a paste may bring some.
+    screen.clickCell("grdSales", 0, "TOTAL").type("a5b");
+    EXPECT_EQ(view.column("TOTAL").Text(), "5");
+    screen.press("Esc");
+    setClipboardText("abc");
     expectMessage("abc");
-    screen.clickCell("grdSales", 0, "TOTAL").type("abc\n");
+    screen.clickCell("grdSales", 0, "TOTAL").press("Ctrl+V Enter");
     EXPECT_EQ(view.column("TOTAL").Text(), "abc");
     screen.press("Esc Esc");
     EXPECT_EQ(sales["TOTAL"].AsFloat(), 1200.1);
