@@ -202,7 +202,8 @@ private:
         slip.addLine({{"CASHNO", sample::CashBox}, {"TOTAL", "6000"}, {"DESCRIPTION", "Peşinat"}});
         save(slip, "payment");
         diary.check("The customer owes", balanceOf("ACT", Customer), "3.944,25");
-        diary.check("In the cash box", balanceOf("CASH", sample::CashBox), "21.000,00");
+        diary.check("In the cash box", balanceOf("CASH", sample::CashBox), "6.000,00");
+        diary.check("Cheques in the portfolio", balanceOf("CASH", sample::ChequePortfolio), "15.000,00");
         checkVoucher(slip, "payment_voucher", {"100.01|6.000,00|0,00", "120.01|0,00|6.000,00"});
         slip.close();
     }
@@ -239,9 +240,9 @@ private:
         whenShown("TfrmSorguSonucu", [this](Screen result) {
             const QStringList rows = result.rows({}, {"HESAPNO", "BORCBAKIYE", "ALACAKBAKIYE"});
             diary.check("Balances: debit, credit", rows.filter(QRegularExpression(R"(^\d{3}\|)")),
-                        {"100|21.000,00|0,00", "102|344.699,84|0,00", "120|48.694,10|0,00", "153|235.588,00|0,00",
-                         "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19", "500|0,00|250.000,00",
-                         "600|0,00|238.082,75"});
+                        {"100|6.000,00|0,00", "101|15.000,00|0,00", "102|344.699,84|0,00", "120|48.694,10|0,00",
+                         "153|235.588,00|0,00", "191|45.876,80|0,00", "320|0,00|161.464,80", "391|0,00|46.311,19",
+                         "500|0,00|250.000,00", "600|0,00|238.082,75"});
             diary.keep(result, "trial_balance");
             result.close();
         });

@@ -55,7 +55,7 @@ constexpr Stock stockList[] = {
 };
 
 constexpr std::pair<const char*, const char*> ledgerAccounts[] = {
-    {"100.01", "Merkez Kasa"}, {"102.01", "Vadesiz TL Hesabı"}, {CustomersAccount, "Yurtiçi Alıcılar"},
+    {"100.01", "Merkez Kasa"}, {"101.01", "Müşteri Çekleri"}, {"102.01", "Vadesiz TL Hesabı"}, {CustomersAccount, "Yurtiçi Alıcılar"},
     {"153.01", "Büro Malzemeleri"}, {"320.01", "Yurtiçi Satıcılar"}, {"600.01", "Büro Malzemesi Satışları"},
     {"610.01", "Satıştan İadeler"}, {CapitalAccount, "Ödenmiş Sermaye"},
 };
@@ -146,6 +146,8 @@ void addMoneyCards() {
     addAccounts(customers(), Customer, CustomersAccount);
     addAccounts(suppliers(), Supplier, "320.01");
     addCard("CASH", CashBox, "Merkez Kasa", {{"CASHTYPE", Cash}, {"CURRCODE", "TL"}, {"ACCID", idOf("ACC", "100.01")}});
+    addCard("CASH", ChequePortfolio, "Çek Portföyü",
+            {{"CASHTYPE", Cash}, {"CURRCODE", "TL"}, {"ACCID", idOf("ACC", "101.01")}});
     addBankAccount();
 }
 

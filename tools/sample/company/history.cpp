@@ -14,7 +14,8 @@ namespace {
 constexpr int Months = 3, DaysInMonth = 30;
 constexpr double Capital = 250'000;
 constexpr int VoucherForm = 901;
-enum MoneySlip { BankPayment = 404, CashCollection = 406, BankCollection = 407 };
+enum MoneySlip { BankPayment = 404, BankCollection = 407 };
+constexpr int CustomerChequeEntry = 503;
 
 /// Enters the documents of one month after the other. Quantities follow from the month and the card, so that every
 /// copy of the company has the same figures.
@@ -52,12 +53,20 @@ private:
         }
     }
 
-    /// One customer a month leaves his debt open, and one pays a part of it in cash.
+    /// One customer a month leaves his debt open, and one pays a part of it by a cheque, which goes to the portfolio.
     void collect() {
         const auto customer = [this](int index) { return customers()[(month + index) % customers().size()]; };
-        settle(cashCollections, 21, customer(1), "CASHNO", CashBox, 5000);
+        receiveCheque(21, customer(1), 5000);
         for (int index = 2; index < std::ssize(customers()); ++index)
             settle(bankCollections, 21 + index, customer(index), "BANKNO", Bank, balanceOf(customer(index)));
+    }
+
+    void receiveCheque(int day, const Account& account, double amount) {
+        chequeEntries.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}, {"CASHNO", ChequePortfolio}});
+        chequeEntries.addLine({{"CSNO", QString("MÇ-%1").arg(month + 1, 3, 10, QChar('0'))},
+                               {"DUEDAY", "60"},
+                               {"TOTAL", formatNumber(amount, "0.00")}});
+        saveWithVoucher(chequeEntries);
     }
 
     void paySuppliers() {
@@ -104,8 +113,8 @@ private:
     ScreenScript& user;
     int month = 0;
     CardDriver purchases = openDocuments(kind::PurchaseInvoice), sales = openDocuments(kind::SalesInvoice);
-    CardDriver cashCollections = openSlips(CashCollection), bankCollections = openSlips(BankCollection),
-               bankPayments = openSlips(BankPayment);
+    CardDriver bankCollections = openSlips(BankCollection), bankPayments = openSlips(BankPayment);
+    CardDriver chequeEntries = openCard("frmCekMusGiris", CustomerChequeEntry);
 };
 
 /// The partners pay the capital into the bank on the first day, before anything is traded.

@@ -11,6 +11,8 @@ inline constexpr auto UserCode = "AYSE";
 inline constexpr auto Password = "ornek";
 
 inline constexpr auto CashBox = "K-01", Bank = "B-01";
+/// The customers' cheques are kept in a portfolio of their own, under 101.
+inline constexpr auto ChequePortfolio = "K-CEK";
 /// The ledger account of all customers, and the group code that gives a stock its ledger accounts.
 inline constexpr auto CustomersAccount = "120.01", GoodsGroup = "TİCARİ MAL", CapitalAccount = "500.01";
 
