@@ -61,10 +61,13 @@ private:
             settle(bankCollections, 21 + index, customer(index), "BANKNO", Bank, balanceOf(customer(index)));
     }
 
+    /// The cheques fall due after today, one month after the other, so that the portfolio still holds them.
     void receiveCheque(int day, const Account& account, double amount) {
-        chequeEntries.add().enter({{"TRANSDATE", dateOf(day)}, {"ACTNO", account.number}, {"CASHNO", ChequePortfolio}});
+        const QString date = dateOf(day);
+        const qint64 dueIn = QDate::fromString(date, "dd.MM.yyyy").daysTo(QDate::currentDate()) + 30 * (month + 1);
+        chequeEntries.add().enter({{"TRANSDATE", date}, {"ACTNO", account.number}, {"CASHNO", ChequePortfolio}});
         chequeEntries.addLine({{"CSNO", QString("MÇ-%1").arg(month + 1, 3, 10, QChar('0'))},
-                               {"DUEDAY", "60"},
+                               {"DUEDAY", QString::number(dueIn)},
                                {"TOTAL", formatNumber(amount, "0.00")}});
         saveWithVoucher(chequeEntries);
     }
