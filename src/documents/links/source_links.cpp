@@ -78,16 +78,11 @@ const QString ofDocument = inPeriod + " AND RECEIPTID = :RECEIPTID";
 const QString ofLine = ofDocument + " AND ITEMNO = :ITEMNO";
 const QString takenByDocument = " AND ROOT = :ROOT AND ROOTID = :ROOTID";
 
-/// A line recomputed from all its links closes when they reach its quantity exactly.
+/// A line is open while its links fall short of its quantity. Only the binary noise of a sum of quantities counts as
+/// equal (0.1 and 0.7 deliver a line of 0.8); a quantity short in any of its decimals leaves the line open.
 QString lineStatus(const QString& closedByHand = "1 = 0") {
-    return "CASE WHEN ISNULL(QUANTITY, 0) > ISNULL(DQUANTITY, 0) AND NOT (" + closedByHand + ") THEN 2 ELSE 3 END";
-}
-
-/// A line that a document's links add to or take from compares at five decimals, so that the binary noise of the
-/// running quantity leaves no line open.
-QString lineStatusAtFiveDecimals() {
-    return "CASE WHEN CAST(ISNULL(QUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(DQUANTITY, 0) AS DECIMAL(28, 5))"
-           " THEN 2 ELSE 3 END";
+    return "CASE WHEN ISNULL(QUANTITY, 0) - ISNULL(DQUANTITY, 0) > 0.000000000001 * ABS(ISNULL(QUANTITY, 0)) AND NOT (" +
+           closedByHand + ") THEN 2 ELSE 3 END";
 }
 
 QString headerStatus(const QString& linesOfDocument) {
@@ -206,9 +201,7 @@ void updateLines(const Source& source, const DataSet& links, bool adding, bool o
                 source, link, ofAllLinks, ownQuantityOnly ? std::optional(row["QUANTITY"].AsFloat()) : std::nullopt);
 
         const bool closedByHand = adding && row["MANUELCLOSE"].AsBoolean();
-        execute("UPDATE " + source.lines + " SET STATUS = " + (closedByHand ? "3" : lineStatusAtFiveDecimals()) +
-                    ofLine,
-                link);
+        execute("UPDATE " + source.lines + " SET STATUS = " + (closedByHand ? "3" : lineStatus()) + ofLine, link);
     }
     updateHeaders(source, documents, true);
 }

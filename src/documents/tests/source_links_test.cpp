@@ -69,12 +69,48 @@ TEST_F(SourceLinks, AnOrderClosesWithItsLastDeliveryAndOpensWhenThatGoes) {
     EXPECT_EQ(count("ORDERSTRANS"), 2);
 }
 
-TEST_F(SourceLinks, AMaterialRequestLineClosesAtFiveDecimals) {
+TEST_F(SourceLinks, AMaterialRequestLineClosesWithTheNoiseOfItsSum) {
     source("STOCKREQ", {0.8});
     link("STOCKREQTRANS", 303, 1, 1, 0.1);
     link("STOCKREQTRANS", 303, 1, 1, 0.7);
     KaynakSatirGuncelle("STOCKREQTRANS", 303, 1, nullptr, "+");
     EXPECT_EQ(stateOf("STOCKREQ"), "3 0.8|3");
+}
+
+/// Only the binary noise of a sum counts as delivered: a quantity short in any decimal keeps its line open, whether the
+/// line is recomputed from all its links or from those of the document that was saved.
+TEST_F(SourceLinks, ALineShortInItsLastDecimalStaysOpen) {
+    struct Case {
+        double ordered;
+        std::vector<double> taken;
+        int status;
+    };
+    const Case cases[] = {
+        {10, {9.999996}, 2},
+        {10, {9.99999}, 2},
+        {100000, {99999.99999}, 2},
+        {0.8, {0.1, 0.7}, 3},
+        {1, std::vector<double>(10, 0.1), 3},
+        {10, {10}, 3},
+        {10, {10.000001}, 3},
+        {0.000001, {0}, 2},
+    };
+    for (const auto& [ordered, taken, status] : cases) {
+        for (const bool everyLink : {true, false}) {
+            SCOPED_TRACE(
+                QString("%1 of %2, %3").arg(taken.front(), 0, 'g', 12).arg(ordered).arg(everyLink).toStdString());
+            db().execute("DELETE FROM ORDERS; DELETE FROM ORDERSITEM; DELETE FROM ORDERSTRANS");
+            source("ORDERS", {ordered});
+            for (const double quantity : taken)
+                link("ORDERSTRANS", 102, 1, 1, quantity);
+            if (everyLink)
+                withLinks(SetTransTableKeys, "ORDERSTRANS", 1);
+            else
+                KaynakSatirGuncelle("ORDERSTRANS", 102, 1, nullptr, "+");
+            EXPECT_EQ(count("ORDERSITEM", QString("STATUS = %1").arg(status)), 1);
+            EXPECT_EQ(count("ORDERS", QString("STATUS = %1").arg(status)), 1);
+        }
+    }
 }
 
 TEST_F(SourceLinks, AFailedUpdateRaisesAndKeepsTheLinks) {
