@@ -238,6 +238,7 @@ public:
                             .header = Record::of(*header),
                             .notices = notices,
                             .makesVoucher = root.AUTOACC,
+                            .stockWarnings = stockWarnings,
                             .documentType = documentRules->takeNumberedType()};
         saved.written = written;
         draft.id = id;
@@ -296,6 +297,7 @@ private:
     std::vector<Record> builtPlan;  ///< when the draft asks for its plan
     std::vector<TableRows> written; ///< of `SavedDocument`
     QStringList notices;
+    StockFindings stockWarnings; ///< of `SavedDocument`
     quint64 movementMark = 0;
     QStringList storedBudgets; ///< that the stored lines of a change counted in
 
@@ -630,9 +632,14 @@ private:
                 readings.push_back(std::move(*reading));
         db().readAhead(readings);
         zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get());
-        if (!StokMiktarKontrol(*header, checked, lots.get(), dispatched.get(), draft.kind, storedId, false) ||
-            !BlokKontrol(checked, draft.kind, storedId))
-            throw Abort(); // the check has shown why
+        // With the books held the save only refuses; what only warns, the caller shows once nothing is held.
+        StockFindings shortages =
+            findStockShortages(*header, checked, lots.get(), dispatched.get(), draft.kind, storedId, false);
+        if (shortages.refuses())
+            throw StockShortagesRefused(stockRefusalText(shortages), std::move(shortages));
+        stockWarnings = std::move(shortages);
+        if (const QString blocked = blockedStockRefusal(checked, draft.kind, storedId); !blocked.isEmpty())
+            throw SaveRefused(blocked);
     }
 
     void giveNumber() {

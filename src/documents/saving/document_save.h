@@ -2,6 +2,7 @@
 
 #include "documents/saving/document_draft.h"
 #include "platform/os/error.h"
+#include "stock/checks/negative_stock.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,19 +12,28 @@
 /// steps at which the kind's rules (`KindRules`) run, is described once, in docs/architecture.md under "The save of a
 /// document", and read top to bottom in `DocumentSave` (document_save.cpp).
 ///
-/// A refusal raises `SaveRefused` with its text, or `Abort` where a check has shown its own window (the stock's
-/// shortages), and any fault raises its `Error`; nothing is written: the save's transaction is rolled back, and the
+/// A refusal raises `SaveRefused` with its text (a shortage that blocks, stock that orders have blocked), and any
+/// fault raises its `Error`; nothing is written: the save's transaction is rolled back, and the
 /// draft stays as it was. Inside a transaction that the caller holds, the save takes part in it and commits nothing:
 /// a refusal then raises and the caller's transaction can no longer commit, and what follows the commit is the
 /// caller's (`afterDocumentCommit`). The save asks the user nothing: questions (credit risk, shelf movements that go,
 /// stock below minimum, a repeated number that may stay, the findings of `checkDraft` that ask) are the caller's,
-/// before the call; so is what must follow a commit on the screen, such as sending an e-document.
+/// before the call, and the stock that it found below zero where that only warns (`stockWarnings`) the caller's to show
+/// once the transaction is over; so is what must follow a commit on the screen, such as sending an e-document.
 namespace kavrel {
 
 /// A save that the rules refuse, with the text that tells the user why. Nothing of the document was written.
 class SaveRefused : public Error {
 public:
     using Error::Error;
+};
+
+/// Shortages that block: the text tells them, and the caller may show them in their window once nothing is held.
+class StockShortagesRefused : public SaveRefused {
+public:
+    StockShortagesRefused(const QString& text, StockFindings findings)
+        : SaveRefused(text), findings(std::move(findings)) {}
+    const StockFindings findings;
 };
 
 /// The posting engine failed on the document (a movement that the database refused): nothing of the document was
@@ -62,6 +72,9 @@ struct SavedDocument {
     /// document stays stored).
     QStringList notices;
     bool makesVoucher = false; ///< the accounting voucher follows the commit
+    /// Balances that the document took below zero where that only warns, found with the books held: the caller shows
+    /// them once the transaction is over.
+    StockFindings stockWarnings;
     /// The plan's rows as the save wrote them, with the keys that it gave them, under the name of the screen's query
     /// of them: for a screen that keeps them as stored rather than reading them back.
     std::vector<TableRows> written;

@@ -1,5 +1,6 @@
 // A document as a draft for the save of documents, and its save from there.
 #include "core/data/field_copy.h"
+#include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
@@ -28,6 +29,7 @@ QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
 
 void TfrmFISCLASS::store() {
     QStringList notices;
+    StockFindings stockWarnings;
     linesKeptBySave_ = false;
     linesAsStored_.clear();
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());
@@ -43,6 +45,7 @@ void TfrmFISCLASS::store() {
             requireAllDrafted();
             const SavedDocument saved = saveDocument(document);
             notices = saved.notices;
+            stockWarnings = saved.stockWarnings;
             // The type's row that the number read is locked until the commit: where the screen's own agrees with it
             // but for the counter, the screen keeps it after the commit (`afterSaveCommitted`).
             if (holdsTypeAsStored(saved.documentType))
@@ -68,10 +71,16 @@ void TfrmFISCLASS::store() {
             }
             return stored;
         });
+    } catch (const StockShortagesRefused& refusal) {
+        // Shown in their window, once nothing of the save is left.
+        RollBackTrans();
+        askAboutStockFindings(refusal.findings, Root.Root, documentId(), false);
+        throw Abort();
     } catch (const SaveRefused& refusal) {
         // Told as the screens tell a refusal, once nothing of the save is left.
         MessageAbort(refusal.message());
     }
+    showStockWarnings(stockWarnings, Root.Root, documentId());
     for (const QString& notice : notices)
         MsgUyar(notice);
 }

@@ -94,6 +94,26 @@ TEST_F(SaveLocks, ASaleRefusedForWantOfStockLeavesNothingAndItsNumberGoesToTheNe
     EXPECT_EQ(onHand("KALEM"), 97);
 }
 
+/// A shortage that only warns lets the sale go on: its window opens once the sale is stored and the books are free, so
+/// that no other workstation waits while the clerk reads it.
+TEST_F(SaveLocks, AShortageThatOnlyWarnsIsShownOnceTheSaleIsStored) {
+    setParameter("STOKMIKTARKONTROL_SMK", "920");
+    auto sale = draft(101, "120.001", {{"DEFTER", 1}, {"KALEM", 1000}});
+    int shown = 0;
+    whenShown("TfrmEldekiStokMiktarlari", [&](Screen shortages) {
+        ++shown;
+        EXPECT_EQ(sql::Connection(address()).scalar("SELECT COUNT(*) FROM INVOICE").toInt(), 1)
+            << "another workstation sees the sale, and the books, as committed";
+        EXPECT_THAT(shortages.rows("grdUyari", {"STOCKNO", "QEXIT"}), testing::ElementsAre("KALEM|1.000,00"));
+        shortages.screenshot("shortages_after_the_save");
+        shortages.close();
+    });
+    sale.save();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(sale.editing());
+    EXPECT_EQ(onHand("KALEM"), -900);
+}
+
 TEST_F(SaveLocks, ASealThatTheServerRefusesWithTheCommitLeavesNothingOfTheSale) {
     db().execute("CREATE TRIGGER REFUSE ON INVOICE AFTER INSERT, UPDATE AS RAISERROR('Kilitli', 16, 1)");
     auto sale = draft(101, "120.001", {{"KALEM", 5}});

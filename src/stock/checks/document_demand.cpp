@@ -40,7 +40,7 @@ double lineQuantity(const DataSet& lines, int row) {
     return valueIn(lines, row, lines.has("QUANTITYSUM") ? "QUANTITYSUM" : "QUANTITY").toDouble();
 }
 
-std::optional<KeyQuantities> StokMiktarKontrolDetayTabloGrupla(const DataSet& lines, const LineGrouping& grouping) {
+GroupedLines groupDocumentLines(const DataSet& lines, const LineGrouping& grouping) {
     const auto dispatched = rowsByLine(grouping.dispatchLinks);
     const auto lotsByLine = rowsByLine(grouping.lots);
     KeyQuantities totals;
@@ -63,14 +63,22 @@ std::optional<KeyQuantities> StokMiktarKontrolDetayTabloGrupla(const DataSet& li
             totals[key] += share;
             inLots += share;
         }
-        if (!SameFloat(inLots, quantity)) {
-            MsgUyar(QString("%1 Sıradaki '%2' Nolu Stoğun Lot Miktarı Eksik  Çıkılan Miktar : %3 Lot Miktar : %4")
-                        .arg(QString::number(itemNo), field("STOCKNO").toString(), formatNumber(quantity),
-                             formatNumber(inLots)));
-            return {};
-        }
+        if (!SameFloat(inLots, quantity))
+            return {.lotMismatch =
+                        QString("%1 Sıradaki '%2' Nolu Stoğun Lot Miktarı Eksik  Çıkılan Miktar : %3 Lot Miktar : %4")
+                            .arg(QString::number(itemNo), field("STOCKNO").toString(), formatNumber(quantity),
+                                 formatNumber(inLots))};
     }
-    return totals;
+    return {.totals = std::move(totals)};
+}
+
+std::optional<KeyQuantities> StokMiktarKontrolDetayTabloGrupla(const DataSet& lines, const LineGrouping& grouping) {
+    GroupedLines grouped = groupDocumentLines(lines, grouping);
+    if (!grouped.lotMismatch.isEmpty()) {
+        MsgUyar(grouped.lotMismatch);
+        return {};
+    }
+    return std::move(grouped.totals);
 }
 
 } // namespace kavrel

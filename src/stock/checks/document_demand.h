@@ -29,6 +29,12 @@ struct LineGrouping {
     /// Lines that it names were moved by their dispatch.
     const DataSet* dispatchLinks = nullptr;
 };
+/// The lines' quantities by key, or the text that tells the first line whose lots do not add up to it.
+struct GroupedLines {
+    KeyQuantities totals;
+    QString lotMismatch; ///< when not empty, the lines after that one were not grouped
+};
+GroupedLines groupDocumentLines(const DataSet& lines, const LineGrouping& grouping);
 /// Nothing, after a warning, when the lots of a line do not add up to it.
 std::optional<KeyQuantities> StokMiktarKontrolDetayTabloGrupla(const DataSet& lines, const LineGrouping& grouping);
 

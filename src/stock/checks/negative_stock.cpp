@@ -4,6 +4,7 @@
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "platform/data/formats.h"
@@ -48,13 +49,16 @@ class ShortageCheck {
 public:
     ShortageCheck(int root, int rootId, bool deleting) : root(root), rootId(rootId), deleting(deleting) {}
 
-    /// False when the lines' lots do not add up.
+    /// False when the lines' lots do not add up: `findings` then tells which.
     bool addLines(const DataSet& lines, const LineGrouping& grouping) {
-        const auto totals = StokMiktarKontrolDetayTabloGrupla(lines, grouping);
-        if (totals)
-            (grouping.side == StockSide::Entry ? entries : exits) = *totals;
+        GroupedLines grouped = groupDocumentLines(lines, grouping);
+        if (!grouped.lotMismatch.isEmpty()) {
+            lotMismatch = grouped.lotMismatch;
+            return false;
+        }
+        (grouping.side == StockSide::Entry ? entries : exits) = std::move(grouped.totals);
         receives |= grouping.side == StockSide::Entry;
-        return totals.has_value();
+        return true;
     }
 
     void addEntry(const BalanceKey& key, double quantity) {
@@ -69,28 +73,28 @@ public:
         return balancesReading(exits); // what a new document brings in cannot take anything below zero
     }
 
+    /// What was found; with the lots' warning nothing else is looked at.
+    StockFindings findings() {
+        StockFindings found{.lotMismatch = lotMismatch, .blocks = IsStockCheckBlocking()};
+        if (lotMismatch.isEmpty())
+            findShortages(found.shortages);
+        return found;
+    }
+
     /// Shows the shortages, and answers whether the operation may go on.
     bool passes() {
         const bool blocks = IsStockCheckBlocking();
         if (blocks)
             lockBooks();
-        findShortages();
-        if (shortages.empty())
-            return true;
+        const StockFindings found = findings();
         // Other workstations must not wait while the user reads.
-        if (blocks)
+        if (found.refuses())
             RollBackTrans();
-        showShortages(!blocks);
-        return !blocks;
+        return askAboutStockFindings(found, root, rootId, deleting);
     }
 
 private:
-    struct Shortage {
-        BalanceKey key;
-        double balance, quantity;
-    };
-
-    void findShortages() {
+    void findShortages(std::vector<StockShortage>& shortages) {
         const KeyQuantities saved = savedMovements();
         if (saved.empty())
             entries.clear(); // what a new document brings in cannot take anything below zero
@@ -100,15 +104,14 @@ private:
         KeyQuantities balances = currentBalances();
         for (const auto& [key, moved] : saved)
             balances[key] -= moved;
+        const auto test = [&](const BalanceKey& key, double balance, double change) {
+            if (exceeds(0, balance + (deleting ? 0 : change)))
+                shortages.push_back({key, roundDecimal(balance, 8), std::abs(change)});
+        };
         for (const auto& [key, quantity] : entries)
             test(key, balances[key], quantity);
         for (const auto& [key, quantity] : exits)
             test(key, balances[key], -quantity);
-    }
-
-    void test(const BalanceKey& key, double balance, double change) {
-        if (exceeds(0, balance + (deleting ? 0 : change)))
-            shortages.push_back({key, roundDecimal(balance, 8), std::abs(change)});
     }
 
     KeyQuantities savedMovements() const {
@@ -148,12 +151,20 @@ private:
         return outcome.results.empty() ? sql::Result() : std::move(outcome.results.front());
     }
 
-    void showShortages(bool goesOn) const {
-        QStringList rows;
-        for (const auto& [key, balance, quantity] : shortages)
-            rows << QString::asprintf("(%d, %d, %d, %d, %.8f, %.8f)", key.stock, key.depot, key.grade, key.lot, balance,
-                                      quantity);
-        TupQuery list(QString(R"(
+    const int root, rootId;
+    const bool deleting;
+    bool receives = false;
+    KeyQuantities entries, exits;
+    QString lotMismatch;
+};
+
+/// The shortages with the numbers and names of their stocks, warehouses, grades and lots, for the window.
+TupQuery shortageList(const std::vector<StockShortage>& shortages) {
+    QStringList rows;
+    for (const auto& [key, balance, quantity] : shortages)
+        rows << QString::asprintf("(%d, %d, %d, %d, %.8f, %.8f)", key.stock, key.depot, key.grade, key.lot, balance,
+                                  quantity);
+    return TupQuery(QString(R"(
             SELECT K.*, S.STOCKNO, S.STOCKNAME, D.DEPOTNO, G.GRADENAME, L.LOTNO
             FROM (VALUES %1) K (STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM, QEXIT)
             LEFT JOIN STOCK S ON S.COMPANYID = :COMPANYID AND S.STOCKID = K.STOCKID
@@ -161,17 +172,32 @@ private:
             LEFT JOIN STOCKGRADEDEF G ON G.COMPANYID = :COMPANYID AND G.GRADEID = K.GRADEID
             LEFT JOIN STOCKLOTS L ON L.COMPANYID = :COMPANYID AND L.STOCKLOTSID = K.STOCKLOTSID
             ORDER BY S.STOCKNO, D.DEPOTNO, L.LOTNO)")
-                          .arg(rows.join(", ")),
-                      session().CompanyId);
-        ShowStokBakiyeUyariListesi(list, root, rootId, {.goesOn = goesOn, .deleting = deleting});
-    }
+                        .arg(rows.join(", ")),
+                    session().CompanyId);
+}
 
-    const int root, rootId;
-    const bool deleting;
-    bool receives = false;
-    KeyQuantities entries, exits;
-    std::vector<Shortage> shortages;
-};
+/// Whether the kind is checked at all, and how: nothing for a kind or an operation that is never checked.
+std::optional<ShortageCheck> checkOf(const DataSet& DetayTable, const DataSet* LotTable, const DataSet* DeliveryTrans,
+                                     int Root, int RootId, bool DeleteRecord) {
+    const std::optional<StockSide> side = stockSideOf(Root);
+    if (!side || (side == StockSide::Entry ? RootId == 0 : DeleteRecord))
+        return {};
+    std::optional<ShortageCheck> check(std::in_place, Root, RootId, DeleteRecord);
+    const DataSet* dispatchLinks = kind::isInvoice(Root) ? DeliveryTrans : nullptr;
+    check->addLines(DetayTable, {.side = *side, .lots = LotTable, .dispatchLinks = dispatchLinks});
+    return check;
+}
+
+/// By the warehouse that each line's goods enter and the one that they leave.
+ShortageCheck transferCheck(const DataSet& BaslikTable, const DataSet& DetayTable, const DataSet* LotTable, int Root,
+                            int RootId, bool DeleteRecord) {
+    const int documentType = FieldValueOrDefault(BaslikTable, "RECEIPTTYPE", 0).toInt();
+    const bool changesLots = GetDocumentTypeValue(documentType, "LOTACTTRANS").toBool();
+    ShortageCheck check(Root, RootId, DeleteRecord);
+    (void)(check.addLines(DetayTable, {StockSide::Entry, "DEPOTIDENTRY", LotTable, changesLots}) &&
+           check.addLines(DetayTable, {StockSide::Exit, "DEPOTIDEXIT", LotTable, changesLots}));
+    return check;
+}
 
 } // namespace
 
@@ -185,14 +211,51 @@ bool StokMiktarKontrol(const DataSet& BaslikTable, const DataSet& DetayTable, co
         return true;
     if (Root == kind::StockTransfer)
         return StokMiktarKontrolTransfer(BaslikTable, DetayTable, LotTable, Root, RootId, DeleteRecord);
-    const std::optional<StockSide> side = stockSideOf(Root);
-    if (!side || (side == StockSide::Entry ? RootId == 0 : DeleteRecord))
-        return true;
+    std::optional<ShortageCheck> check = checkOf(DetayTable, LotTable, DeliveryTrans, Root, RootId, DeleteRecord);
+    return !check || check->passes();
+}
 
-    ShortageCheck check(Root, RootId, DeleteRecord);
-    const DataSet* dispatchLinks = kind::isInvoice(Root) ? DeliveryTrans : nullptr;
-    return check.addLines(DetayTable, {.side = *side, .lots = LotTable, .dispatchLinks = dispatchLinks}) &&
-           check.passes();
+StockFindings findStockShortages(const DataSet& BaslikTable, const DataSet& DetayTable, const DataSet* LotTable,
+                                 const DataSet* DeliveryTrans, int Root, int RootId, bool DeleteRecord) {
+    if (!isStockChecked())
+        return {};
+    if (Root == kind::StockTransfer)
+        return transferCheck(BaslikTable, DetayTable, LotTable, Root, RootId, DeleteRecord).findings();
+    std::optional<ShortageCheck> check = checkOf(DetayTable, LotTable, DeliveryTrans, Root, RootId, DeleteRecord);
+    return check ? check->findings() : StockFindings{};
+}
+
+bool askAboutStockFindings(const StockFindings& findings, int Root, int RootId, bool DeleteRecord) {
+    if (!findings.lotMismatch.isEmpty()) {
+        MsgUyar(findings.lotMismatch);
+        return false;
+    }
+    if (findings.shortages.empty())
+        return true;
+    TupQuery list = shortageList(findings.shortages);
+    ShowStokBakiyeUyariListesi(list, Root, RootId, {.goesOn = !findings.blocks, .deleting = DeleteRecord});
+    return !findings.blocks;
+}
+
+void showStockWarnings(const StockFindings& findings, int Root, int RootId) {
+    if (findings.shortages.empty())
+        return;
+    TupQuery list = shortageList(findings.shortages);
+    ShowStokBakiyeUyariListesi(list, Root, RootId, {.goesOn = true, .stored = true});
+}
+
+QString stockRefusalText(const StockFindings& findings) {
+    if (!findings.lotMismatch.isEmpty())
+        return findings.lotMismatch;
+    QStringList text{"Bu belge, aşağıdaki stokların bakiyesini eksiye düşürüyor:"};
+    TupQuery list = shortageList(findings.shortages);
+    for (DataSet& shortage : list)
+        text << QString("%1 %2 %3 %4  Bakiye : %5  Çıkılan : %6")
+                    .arg(shortage["STOCKNO"].AsString(), shortage["DEPOTNO"].AsString(), shortage["LOTNO"].AsString(),
+                         shortage["GRADENAME"].AsString(), formatNumber(shortage["QREM"].AsFloat()),
+                         formatNumber(shortage["QEXIT"].AsFloat()))
+                    .simplified();
+    return text.join('\r');
 }
 
 std::optional<std::pair<QString, Values>> stockShortageReading(const DataSet& DetayTable, const DataSet* LotTable,
@@ -211,11 +274,7 @@ bool StokMiktarKontrolTransfer(const DataSet& BaslikTable, const DataSet& DetayT
                                int RootId, bool DeleteRecord) {
     if (!isStockChecked())
         return true;
-    const int documentType = FieldValueOrDefault(BaslikTable, "RECEIPTTYPE", 0).toInt();
-    const bool changesLots = GetDocumentTypeValue(documentType, "LOTACTTRANS").toBool();
-    ShortageCheck check(Root, RootId, DeleteRecord);
-    return check.addLines(DetayTable, {StockSide::Entry, "DEPOTIDENTRY", LotTable, changesLots}) &&
-           check.addLines(DetayTable, {StockSide::Exit, "DEPOTIDEXIT", LotTable, changesLots}) && check.passes();
+    return transferCheck(BaslikTable, DetayTable, LotTable, Root, RootId, DeleteRecord).passes();
 }
 
 bool StokMiktarKontrolUretimFisi(const DataSet& MasterTable, const DataSet& DetayTable, const DataSet* LotTable,
@@ -225,7 +284,8 @@ bool StokMiktarKontrolUretimFisi(const DataSet& MasterTable, const DataSet& Deta
     const auto id = [&](const QString& name) { return FieldValueOrDefault(MasterTable, name, 0).toInt(); };
     ShortageCheck check(Root, RootId, DeleteRecord);
     check.addEntry({id("STOCKID"), id("DEPOTID"), id("GRADEID"), id("STOCKLOTSID")}, MasterTable["QUANTITY"].AsFloat());
-    return check.addLines(DetayTable, {.side = StockSide::Exit, .lots = LotTable}) && check.passes();
+    check.addLines(DetayTable, {.side = StockSide::Exit, .lots = LotTable});
+    return check.passes();
 }
 
 } // namespace kavrel

@@ -120,12 +120,10 @@ std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTa
     return blockedReading(issues, Root, RootId);
 }
 
-bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
+QString blockedStockRefusal(const DataSet& DetayTable, int Root, int RootId) {
     const Issues issues = blockedIssuesOf(DetayTable, Root);
     if (issues.empty())
-        return true;
-
-    lockBooks();
+        return {};
     const auto shown = [](double quantity) { return formatNumber(quantity, "###,##0.0###"); };
     QString message;
     const auto [text, values] = blockedReading(issues, Root, RootId);
@@ -142,8 +140,15 @@ bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
                     .arg(stock["STOCKNO"].AsString(), shown(balance), shown(held), shown(issued),
                          shown(balance - held - issued));
     }
-    if (!message.isEmpty())
-        MessageAbort(message);
+    return message;
+}
+
+bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
+    if (blockedIssuesOf(DetayTable, Root).empty())
+        return true;
+    lockBooks();
+    if (const QString refusal = blockedStockRefusal(DetayTable, Root, RootId); !refusal.isEmpty())
+        MessageAbort(refusal);
     return true;
 }
 

@@ -13,6 +13,9 @@ class DataSet;
 /// Refuses an exit document or a sales order that would eat into blocked stock: rolls back, warns and aborts.
 /// Otherwise true. Call it inside the transaction of the save; the answer holds until that ends.
 bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId);
+/// Why `BlokKontrol` would refuse, without a lock or a window; empty where it would not. A save that holds the books
+/// refuses with it.
+QString blockedStockRefusal(const DataSet& DetayTable, int Root, int RootId);
 /// The text and values that `BlokKontrol` reads by, for `sql::Connection::readAhead`; empty where it reads nothing.
 std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTable, int Root, int RootId);
 

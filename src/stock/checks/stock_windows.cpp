@@ -70,6 +70,8 @@ private:
     QString explanation() const {
         const QString shown = "Bu belge, aşağıdaki stokların bakiyesini eksiye düşürüyor; altta seçili stokun depo "
                               "bazında bakiyeleri görünür. ";
+        if (Outcome.stored)
+            return shown + "Belge kaydedildi.";
         if (Outcome.goesOn)
             return shown + (Outcome.deleting ? "Kapattığınızda silme sürer." : "Kapattığınızda kayıt sürer.");
         return shown + (Outcome.deleting ? "Kapattığınızda belge silinmez."

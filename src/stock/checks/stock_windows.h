@@ -8,6 +8,7 @@ namespace kavrel {
 struct ShortageOutcome {
     bool goesOn = false;
     bool deleting = false;
+    bool stored = false; ///< the window follows a save that has stored the document
 };
 
 /// Shows the shortages of a document, and below them where the focused stock is without that document. The list has

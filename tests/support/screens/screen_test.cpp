@@ -1,5 +1,6 @@
 #include "tests/support/screens/screen_test.h"
 
+#include "platform/data/database.h"
 #include "platform/ui/controls/menu.h"
 
 #include <QApplication>
@@ -41,6 +42,14 @@ bool isPlatformNoise(const QString& text) {
            text.contains("runtime directory");
 }
 
+/// Windows that still open inside a transaction, each by a text of its message or the class name of its form, until
+/// their screens ask before the save. Every other window opened while a transaction is open fails the test: while
+/// the user reads it, the transaction holds its locks, and the books, and other workstations wait.
+const QStringList windowsExcusedInTransactions{
+    "Tablosunda Var Silemezsiniz",    // forms/references/key_usage.cpp, from a row's delete in its transaction
+    "Bu evrak daha önce gönderilmiş", // documents/sending/document_sender.cpp, sending a record in its save
+};
+
 } // namespace
 
 class ScriptedDialogs final : public Dialogs {
@@ -78,8 +87,19 @@ public:
     std::vector<TMsgDlgType> messageTypes;
 
 private:
+    /// A window that waits for the user while the connection holds a transaction.
+    static void refuseInTransaction(const QString& window) {
+        if (!db().isOpen() || db().transactionCount() == 0 ||
+            std::ranges::any_of(windowsExcusedInTransactions,
+                                [&](const QString& excused) { return mentions(window, excused); }))
+            return;
+        ADD_FAILURE() << "A window opened while a database transaction is open: " << window;
+    }
+
     TModalResult message(const Message& message) override {
         const QString text = message.details.isEmpty() ? message.text : message.text + '\n' + message.details;
+        if (message.closeAfter <= 0) // one that closes by itself keeps nobody waiting
+            refuseInTransaction(text);
         messages << text;
         messageTypes.push_back(message.type);
         const auto offered = [&](TModalResult button) { return std::ranges::count(message.buttons, button) > 0; };
@@ -96,6 +116,7 @@ private:
     }
 
     std::optional<QString> input(const InputRequest& request) override {
+        refuseInTransaction(request.title + " / " + request.prompt);
         const auto answer = takeFirst(
             inputs, [&](const auto& entry) { return mentions(request.title + '\n' + request.prompt, entry.first); });
         EXPECT_TRUE(answer) << "Unexpected input box: " << request.title << " / " << request.prompt;
@@ -103,18 +124,21 @@ private:
     }
 
     QStringList chooseFiles(const FileRequest& request) override {
+        refuseInTransaction(request.title);
         const auto path = takeFirst(files, [](const QString&) { return true; });
         EXPECT_TRUE(path) << "Unexpected file dialog: " << request.title << ' ' << request.filter;
         return path && !path->isEmpty() ? QStringList{*path} : QStringList();
     }
 
     std::optional<QColor> chooseColor(const QColor&) override {
+        refuseInTransaction("renk");
         const auto color = takeFirst(colors, [](const QColor&) { return true; });
         EXPECT_TRUE(color) << "Unexpected colour dialog";
         return color;
     }
 
     MenuItem* chooseFromMenu(PopupMenu& menu, const QPoint&) override {
+        refuseInTransaction(menu.Name);
         const auto wanted = takeFirst(menuItems, [](const QString&) { return true; });
         MenuItem* item = wanted ? itemByNameOrCaption(menu, *wanted) : nullptr;
         EXPECT_TRUE(item) << (wanted ? "The menu offers no item " + *wanted : "Unexpected menu " + menu.Name);
@@ -124,6 +148,7 @@ private:
     void runModal(Form& form) override {
         const Watched<Form> watched(&form);
         const QString name = form.ClassName() + " (" + form.Caption() + ")";
+        refuseInTransaction(name);
         const auto script = takeFirst(forms, [&](const auto& entry) {
             return sameName(entry.first, form.ClassName()) || sameName(entry.first, form.Name);
         });

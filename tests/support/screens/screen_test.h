@@ -11,7 +11,8 @@ inline constexpr TModalResult Yes = mrYes, No = mrNo, Ok = mrOk, Cancel = mrCanc
 class ScriptedDialogs;
 
 /// Stands in for the user for as long as it lives. Each expectation serves once. A dialog that nobody
-/// expected, an expectation that was not used, and a warning or error logged through Qt fail the test.
+/// expected, an expectation that was not used, a warning or error logged through Qt, and a window that waits for the
+/// user while a database transaction is open fail the test.
 ///
 /// A fixture over the database derives from this and from its database fixture.
 class ScreenScript {
