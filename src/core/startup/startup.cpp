@@ -95,6 +95,8 @@ int LoadAfterLogon(const DesktopProgram& program) {
     loadSession();
     DropStrayDetailTables();
     session().NoTransaction = ReadSystemIni("DataBase", "NoTransaction") == "1";
+    if (startupNotices)
+        startupNotices->tell();
     const Owned<> mainWindow = program.makeMainWindow();
     LoadUserMenuLayout();
     return runUntilClosed(*mainWindow);

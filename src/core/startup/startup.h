@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/port.h"
 #include "platform/ui/forms/forms.h"
 
 /// From the first line of a desktop program to its last:
@@ -39,6 +40,15 @@ struct DesktopProgram {
 /// Reads the settings, updates the program, connects, checks the database's version, offers the daily backup, logs on,
 /// and runs the main window until it closes. Answers the exit code.
 int ApplicatioRun(const DesktopProgram& program);
+
+/// What the modules tell the user once the session is loaded, before the main window opens: what the last run left
+/// undone.
+class StartupNotices {
+public:
+    virtual ~StartupNotices() = default;
+    virtual void tell() = 0;
+};
+inline Port<StartupNotices> startupNotices{"Açılış bildirimleri"};
 
 /// Loads what belongs to the user and the company of the session: lookups, shortcuts, rights and system parameters.
 /// It follows every log-on.

@@ -31,6 +31,7 @@
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/pending_vouchers.h"
 #include "stock/checks/negative_stock.h"
 #include "stock/checks/stock_limits.h"
 #include "stock/library/line_rows.h"
@@ -211,6 +212,8 @@ public:
         if (draft.beforePosting)
             draft.beforePosting(id);
         post();
+        if (root.AUTOACC)
+            notePendingVoucher(root); // until the voucher that follows the commit is made
         runRules(&KindRules::afterPosting, &written);
         if (draft.linesWritten)
             draft.linesWritten(*lines);
@@ -266,7 +269,8 @@ public:
         if (saved.makesVoucher) {
             root.TableMaster = &header;
             root.TableDetail = &lines;
-            step("Muhasebe Fişi : ", [&] { inTransaction([&] { FisParaMuhasebe(root, false); }); });
+            // Its review window opens with nothing held; the voucher's save has its own transaction.
+            step("Muhasebe Fişi : ", [&] { FisParaMuhasebe(root, false); });
         }
         step(
             "OtoBakiyeKapama : ", [&] { inTransaction([&] { documentRules->closeBalances(written); }); }, true);

@@ -13,6 +13,7 @@
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/record_checks.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/pending_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
 
 namespace kavrel {
@@ -147,6 +148,15 @@ void ChequeSlip::qryMasterAfterInsert() {
         qryMaster["RECEIPTTYPE"] = type;
         if (const int cash = GetDocumentTypeValue(type, "CASHID").toInt(); cash > 0 && qryMaster.has("CASHID"))
             qryMaster["CASHID"] = cash;
+    }
+}
+
+void ChequeSlip::writeWithRecord() {
+    TfrmupFisForm::writeWithRecord();
+    // The voucher follows the commit: until it is made, the slip's transaction notes that it is due.
+    if (!OnDelete && !isCarryOver() && automaticVoucher()) {
+        fillRootRecord();
+        notePendingVoucher(Root);
     }
 }
 

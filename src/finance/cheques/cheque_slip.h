@@ -49,6 +49,7 @@ protected:
     void tmpDetailAfterDelete() override;
     void qryDetailBeforePost() override;
     void qryMasterBeforeDelete() override;
+    void writeWithRecord() override;
     void afterSaveCommitted() override;
 
 private:

@@ -593,13 +593,16 @@ TEST_F(Cheques, ASaveThatFailsWritesNothingAndKeepsTheSlipAsTyped) {
 
 TEST_F(Cheques, TheVoucherFollowsTheSaveOrTheButton) {
     setDocumentType(503, {{"AUTOACC", true}});
-    whenShown("TfrmMuhFisTmp", [](Screen voucher) {
+    whenShown("TfrmMuhFisTmp", [this](Screen voucher) {
+        // Committed with the slip: were the program to end now, its next start would tell that the voucher is due.
+        EXPECT_EQ(sql::Connection(address()).scalar("SELECT COUNT(*) FROM PENDINGVOUCHER WHERE ROOT = 503").toInt(), 1);
         voucher.screenshot("cheque_entry_voucher");
         voucher.click("BTNKaydet");
     });
     CardDriver entry = receive("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
                                {{{"CSNO", "MC-1"}, {"BANKCHEQUENO", "A-77"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}}});
     EXPECT_THAT(voucherOf(503, idOf(entry)), ElementsAre("100.001 B 1000", "120.001 A 1000"));
+    EXPECT_EQ(count("PENDINGVOUCHER"), 0) << "the voucher's transaction took the note away";
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM ACCRECEIPTITEM"),
                 ElementsAre("Akın Kırtasiye-A-77 Nolu Çek Girişi", "Akın Kırtasiye-A-77 Nolu Çek Girişi"));
 

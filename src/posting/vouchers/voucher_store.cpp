@@ -1,6 +1,8 @@
 // The vouchers in the database: writing, finding and deleting those of a document.
 #include "posting/vouchers/voucher_store.h"
 
+#include "posting/vouchers/pending_vouchers.h"
+
 #include "posting/vouchers/document_tables.h"
 
 #include "core/data/books_lock.h"
@@ -16,6 +18,7 @@
 #include "core/session/session.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/pending_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
 
 #include <array>
@@ -148,6 +151,10 @@ void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId
     const QString statement = keptMarkingStatement(documentTableOf(document.Root), voucherId != 0);
     if (!statement.isEmpty())
         writes.execute(statement, {voucherId != 0, voucherId, document.RootId});
+    if (voucherId != 0 && document.Root > 0) {
+        auto [settling, values] = pendingVoucherSettling(document);
+        writes.execute(settling, std::move(values));
+    }
 }
 
 void logOnDocument(const QString& action, const TRootRecord& document) {

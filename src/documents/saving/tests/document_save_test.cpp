@@ -1,6 +1,7 @@
 #include "core/data/keys.h"
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
+#include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/instalments/instalment_sale.h"
 #include "documents/items/invoice_link_costs.h"
@@ -11,6 +12,7 @@
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
+#include "posting/vouchers/pending_vouchers.h"
 #include "production/slips/production_rules.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -1300,6 +1302,38 @@ TEST_F(DocumentSave, AfterTheCommitTheTablesProcedureRunsAndItsFailureLeavesTheD
         << stored.notices[0].toStdString();
     EXPECT_EQ(count("INVOICE", QString("RECEIPTID = %1").arg(stored.id)), 1);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
+}
+
+/// The voucher follows the commit in a transaction of its own. A program that ends between the two leaves the note that
+/// the document's transaction made, and its next start tells the gap, once; the voucher's transaction takes the note
+/// away, and the note of a workstation that still runs is its own.
+TEST_F(DocumentSave, ASaveEndedBeforeItsVoucherLeavesAGapThatTheNextStartTells) {
+    struct ProgramEnded {};
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.makesVoucher = true;
+    whenShown("TfrmMuhFisTmp", [](Screen) { throw ProgramEnded{}; });
+    EXPECT_THROW(saveDocument(sale), ProgramEnded);
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
+    EXPECT_EQ(takePendingVouchers(), QStringList{}) << "this workstation's voucher may still be under review";
+
+    sql::Connection(address()).execute("KILL " + QString::number(db().processId()));
+    expectLogged("DB bağlantı hatası");
+    timCheckConnectionTimer();
+    ASSERT_TRUE(db().isOpen());
+    const QString number = rows("SELECT RECEIPTNO FROM INVOICE").value(0);
+    const QStringList told = takePendingVouchers();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_THAT(told[0].toStdString(), testing::HasSubstr(number.toStdString()));
+    EXPECT_EQ(takePendingVouchers(), QStringList{}) << "told once";
+
+    DocumentDraft next = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    next.makesVoucher = true;
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    const SavedDocument stored = saveDocument(next);
+    EXPECT_EQ(stored.notices, QStringList{});
+    EXPECT_EQ(count("ACCRECEIPTITEM", QString("ROOTID = %1").arg(stored.id)) > 0, true);
+    EXPECT_EQ(count("PENDINGVOUCHER"), 0) << "the voucher's transaction took its note away";
 }
 
 TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeavesItOpen) {
