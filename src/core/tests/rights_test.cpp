@@ -50,6 +50,7 @@ TEST_F(Rights, ARefusalRollsBackAndAbortsEvenInsideAFormula) {
     deny(401, RightRun);
     db().execute("BEGIN TRAN; DELETE COMBO");
     ExceptionAddress = eaFormulaCalc;
+    allowInTransaction("Erişim Yetkiniz Yok"); // a formula's refusal leaves the transaction to its caller
     expectMessage("Erişim Yetkiniz Yok");
     EXPECT_THROW(requireRight(401, RightRun), Abort);
     EXPECT_GT(count("COMBO"), 0);

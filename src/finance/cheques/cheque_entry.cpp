@@ -343,10 +343,8 @@ private:
                     .toInt() > 0)
                 taken << line["CSNO"].AsString();
         }
-        if (!taken.isEmpty()) {
-            MsgUyar(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
-            throw Abort();
-        }
+        if (!taken.isEmpty()) // told once the save's transaction has let the books go
+            MessageAbort(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
         ChequeSlip::beforeWriting();
     }
 

@@ -288,25 +288,29 @@ private:
         ChequeSlip::tmpDetailBeforeInsert();
     }
 
-    /// Whether the paper may make this movement on the slip's date; says why not.
-    bool mayMove(int cheque, const QString& number) {
+    /// Why the paper may not make this movement on the slip's date; empty when it may.
+    QString whyNotMoved(int cheque, const QString& number) {
         const QString paper = number.isEmpty() ? QString() : number + " Nolu " + KartName + ": ";
         const int later =
             db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() +
                             " AND CSID = :ID AND TRANSDATE > :DATE AND NOT (ROOT = :ROOT AND ROOTID = :RID)",
                         cheque, qryMaster["TRANSDATE"].value(), kind.root, masterKey().AsInteger())
                 .toInt();
-        if (later > 0) {
-            MsgUyar(paper + "Çekin İleri Tarihlerde İşlemleri Var İşlem Yapamazsınız");
-            return false;
-        }
+        if (later > 0)
+            return paper + "Çekin İleri Tarihlerde İşlemleri Var İşlem Yapamazsınız";
         const int position =
             lastPlaceOf(qryMaster, kind.root, cheque, "POZİSYON", ExcludedDocument{kind.root, masterKey().AsInteger()});
-        if (!CSTRANSTYPE.admits(position)) {
-            MsgUyar(paper + "Pozisyon uygun değil");
-            return false;
-        }
-        return true;
+        if (!CSTRANSTYPE.admits(position))
+            return paper + "Pozisyon uygun değil";
+        return {};
+    }
+
+    /// Whether the paper may make this movement on the slip's date; says why not.
+    bool mayMove(int cheque, const QString& number) {
+        const QString why = whyNotMoved(cheque, number);
+        if (!why.isEmpty())
+            MsgUyar(why);
+        return why.isEmpty();
     }
 
     void cardChosen() {
@@ -575,9 +579,10 @@ private:
     /// Under the books' lock: each paper still stands where the movement may take it from. Another workstation may
     /// have moved it since the line was typed.
     void beforeWriting() override {
+        // Told once the save's transaction has let the books go.
         for (const DataRow line : tmpDetail.rows())
-            if (!mayMove(line["CSID"].AsInteger(), line["CSNO"].AsString()))
-                throw Abort();
+            if (const QString why = whyNotMoved(line["CSID"].AsInteger(), line["CSNO"].AsString()); !why.isEmpty())
+                MessageAbort(why);
         removePlanPayments();
         ChequeSlip::beforeWriting();
     }

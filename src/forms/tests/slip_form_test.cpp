@@ -279,6 +279,8 @@ class TfrmShortageList final : public Form {
 };
 
 TEST_F(SlipForm, AnAnswerThatComesAfterTheConnectionWasMadeAgainEndsTheSaveWithNothingWritten) {
+    allowInTransaction("Fiş Yazdırılsın mı?");
+    allowInTransaction("TfrmShortageList");
     expectLogged("DB bağlantı hatası");
     enum Wait { NumberQuestion, QuestionAfterTheWrites, WindowAfterTheWrites };
     typeSlip().enter({{"RECEIPTNO", "A1"}}).save().close();

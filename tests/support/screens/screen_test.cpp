@@ -46,8 +46,15 @@ bool isPlatformNoise(const QString& text) {
 /// their screens ask before the save. Every other window opened while a transaction is open fails the test: while
 /// the user reads it, the transaction holds its locks, and the books, and other workstations wait.
 const QStringList windowsExcusedInTransactions{
-    "Tablosunda Var Silemezsiniz",    // forms/references/key_usage.cpp, from a row's delete in its transaction
-    "Bu evrak daha önce gönderilmiş", // documents/sending/document_sender.cpp, sending a record in its save
+    "Tablosunda Var Silemezsiniz",         // forms/references/key_usage.cpp, a row's delete
+    "Bu evrak daha önce gönderilmiş",      // documents/sending/document_sender.cpp, a record sent in its save
+    "Tanımlı Üst Hesap Yok",               // core/ledger/account_rules.cpp, an account card's ledger account
+    "Otomatik Muhasebe Kodu Açılamadı",    // the same
+    "Aynı Fiş No'ya ait başka kayıt var.", // forms/slips, a taken number that a slip's save replaces or asks about
+    "Bu Çek Aktarılmış",                   // admin/carry_over/paper_carry_over.cpp
+    "Nolu Yazarkasaya daha önceki veri gönderilemem", // pos/sending/store_send.cpp
+    "Dosya okunamadı",                                // pos/sending, a register's file
+    "Dosyası Bulunamadı",                             // pos/makes/make_sends.cpp
 };
 
 } // namespace
@@ -83,15 +90,16 @@ public:
     Expected<std::function<void(Screen)>> forms;
     std::deque<QString> files, menuItems;
     std::deque<QColor> colors;
-    QStringList allowedLogs, messages, notices;
+    QStringList allowedLogs, allowedInTransactions, messages, notices;
     std::vector<TMsgDlgType> messageTypes;
 
 private:
     /// A window that waits for the user while the connection holds a transaction.
-    static void refuseInTransaction(const QString& window) {
+    void refuseInTransaction(const QString& window) const {
+        const auto excused = [&](const QString& text) { return mentions(window, text); };
         if (!db().isOpen() || db().transactionCount() == 0 ||
-            std::ranges::any_of(windowsExcusedInTransactions,
-                                [&](const QString& excused) { return mentions(window, excused); }))
+            std::ranges::any_of(windowsExcusedInTransactions, excused) ||
+            std::ranges::any_of(allowedInTransactions, excused))
             return;
         ADD_FAILURE() << "A window opened while a database transaction is open: " << window;
     }
@@ -208,6 +216,8 @@ void ScreenScript::whenShown(const QString& formName, std::function<void(Screen)
 }
 
 void ScreenScript::expectLogged(const QString& text) { dialogs_->allowedLogs << text; }
+
+void ScreenScript::allowInTransaction(const QString& window) { dialogs_->allowedInTransactions << window; }
 
 const QStringList& ScreenScript::messages() const { return dialogs_->messages; }
 

@@ -41,6 +41,9 @@ public:
     void whenShown(const QString& formName, std::function<void(Screen)> script);
     /// Lets logged warnings and errors that contain the text pass.
     void expectLogged(const QString& text);
+    /// Lets a window whose text, or form's class name, contains this open inside a transaction: for a test of what
+    /// happens then.
+    void allowInTransaction(const QString& window);
 
     /// The texts of all messages, and of all passing remarks, so far.
     const QStringList& messages() const;

@@ -685,8 +685,7 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
         DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
         return saveDocument(sale);
     }();
-    setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the sale
-    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); });
+    setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the sale, and no window opens inside the save
     db().execute("UPDATE INVOICE SET EDITDATE = DATEADD(MINUTE, 1, EDITDATE) WHERE RECEIPTID = :ID", stored.id);
 
     struct Refusal {
@@ -704,7 +703,8 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
              draft.takenNumber = TakenNumber::Refuse;
          },
          "Aynı Fiş No'ya ait başka kayıt var."},
-        {"more than is on hand", [](DocumentDraft& draft) { draft.lines[0]["QUANTITY"] = 1000; }, ""},
+        {"more than is on hand", [](DocumentDraft& draft) { draft.lines[0]["QUANTITY"] = 1000; },
+         "Bu belge, aşağıdaki stokların bakiyesini eksiye düşürüyor:\rKALEM MERKEZ Bakiye : 99 Çıkılan : 1000"},
         {"a change of a document that another user changed since",
          [&](DocumentDraft& draft) {
              draft = loadDraft(101, stored.id);
