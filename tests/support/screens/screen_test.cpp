@@ -55,6 +55,7 @@ const QStringList windowsExcusedInTransactions{
     "Nolu Yazarkasaya daha önceki veri gönderilemem", // pos/sending/store_send.cpp
     "Dosya okunamadı",                                // pos/sending, a register's file
     "Dosyası Bulunamadı",                             // pos/makes/make_sends.cpp
+    "Onaylı Yevmiye Tarihinden Önceki Fişlerde",      // posting/vouchers/voucher_locks.cpp, from the year's closing
 };
 
 } // namespace
