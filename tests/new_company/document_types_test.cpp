@@ -30,7 +30,8 @@ TEST_F(NewCompanyDocuments, StartWithTheTypeOfTheirKind) {
           Kind{"frmMUHFIS", 901, "Muhasebe Fişi"}}) {
         SCOPED_TRACE(form);
         CardDriver document = openCard(form, code).add();
-        EXPECT_EQ(document.text("EDTRECEIPTTYPE"), QString(type));
+        // A new company's types are described by their own names, which the choice shows with the kind beside them.
+        EXPECT_EQ(document.text("EDTRECEIPTTYPE"), QString("%1-%1-(%2)").arg(type).arg(code));
         document.screenshot(QString("new_company_%1").arg(code));
     }
 }

@@ -59,7 +59,8 @@ TEST_F(ReportTools, AStandardReportGetsItsPasswordInItsOwnCopyAsAHashAndAsksForI
     expectMessage("Eski şifre yanlış");
     screen->chooseFromMenu("grdRapor", "Şifrele");
     EXPECT_TRUE(readTextFile(file).contains("password="));
-    changePassword("gizli", "");
+    // The report keeps its password as the upper-cased text, which the old password must give exactly.
+    changePassword("GIZLI", "");
     EXPECT_FALSE(readTextFile(file).contains("password="));
     EXPECT_TRUE(previewOpens());
 }

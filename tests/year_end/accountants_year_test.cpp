@@ -289,7 +289,9 @@ TEST_F(AccountantsYear, TheYearClosesWithEqualSidesAndTheNextOpensFromItsBalance
     const QStringList opened =
         rows("SELECT RECEIPTNO, DEBIT, CREDIT FROM ACCRECEIPT WHERE CPERIODID = :P", {newPeriod});
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], "1|" + sides[0]) << "its own number, and the closing's sides";
+    const QStringList closingNumber = rows("SELECT RECEIPTNO FROM ACCRECEIPT WHERE RECEIPTID = :ID", {closingId});
+    ASSERT_EQ(closingNumber.size(), 1);
+    EXPECT_EQ(opened[0], closingNumber[0] + "|" + sides[0]) << "the closing voucher's number and sides";
 
     const std::map<QString, qint64> openedBalances = trialBalance();
     EXPECT_EQ(openedBalances, closedBalances) << "the new year starts from the closed one's balance sheet";

@@ -203,8 +203,10 @@ protected:
             screen.screenshot("carry_over");
         }
         answer(Yes).to("Aktarımlar Yapılacak Eminmisiniz?");
+        // A second run asks of each cheque that the first carried.
         if (again)
-            answer(Yes).to("Bu Çek Aktarılmış. Tekrar Aktarım Yapılsınmı?");
+            for (int carried = count("CS"); carried > 0; --carried)
+                answer(Yes).to("Bu Çek Aktarılmış. Tekrar Aktarım Yapılsınmı?");
         expectMessage("Bakiye Düzenleme İşlemi Çalıştırılacak...");
         expectMessage("İşlem Başarı İle Tamamlandı.");
         screen.click("btnAktar");
@@ -213,6 +215,9 @@ protected:
 };
 
 TEST_F(YearCarryOver, TheNewCompanyOpensWithTheOldClosingAndASecondRunChangesNothing) {
+    const int sampleCheques = SqlSelectInt("SELECT COUNT(*) FROM CS WHERE COMPANYID = :C AND CSNO <> 'CK-001' AND "
+                                           "CSNO <> 'FC-001'",
+                                           {source});
     const Books closing = books(source);
     ASSERT_GE(closing.accounts.size(), 5) << closing.accounts.join('\n').toStdString();
     ASSERT_THAT(closing.accounts, testing::Contains("M-002 EUR 3456.78 100.00"));
@@ -238,7 +243,9 @@ TEST_F(YearCarryOver, TheNewCompanyOpensWithTheOldClosingAndASecondRunChangesNot
                      {target.companyId, SqlSelectInt("SELECT ACTID FROM ACT WHERE COMPANYID = :C AND ACTNO = 'M-001'",
                                                      {target.companyId})}),
         1);
-    EXPECT_EQ(count("CSTRANS"), 1);
+    // The sample's customers' cheques wait in its portfolio too, each with its entry.
+    EXPECT_EQ(count("CS"), 1 + sampleCheques);
+    EXPECT_EQ(count("CSTRANS"), count("CS"));
     EXPECT_EQ(SqlSelectInt("SELECT COUNT(*) FROM CS WHERE COMPANYID = :C AND CSNO = 'FC-001'", {target.companyId}), 0);
     // The order brings what is still to deliver, the offer all of it.
     EXPECT_EQ(GetDataAsString("SELECT CONCAT(QUANTITY, ' ', QUANTITY2, ' ', DQUANTITY) FROM ORDERSITEM WHERE "
