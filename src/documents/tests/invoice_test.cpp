@@ -11,6 +11,7 @@
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/slips/slip_ports.h"
+#include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
@@ -284,6 +285,32 @@ TEST_F(Invoices, ANewOneWhoseSaveLosesTheConnectionStaysAsTypedAndIsStoredOnceWh
     EXPECT_EQ(balanceOf("120.001"), 109.5);
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
     EXPECT_THAT(invoice.listed({"RECEIPTNO", "DOCUMENTNO", "TOTAL"}), ElementsAre("101-00001|A-17|109,50"));
+}
+
+TEST_F(Invoices, OneTypedWhileTheServerWentAwayIsStoredOnceItIsBack) {
+    // An invoice, and a dispatch.
+    const struct {
+        int kind;
+        QString table;
+    } cases[] = {{101, "INVOICE"}, {102, "DELIVERY"}};
+    for (const auto& [kind, table] : cases) {
+        SCOPED_TRACE(kind);
+        auto document = draft(kind, "120.001", {{"KALEM", 5}, {"DEFTER", 2, 22.5}});
+        sql::Link(sql::withDatabase(address(), "postgres"))
+            .write("SELECT pg_terminate_backend($1)", {qint64(db().processId())});
+        expectLogged("connection");
+        expectMessage("Veritabanı sunucu bağlantısı kayboldu; işleminiz kaydedilmedi.");
+        document.save();
+        ASSERT_TRUE(document.editing());
+        timCheckConnectionTimer();
+        ASSERT_TRUE(db().isOpen());
+        document.save();
+        EXPECT_FALSE(document.editing());
+        EXPECT_EQ(count(table), 1);
+        EXPECT_EQ(count("STOCKTRANS", QString("ROOT = %1").arg(kind)), 2);
+        EXPECT_THAT(document.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|5", "DEFTER|2"));
+    }
+    EXPECT_EQ(onHand("KALEM"), 90);
 }
 
 // A new invoice's key is drawn before its transaction, so that no other workstation waits for the counter while the

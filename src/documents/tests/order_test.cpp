@@ -1,6 +1,9 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
+#include "core/session/connection.h"
 #include "forms/slips/slip_form.h"
+#include "platform/sql/server/databases.h"
+#include "platform/sql/server/link.h"
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
@@ -51,6 +54,42 @@ TEST_F(Orders, AnOrderIsEnteredWithItsDeliveryDateAndPostsNothing) {
     EXPECT_EQ(onHand("KALEM"), 100);
     EXPECT_EQ(balanceOf("120.001"), 0);
     sale.toList().screenshot("sales_order_list");
+}
+
+TEST_F(Orders, OneTypedWhileTheServerWentAwayIsStoredOnceItIsBack) {
+    const auto serverEndsTheConnection = [&] {
+        sql::Link(sql::withDatabase(address(), "postgres"))
+            .write("SELECT pg_terminate_backend($1)", {qint64(db().processId())});
+        expectLogged("connection");
+        expectMessage("Veritabanı sunucu bağlantısı kayboldu; işleminiz kaydedilmedi.");
+    };
+    const auto saveAfterReconnecting = [&](CardDriver& sale) {
+        sale.save();
+        ASSERT_TRUE(sale.editing());
+        timCheckConnectionTimer();
+        ASSERT_TRUE(db().isOpen());
+        sale.save();
+        EXPECT_FALSE(sale.editing());
+    };
+    auto sale = openOrders(103);
+    sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
+    enterLine(sale, {"KALEM", 10});
+    enterLine(sale, {"DEFTER", 4, 25});
+    serverEndsTheConnection();
+    saveAfterReconnecting(sale);
+    EXPECT_THAT(rows("SELECT S.STOCKNO, I.QUANTITY FROM ORDERSITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID "
+                     "ORDER BY I.QUANTITY DESC"),
+                ElementsAre("KALEM|10", "DEFTER|4"));
+
+    // A change: the stored lines give way to the typed ones, once.
+    sale.change().clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+    serverEndsTheConnection();
+    saveAfterReconnecting(sale);
+    EXPECT_THAT(rows("SELECT S.STOCKNO, I.QUANTITY FROM ORDERSITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID "
+                     "ORDER BY I.QUANTITY DESC"),
+                ElementsAre("KALEM|6", "DEFTER|4"));
+    EXPECT_EQ(count("ORDERS"), 1);
+    EXPECT_THAT(sale.lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|6", "DEFTER|4"));
 }
 
 TEST_F(Orders, EachLineOfASalesOrderWaitsInTheCalendarOnItsDeliveryDateAndALineTakenOffLeavesIt) {

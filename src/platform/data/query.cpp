@@ -210,9 +210,15 @@ int TupQuery::slotCount() const {
     return slots;
 }
 
-bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
-    if (!Active())
+void TupQuery::requireColumnsToKeep() const {
+    // A query that a reading lost with its connection is closed, and the rows just stored open it again; one that
+    // never had its columns has no places for them.
+    if (!Active() && FieldCount() == 0)
         throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
+}
+
+bool TupQuery::keepRowsAsStored(const std::vector<StoredRow>& rows) {
+    requireColumnsToKeep();
     Cancel();
     const int slots = slotCount();
     std::vector<Values> kept;
@@ -270,17 +276,20 @@ bool TupQuery::keepRows(std::vector<Values>& kept, bool toKeepAgain) {
     if (toKeepAgain)
         remembered = OnCalcFields.assigned() ? kept : std::vector<Values>();
     const Override taking(keptRows_, &kept);
-    reload();
-    if (!IsEmpty())
-        AfterScroll(*this);
+    if (!Active()) {
+        Open();
+    } else {
+        reload();
+        if (!IsEmpty())
+            AfterScroll(*this);
+    }
     if (remembered)
         lastKept_ = LastKept{std::move(*remembered), revision(), asGiven};
     return asGiven;
 }
 
 bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
-    if (!Active())
-        throw Error(QString("%1: kapalı bir veri kümesinde bu işlem yapılamaz.").arg(Name));
+    requireColumnsToKeep();
     Cancel();
     // Each data field of the rows goes into the like-named data field of the query, found once for all the rows. A
     // field of the same type and size holds the value as the query's would: it is taken as it is.

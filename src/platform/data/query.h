@@ -75,7 +75,8 @@ public:
     /// Takes `rows` as the rows stored under the present parameters (of a detail, its master's values), as reading
     /// them would leave the query, the first current; a data field that a row does not give is null. They stand in
     /// the order of the text's ORDER BY where it names plain columns, and otherwise as given. A record that is being
-    /// edited is given up first. Nothing is read, and the query is told as after `Requery`. Answers whether the rows
+    /// edited is given up first. Nothing is read, and the query is told as after `Requery`; a closed one that had its
+    /// columns, as a reading that lost its connection leaves it, opens with them. Answers whether the rows
     /// stand as they were given.
     bool keepRowsAsStored(const std::vector<StoredRow>& rows);
     /// The same with the rows of another dataset, by its like-named data fields. A field that names a parameter that
@@ -182,6 +183,7 @@ private:
     int slotCount() const;
     /// Takes the rows by slot as the stored ones, in the text's order: the end of `keepRowsAsStored`.
     bool keepRows(std::vector<Values>& kept, bool toKeepAgain);
+    void requireColumnsToKeep() const;
 };
 
 /// The first table after FROM in a text; empty when there is none.
