@@ -1,8 +1,10 @@
 #include "core/settings/cipher.h"
 
 #include "platform/os/error.h"
+#include "platform/os/paths.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMessageAuthenticationCode>
 
 #include <openssl/crypto.h>
@@ -71,16 +73,75 @@ QString AesDecryptString(const QString& cipherText, const QString& password) {
     return QString::fromUtf8(runCipher(Decrypt, keys.cipher, sealed.left(BlockSize), sealed.mid(BlockSize)));
 }
 
-QString settingsKey() { return qEnvironmentVariable("KAVREL_SETTINGS_KEY", ShippedKey); }
+namespace {
 
-QString passwordKey() { return qEnvironmentVariable("KAVREL_PASSWORD_KEY", ShippedKey); }
+constexpr int OwnKeyBytes = 32;
+
+struct OwnKey {
+    QString readFrom, key;
+};
+OwnKey ownKeyRead;
+
+/// The installation's own key, read once for each data folder; the shipped one while it has none.
+QString ownKey() {
+    if (const QString path = installationKeyFile(); path != ownKeyRead.readFrom) {
+        QFile file(path);
+        const QString stored =
+            file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+        ownKeyRead = {path, stored.isEmpty() ? QString(ShippedKey) : stored};
+    }
+    return ownKeyRead.key;
+}
+
+} // namespace
+
+QString shippedKey() { return ShippedKey; }
+
+QString installationKeyFile() { return dataFolder() + "kavrel.key"; }
+
+bool makeInstallationKey() {
+    QFile file(installationKeyFile());
+    if (file.exists())
+        return false;
+    QByteArray key(OwnKeyBytes, '\0');
+    if (RAND_bytes(raw(key), OwnKeyBytes) != 1 || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(key.toBase64()) != key.toBase64().size() || !file.flush()) {
+        file.remove();
+        throw Error("Kurulumun anahtarı yazılamadı: " + file.errorString());
+    }
+    ownKeyRead = {};
+    return true;
+}
+
+QString reenciphered(const QString& stored, const QString& key) {
+    if (stored.isEmpty() || key == ShippedKey)
+        return stored;
+    try {
+        return AesEncryptString(AesDecryptString(stored, ShippedKey), key);
+    } catch (const Error&) {
+        return stored; // not the shipped key's, or no cipher at all
+    }
+}
+
+QString settingsKey() { return qEnvironmentVariable("KAVREL_SETTINGS_KEY", ownKey()); }
+
+QString passwordKey() { return qEnvironmentVariable("KAVREL_PASSWORD_KEY", ownKey()); }
 
 QString LibEncryptString(const QString& plainText, const QString& passphrase) {
     return plainText.isEmpty() ? QString() : AesEncryptString(plainText, passphrase);
 }
 
 QString LibDecryptString(const QString& cipherText, const QString& passphrase) {
-    return cipherText.isEmpty() ? QString() : AesDecryptString(cipherText, passphrase);
+    if (cipherText.isEmpty())
+        return {};
+    try {
+        return AesDecryptString(cipherText, passphrase);
+    } catch (const Error&) {
+        if (passphrase == ShippedKey || passphrase != passwordKey())
+            throw;
+        return AesDecryptString(cipherText, ShippedKey);
+    }
 }
 
 } // namespace kavrel

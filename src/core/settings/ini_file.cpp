@@ -43,7 +43,15 @@ QString plainTextOf(const QString& stored) {
         return stored;
     if (const QByteArray decoded = QByteArray::fromBase64(stored.toLatin1()); decoded.contains(PlainMark))
         return decodeText(decoded);
-    return AesDecryptString(stored, settingsKey());
+    try {
+        return AesDecryptString(stored, settingsKey());
+    } catch (const Error&) {
+        // A file that the shipped key enciphered before the installation had a key of its own; its next write
+        // enciphers it under the installation's key.
+        if (settingsKey() == shippedKey())
+            throw;
+        return AesDecryptString(stored, shippedKey());
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "schema/manager/kaydex.h"
+#include "schema/manager/installation_key.h"
 
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
@@ -51,6 +52,7 @@ int upgradeUnattended(const QStringList& arguments) {
 
     const sql::FileLock oneAtATime(GetAppDir() + "upgrade.lock");
     connectAndCreateDatabase();
+    takeInstallationKey(usesPrivateDatabase());
     if (onlyIfNeeded && isUpToDate(db(), stampOfThisProgram().date))
         return 0;
 
@@ -86,6 +88,7 @@ int showManager() {
     readSettings();
     if (!connectOrAskForSettings())
         return ExitFailed;
+    takeInstallationKey(usesPrivateDatabase());
     SetLang();
     if (hasUsers())
         SetLanguage();

@@ -17,6 +17,7 @@ struct ColumnDefinition {
     int scale = 0;         ///< Digits after the point of a DECIMAL.
     bool notNull = false;  ///< True for key and identity columns too.
     bool identity = false; ///< IDENTITY (1, 1).
+    bool secret = false;   ///< Written SECRET: a password or key, enciphered or hashed, as NVARCHAR.
     QString defaultValue;  ///< An SQL literal; empty when the column has no default.
     /// The T-SQL expression of the table's other columns that the server keeps the value of, on every write; empty
     /// for a column that is written. Its type is the expression's.

@@ -33,6 +33,7 @@ void setType(ColumnDefinition& column, const QString& name, const QString& size,
         fail(name + (scale.isEmpty() ? " needs a scale" : " takes no scale"));
 
     const bool secret = name == "SECRET";
+    column.secret = secret;
     column.typeName = secret ? "NVARCHAR" : name;
     column.size = secret ? SecretLength : size == "MAX" ? ColumnDefinition::Max : size.toInt();
     column.scale = scale.toInt();

@@ -1,7 +1,10 @@
+#include "schema/manager/installation_key.h"
 #include "schema/manager/kaydex.h"
 
 #include "core/session/connection.h"
 #include "core/session/session.h"
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
@@ -16,6 +19,7 @@
 #include "tests/support/schema/installed_database.h"
 #include "tests/support/screens/screen_test.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace kavrel::schema {
@@ -81,6 +85,41 @@ TEST_F(Kaydex, UnattendedItCreatesTheDatabaseAndFailsAloud) {
     EXPECT_FALSE(isStamped());
     EXPECT_EQ(backupsIn("Yedek"), 1);
     EXPECT_EQ(backupsIn("web/data"), 1);
+}
+
+TEST_F(Kaydex, AnInstallationGetsAKeyOfItsOwnAndWhatTheShippedKeyEncipheredIsEncipheredAgain) {
+    const TestDatabase database;
+    configure(database.address());
+    const QString mail = LibEncryptString("posta-şifresi", shippedKey());
+    IniWriteString("Mail", "Parola", mail);
+    const QString earlier = LibEncryptString("entegrator-şifresi", shippedKey());
+    ASSERT_EQ(runUnattended({"Dorv"}), 0);
+    db().execute("INSERT INTO EINVENTEGRATOR (UNIID, ENTEGRATORCODE, PASSWORD) VALUES (1, 'E', :P)", earlier);
+    // The workstations of an office's server know no file of this one: they keep the keys that they share.
+    EXPECT_FALSE(QFile::exists(installationKeyFile()));
+    EXPECT_EQ(IniReadString("Mail", "Parola"), mail);
+
+    // An installation on its own database.
+    takeInstallationKey(true);
+    const QFileInfo key(installationKeyFile());
+    ASSERT_TRUE(key.exists());
+    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        << "only the installation's owner reads it";
+    EXPECT_NE(passwordKey(), shippedKey());
+    EXPECT_THROW(AesDecryptString(LibEncryptString("yeni"), shippedKey()), Error);
+    EXPECT_EQ(LibDecryptString(mail), "posta-şifresi") << "what the shipped key enciphered is still read";
+    const auto readAgain = [](const QString& stored, const QString& plain) {
+        EXPECT_EQ(LibDecryptString(stored), plain);
+        EXPECT_THROW(AesDecryptString(stored, shippedKey()), Error) << "enciphered again under the installation's key";
+    };
+    readAgain(IniReadString("Mail", "Parola"), "posta-şifresi");
+    readAgain(db().scalar("SELECT PASSWORD FROM EINVENTEGRATOR").toString(), "entegrator-şifresi");
+    EXPECT_THROW(AesDecryptString(QString::fromLatin1(readFile(SettingsFilePath())), shippedKey()), Error);
+
+    const QByteArray keyText = readFile(installationKeyFile());
+    takeInstallationKey(true);
+    EXPECT_EQ(readFile(installationKeyFile()), keyText) << "made once";
 }
 
 TEST_F(Kaydex, OldBackupsGoOnlyAfterASuccessfulUpgradeAndNeverTheLastOneOfASoundDatabase) {

@@ -1,0 +1,83 @@
+#include "schema/manager/installation_key.h"
+
+#include "core/log/log.h"
+#include "core/settings/cipher.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "platform/data/database.h"
+#include "schema/tables/table_definition.h"
+
+#include <QFile>
+
+namespace kavrel::schema {
+namespace {
+
+void reencipherSettingsFile() {
+    const QString path = SettingsFilePath();
+    if (!QFile::exists(path))
+        return;
+    IniFile ini = LoadIniFile(path);
+    bool changed = false;
+    for (const QString& section : ini.sections()) {
+        for (const QString& key : ini.keys(section)) {
+            const QString stored = ini.ReadString(section, key);
+            if (const QString again = reenciphered(stored, passwordKey()); again != stored) {
+                ini.WriteString(section, key, again);
+                changed = true;
+            }
+        }
+    }
+    // The file itself is enciphered under the settings key at every write.
+    if (changed || settingsKey() != shippedKey())
+        SaveIniFile(ini, path);
+}
+
+/// Each distinct value once: a row is found by its value, whatever its key.
+void reencipherColumn(const QString& table, const QString& column) {
+    const auto info = db().tableInfo(table);
+    if (!info || std::ranges::none_of(info->columns, [&](const sql::Column& it) {
+            return it.name.compare(column, Qt::CaseInsensitive) == 0;
+        }))
+        return;
+    const QString name = "[" + table + "].[" + column + "]";
+    const sql::Result stored =
+        db().select("SELECT DISTINCT " + name + " FROM [" + table + "] WHERE ISNULL(" + name + ", '') <> ''");
+    for (const Values& row : stored.rows) {
+        const QString value = row[0].toString();
+        if (const QString again = reenciphered(value, passwordKey()); again != value)
+            db().execute("UPDATE [" + table + "] SET " + name + " = :AGAIN WHERE " + name + " = :STORED", again, value);
+    }
+}
+
+void reencipherSecretColumns() {
+    for (const TableDefinition& table : allTables()) {
+        for (const ColumnDefinition& column : table.columns) {
+            if (column.secret)
+                reencipherColumn(table.name, column.name);
+        }
+    }
+    // The system parameters keep their secret ones, enciphered, among the others.
+    reencipherColumn("UPSYSPARAM", "PARAMVALUE");
+}
+
+void logged(const char* tag, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        logFailure(tag, error);
+    }
+}
+
+} // namespace
+
+void takeInstallationKey(bool ownDatabase) {
+    logged("ExKey000 : Kurulumun anahtarı oluşturulamadı - ", [ownDatabase] {
+        if (ownDatabase && makeInstallationKey())
+            WriteLog("Kurulumun kendi anahtarı oluşturuldu: " + installationKeyFile());
+    });
+    logged("ExKey001 : Ayar dosyası yeniden şifrelenemedi - ", reencipherSettingsFile);
+    if (db().isOpen())
+        logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", reencipherSecretColumns);
+}
+
+} // namespace kavrel::schema
