@@ -7,6 +7,7 @@
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
+#include "platform/ui/application.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -93,7 +94,13 @@ TEST_F(LineFields, AValueThatDoesNotFitOrARequiredOneLeftEmptyIsRefusedOnTheLine
     invoice.add().enter({{"ACTNO", "120.001"}});
     EXPECT_THAT(
         [&] {
-            invoice.addLine({{"USR_KOLI", "üç"}});
+            // A number's cell takes no letter typed, but a paste may bring some.
+            setClipboardText("üç");
+            invoice.addLine({});
+            GridView& lines = invoice.grid("DBGDetail");
+            lines.setFocusedColumn(lines.column("USR_KOLI"));
+            invoice.press("Ctrl+V");
+            lines.grid().commit();
         },
         ThrowsMessage<Error>(HasSubstr("Koli: 'üç' geçerli bir tamsayı değil")));
     invoice.slip().tmpDetail.Cancel();

@@ -452,9 +452,10 @@ TEST_F(OrderTaking, ThePadRefusesANegativeQuantityAsSuchAndKeepsARefusedText) {
         EXPECT_TRUE(pad.isOpen());
         EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abc") << "the text stays to be corrected";
         expectMessage("geçerli bir sayı değil");
+        // Letters typed by the keys do not go into a number's box; the refused text stays as it was.
         pad.fill("edtMIKTAR", "abd");
         pad.click("btnTamam");
-        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abd");
+        EXPECT_EQ(pad.edit("edtMIKTAR").Text(), "abc");
         pad.fill("edtMIKTAR", "3").click("btnTamam");
     });
     map.click("btnMiktarYaz");
