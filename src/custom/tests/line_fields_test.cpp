@@ -115,6 +115,32 @@ TEST_F(LineFields, AValueThatDoesNotFitOrARequiredOneLeftEmptyIsRefusedOnTheLine
     EXPECT_THAT(stored(invoice), ElementsAre(QString("%1|1|Mor|3").arg(invoice.card().masterKey().AsInteger())));
 }
 
+TEST_F(LineFields, AValueRefusedInItsCellIsToldOnceAndTheSaveStopsAtTheCell) {
+    define({{{"alanadi", "koli"}, {"tip", "Tam Sayı"}, {"uzunluk", "4"}, {"etiket", "Koli"}}});
+    CardDriver invoice = draft(kind::SalesInvoice, "120.001", {{"KALEM", 2, 10}});
+    expectMessage("Koli: 'üç' geçerli bir tamsayı değil.");
+    // A number's cell takes no letter typed, but a paste may bring some.
+    setClipboardText("üç");
+    invoice.clickCell("DBGDetail", 0, "USR_KOLI").press("Ctrl+V Tab");
+    const GridView& lines = invoice.form().get<GridView>("DBGDetailBand");
+    EXPECT_EQ(lines.FocusedColumn()->FieldName(), "USR_KOLI") << "the cell keeps the text to be corrected";
+
+    const qsizetype told = messages().size();
+    const int invoices = count("INVOICE");
+    invoice.save();
+    EXPECT_EQ(messages().size(), told) << "told once";
+    EXPECT_TRUE(invoice.editing());
+    EXPECT_EQ(lines.FocusedColumn()->FieldName(), "USR_KOLI");
+    EXPECT_EQ(count("INVOICE"), invoices);
+
+    invoice.press("Esc").type("3\t");
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_THAT(rows("SELECT KOLI FROM USR" + invoice.card().DetailUserTable + " WHERE " +
+                         invoice.card().MasterAutoIncName + " = :ID",
+                     {invoice.card().masterKey().value()}),
+                ElementsAre("3"));
+}
+
 TEST_F(LineFields, AFormulaFillsItsFieldFromTheLineWhenTheLineIsPosted) {
     CardDriver invoices = openDocuments(kind::SalesInvoice);
     const QString table = invoices.card().DetailUserTable, key = invoices.card().MasterAutoIncName;

@@ -51,6 +51,7 @@ bool GridWidget::openEditor() {
     editedColumn_ = column;
     editedRecord_ = view_->dataSet()->GetBookmark();
     editedValue_ = column->EditValue();
+    toldRefusal_.clear();
     editor().configure(column, false);
     editor_->setText(column->editText(editedValue_));
     placeEditor();
@@ -97,8 +98,21 @@ void GridWidget::typed() {
 void GridWidget::closeEditor(bool accept) {
     GridColumn* column = editedColumn_;
     const bool stores = column && accept && typing_ && !inFilter_;
-    // Text that is refused stays in the editor to be corrected.
-    const Value value = stores ? column->parse(editor_->text()) : Null;
+    // Text that is refused stays in the editor to be corrected. Its refusal is told once: leaving the cell again with
+    // the same text, as a save does, stops at the cell without a word.
+    Value value;
+    if (stores) {
+        try {
+            value = column->parse(editor_->text());
+        } catch (const Error&) {
+            if (std::exchange(toldRefusal_, editor_->text()) == editor_->text() && !toldRefusal_.isEmpty()) {
+                editor_->setFocus(Qt::OtherFocusReason);
+                throw Abort();
+            }
+            throw;
+        }
+    }
+    toldRefusal_.clear();
 
     editedColumn_ = nullptr;
     typing_ = inFilter_ = false;

@@ -215,6 +215,7 @@ private:
     Watched<GridColumn> editedColumn_;
     quint64 editedRecord_ = 0;
     Value editedValue_;
+    QString toldRefusal_; ///< the text of the open editor whose refusal was told
     bool typing_ = false;
     bool inFilter_ = false;
     bool beginningEdit_ = false;
