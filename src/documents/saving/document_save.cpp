@@ -184,7 +184,7 @@ public:
             documentRules->computeTotals(draft.kind, *header, *lines);
         if (draft.buildsPlan && draft.plan.empty())
             builtPlan = documentRules->buildPlan(draft.kind, *header);
-        runRules(&KindRules::complete);
+        runRules(&KindRules::complete, true);
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
@@ -201,6 +201,7 @@ public:
             checkStockAndNumber(0); // nothing is stored under the new document's key
         writeOtherRows();
         postLinks();
+        runRules(&KindRules::beforeHeader, false);
         if (draft.beforeHeader)
             draft.beforeHeader(*header);
         writeHeader();
@@ -320,10 +321,12 @@ private:
                 .notices = notices};
     }
 
-    void runRules(CompletingStep step) {
+    /// `readsStored`: a change's stored lines are read for the step where the save has not read them yet, which only
+    /// a step before they are taken back may.
+    void runRules(CompletingStep step, bool readsStored) {
         for (const KindRules* kind : rules)
             if (kind->*step)
-                (kind->*step)(inSave(true));
+                (kind->*step)(inSave(readsStored));
     }
 
     void runRules(WrittenStep step, const WrittenDocument* written) {
@@ -652,11 +655,11 @@ private:
             return;
         if (draft.eDocumentSeries)
             documentRules->numberInSeries(*header, draft.kind, *draft.eDocumentSeries);
-        if (draft.ownNumber) {
+        if (const auto own = ownNumber()) {
             if (number->AsString().trimmed().isEmpty())
-                *number = draft.ownNumber({});
+                *number = own({});
             if (!changing || number->changed())
-                settleOwnNumber(*number);
+                settleOwnNumber(*number, own);
         } else if (number->AsString().trimmed().isEmpty()) {
             drawFreeNumber(*number);
             if (number->AsString().isEmpty() && !draft.undrawnNumber.isEmpty()) {
@@ -691,13 +694,24 @@ private:
         }
     }
 
+    using OwnNumber = std::function<QString(const QString& taken)>;
+
+    /// The kind's own rule of numbering: the first of its rules that numbers, else the draft's; none numbers by the
+    /// series and counters.
+    OwnNumber ownNumber() {
+        for (const KindRules* kind : rules)
+            if (kind->number)
+                return [this, kind](const QString& taken) { return kind->number(taken, inSave(false)); };
+        return draft.ownNumber;
+    }
+
     /// A number of the kind's own rule that another document holds gives way to the rule's next one.
-    void settleOwnNumber(Field& number) {
+    void settleOwnNumber(Field& number, const OwnNumber& own) {
         lockNumber(tables.header, number.AsString());
         if (!documentRules->isNumberTaken(*header, tables.header, formCode))
             return;
         notices << "Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor.";
-        number = draft.ownNumber(number.AsString());
+        number = own(number.AsString());
         lockNumber(tables.header, number.AsString());
     }
 
@@ -1111,10 +1125,18 @@ private:
             storeAverageDueDate(postByEngine().averageDueDate);
         else if (!cancelled && draft.posting == PostingMode::Retail)
             SqlEvrakEntegrasyonu(id);
-        else if (draft.posting == PostingMode::Own && draft.postsItself)
-            asPosting([&] { draft.postsItself(root); }); // cancelled too: the kind's rules say what that moves
+        else if (draft.posting == PostingMode::Own)
+            asPosting([&] { postOwn(); }); // cancelled too: the kind's rules say what that moves
         if (changing)
             documentRules->reattachClosings(draft.kind, id);
+    }
+
+    void postOwn() {
+        for (const KindRules* kind : rules)
+            if (kind->posts)
+                kind->posts(root, inSave(false));
+        if (draft.postsItself)
+            draft.postsItself(root);
     }
 
     /// Lines taken from an instalment sale, which has charged the customer already: the document posts no money.

@@ -13,6 +13,7 @@
 namespace kavrel {
 
 class DataSet;
+struct TRootRecord;
 struct WrittenDocument;
 
 /// What a check of a draft found before the save.
@@ -76,8 +77,22 @@ struct KindRules {
     /// Of a stored document, with the books held, before anything of it is taken back or deleted: refuses by raising
     /// `SaveRefused`, and takes back what the stored document did beside its tables.
     std::function<void(const StoredDocument&)> withdraw;
+    /// A kind that numbers its documents by a rule of its own, in place of the series and counters and of the draft's
+    /// `takenNumber` (an accounting voucher: its type's series, else the next of its table): called with the books
+    /// held, with an empty `taken` for a document that brings no number, and with the number that another document
+    /// holds, which the notices then say is replaced, for the one that replaces it. The first of the kind's rules that
+    /// has the step numbers.
+    std::function<QString(const QString& taken, const DocumentInSave&)> number;
+    /// With the number drawn and the books held, just before the header is written: what the header takes that needs
+    /// its number or key (the lot that a production's product enters as). Raises to refuse.
+    std::function<void(const DocumentInSave&)> beforeHeader;
     /// Once the lines, the other rows, the header and the links are written, before the posting.
     std::function<void(const WrittenDocument&, const DocumentInSave&)> afterLines;
+    /// Of a kind whose draft posts by `PostingMode::Own`: the document's movements, from its description (its written
+    /// header and lines) and what is stored under its key (its lots); called for a cancelled document too, whose rules
+    /// say what that moves. A change has had its money movements taken back; its stock movements are kept, and those
+    /// that the step makes merge into them.
+    std::function<void(const TRootRecord& document, const DocumentInSave&)> posts;
     /// Once the document is posted, inside the save.
     std::function<void(const WrittenDocument&, const DocumentInSave&)> afterPosting;
 };

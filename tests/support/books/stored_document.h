@@ -5,6 +5,10 @@
 
 namespace kavrel {
 
+/// In a namespace of its own, so that a test that sees the save's kind rules beside it (whose `StoredDocument` is the
+/// stored document that a kind withdraws) names this one `books::StoredDocument`.
+inline namespace books {
+
 /// A document written straight into the tables of its kind, without a form and without its movements.
 ///
 ///     StoredDocument slip(406, {{"ACTID", firm::Customer}}, {{{"CASHID", firm::CashBox}, {"TOTAL", 100}}});
@@ -28,6 +32,8 @@ private:
     void addLine(const firm::Row& values);
     void sumLines();
 };
+
+} // namespace books
 
 /// A priced line as a document works it out: TOTAL, NETTOTAL, NETPRICE and VATTOTAL from QUANTITY, PRICE and VAT, after
 /// DISCOUNTTOTAL and with the VAT on top unless VATINOUT, in MERKEZ. What `values` gives stays as it is.

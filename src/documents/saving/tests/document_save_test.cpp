@@ -8,6 +8,7 @@
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
@@ -300,7 +301,7 @@ TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDelivers
 
 TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAChangeGivesBackWhatItDrops) {
     const firm::Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
-    const StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens, pens});
+    const books::StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens, pens});
     const auto linkOf = [&](int sourceLine, int line) {
         return Record{{"ROOT", 112},
                       {"ROOTID", instalments.id()},
@@ -1068,7 +1069,7 @@ TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDelet
 
     // Rows that name the document as their target, and the lines logged with them.
     const firm::Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
-    const StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens});
+    const books::StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens});
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     sale.formCode = 101;
     sale.rows = {
@@ -1810,6 +1811,88 @@ TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfIts
     saveDocument(change);
     EXPECT_EQ(count("STOCKLOTS"), 1) << "a change keeps the slip's lot";
     EXPECT_EQ(onHand("DEFTER"), 62);
+}
+
+/// What the rules of a screen of transfers that numbers, completes and posts its slips by steps of its own were asked.
+struct OwnStepsSeen {
+    QStringList numbersAsked;
+    QStringList postings; ///< the key and the lines that the posting saw
+};
+
+OwnStepsSeen& ownStepsSeen() {
+    static OwnStepsSeen seen;
+    return seen;
+}
+
+constexpr int ownStepsForm = 99001;
+
+const KindRulesRegistration ownSteps{{
+    .formCode = ownStepsForm,
+    .number =
+        [](const QString& taken, const DocumentInSave& slip) {
+            ownStepsSeen().numbersAsked << taken;
+            return taken.isEmpty() ? "T-" + slip.header["DEPOTIDEXIT"].AsString() : taken + "-1";
+        },
+    .beforeHeader =
+        [](const DocumentInSave& slip) {
+            if (slip.header["DESCRIPTION"].AsString() == "kapalı")
+                throw SaveRefused("Depo kapalı.");
+            slip.header["DOCUMENTNO"] = slip.header["RECEIPTNO"].AsString() + "/" + slip.header["RECEIPTID"].AsString();
+        },
+    .posts =
+        [](const TRootRecord& slip, const DocumentInSave& in) {
+            ownStepsSeen().postings << QString("%1|%2").arg(slip.RootId).arg(in.lines.rowCount());
+            postTransfer(slip, true, {});
+        },
+}};
+
+/// A kind's rules number the document by their own rule with the books held, give the header what needs its number
+/// and key just before it is written, and make its movements; a refusal there leaves nothing.
+TEST_F(DocumentSave, AKindsOwnStepsNumberTheDocumentCompleteItsHeaderWithItsKeyAndMakeItsMovements) {
+    ownStepsSeen() = {};
+    const auto transferOf = [](double quantity, const QString& number = {}) {
+        DocumentDraft transfer{.kind = 304, .formCode = ownStepsForm, .posting = PostingMode::Own};
+        transfer.makesVoucher = false;
+        transfer.header = {{"TRANSDATE", ServerDate()},
+                           {"RECEIPTNO", number},
+                           {"DEPOTIDEXIT", firm::MainDepot},
+                           {"DEPOTIDENTRY", firm::BranchDepot}};
+        transfer.lines = {{{"STOCKID", firm::Pen},
+                           {"QUANTITY", quantity},
+                           {"DEPOTIDEXIT", firm::MainDepot},
+                           {"DEPOTIDENTRY", firm::BranchDepot}}};
+        return transfer;
+    };
+    DocumentDraft first = transferOf(3);
+    const SavedDocument drawn = saveDocument(first);
+    EXPECT_EQ(drawn.number, "T-31");
+    EXPECT_TRUE(drawn.notices.isEmpty());
+    DocumentDraft second = transferOf(1, "T-31");
+    const SavedDocument replaced = saveDocument(second);
+    EXPECT_EQ(replaced.number, "T-31-1");
+    EXPECT_EQ(replaced.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
+    EXPECT_EQ(ownStepsSeen().numbersAsked, (QStringList{"", "T-31"}));
+    EXPECT_THAT(rows("SELECT RECEIPTID, RECEIPTNO, DOCUMENTNO FROM STOCKTRANSREC ORDER BY RECEIPTID"),
+                ElementsAre(QString("%1|T-31|T-31/%1").arg(drawn.id), QString("%1|T-31-1|T-31-1/%1").arg(replaced.id)));
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 4);
+
+    DocumentDraft change = loadDraft(304, drawn.id);
+    change.formCode = ownStepsForm;
+    change.posting = PostingMode::Own;
+    change.makesVoucher = false;
+    change.lines[0]["QUANTITY"] = 5;
+    saveDocument(change);
+    EXPECT_EQ(ownStepsSeen().numbersAsked.size(), 2) << "a change that keeps its number is not numbered again";
+    EXPECT_EQ(ownStepsSeen().postings, (QStringList{QString("%1|1").arg(drawn.id), QString("%1|1").arg(replaced.id),
+                                                    QString("%1|1").arg(drawn.id)}));
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 6);
+
+    DocumentDraft refused = transferOf(2);
+    refused.header.set("DESCRIPTION", "kapalı");
+    EXPECT_THROW(saveDocument(refused), SaveRefused);
+    EXPECT_EQ(count("STOCKTRANSREC"), 2);
+    EXPECT_EQ(count("STOCKTRANSRECITEM"), 2);
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 94);
 }
 
 /// A vehicle slip is of no kind that movements come from: the draft names its table, and the number that it takes with
