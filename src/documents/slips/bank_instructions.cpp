@@ -4,7 +4,10 @@
 #include "core/lookups/definitions.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/session.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
 #include "documents/slips/money_slip.h"
+#include "forms/base/form_rules.h"
 
 namespace kavrel {
 namespace {
@@ -96,5 +99,31 @@ void setInstructionStatus(int receiptId, int status) {
         db().execute("UPDATE BANKDIRECTION SET STATUS = :STATUS WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
                      status, receiptId);
 }
+
+namespace {
+
+void setStatusOfLines(const DataSet& lines, int status) {
+    if (!lines.has("GLBALERTID"))
+        return;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        setInstructionStatus(lines.valueAt(row, lines["GLBALERTID"]).toInt(), status);
+}
+
+/// The instructions that the stored lines carried out open again, whether the slip changes or goes; those of the lines
+/// saved now close once they are written.
+const KindRulesRegistration instructionsCarriedOut{{
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (hasTrait(stored.kind, KindTrait::TakesBankInstructions))
+                setStatusOfLines(stored.lines, StatusOpen);
+        },
+    .afterPosting =
+        [](const WrittenDocument& written, const DocumentInSave&) {
+            if (hasTrait(written.kind, KindTrait::TakesBankInstructions))
+                setStatusOfLines(written.lines, StatusClosed);
+        },
+}};
+
+} // namespace
 
 } // namespace kavrel

@@ -182,23 +182,6 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
 DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
     document.documentNoFromNumber = documentNoFromNumber(Tag);
-    if (kindHas(KindTrait::TakesBankInstructions)) {
-        // An instruction is closed while a stored line carries it out: those of the stored lines open again, and
-        // those of the lines saved now close.
-        QList<int> stored, carried;
-        if (document.id > 0)
-            for (DataRow line : qryDetail.rows())
-                stored << line["GLBALERTID"].AsInteger();
-        for (const Record& line : document.lines)
-            carried << line["GLBALERTID"].toInt();
-        document.afterPosting = [stored, carried, screens = std::move(document.afterPosting)](const Record& header) {
-            for (const int instruction : stored)
-                setInstructionStatus(instruction, StatusOpen);
-            for (const int instruction : carried)
-                setInstructionStatus(instruction, StatusClosed);
-            screens(header);
-        };
-    }
     // The voucher that follows the commit is the screen's (`afterSaveCommitted`), by the same choice as after a save
     // by the hooks (`fillRootRecord`).
     Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;

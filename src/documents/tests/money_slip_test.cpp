@@ -1,5 +1,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "tests/support/cards/card_driver.h"
@@ -230,7 +231,14 @@ TEST_F(MoneySlip, AnInstructionIsClosedWhileALineCarriesItOut) {
     EXPECT_EQ(balanceOf("320.001"), 300);
     EXPECT_THAT(rows("SELECT STATUS FROM BANKDIRECTION ORDER BY RECEIPTID"), ElementsAre("3", "2"));
 
+    // Saved from code, a change that carries out the other instruction instead opens the first again.
+    DocumentDraft changed = loadDraft(OutgoingTransfer, slip["RECEIPTID"].AsInteger());
+    changed.lines.front().set("GLBALERTID", 2);
+    saveDocument(changed);
+    EXPECT_THAT(rows("SELECT STATUS FROM BANKDIRECTION ORDER BY RECEIPTID"), ElementsAre("2", "3"));
+
     answer(Yes).to("Silmek");
+    slip.toList();
     slip.remove();
     EXPECT_EQ(count("BANKDIRECTION", "STATUS = 2"), 2);
 }

@@ -2,8 +2,8 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
-#include "documents/saving/document_draft.h"
 #include "documents/slips/money_slip.h"
+#include "finance/slips/bank_transfers.h"
 #include "finance/slips/pos_transfers.h"
 
 namespace kavrel {
@@ -74,26 +74,6 @@ class TfrmBankaHavale final : public BankSlip {
 /// A transfer between two of the company's bank accounts. Its lines may pay instalments of a loan, and the POS closing
 /// writes such slips to move card collections on.
 class TfrmBankaVirman final : public BankSlip {
-    /// Opens the instalments again that this slip has paid and none of its stored lines pays any longer.
-    static void reopenInstalments(int id) {
-        db().execute("UPDATE BANKCREDITPER SET STATUS = :OPEN, BANKRECEIPTID = 0 WHERE" + CompanyCond() + R"(
-            AND BANKRECEIPTID = :ID AND ITEMNO NOT IN (
-                SELECT ISNULL(BANKCREDITPERITEMNO, 0) FROM BANKRECEIPTITEM WHERE RECEIPTID = :ID AND)" +
-                         CompanyPeriodCond() + ")",
-                     StatusOpen, id);
-    }
-
-    /// A change leaves open again the instalments that its lines no longer pay.
-    DocumentDraft draft() override {
-        DocumentDraft document = BankSlip::draft();
-        if (document.id > 0)
-            document.afterPosting = [screens = std::move(document.afterPosting)](const Record& header) {
-                screens(header);
-                reopenInstalments(header["RECEIPTID"].toInt());
-            };
-        return document;
-    }
-
     void qryMasterBeforeDelete() override {
         BankSlip::qryMasterBeforeDelete();
         reopenInstalments(documentId());

@@ -1,3 +1,4 @@
+#include "documents/saving/document_save.h"
 #include "forms/slips/slip_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -243,6 +244,12 @@ TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
     transfer.change().slip().tmpDetail.Delete();
     transfer.save();
     EXPECT_THAT(rows("SELECT STATUS FROM BANKCREDITPER ORDER BY ITEMNO"), ElementsAre("2", "3"));
+    // Saved from code, a change whose line no longer pays lets go of its instalment just the same.
+    DocumentDraft changed = loadDraft(604, idOf(transfer));
+    changed.lines.front().set("BANKCREDITPERITEMNO", 0);
+    saveDocument(changed);
+    EXPECT_THAT(rows("SELECT STATUS FROM BANKCREDITPER ORDER BY ITEMNO"), ElementsAre("2", "2"));
+    transfer = openCard("frmBankaVirman_604", 604);
     remove(transfer);
     EXPECT_EQ(count("BANKCREDITPER", "STATUS = 2 AND BANKRECEIPTID = 0"), 2);
     EXPECT_EQ(count("BANKPOSVIRMAN") + count("BANKTRANS", "SENDVIRMAN = 1"), 0);
