@@ -3,6 +3,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/session/session.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <map>
 
@@ -193,6 +194,7 @@ void insertAll(const QString& table, const std::vector<Row>& rows) {
             cells.push_back(value);
         }
     }
+    const DocumentSeeding seeding;
     db().insertRows(table, columns, values);
 }
 

@@ -42,7 +42,8 @@ constexpr int typeOf(int root) { return 10'000 + root; }
 int account(const QString& number);
 
 using Row = std::vector<std::pair<QString, Value>>;
-/// Inserts rows that name the same columns, into the session's company and period where the table has those.
+/// Inserts rows that name the same columns, into the session's company and period where the table has those; rows of
+/// a document's header or lines are seeded as stored documents.
 void insertAll(const QString& table, const std::vector<Row>& rows);
 
 /// Writes all of it into the session's company and period, which have their standard definitions.

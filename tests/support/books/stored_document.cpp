@@ -5,6 +5,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "tests/support/database/document_seeding.h"
 
 namespace kavrel {
 namespace {
@@ -67,6 +68,7 @@ StoredDocument::StoredDocument(int kind, const firm::Row& headerValues, const st
     const QString table = db().scalar("SELECT MASTERTABLE FROM TRANSROOT WHERE ROOT = :ROOT", kind).toString();
     const int key = GetMaxId(table, "RECEIPTID");
     const QString ofDocument = " WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID";
+    const DocumentSeeding seeding;
     for (auto [query, suffix] : {std::pair{&header, ""}, std::pair{&lines, "ITEM"}}) {
         query->NoLogs = true;
         query->sql("SELECT * FROM VE_" + table + suffix + ofDocument)

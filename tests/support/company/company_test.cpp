@@ -16,6 +16,7 @@
 #include "schema/builtin/loader.h"
 #include "schema/tables/table_definition.h"
 #include "tests/support/company/workstation.h"
+#include "tests/support/database/document_seeding.h"
 
 namespace kavrel {
 namespace {
@@ -130,6 +131,7 @@ void CompanyTest::insert(const QString& table, Row row) {
         for (const schema::ColumnDefinition& column : definition->columns)
             if (column.notNull && !column.identity && column.defaultValue.isEmpty())
                 preset(column.name, blankOfType(column.typeName));
+    const DocumentSeeding seeding;
     insertRow(db(), table, row);
 }
 

@@ -28,7 +28,8 @@ public:
     ~CompanyTest() override;
 
     /// Inserts a row. Where the table has them, COMPANYID and CPERIODID default to the session's; other
-    /// columns that need a value get 0, "" or today.
+    /// columns that need a value get 0, "" or today. A row of a document's header or lines is seeded as a stored
+    /// document.
     static void insert(const QString& table, Row row);
     /// The rows of a query, with "|" between the values: `ElementsAre("KALEM|3", "SILGI|2.5")`.
     static QStringList rows(const QString& select, const Values& parameters = {});
