@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -246,6 +247,10 @@ struct DocumentDraft {
     /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
     /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.
     std::optional<bool> checksStock;
+    /// Of a sale that a fiscal register prints once it is stored and before it is posted (a restaurant's bill): how
+    /// long the save waits for the register's answer, which the kind's rules then note on the header. Unset when no
+    /// register prints it.
+    std::optional<std::chrono::milliseconds> fiscalRegisterWait;
 };
 
 /// A stored document as a draft, to be changed and saved again: its header, lines, links, plan, lots, serials and

@@ -14,7 +14,6 @@
 #include "platform/os/error.h"
 #include "posting/engine/posting_engine.h"
 #include "restaurant/orders/order_saving.h"
-#include "restaurant/payments/fiscal_register.h"
 
 #include <QSet>
 
@@ -230,7 +229,7 @@ void ensureOrderArchive() {
             connection.execute(QString("SELECT * INTO %1 FROM %2 WHERE 0 = 1").arg(to, from));
 }
 
-SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::function<void(int)>& beforePosting) {
+SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft) {
     ensureOrderArchive();
     const OrderRow order = readOrder(draft.orderId);
     DocumentDraft invoice{.kind = SalesInvoice, .origin = DraftOrigin::Restaurant};
@@ -241,14 +240,7 @@ SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft, const std::funct
     invoice.posting = PostingMode::Retail;
     invoice.takenNumber = TakenNumber::Keep;
     invoice.checksStock = false; // a payment is never stopped by the stock on hand
-    invoice.beforePosting = [&](int id) {
-        if (draft.numberedByItself)
-            db().execute("UPDATE INVOICE SET DOCUMENTNO = :NO WHERE COMPANYID = :CI AND CPERIODID = :CPI AND "
-                         "RECEIPTID = :ID",
-                         QString::number(id), session().CompanyId, session().CPeriodId, id);
-        if (beforePosting)
-            beforePosting(id);
-    };
+    invoice.fiscalRegisterWait = draft.fiscalRegisterWait;
     SavedDocument saved = saveDocument(invoice);
     WriteSyncHistory(SalesInvoice, saved.id, "F", "EKLE");
     writeMixedBoxes(saved);
@@ -287,22 +279,14 @@ int FaturaOlustur(const BillPayment& bill, InvoiceSource source, bool fiscalRegi
     for (const Payment& payment : bill.payments)
         if (payment.isCard())
             draft.cards.push_back({payment.itemNo, payment.bankId, std::max(payment.partCount, 1), payment.total});
+    if (fiscalRegister)
+        draft.fiscalRegisterWait = registerWait;
 
     ensureOrderArchive();
     SavedDocument invoice;
     try {
         Transaction invoicing{db()};
-        invoice = writeRestaurantInvoice(draft, [&](int id) {
-            if (!fiscalRegister)
-                return;
-            const auto receipt = YazarKasaFisiYazdir(id, registerWait);
-            if (!receipt)
-                throw Error("Yazar Kasaya Fiş Yazdırılamadı");
-            db().execute(R"(UPDATE INVOICE SET YKZNO = :Z, YKFISNO = :NO, YKSICNO = :SERIAL, YKDEVICENO = :DEVICE
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID)",
-                         receipt->zNo, receipt->receiptNo, receipt->serialNo, receipt->deviceNo, session().CompanyId,
-                         session().CPeriodId, id);
-        });
+        invoice = writeRestaurantInvoice(draft);
         invoicing.commit();
     } catch (const std::exception& error) {
         throw Error("Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz.\rHata : " + QString::fromUtf8(error.what()));

@@ -4,7 +4,6 @@
 #include "restaurant/payments/bill_payment.h"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,13 +36,14 @@ struct InvoiceDraft {
     bool lineDepotsFromHeader = true;   ///< a header depot above 0 replaces the lines'
     bool lineNamesFromStock = false;    ///< the lines are named by their stock rather than by the order's text
     std::optional<QDate> date, dueDate; ///< the order's date when not set
+    /// The fiscal register prints the stored invoice before it is posted, waited for so long; unset for none.
+    std::optional<std::chrono::milliseconds> fiscalRegisterWait;
 };
 
 /// Writes and posts the invoice of the draft's order and removes the order, in the caller's transaction; answers the
-/// saved invoice, for what follows the commit (`afterDocumentCommit`). `beforePosting` runs once the invoice is
-/// written, and may refuse by raising.
-SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft,
-                                     const std::function<void(int invoiceId)>& beforePosting = {});
+/// saved invoice, for what follows the commit (`afterDocumentCommit`). A register that fails to print it refuses it
+/// with "Yazar Kasaya Fiş Yazdırılamadı".
+SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft);
 
 /// Creates the archive of settled orders, with the columns of the open ones, when the database lacks it.
 void ensureOrderArchive();
