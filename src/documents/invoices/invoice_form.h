@@ -49,7 +49,6 @@ public:
     void BTNSilClick() override;
 
     void TransTableBeforeDelete() override;
-    void TransDosyalariniSil() override;
     void OnAfterScroll(DataSet& data) override;
     void MainPopupMenuOnPopup() override;
 

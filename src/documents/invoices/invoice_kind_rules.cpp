@@ -9,6 +9,7 @@
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
+#include "documents/links/source_links.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
@@ -47,7 +48,7 @@ bool returnsMoreThanSold(int id) {
                 SELECT 1 FROM INVOICETRANS L
                 WHERE L.COMPANYID = I.COMPANYID AND L.CPERIODID = I.CPERIODID AND L.RECEIPTID = I.RECEIPTID
                   AND L.ITEMNO = I.ITEMNO AND L.ROOT = :ROOT AND L.ROOTID = :ID)
-              AND CAST(ISNULL(I.DQUANTITY, 0) AS DECIMAL(28, 5)) > CAST(ISNULL(I.QUANTITY, 0) AS DECIMAL(28, 5)))",
+              AND )" + exceedsBeyondNoise("I.DQUANTITY", "I.QUANTITY"),
                           {SalesReturn, id});
 }
 

@@ -147,16 +147,6 @@ void TfrmFaturalar::EvrakNoKontrol() {
         throw Abort();
 }
 
-void TfrmFaturalar::TransDosyalariniSil() {
-    withdrawByKind({.kind = Root.Root,
-                    .id = documentId(),
-                    .why = Withdrawal::Delete,
-                    .header = Record::of(qryMaster),
-                    .lines = qryDetail},
-                   Tag);
-    TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
-}
-
 /// The invoice goes with its plan, its card payments and its links to instalment sales.
 DocumentDraft TfrmFaturalar::draft() {
     DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
@@ -262,6 +252,13 @@ void TfrmFaturalar::withdrawDocument() {
 }
 
 void TfrmFaturalar::qryMasterBeforeDelete() {
+    // A cancel runs the kind's withdraw in the one withdraw of documents; the screen's delete runs it here, once.
+    withdrawByKind({.kind = Root.Root,
+                    .id = documentId(),
+                    .why = Withdrawal::Delete,
+                    .header = Record::of(qryMaster),
+                    .lines = qryDetail},
+                   Tag);
     TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
     if (!sells())
         return;

@@ -12,6 +12,11 @@
 #include <set>
 
 namespace kavrel {
+
+QString exceedsBeyondNoise(const QString& more, const QString& less) {
+    return QString("ISNULL(%1, 0) - ISNULL(%2, 0) > 0.000000000001 * ABS(ISNULL(%1, 0))").arg(more, less);
+}
+
 namespace {
 
 /// Links of these kinds deliver nothing: the first in any table, the second in INVOICETRANS.
@@ -78,11 +83,10 @@ const QString ofDocument = inPeriod + " AND RECEIPTID = :RECEIPTID";
 const QString ofLine = ofDocument + " AND ITEMNO = :ITEMNO";
 const QString takenByDocument = " AND ROOT = :ROOT AND ROOTID = :ROOTID";
 
-/// A line is open while its links fall short of its quantity. Only the binary noise of a sum of quantities counts as
-/// equal (0.1 and 0.7 deliver a line of 0.8); a quantity short in any of its decimals leaves the line open.
+/// A line is open while its links fall short of its quantity.
 QString lineStatus(const QString& closedByHand = "1 = 0") {
-    return "CASE WHEN ISNULL(QUANTITY, 0) - ISNULL(DQUANTITY, 0) > 0.000000000001 * ABS(ISNULL(QUANTITY, 0)) AND NOT (" +
-           closedByHand + ") THEN 2 ELSE 3 END";
+    return "CASE WHEN " + exceedsBeyondNoise("QUANTITY", "DQUANTITY") + " AND NOT (" + closedByHand +
+           ") THEN 2 ELSE 3 END";
 }
 
 QString headerStatus(const QString& linesOfDocument) {

@@ -14,6 +14,11 @@ class TupQuery;
 /// true to the stored rows. They run inside the caller's save or delete, and raise on failure.
 /// `root` and `rootId` are the kind and the key of the taking document.
 
+/// As a condition of SQL on two quantities (columns or expressions): `more` exceeds `less` beyond the binary noise of a
+/// sum of quantities, so that 0.1 and 0.7 make 0.8 while a quantity short in any of its decimals stays short. A source
+/// line is open while its quantity exceeds what its links took; a return may not take back more than was sold.
+QString exceedsBeyondNoise(const QString& more, const QString& less);
+
 /// Recomputes one source line and its header.
 void KaynakSatirYenidenHesapla(const QString& table, int receiptId, int itemNo, int root, int rootId);
 

@@ -11,6 +11,7 @@
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/slips/slip_ports.h"
+#include "documents/tests/counted_withdrawals.h"
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
@@ -198,6 +199,21 @@ TEST_F(Invoices, CancellingGivesEverythingBackAndEndsTheDocument) {
     EXPECT_THAT(rows("SELECT STATUS, DESCRIPTION2 FROM INVOICE"), ElementsAre("4|Yanlış müşteri"));
     EXPECT_THAT(invoice.listed({"STATUS"}), ElementsAre("İptal"));
     EXPECT_FALSE(invoice.change().editing());
+}
+
+TEST_F(Invoices, TheKindsWithdrawRunsOnceForACancelAndOnceForADelete) {
+    auto cancelled = sell("120.001", {{"KALEM", 3}});
+    CountedWithdrawals counted;
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    cancelled.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_EQ(counted.take(), "cancel 1") << "the screen's cancel and the one withdraw both ran it";
+
+    auto deleted = sell("120.001", {{"KALEM", 3}});
+    counted.take();
+    answer(Yes).to("Silmek");
+    deleted.remove();
+    EXPECT_EQ(counted.take(), "delete 1");
 }
 
 TEST_F(Invoices, ACancellationThatFailsLeavesTheDocumentPosted) {

@@ -26,6 +26,39 @@ protected:
     }
 };
 
+/// A return may take back what was sold, however its quantities add up, and not a millionth more.
+TEST_F(DocumentKinds, AReturnTakesBackWhatWasSoldToTheBinaryNoiseOfASumAndNoMore) {
+    setSwitch("YESNO_SATISFATIADEKONT");
+    struct Case {
+        const char* name;
+        double sold;
+        std::vector<double> returns; ///< the last is the one that is tried
+        bool refused;
+    };
+    for (const Case& tried :
+         {Case{"0.1 and 0.7 of 0.8", 0.8, {0.1, 0.7}, false}, Case{"a millionth more, at once", 10, {10.000004}, true},
+          Case{"a millionth more, in two", 10, {6, 4.000001}, true}}) {
+        SCOPED_TRACE(tried.name);
+        DocumentDraft sale = draftOf(101, firm::Customer, tried.sold);
+        const int sold = saveDocument(sale).id;
+        const auto giveBack = [&](double quantity) {
+            DocumentDraft refund = draftOf(104, firm::Customer, quantity);
+            refund.links.push_back(
+                {"INVOICETRANS",
+                 {{{"RECEIPTID", sold}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", quantity}}}});
+            saveDocument(refund);
+        };
+        for (size_t n = 0; n + 1 < tried.returns.size(); ++n)
+            giveBack(tried.returns[n]);
+        const int before = count("INVOICE", "TRANSTYPE = 104");
+        if (tried.refused)
+            EXPECT_THROW(giveBack(tried.returns.back()), SaveRefused);
+        else
+            EXPECT_NO_THROW(giveBack(tried.returns.back()));
+        EXPECT_EQ(count("INVOICE", "TRANSTYPE = 104"), before + (tried.refused ? 0 : 1));
+    }
+}
+
 /// What a kind of the shape of `draftOf` writes of its own: the tables of its header and lines, and its movements.
 struct KindRows {
     const char* name;
