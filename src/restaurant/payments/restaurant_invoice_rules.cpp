@@ -17,7 +17,7 @@ bool ofRestaurant(const DocumentInSave& document) { return document.draft.origin
 const KindRulesRegistration restaurantInvoices{{
     .kinds = {kind::SalesInvoice},
     // The bill's invoice takes the order's number; one that brings none, a courier's, takes its own key.
-    .complete =
+    .beforeHeader =
         [](const DocumentInSave& document) {
             if (!ofRestaurant(document) || !document.header.has("DOCUMENTNO"))
                 return;
