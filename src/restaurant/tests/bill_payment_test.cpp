@@ -8,6 +8,7 @@
 #include "restaurant/payments/fiscal_register.h"
 #include "restaurant/payments/restaurant_invoice.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
@@ -245,7 +246,10 @@ TEST_F(BillPayments, AFailedPostingRollsTheInvoiceBackAndKeepsTheOrder) {
 
 TEST_F(BillPayments, AnOrderOfLastYearIsNotInvoicedIntoThisOne) {
     BillPayment bill = paid(BillPayment::open(order(2)), 20);
-    db().execute("UPDATE ORDERS SET TRANSDATE = :DAY", session().glbPeriodStart.addDays(-1));
+    {
+        const DocumentSeeding seeding; // an order left open since last year
+        db().execute("UPDATE ORDERS SET TRANSDATE = :DAY", session().glbPeriodStart.addDays(-1));
+    }
     EXPECT_THAT([&] { FaturaOlustur(bill, InvoiceSource::Settled, false); },
                 testing::ThrowsMessage<Error>(HasSubstr("İşlem Tarihi Dönem Aralığında Değil!")));
     EXPECT_EQ(count("INVOICE") + count("RESTORDERS"), 0);

@@ -7,6 +7,7 @@
 #include "restaurant/payments/invoice_cancellation.h"
 #include "restaurant/payments/restaurant_invoice.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,7 @@ struct CourierDays : TradingTest {
         line.depotId = firm::MainDepot;
         order.appendLine(line);
         saveOrder(order, Courier);
+        const DocumentSeeding seeding; // the courier has taken it out and back
         db().execute("UPDATE ORDERS SET DELIVERYACTID = :C, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID", Courier,
                      order.header.siparisId);
         return order.header.siparisId;

@@ -3,6 +3,7 @@
 #include "restaurant/delivery/delivery_orders.h"
 #include "restaurant/orders/order_saving.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <gmock/gmock.h>
 
@@ -88,7 +89,10 @@ TEST_F(DeliveryOrders, OnlyAnOrderNotSentOutIsDeleted) {
     insert("ORDERSITEM", {{"RECEIPTID", order}, {"ITEMNO", 1}, {"QUANTITY", 1}});
     dispatchOrders({order}, 12);
     EXPECT_THROW(deleteDeliveryOrder(order), Error);
-    db().execute("UPDATE ORDERS SET DUEDATE = NULL");
+    {
+        const DocumentSeeding seeding; // as though it had not gone out
+        db().execute("UPDATE ORDERS SET DUEDATE = NULL");
+    }
     // A payment taken while another period was open goes with the order all the same.
     insert("RESTTAHSIL", {{"CPERIODID", PeriodId + 1}, {"TRANSTYPE", 103}, {"RECEIPTID", order}});
     for (const char* payments : {"RESTTAHSILPARA", "RESTTAHSILURUN"})

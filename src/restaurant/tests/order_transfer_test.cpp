@@ -6,6 +6,7 @@
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/orders/order_transfer.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <gmock/gmock.h>
 
@@ -55,7 +56,10 @@ struct TableTransfers : CompanyTest {
 TEST_F(TableTransfers, PartOfALineMovesToTheOrderOnTheOtherTableWhoseHeaderStays) {
     const int source = saved(M1, {{1, 3}, {3, 2}});
     const int target = saved(M2, {{3, 1}}, "pencere");
-    db().execute("UPDATE ORDERS SET DESCRIPTION1 = 'Ali Bey' WHERE RECEIPTID = :ID", target);
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERS SET DESCRIPTION1 = 'Ali Bey' WHERE RECEIPTID = :ID", target);
+    }
     partPayment(source, 1, 100, true);
 
     EXPECT_EQ(transferLines(source, M2, {{1, 1}}, true), target);

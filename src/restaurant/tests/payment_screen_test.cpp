@@ -11,6 +11,7 @@
 #include "restaurant/tests/touch_screens.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QBuffer>
@@ -263,8 +264,11 @@ TEST_F(Restaurant, TwoTablesGoFromTheMapThroughTheKitchenToTheirInvoicesAndTheBo
                         {"EMPLOYEETYPE", 1104},
                         {"STATUS", 2},
                         {"SALESEMPLOYEE", true}});
-    db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
-                 pensAt(firm::Customer, 4, "PAKET"));
+    {
+        const int package = pensAt(firm::Customer, 4, "PAKET");
+        const DocumentSeeding seeding; // the courier has taken it out and back
+        db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID", package);
+    }
     const double before = balanceOf("100.001");
     whenShown("TfrmRestGunSonuIslemleri", [](Screen day) {
         day.fill("edtEMPLOYEEID", "Kurye Can").fill("edtNAKIT", "40");
@@ -367,8 +371,9 @@ TEST_F(Restaurant, TheDayEndSettlesTheCouriersPackages) {
                         {"STATUS", 2},
                         {"SALESEMPLOYEE", true}});
     for (const double pens : {4.0, 6.0}) {
-        db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID",
-                     pensAt(firm::Customer, pens, "PAKET"));
+        const int package = pensAt(firm::Customer, pens, "PAKET");
+        const DocumentSeeding seeding; // the courier has taken it out and back
+        db().execute("UPDATE ORDERS SET DELIVERYACTID = 96, DELIVERYDATE = GETDATE() WHERE RECEIPTID = :ID", package);
     }
     const double cash = balanceOf("100.001");
     whenShown("TfrmRestGunSonuIslemleri", [this](Screen day) {
@@ -444,8 +449,11 @@ TEST_F(Restaurant, APrepaidCardPaysTheBillFromItsCredit) {
     map.click("btnTahsilat");
     EXPECT_EQ(count("ORDERS"), 1) << "a credit of 50 does not pay 60";
 
-    db().execute("DELETE FROM ORDERSITEM");
-    db().execute("DELETE FROM ORDERS");
+    {
+        const DocumentSeeding seeding; // the table is free again
+        db().execute("DELETE FROM ORDERSITEM");
+        db().execute("DELETE FROM ORDERS");
+    }
     orderOf(4);
     map.click("btnMasalar").click("XpnlACT501");
     whenShown("TfrmRestFastTahsilKartli", [](Screen pay) { pay.fill("edtCari", "120.001").click("btnKartliKaydet"); });

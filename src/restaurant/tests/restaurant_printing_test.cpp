@@ -6,6 +6,7 @@
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/printing/restaurant_printing.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/printing/printed_pdf.h"
 
 #include <QDir>
@@ -112,7 +113,10 @@ TEST_F(KitchenTickets, ATicketRunsInTheLinesOrderWithItsCancelledLinesFirst) {
     add(Kofte, 1);
     add(Kofte, 2);
     saveOrder(order, 7);
-    db().execute("UPDATE ORDERSITEM SET OPERID2 = 5, REZERVE1 = CASE WHEN QUANTITY = 1 THEN 'B' ELSE 'A' END");
+    {
+        const DocumentSeeding seeding; // both lines sent once, the first cancelled since
+        db().execute("UPDATE ORDERSITEM SET OPERID2 = 5, REZERVE1 = CASE WHEN QUANTITY = 1 THEN 'B' ELSE 'A' END");
+    }
     EXPECT_THAT(tickets({}, TicketKind::New), ElementsAre("MUTFAK: Köfte 2/0", "MUTFAK: Köfte 1/0"));
     AdisyonYaz(order.header.siparisId, {}, TicketKind::New, true);
     const QString statement = rows("SELECT SQLTEXT FROM LABELPRINTHISTORY").front();
