@@ -1,7 +1,9 @@
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_tables.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
+#include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -68,12 +70,21 @@ struct SameDocument {
     /// Lines of other cards, as the screen's line takes them (its kind, card and price).
     std::vector<CardDriver::Entries> others = {};
     DraftOrigin origin = DraftOrigin::Import;
+    /// Of a retail slip: its screen and form code, its type's payment (5000 on account, 5001 paid at once), and how
+    /// its payment window is paid, by card where `byCard`; null for the kind's screen.
+    const char* slipForm = nullptr;
+    int slipCode = 0;
+    int payment = 5001;
+    std::function<void(Screen)> pays = {};
+    bool byCard = false;
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
 protected:
     void SetUp() override {
         TradingTest::SetUp();
+        addDefaultDocumentType(105, "Perakende");
+        setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", firm::CashBox}, {"ACTID", firm::Customer}});
         insert("FIXTURE", {{"FIXTUREID", 7},
                            {"FIXTURENO", "MASA"},
                            {"FIXTURENAME", "Masa"},
@@ -140,18 +151,58 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         for (const TradeLine& line : document.goods)
             if (line.price)
                 expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
-    CardDriver screen = draft(document.kind, document.account, document.goods);
+    if (document.slipForm)
+        setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
+    CardDriver screen = document.slipForm ? openCard(document.slipForm, document.slipCode)
+                                          : draft(document.kind, document.account, document.goods);
+    if (document.slipForm) {
+        screen.add();
+        for (const TradeLine& line : document.goods)
+            enterLine(screen, line);
+        if (document.byCard) {
+            db().execute("UPDATE BANK SET BILLTYPE = 1410 WHERE BANKID = :ID", firm::Bank); // a card terminal too
+            screen.edit("rgOdemeSekli").setEditValue(1);
+        }
+        if (document.pays)
+            whenShown("TfrmSatisFisiSonuc", document.pays);
+    }
     for (const CardDriver::Entries& line : document.others)
         screen.addLine(line);
     screen.save();
-    ASSERT_FALSE(screen.editing());
-    const int id = screen["RECEIPTID"].AsInteger();
+    // A slip done starts the next one at once.
+    ASSERT_TRUE(document.slipForm || !screen.editing());
+    const int id =
+        document.slipForm ? db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt() : screen["RECEIPTID"].AsInteger();
     const QStringList typed = storedRows();
     ASSERT_NE(typed, before);
     DocumentDraft written = asWrittenByCode(document.kind, id, document.origin);
+    // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
+    // restaurant's does. The screen has drawn the next slip's number already: the writer gives the slip its own, as the
+    // register does.
+    if (document.slipForm) {
+        written.posting = PostingMode::Retail;
+        written.header["RECEIPTNO"] = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", id);
+        // The further cards, as the restaurant's bill gives them.
+        TableRows cards{.table = "INVOICEPAYMENTBANK"};
+        for (const QString& row : rows("SELECT ITEMNO, BANKID, PARTCOUNT, TOTAL FROM INVOICEPAYMENTBANK WHERE "
+                                       "RECEIPTID = :ID",
+                                       {id})) {
+            const QStringList values = row.split('|');
+            cards.rows.push_back({{"ITEMNO", values[0].toInt()},
+                                  {"BANKID", values[1].toInt()},
+                                  {"PARTCOUNT", values[2].toInt()},
+                                  {"TOTAL", values[3].toDouble()}});
+        }
+        if (!cards.rows.empty())
+            written.rows.push_back(std::move(cards));
+    }
 
-    answer(Yes).to("Silmek");
-    screen.remove();
+    if (document.slipForm) {
+        withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
+    } else {
+        answer(Yes).to("Silmek");
+        screen.remove();
+    }
     prices.putBack();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
@@ -163,6 +214,20 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
+
+/// The slip's payment window, paid in cash with change, or by two cards.
+void inCash(Screen window) {
+    window.edit("EDTODEME").setEditValue(150);
+    window.click("BTNTamam");
+}
+
+void byTwoCards(Screen window) {
+    window.edit("edtBANKID").setEditValue(firm::PosBank);
+    window.edit("EDTODEME").setEditValue(0);
+    CardDriver(window).addRow("grdInvPayBanka", {{"BANKNO", "102.001"}, {"TOTAL", "40"}});
+    window.edit("edtBANKTOTAL").setEditValue(80);
+    window.click("BTNTamam");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
@@ -178,7 +243,37 @@ INSTANTIATE_TEST_SUITE_P(
                     SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
                     SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
                     SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}},
-                    SameDocument{"StockExit", 303, "", {{"KALEM", 3}}}),
+                    SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
+                    SameDocument{"RetailSlipInCash",
+                                 101,
+                                 "",
+                                 {{"KALEM", 10}},
+                                 {},
+                                 DraftOrigin::Import,
+                                 "frmSatisFisi_101",
+                                 105,
+                                 5001,
+                                 inCash},
+                    SameDocument{"RetailSlipByTwoCards",
+                                 101,
+                                 "",
+                                 {{"KALEM", 10}},
+                                 {},
+                                 DraftOrigin::Import,
+                                 "frmSatisFisi_101",
+                                 105,
+                                 5001,
+                                 byTwoCards,
+                                 true},
+                    SameDocument{"CustomersRetailSlipOnAccount",
+                                 101,
+                                 "",
+                                 {{"KALEM", 10}},
+                                 {},
+                                 DraftOrigin::Import,
+                                 "frmSatisFisiOzel_101",
+                                 125,
+                                 5000}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace
