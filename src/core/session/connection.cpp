@@ -6,6 +6,7 @@
 #include "core/messages/dialogs.h"
 #include "core/messages/status.h"
 #include "core/session/clock.h"
+#include "core/session/database_key.h"
 #include "core/session/reconnect_dialog.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
@@ -127,6 +128,7 @@ void connectTo(const sql::Address& address) {
     db().open(address);
     keptConnected = true;
     session().SessionSpid = QString::number(db().processId());
+    readDatabaseKey();
     tmrServerSnFarkiTimer();
     WriteLog("Baglan TRUE");
 }

@@ -149,6 +149,18 @@ void upgradeStoredPasswords() {
                          row[1].toString());
 }
 
+int markUnprovenPasswordKeys() {
+    const sql::Result keys =
+        db().select("SELECT USERID, PASS FROM AUTUSERS WHERE PASS LIKE :PREFIX", QString(UserKeyPrefix) + "%");
+    int marked = 0;
+    for (const Values& row : keys.rows) {
+        const QString key = row[1].toString();
+        marked += db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = :ID AND PASS = :OLD",
+                               ConvertedKeyPrefix + key.mid(QString(UserKeyPrefix).size()), row[0].toInt(), key);
+    }
+    return marked;
+}
+
 bool passwordMatches(const QString& stored, const QString& typed) {
     if (stored.isEmpty())
         return typed.isEmpty();

@@ -26,6 +26,10 @@ QByteArray clientKeyOf(const QByteArray& passwordHash);
 QByteArray storedKeyOf(const QByteArray& clientKey);
 /// Gives every user whose AUTUSERS.PASS is still a plain Argon2id hash its stored key.
 void upgradeStoredPasswords();
+/// Marks every stored key of AUTUSERS as one that waits for the typed password, as a key converted from an earlier
+/// hash does: earlier builds converted such hashes into keys of the same form as the fresh ones. The schema manager
+/// does it once for each database, when it makes the database's key. Answers how many it marked.
+int markUnprovenPasswordKeys();
 
 /// For EMPLOYEE.PASS. Its salt is the company's, so that an employee can be found by the password alone.
 QString hashEmployeePassword(const QString& password, int companyId);

@@ -12,6 +12,7 @@
 #include <openssl/rand.h>
 
 #include <memory>
+#include <mutex>
 
 namespace kavrel {
 namespace {
@@ -114,19 +115,67 @@ bool makeInstallationKey() {
     return true;
 }
 
+namespace {
+
+/// The database's key, as the connection read it; the service reads it on more than one thread.
+std::mutex databaseKeyGuard;
+QString databaseKey;
+
+/// The program's own keys, the given one first: a text that one of them enciphered is read under any of them.
+QStringList ownKeysFrom(const QString& first) {
+    QStringList keys{first};
+    for (const QString& key : {secretsKey(), passwordKey(), QString(ShippedKey)})
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+/// Whether the text has the form of this cipher's output, which a hash or a plain value lacks.
+bool isEnciphered(const QString& stored) {
+    const QByteArray bytes = QByteArray::fromBase64(stored.toLatin1());
+    return bytes.size() >= 2 * BlockSize + CheckSize && bytes.toBase64() == stored.toLatin1();
+}
+
+} // namespace
+
 QString reenciphered(const QString& stored, const QString& key) {
-    if (stored.isEmpty() || key == ShippedKey)
+    if (stored.isEmpty())
+        return stored;
+    const QStringList keys = ownKeysFrom(key);
+    if (keys.size() == 1 || !isEnciphered(stored))
         return stored;
     try {
-        return AesEncryptString(AesDecryptString(stored, ShippedKey), key);
+        (void)AesDecryptString(stored, key);
+        return stored; // under the key already
     } catch (const Error&) {
-        return stored; // not the shipped key's, or no cipher at all
     }
+    for (const QString& former : keys.mid(1)) {
+        try {
+            return AesEncryptString(AesDecryptString(stored, former), key);
+        } catch (const Error&) {
+            // not this key's
+        }
+    }
+    return stored; // another key's, or no cipher at all
 }
 
 QString settingsKey() { return qEnvironmentVariable("KAVREL_SETTINGS_KEY", ownKey()); }
 
 QString passwordKey() { return qEnvironmentVariable("KAVREL_PASSWORD_KEY", ownKey()); }
+
+void useDatabaseKey(const QString& key) {
+    const std::lock_guard held(databaseKeyGuard);
+    databaseKey = key;
+}
+
+QString secretsKey() {
+    {
+        const std::lock_guard held(databaseKeyGuard);
+        if (!databaseKey.isEmpty())
+            return databaseKey;
+    }
+    return passwordKey();
+}
 
 QString LibEncryptString(const QString& plainText, const QString& passphrase) {
     return plainText.isEmpty() ? QString() : AesEncryptString(plainText, passphrase);
@@ -138,9 +187,18 @@ QString LibDecryptString(const QString& cipherText, const QString& passphrase) {
     try {
         return AesDecryptString(cipherText, passphrase);
     } catch (const Error&) {
-        if (passphrase == ShippedKey || passphrase != passwordKey())
+        // A foreign passphrase is the caller's; under the program's own keys, what a former key enciphered is read
+        // until the upgrade enciphers it again.
+        const QStringList keys = ownKeysFrom(passphrase);
+        if (!ownKeysFrom(secretsKey()).contains(passphrase))
             throw;
-        return AesDecryptString(cipherText, ShippedKey);
+        for (const QString& former : keys.mid(1)) {
+            try {
+                return AesDecryptString(cipherText, former);
+            } catch (const Error&) {
+            }
+        }
+        throw;
     }
 }
 

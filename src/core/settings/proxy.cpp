@@ -23,7 +23,7 @@ ProxySettings LoadProxySettings() {
                         .user = ini.ReadString(Section, "Kullanıcı"),
                         .password = {}};
     try {
-        proxy.password = LibDecryptString(ini.ReadString(Section, "Parola"));
+        proxy.password = LibDecryptString(ini.ReadString(Section, "Parola"), passwordKey());
     } catch (const Error& error) {
         logFailure("Proxy : ", error);
     }
@@ -37,7 +37,7 @@ void SaveProxySettings(const ProxySettings& proxy) {
     ini.WriteString(Section, "VekilSunucu", proxy.server.trimmed());
     ini.WriteString(Section, "Port", QString::number(proxy.port));
     ini.WriteString(Section, "Kullanıcı", proxy.user);
-    ini.WriteString(Section, "Parola", LibEncryptString(proxy.password));
+    ini.WriteString(Section, "Parola", LibEncryptString(proxy.password, passwordKey()));
     SaveIniFile(ini, SettingsFilePath());
 }
 

@@ -26,7 +26,8 @@ QString unshifted(QString scrambled) {
 
 QString readSqlPassword(const IniFile& ini) {
     const QString enciphered = ini.ReadString("DataBase", "SQLPassword");
-    return enciphered.isEmpty() ? unshifted(ini.ReadString("DataBase", "SQLUserPsw")) : LibDecryptString(enciphered);
+    return enciphered.isEmpty() ? unshifted(ini.ReadString("DataBase", "SQLUserPsw"))
+                                : LibDecryptString(enciphered, passwordKey());
 }
 
 void deriveFolders(TfrmFinansLib& state, const QString& configured) {
@@ -111,7 +112,7 @@ void SystemIniOku() {
 
 void writeSqlPassword(const QString& password) {
     IniFile ini = LoadIniFile(SettingsFilePath());
-    ini.WriteString("DataBase", "SQLPassword", LibEncryptString(password));
+    ini.WriteString("DataBase", "SQLPassword", LibEncryptString(password, passwordKey()));
     ini.DeleteKey("DataBase", "SQLUserPsw");
     SaveIniFile(ini, SettingsFilePath());
 }

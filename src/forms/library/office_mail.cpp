@@ -63,7 +63,7 @@ MailServer officeMailServer() {
     MailServer server{.host = ini.ReadString(Section, "SmtpServerName"),
                       .port = ini.ReadInteger(Section, "SmtpServerPort", 587),
                       .user = ini.ReadString(Section, "SmtpServerUser"),
-                      .password = LibDecryptString(ini.ReadString(Section, "SmtpServerPassword")),
+                      .password = LibDecryptString(ini.ReadString(Section, "SmtpServerPassword"), passwordKey()),
                       .trustedCertificates = ini.ReadString("Mail", "TrustedCertificates")};
     if (!ini.ReadBool(Section, "SmtpUseTLSSSL", true))
         server.security = MailServer::Security::None;

@@ -1,6 +1,8 @@
 #include "schema/manager/installation_key.h"
 
 #include "core/log/log.h"
+#include "core/session/database_key.h"
+#include "core/session/passwords.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
@@ -8,6 +10,8 @@
 #include "schema/tables/table_definition.h"
 
 #include <QFile>
+
+#include <openssl/rand.h>
 
 namespace kavrel::schema {
 namespace {
@@ -44,7 +48,7 @@ void reencipherColumn(const QString& table, const QString& column) {
         db().select("SELECT DISTINCT " + name + " FROM [" + table + "] WHERE ISNULL(" + name + ", '') <> ''");
     for (const Values& row : stored.rows) {
         const QString value = row[0].toString();
-        if (const QString again = reenciphered(value, passwordKey()); again != value)
+        if (const QString again = reenciphered(value, secretsKey()); again != value)
             db().execute("UPDATE [" + table + "] SET " + name + " = :AGAIN WHERE " + name + " = :STORED", again, value);
     }
 }
@@ -58,6 +62,26 @@ void reencipherSecretColumns() {
     }
     // The system parameters keep their secret ones, enciphered, among the others.
     reencipherColumn("UPSYSPARAM", "PARAMVALUE");
+}
+
+/// The key of a database's secrets: random, made by one upgrade alone. Earlier builds gave the stored keys of users
+/// from their earlier hashes, which look like those that a typed password gave; with the database's key they are all
+/// marked once, so that whoever holds an old hash logs on to no console.
+bool makeDatabaseKey() {
+    if (!db().tableInfo(DatabaseKeyTable) || !storedDatabaseKey().isEmpty())
+        return false;
+    QByteArray key(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) != 1)
+        throw Error("Rastgele anahtar üretilemedi.");
+    sql::Transaction made(db());
+    db().execute(
+        QString("INSERT INTO %1 (KEYNAME, KEYVALUE, INSERTDATE) VALUES (:NAME, :KEY, GETDATE())").arg(DatabaseKeyTable),
+        SecretsKeyName, QString::fromLatin1(key.toBase64()));
+    const int marked = db().tableInfo("AUTUSERS") ? markUnprovenPasswordKeys() : 0;
+    made.commit();
+    WriteLog("Veritabanının kendi anahtarı oluşturuldu; " + QString::number(marked) +
+             " kullanıcının şifresi masaüstünde bir kez girilene dek konsolda geçmez.");
+    return true;
 }
 
 void logged(const char* tag, const std::function<void()>& step) {
@@ -77,7 +101,13 @@ void takeInstallationKey(bool ownDatabase) {
     });
     logged("ExKey001 : Ayar dosyası yeniden şifrelenemedi - ", reencipherSettingsFile);
     if (db().isOpen())
-        logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", reencipherSecretColumns);
+        takeDatabaseKey();
+}
+
+void takeDatabaseKey() {
+    logged("ExKey003 : Veritabanının anahtarı oluşturulamadı - ", [] { makeDatabaseKey(); });
+    readDatabaseKey();
+    logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", reencipherSecretColumns);
 }
 
 } // namespace kavrel::schema

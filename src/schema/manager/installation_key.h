@@ -3,11 +3,13 @@
 /// The installation's own key of its secrets, made by the schema manager.
 namespace kavrel::schema {
 
-/// Gives an installation on its own database a key of its own, when it has none, and enciphers again under the keys
-/// in use what the shipped key enciphered: the values of the settings file and the secret columns of the database
-/// (those that its tables declare, and the secret system parameters). An office's server is shared by workstations
-/// that know no file of this one: there the office's keys are the environment's, and without them nothing changes. A
-/// secret that cannot be enciphered again stays readable, and is logged.
+/// Gives an installation on its own database a key of its own for its settings file, when it has none, and enciphers
+/// the file's secrets again under the workstation's key; then takes the database's key (below).
 void takeInstallationKey(bool ownDatabase);
+/// Gives the open database, once its tables are there, a key of its own for the secrets of its rows, which every
+/// workstation reads from it, private database or an office's server alike; and enciphers again under it what the
+/// shipped key or this workstation's key enciphered in the secret columns (those that its tables declare, and the
+/// secret system parameters). A secret that cannot be enciphered again stays readable, and a failure is logged.
+void takeDatabaseKey();
 
 } // namespace kavrel::schema

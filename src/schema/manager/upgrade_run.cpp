@@ -8,6 +8,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "platform/sql/server/databases.h"
+#include "schema/manager/installation_key.h"
 #include "schema/upgrade/stored_schema.h"
 
 #include <QRegularExpression>
@@ -178,6 +179,8 @@ UpgradeReport upgradeAllDatabases(UpgradeProgress& progress, const SystemDataOpt
             progress.failed(total.errors.back());
         }
     }
+    // A database that the upgrade has just installed, or that an earlier build left without one, gets its key.
+    takeDatabaseKey();
     for (const QString& note : std::as_const(total.notes))
         WriteLog(note);
     return total;

@@ -355,10 +355,10 @@ void ReportingService::uploadStatistics() {
 
 QString ReportingService::serviceKeyOf(const QString& settingsPath) {
     IniFile ini = LoadIniFile(settingsPath);
-    QString key = LibDecryptString(ini.ReadString(RestSection, "ServiceKey"));
+    QString key = LibDecryptString(ini.ReadString(RestSection, "ServiceKey"), passwordKey());
     if (key.isEmpty()) {
         key = randomKey();
-        ini.WriteString(RestSection, "ServiceKey", LibEncryptString(key));
+        ini.WriteString(RestSection, "ServiceKey", LibEncryptString(key, passwordKey()));
         SaveIniFile(ini, settingsPath);
     }
     return key;
@@ -412,7 +412,7 @@ sql::Address ReportingService::restRole(const IniFile& ini) const {
         return ensureRestRole(db().address());
     sql::Address role = db().address();
     role.user = user;
-    role.password = LibDecryptString(ini.ReadString(RestSection, "SQLPassword"));
+    role.password = LibDecryptString(ini.ReadString(RestSection, "SQLPassword"), passwordKey());
     return role;
 }
 

@@ -156,7 +156,7 @@ Value valueOf(const Setting& setting, const IniFile& ini, const QString& program
     QString text = ini.ReadString(setting.section, setting.key, fallback);
     if (StoredEnciphered.contains(setting.field) && !text.isEmpty()) {
         try {
-            text = LibDecryptString(text);
+            text = LibDecryptString(text, passwordKey());
         } catch (const Error&) {
             // A value written by hand in the clear is taken as it stands.
         }
@@ -176,7 +176,7 @@ QString textOf(const Setting& setting, const Value& value) {
         break;
     }
     const QString text = value.toString();
-    return StoredEnciphered.contains(setting.field) && !text.isEmpty() ? LibEncryptString(text) : text;
+    return StoredEnciphered.contains(setting.field) && !text.isEmpty() ? LibEncryptString(text, passwordKey()) : text;
 }
 
 // What the console may change; the connection values, the port, the name and the server's own facts it may not.

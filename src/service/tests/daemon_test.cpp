@@ -2,6 +2,7 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "service/daemon/service_process.h"
+#include "service/tests/hash_answer.h"
 #include "service/tests/service_fixture.h"
 
 #include <QDir>
@@ -243,6 +244,47 @@ TEST_F(Foreground, UnderSlowAndGreedyPeersTheServiceStartedAsItsUnitStartsItAnsw
     EXPECT_TRUE(QTest::qWaitFor([&] { return open() == 0; }, 15000)) << open() << " still open";
     EXPECT_TRUE(keyedCall());
     EXPECT_EQ(service.state(), QProcess::Running);
+}
+
+TEST_F(Foreground, AfterTheUpgradeAKeyThatAnEarlierBuildMadeOfAnOldHashWaitsForTheTypedPassword) {
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (!fileExists(folder + "/zelvoreportingservice") || !fileExists(folder + "/kaydex"))
+        GTEST_SKIP() << "build the targets zelvoreportingservice and kaydex first";
+    // Earlier builds made of a clerk's old hash a stored key of the very form that a typed password gives.
+    const QString oldHash = hashPassword(ClerkPassword);
+    const QString earlierKey = "$argon2id-scram$" + userPasswordKeyOf(oldHash).section('$', 2);
+    ASSERT_TRUE(isUserPasswordKey(earlierKey));
+    db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = 22", earlierKey);
+    const auto row = [&] { return db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = 22").toString(); };
+    ASSERT_TRUE(consoleTakesOldHash("MEHMET", row(), oldHash)) << "what a database that is not upgraded still lets in";
+
+    QProcess kaydex;
+    kaydex.setProcessChannelMode(QProcess::MergedChannels);
+    kaydex.start(folder + "/kaydex", {"Dorv"});
+    ASSERT_TRUE(kaydex.waitForFinished(300000));
+    ASSERT_EQ(kaydex.exitCode(), 0) << kaydex.readAll().constData();
+    EXPECT_TRUE(isConvertedPasswordKey(row()));
+    EXPECT_FALSE(consoleTakesOldHash("MEHMET", row(), oldHash));
+
+    QProcess service;
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start(folder + "/zelvoreportingservice", {});
+    ASSERT_TRUE(service.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        service.terminate();
+        if (!service.waitForFinished(30000))
+            service.kill();
+    });
+    const int port = portOnceLogged("[SERVICE] Başlatıldı ..");
+    ASSERT_GT(port, 0);
+    Console early;
+    EXPECT_FALSE(early.logOn(port, "MEHMET", ClerkPassword)) << "nor with the password, until it is typed at a desktop";
+
+    ASSERT_TRUE(checkUserPassword(22, ClerkPassword)) << "the clerk's log-on at a desktop program";
+    EXPECT_TRUE(isUserPasswordKey(row()));
+    Console clerk;
+    EXPECT_TRUE(clerk.logOn(port, "MEHMET", ClerkPassword)) << clerk.refusal.toStdString();
+    EXPECT_FALSE(consoleTakesOldHash("MEHMET", row(), oldHash));
 }
 
 } // namespace

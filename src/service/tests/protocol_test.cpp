@@ -2,6 +2,7 @@
 #include "platform/os/error.h"
 #include "service/protocol/log_on.h"
 #include "service/protocol/message.h"
+#include "service/tests/hash_answer.h"
 #include "tests/support/company/company_test.h"
 
 #include <gtest/gtest.h>
@@ -87,15 +88,6 @@ TEST(LogOn, OnlyTheRightPasswordMeetsTheChallengeAndBothSidesShareAKey) {
         << "a challenge may not make the console spend gigabytes";
 }
 
-QByteArray hmacOf(const QByteArray& key, const QByteArray& message) {
-    QByteArray out(crypto_auth_hmacsha256_BYTES, 0);
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const uchar*>(key.constData()), key.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(message.constData()), message.size());
-    crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(out.data()));
-    return out;
-}
-
 TEST(LogOn, ThePasswordMeetsTheChallengeAndWhatIsStoredOfItDoesNot) {
     const QString stored = hashUserPassword("Gizli Şifre1");
     EXPECT_TRUE(isUserPasswordKey(stored));
@@ -124,15 +116,6 @@ TEST(LogOn, ThePasswordMeetsTheChallengeAndWhatIsStoredOfItDoesNot) {
 }
 
 using LogOnData = CompanyTest;
-
-/// The answer that whoever holds an earlier plain hash can make: the hash is what the password would derive.
-QString answerFromHash(const Challenge& challenge, const QString& earlier) {
-    const QByteArray clientKey = clientKeyOf(QByteArray::fromBase64(earlier.section('$', -1).toLatin1()));
-    QByteArray answer = hmacOf(storedKeyOf(clientKey), "giris:" + challenge.nonce);
-    for (qsizetype i = 0; i < answer.size(); ++i)
-        answer[i] = char(answer[i] ^ clientKey[i]);
-    return QString::fromLatin1(answer.toBase64());
-}
 
 TEST_F(LogOnData, AnEarlierHashIsNoCredentialBeforeOrAfterItsConversion) {
     const QString earlier = hashPassword("Eski Şifre1");

@@ -113,6 +113,7 @@ TEST_F(RestService, NeitherReadsNorChangesTheSettingsSecretsOrTheRights) {
                               {"USERNAME", "efatura"},
                               {"PASSWORD", LibEncryptString("entegrator-şifresi")},
                               {"WSURL", "https://x/?k=1"}});
+    insert("INSTALLATIONKEY", {{"KEYNAME", "SECRETS"}, {"KEYVALUE", "anahtar"}});
     ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
     const QJsonObject row =
         call("GetDataJSON", {"SELECT ENTEGRATORCODE, USERNAME FROM EINVENTEGRATOR WHERE UNIID = 1"})[0].toObject();
@@ -131,6 +132,8 @@ TEST_F(RestService, NeitherReadsNorChangesTheSettingsSecretsOrTheRights) {
         {"EMPLOYEE", "PASS"},
         {"AUTACCESS", "BUTTONID"},
         {"AUTUSERSROLES", "ROLEID"},
+        {"INSTALLATIONKEY", "KEYVALUE"},
+        {"INSTALLATIONKEY", "KEYNAME"},
     };
     for (const auto& [table, column] : secrets) {
         SCOPED_TRACE(QString("%1.%2").arg(table, column).toStdString());

@@ -36,9 +36,9 @@ sql::Address ensureRestRole(const sql::Address& owner) {
                 EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO %1', s.nspname);
             END LOOP;
             -- The users' table keeps what proves a password: the role reads who a user is, and nothing more. Who
-            -- may do what is no client's to read or change.
+            -- may do what is no client's to read or change, nor the key that the settings' secrets are enciphered with.
             FOR t IN SELECT n.nspname, c.relname, c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-                     WHERE upper(c.relname) IN ('AUTUSERS', 'AUTACCESS', 'AUTUSERSROLES')
+                     WHERE upper(c.relname) IN ('AUTUSERS', 'AUTACCESS', 'AUTUSERSROLES', 'INSTALLATIONKEY')
                        AND c.relkind IN ('r', 'p') LOOP
                 EXECUTE format('REVOKE ALL ON %I.%I FROM %1', t.nspname, t.relname);
                 IF upper(t.relname) = 'AUTUSERS' THEN

@@ -92,7 +92,7 @@ LdapSettings LoadLdapSettings() {
                           .authorityFile = ini.ReadString(Section, "SertifikaDosyasi").trimmed(),
                           .timeoutSeconds = ini.ReadInteger(Section, "ZamanAsimi", 10)};
     try {
-        settings.bindPassword = LibDecryptString(ini.ReadString(Section, "BaglantiParola"));
+        settings.bindPassword = LibDecryptString(ini.ReadString(Section, "BaglantiParola"), passwordKey());
     } catch (const Error& error) {
         logFailure("ActiveDirectory : ", error);
     }
@@ -104,7 +104,7 @@ void SaveLdapSettings(const LdapSettings& settings) {
     ini.WriteString(Section, "Sunucu", settings.server.trimmed());
     ini.WriteString(Section, "Taban", settings.base.trimmed());
     ini.WriteString(Section, "BaglantiKullanici", settings.bindName.trimmed());
-    ini.WriteString(Section, "BaglantiParola", LibEncryptString(settings.bindPassword));
+    ini.WriteString(Section, "BaglantiParola", LibEncryptString(settings.bindPassword, passwordKey()));
     ini.WriteString(Section, "StartTLS", QString::number(settings.startTls));
     ini.WriteString(Section, "SertifikaDosyasi", settings.authorityFile.trimmed());
     ini.WriteString(Section, "ZamanAsimi", QString::number(settings.timeoutSeconds));

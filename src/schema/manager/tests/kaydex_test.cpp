@@ -2,6 +2,8 @@
 #include "schema/manager/kaydex.h"
 
 #include "core/session/connection.h"
+#include "core/session/database_key.h"
+#include "core/session/passwords.h"
 #include "core/session/session.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
@@ -20,6 +22,7 @@
 #include "tests/support/screens/screen_test.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace kavrel::schema {
@@ -38,6 +41,7 @@ protected:
     Kaydex() { qputenv("KAVREL_HOME", home.path().toUtf8()); }
     ~Kaydex() override {
         db().close();
+        useDatabaseKey({});
         session() = {};
         qputenv("KAVREL_HOME", formerHome);
     }
@@ -120,6 +124,60 @@ TEST_F(Kaydex, AnInstallationGetsAKeyOfItsOwnAndWhatTheShippedKeyEncipheredIsEnc
     const QByteArray keyText = readFile(installationKeyFile());
     takeInstallationKey(true);
     EXPECT_EQ(readFile(installationKeyFile()), keyText) << "made once";
+}
+
+TEST_F(Kaydex, OnAnOfficesServerTheDatabaseGetsAKeyOfItsOwnThatEveryWorkstationReads) {
+    const TestDatabase database;
+    configure(database.address());
+    ASSERT_EQ(runUnattended({"Dorv"}), 0);
+    EXPECT_FALSE(storedDatabaseKey().isEmpty()) << "made as the database is installed";
+    EXPECT_FALSE(QFile::exists(installationKeyFile()));
+
+    // A database that an earlier build installed: its secrets under the shipped key and under a workstation's own,
+    // and a clerk's stored key that the earlier build made of an old hash.
+    db().execute("DELETE FROM INSTALLATIONKEY");
+    useDatabaseKey({});
+    const QString officeKey = "ofisin-anahtari";
+    const std::pair<QString, QString> secrets[] = {{"gönderen-şifresi", shippedKey()}, {"ikinci-şifre", officeKey}};
+    for (int id = 1; const auto& [plain, key] : secrets)
+        db().execute("INSERT INTO EINVENTEGRATOR (UNIID, ENTEGRATORCODE, PASSWORD) VALUES (:ID, 'E', :P)", id++,
+                     LibEncryptString(plain, key));
+    const QString earlierKey = "$argon2id-scram$" + userPasswordKeyOf(hashPassword("Eski Şifre1")).section('$', 2);
+    db().execute("INSERT INTO AUTUSERS (USERID, USERCODE, ROLES, CODE, PASS) VALUES (40, 'ESKI', 0, 1, :P)",
+                 earlierKey);
+    const auto pass = [] { return db().scalar("SELECT PASS FROM AUTUSERS WHERE USERID = 40").toString(); };
+
+    qputenv("KAVREL_PASSWORD_KEY", officeKey.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("KAVREL_PASSWORD_KEY"); });
+    ASSERT_EQ(runUnattended({"Dorv"}), 0);
+    const QString key = storedDatabaseKey();
+    ASSERT_FALSE(key.isEmpty()) << "the upgrade gives it one";
+    EXPECT_NE(key, officeKey);
+    EXPECT_EQ(secretsKey(), key);
+    const auto stored = [](int id) {
+        return db().scalar("SELECT PASSWORD FROM EINVENTEGRATOR WHERE UNIID = :ID", id).toString();
+    };
+    for (int id = 1; const auto& [plain, former] : secrets)
+        EXPECT_EQ(AesDecryptString(stored(id++), key), plain) << "enciphered again under the database's key";
+    EXPECT_TRUE(isConvertedPasswordKey(pass())) << "waits for the typed password";
+    ASSERT_TRUE(checkUserPassword(40, "Eski Şifre1"));
+    const QString fresh = pass();
+    EXPECT_TRUE(isUserPasswordKey(fresh));
+    takeDatabaseKey();
+    EXPECT_EQ(storedDatabaseKey(), key) << "made once";
+    EXPECT_EQ(pass(), fresh) << "a key derived since stays fresh";
+    const QString written = LibEncryptString("sms-şifresi");
+
+    // Another workstation, with a data folder and a key variable of its own, reads what this one wrote.
+    const QTemporaryDir other;
+    qputenv("KAVREL_HOME", other.path().toUtf8());
+    qputenv("KAVREL_PASSWORD_KEY", "baska-bir-anahtar");
+    useDatabaseKey({});
+    configure(database.address());
+    connectTo(configuredAddress());
+    EXPECT_EQ(LibDecryptString(written), "sms-şifresi");
+    for (int id = 1; const auto& [plain, former] : secrets)
+        EXPECT_EQ(LibDecryptString(stored(id++)), plain);
 }
 
 TEST_F(Kaydex, OldBackupsGoOnlyAfterASuccessfulUpgradeAndNeverTheLastOneOfASoundDatabase) {
