@@ -279,6 +279,7 @@ TEST_F(Foreground, AfterTheUpgradeAKeyThatAnEarlierBuildMadeOfAnOldHashWaitsForT
     ASSERT_GT(port, 0);
     Console early;
     EXPECT_FALSE(early.logOn(port, "MEHMET", ClerkPassword)) << "nor with the password, until it is typed at a desktop";
+    EXPECT_EQ(early.refusal, "Kullanıcı adı veya şifre hatalı.") << "as for any wrong password";
 
     ASSERT_TRUE(checkUserPassword(22, ClerkPassword)) << "the clerk's log-on at a desktop program";
     EXPECT_TRUE(isUserPasswordKey(row()));
