@@ -8,13 +8,6 @@
 #include <sodium.h>
 
 namespace kavrel::service {
-namespace {
-
-constexpr int HashBytes = 32;
-
-QByteArray fromBase64(const QString& text) {
-    return QByteArray::fromBase64(text.toLatin1(), QByteArray::Base64Encoding);
-}
 
 QByteArray hmac(const QByteArray& key, const QByteArray& message) {
     QByteArray out(crypto_auth_hmacsha256_BYTES, 0);
@@ -23,6 +16,14 @@ QByteArray hmac(const QByteArray& key, const QByteArray& message) {
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(message.constData()), message.size());
     crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(out.data()));
     return out;
+}
+
+namespace {
+
+constexpr int HashBytes = 32;
+
+QByteArray fromBase64(const QString& text) {
+    return QByteArray::fromBase64(text.toLatin1(), QByteArray::Base64Encoding);
 }
 
 QByteArray randomBytes(int count) {

@@ -27,6 +27,9 @@ struct Proof {
     QString sessionKey; ///< hexadecimal
 };
 
+/// HMAC-SHA-256, which the log-on's proofs are made of.
+QByteArray hmac(const QByteArray& key, const QByteArray& message);
+
 /// The client's side: raises when the challenge's settings cannot be used.
 Proof answerChallenge(const Challenge& challenge, const QString& password);
 

@@ -3,23 +3,12 @@
 #include "core/session/passwords.h"
 #include "service/protocol/log_on.h"
 
-#include <sodium.h>
-
 namespace kavrel::service {
-
-inline QByteArray hmacOf(const QByteArray& key, const QByteArray& message) {
-    QByteArray out(crypto_auth_hmacsha256_BYTES, 0);
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const uchar*>(key.constData()), key.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const uchar*>(message.constData()), message.size());
-    crypto_auth_hmacsha256_final(&state, reinterpret_cast<uchar*>(out.data()));
-    return out;
-}
 
 /// The answer that whoever holds an earlier plain hash can make: the hash is what the password would derive.
 inline QString answerFromHash(const Challenge& challenge, const QString& earlier) {
     const QByteArray clientKey = clientKeyOf(QByteArray::fromBase64(earlier.section('$', -1).toLatin1()));
-    QByteArray answer = hmacOf(storedKeyOf(clientKey), "giris:" + challenge.nonce);
+    QByteArray answer = hmac(storedKeyOf(clientKey), "giris:" + challenge.nonce);
     for (qsizetype i = 0; i < answer.size(); ++i)
         answer[i] = char(answer[i] ^ clientKey[i]);
     return QString::fromLatin1(answer.toBase64());

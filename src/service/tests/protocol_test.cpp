@@ -105,7 +105,7 @@ TEST(LogOn, ThePasswordMeetsTheChallengeAndWhatIsStoredOfItDoesNot) {
     for (int forgery = 0; forgery < 3; ++forgery) {
         SCOPED_TRACE(forgery);
         LogOnAttempt forged("AYSE", stored);
-        const QByteArray signature = hmacOf(storedKey, "giris:" + forged.challenge().nonce);
+        const QByteArray signature = hmac(storedKey, "giris:" + forged.challenge().nonce);
         QByteArray answer = forgery == 0 ? signature : storedKey;
         if (forgery == 1)
             for (qsizetype i = 0; i < answer.size(); ++i)
