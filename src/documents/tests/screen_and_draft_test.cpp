@@ -5,61 +5,13 @@
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
-#include <QRegularExpression>
 #include <gmock/gmock.h>
 
 namespace kavrel {
 namespace {
-
-/// The tables that the save of a document writes, or changes the cards of.
-const QStringList writtenTables{
-    "INVOICE",      "INVOICEITEM",        "DELIVERY",       "DELIVERYITEM",     "ORDERS",        "ORDERSITEM",
-    "STOCKRECEIPT", "STOCKRECEIPTITEM",   "STOCKTRANS",     "ACTTRANS",         "CASHTRANS",     "BANKTRANS",
-    "EXPREVTRANS",  "COSTTRANS",          "BONUSTRANS",     "FIXTURE",          "DCPLAN",        "NOTES",
-    "ACCRECEIPT",   "ACCRECEIPTITEM",     "STOCKLOTSTRANS", "STOCKSERIESTRANS", "DELIVERYTRANS", "ORDERSTRANS",
-    "INVOICETRANS", "INVOICEPAYMENTBANK", "STOCKPRICE"};
-
-/// What differs by nature between two saves of one document: its keys and numbers, and when and by whom.
-bool differsByNature(const QString& table, const QString& column) {
-    static const QStringList columns{"RECEIPTID",  "ROOTID",   "TROOTID",      "RECEIPTNO",    "ROOTRECEIPTNO",
-                                     "INSERTDATE", "EDITDATE", "INSERTUSERID", "EDITUSERID",   "CHECKMD5SUM",
-                                     "NOTEID",     "NOTESID",  "DCPLANID",     "ACCRECEIPTID", "ACCRECEIPTNO"};
-    return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0;
-}
-
-/// Every row of those tables, each as the text of its columns but for those that differ by nature, sorted.
-QStringList storedRows() {
-    QStringList all;
-    for (const QString& table : writtenTables) {
-        const auto info = db().tableInfo(table);
-        if (!info)
-            continue;
-        QStringList columns;
-        for (const sql::Column& column : info->columns)
-            if (!differsByNature(table, column.name))
-                columns << column.name;
-        for (const QString& row : CompanyTest::rows("SELECT " + columns.join(", ") + " FROM " + table)) {
-            // Named, so that a row that differs says where.
-            QStringList values = row.split('|');
-            // A column left to its table's 0 and one stored empty by a screen both say none.
-            static const QRegularExpression zero("^0(\\.0+)?$");
-            for (qsizetype place = 0; place < values.size(); ++place)
-                values[place] = columns.value(place) + "=" + QString(values[place]).replace(zero, "");
-            all << table + ": " + values.join(' ');
-        }
-    }
-    all.sort();
-    return all;
-}
-
-void expectSameRows(const QStringList& expected, const QStringList& actual) {
-    for (const QString& row : expected)
-        EXPECT_TRUE(actual.contains(row)) << "missing: " << row.toStdString();
-    for (const QString& row : actual)
-        EXPECT_TRUE(expected.contains(row)) << "more: " << row.toStdString();
-}
 
 /// A document typed on its screen, and the same written from its draft by code.
 struct SameDocument {
@@ -146,7 +98,7 @@ protected:
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameDocument& document = GetParam();
     const KeptPrices prices;
-    const QStringList before = storedRows();
+    const QStringList before = savedDocumentRows();
     if (document.kind == 201)
         for (const TradeLine& line : document.goods)
             if (line.price)
@@ -173,7 +125,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     ASSERT_TRUE(document.slipForm || !screen.editing());
     const int id =
         document.slipForm ? db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt() : screen["RECEIPTID"].AsInteger();
-    const QStringList typed = storedRows();
+    const QStringList typed = savedDocumentRows();
     ASSERT_NE(typed, before);
     DocumentDraft written = asWrittenByCode(document.kind, id, document.origin);
     // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
@@ -206,10 +158,10 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     prices.putBack();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
-        expectSameRows(before, storedRows());
+        expectSameRows(before, savedDocumentRows());
     }
     saveDocument(written);
-    expectSameRows(typed, storedRows());
+    expectSameRows(typed, savedDocumentRows());
 }
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};

@@ -1,0 +1,61 @@
+#include "tests/support/trading/saved_rows.h"
+
+#include "platform/data/database.h"
+#include "tests/support/company/company_test.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace kavrel {
+namespace {
+
+/// The tables that the save of a document writes, or changes the cards of.
+const QStringList writtenTables{
+    "INVOICE",      "INVOICEITEM",        "DELIVERY",       "DELIVERYITEM",     "ORDERS",        "ORDERSITEM",
+    "STOCKRECEIPT", "STOCKRECEIPTITEM",   "STOCKTRANS",     "ACTTRANS",         "CASHTRANS",     "BANKTRANS",
+    "EXPREVTRANS",  "COSTTRANS",          "BONUSTRANS",     "FIXTURE",          "DCPLAN",        "NOTES",
+    "ACCRECEIPT",   "ACCRECEIPTITEM",     "STOCKLOTSTRANS", "STOCKSERIESTRANS", "DELIVERYTRANS", "ORDERSTRANS",
+    "INVOICETRANS", "INVOICEPAYMENTBANK", "STOCKPRICE"};
+
+/// What differs by nature between two saves of one document: its keys and numbers, and when and by whom.
+bool differsByNature(const QString& table, const QString& column) {
+    static const QStringList columns{"RECEIPTID",  "ROOTID",   "TROOTID",      "RECEIPTNO",    "ROOTRECEIPTNO",
+                                     "INSERTDATE", "EDITDATE", "INSERTUSERID", "EDITUSERID",   "CHECKMD5SUM",
+                                     "NOTEID",     "NOTESID",  "DCPLANID",     "ACCRECEIPTID", "ACCRECEIPTNO"};
+    return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QStringList savedDocumentRows() {
+    QStringList all;
+    for (const QString& table : writtenTables) {
+        const auto info = db().tableInfo(table);
+        if (!info)
+            continue;
+        QStringList columns;
+        for (const sql::Column& column : info->columns)
+            if (!differsByNature(table, column.name))
+                columns << column.name;
+        for (const QString& row : CompanyTest::rows("SELECT " + columns.join(", ") + " FROM " + table)) {
+            // Named, so that a row that differs says where.
+            QStringList values = row.split('|');
+            // A column left to its table's 0 and one stored empty by a screen both say none.
+            static const QRegularExpression zero("^0(\\.0+)?$");
+            for (qsizetype place = 0; place < values.size(); ++place)
+                values[place] = columns.value(place) + "=" + QString(values[place]).replace(zero, "");
+            all << table + ": " + values.join(' ');
+        }
+    }
+    all.sort();
+    return all;
+}
+
+void expectSameRows(const QStringList& expected, const QStringList& actual) {
+    for (const QString& row : expected)
+        EXPECT_TRUE(actual.contains(row)) << "missing: " << row.toStdString();
+    for (const QString& row : actual)
+        EXPECT_TRUE(expected.contains(row)) << "more: " << row.toStdString();
+}
+
+} // namespace kavrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// What two saves of one document wrote, to be compared: the same document saved from its screen and by a writer of
+/// code writes the same rows.
+namespace kavrel {
+
+/// Every row of the tables that the save of a document writes, or changes the cards of, each as "TABLE: COLUMN=value
+/// ...", without the columns that differ by nature between two saves of one document (its keys and numbers, when and
+/// by whom), sorted. A value left to its table's 0 and one stored empty read alike.
+QStringList savedDocumentRows();
+
+/// Expects the same rows, and names each one that is missing or more.
+void expectSameRows(const QStringList& expected, const QStringList& actual);
+
+} // namespace kavrel
