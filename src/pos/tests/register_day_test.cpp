@@ -9,6 +9,8 @@
 #include "platform/ui/screen.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
@@ -381,6 +383,41 @@ TEST_F(StagedRegisterDay, TheDaysInvoiceIsNumberedAsEveryInvoiceIs) {
     integrate();
     EXPECT_THAT(rows("SELECT RECEIPTNO, TOTAL FROM INVOICE WHERE RECEIPTID <> 900"), ElementsAre("101-00002|36.00"));
     EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"));
+}
+
+/// The day's invoice is the one that the invoice screen stores for the same sale, row for row in every table that a
+/// document's save writes; the day's own is its link to the invoice.
+TEST_F(StagedRegisterDay, TheDaysInvoiceIsWhatTheInvoiceScreenStoresForTheSameSale) {
+    setDocumentType(101, {{"VATINOUT", true}}); // the register's prices hold their VAT
+    const QStringList before = savedDocumentRows();
+    CardDriver typed = draft(101, "120.001", {{"KALEM", 1, 36}},
+                             {{"TRANSDATE", day.toString("dd.MM.yyyy")}, {"DUEDATE", day.toString("dd.MM.yyyy")}});
+    typed["DESCRIPTION"] = "1 Nolu Yazar Kasa Entegrasyonu";
+    typed.save();
+    ASSERT_FALSE(typed.editing());
+    const QStringList onScreen = savedDocumentRows();
+    const QString number = typed["RECEIPTNO"].AsString();
+    answer(Yes).to("Silmek");
+    typed.remove();
+    ASSERT_EQ(savedDocumentRows(), before);
+
+    // The register's receipt brings the number that the typed one had.
+    stage("FAT", 1, {{"ACTID", Customer}, {"EVRAKNO", number}}, 36);
+    integrate();
+    // The day writes its lines with the columns of its own statement, on terms of one day and without a plan, and
+    // numbers the document only by RECEIPTNO; the rest is the save's and the kind's, and the same.
+    const std::vector<OwnColumns> daysOwn{
+        {"INVOICE", {"DOCUMENTNO", "DUEDAY", "DUEOPSDATE"}},
+        {"INVOICEITEM",
+         {"ACTIONCODE", "DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
+        {"STOCKTRANS", {"DESCRIPTION", "QUANTITY2"}},
+        {"ACTTRANS", {"DUEDAY", "DUEOPSDATE"}},
+        {"DCPLAN", {}}};
+    expectSameRows(withoutOwnColumns(onScreen, daysOwn), withoutOwnColumns(savedDocumentRows(), daysOwn));
+    EXPECT_THAT(rows("SELECT DOCUMENTNO, DUEDAY FROM INVOICE"), ElementsAre("|1"));
+    EXPECT_EQ(count("DCPLAN"), 0);
+    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"))
+        << "the day's link to its invoice";
 }
 
 /// The day's documents go by the withdraw of documents: one that another document took over stops the undo, and one

@@ -51,6 +51,24 @@ QStringList savedDocumentRows() {
     return all;
 }
 
+QStringList withoutOwnColumns(const QStringList& rows, const std::vector<OwnColumns>& own) {
+    QStringList kept;
+    for (QString row : rows) {
+        bool whole = false;
+        for (const OwnColumns& table : own) {
+            if (!row.startsWith(table.table + ": "))
+                continue;
+            whole = table.columns.isEmpty();
+            // A value runs up to the next column's name.
+            for (const QString& column : table.columns)
+                row.replace(QRegularExpression("\\b" + column + "=.*?(?= [A-Z0-9_]+=|$)"), column + "=");
+        }
+        if (!whole)
+            kept << row;
+    }
+    return kept;
+}
+
 void expectSameRows(const QStringList& expected, const QStringList& actual) {
     for (const QString& row : expected)
         EXPECT_TRUE(actual.contains(row)) << "missing: " << row.toStdString();

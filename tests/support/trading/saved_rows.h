@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 /// What two saves of one document wrote, to be compared: the same document saved from its screen and by a writer of
 /// code writes the same rows.
@@ -11,6 +12,16 @@ namespace kavrel {
 /// ...", without the columns that differ by nature between two saves of one document (its keys and numbers, when and
 /// by whom), sorted. A value left to its table's 0 and one stored empty read alike.
 QStringList savedDocumentRows();
+
+/// What one writer of a document writes otherwise than another by their own rules, to be left out of a comparison:
+/// the columns of a table, or none for all its rows.
+struct OwnColumns {
+    QString table;
+    QStringList columns;
+};
+
+/// The rows with those columns emptied, and without the rows of a table named without columns.
+QStringList withoutOwnColumns(const QStringList& rows, const std::vector<OwnColumns>& own);
 
 /// Expects the same rows, and names each one that is missing or more.
 void expectSameRows(const QStringList& expected, const QStringList& actual);
