@@ -1,14 +1,18 @@
 // A table's bill paid in cash, by card, in a currency and on account, and made into its retail invoice.
 #include "core/settings/settings.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "platform/os/programs.h"
+#include "platform/ui/screen.h"
 #include "restaurant/orders/order_saving.h"
 #include "restaurant/payments/bill_payment.h"
 #include "restaurant/payments/fiscal_register.h"
 #include "restaurant/payments/restaurant_invoice.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/database/document_seeding.h"
+#include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
@@ -90,6 +94,51 @@ TEST_F(BillPayments, CashWithChangeSettlesTheBillAndItsInvoicePostsTheCashAndThe
     EXPECT_EQ(count("RESTTAHSIL") + count("RESTTAHSILPARA") + count("RESTTAHSILURUN"), 0);
     EXPECT_EQ(count("RESTORDERS"), 1);
     EXPECT_EQ(count("RESTORDERSITEM"), 1);
+}
+
+/// A paid bill's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
+/// by the database's retail procedure, row for row in every table that a document's save writes.
+TEST_F(BillPayments, ABillsInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
+    addDefaultDocumentType(105, "Perakende");
+    setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", firm::CashBox}, {"ACTID", Table}, {"VATINOUT", true}});
+    const QStringList before = savedDocumentRows();
+    CardDriver slip = openCard("frmSatisFisi_101", 105);
+    slip.add();
+    enterLine(slip, {"KALEM", 8, 10});
+    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
+        window.edit("EDTODEME").setEditValue(80);
+        window.click("BTNTamam");
+    });
+    slip.save();
+    const int typedId = db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt();
+    const QString typedNumber = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", typedId).toString();
+    QStringList typed = savedDocumentRows();
+    withdrawDocument({.kind = 101, .id = typedId, .formCode = 105});
+    ASSERT_EQ(savedDocumentRows(), before);
+
+    const int bill = order(8);
+    const int invoice = FaturaOlustur(paid(BillPayment::open(bill), 80), InvoiceSource::Settled, false);
+    const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", invoice).toString();
+    QStringList billed = savedDocumentRows();
+    // Each is named by its own number in its movements' texts.
+    typed.replaceInStrings(typedNumber, "#");
+    billed.replaceInStrings(number, "#");
+    // The bill's header and lines take the columns that its invoice is made of and no others: the order's number
+    // as DOCUMENTNO, sales type 3, the user's type of sales invoices (none here), its cash sums only when it is part
+    // paid, and the order lines' texts, units and prices; the slip's own are its flag, its type and the option date
+    // and second quantities that its screen works out. The movements follow those columns.
+    const std::vector<OwnColumns> own{
+        {"INVOICE",
+         {"DOCUMENTNO", "DUEOPSDATE", "PARTCOUNT", "RECEIPTTYPE", "SALESRECEIPT", "SALESTYPE", "CASHTOTAL",
+          "CASHTRANSTOTAL"}},
+        {"INVOICEITEM",
+         {"ACTIONCODE", "DESCRIPTION", "QUANTITY2", "UNITID", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
+        {"STOCKTRANS", {"QUANTITY2", "UNITID", "RECEIPTTYPE"}},
+        {"ACTTRANS", {"DUEOPSDATE", "RECEIPTTYPE"}},
+        {"CASHTRANS", {"RECEIPTTYPE"}}};
+    expectSameRows(withoutOwnColumns(typed, own), withoutOwnColumns(billed, own));
+    EXPECT_THAT(rows("SELECT DOCUMENTNO, SALESTYPE, ISNULL(SALESRECEIPT, 0) FROM INVOICE"),
+                ElementsAre(QString("%1|3|0").arg(bill)));
 }
 
 TEST_F(BillPayments, TheInvoiceTakesTheUsersSalesInvoiceTypeAndItsBudget) {
