@@ -397,8 +397,7 @@ TEST_F(StagedRegisterDay, TheDaysInvoiceIsWhatTheInvoiceScreenStoresForTheSameSa
     ASSERT_FALSE(typed.editing());
     const QStringList onScreen = savedDocumentRows();
     const QString number = typed["RECEIPTNO"].AsString();
-    answer(Yes).to("Silmek");
-    typed.remove();
+    withdrawDocument({.kind = 101, .id = typed["RECEIPTID"].AsInteger(), .formCode = 101});
     ASSERT_EQ(savedDocumentRows(), before);
 
     // The register's receipt brings the number that the typed one had.
