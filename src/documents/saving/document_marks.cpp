@@ -9,31 +9,62 @@
 
 namespace kavrel {
 
-int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
+namespace {
+
+const QRegularExpression& programName() {
     static const QRegularExpression name("^[A-Z][A-Z0-9_]*$");
-    if (!name.match(table).hasMatch() || columns.empty())
+    return name;
+}
+
+void checkTable(const QString& table, const ColumnValues& columns) {
+    if (!programName().match(table).hasMatch() || columns.empty())
         throw Error(QString("%1 evrakına işlenecek sütun yok.").arg(table));
-    Values values;
-    const auto named = [&](const ColumnValues& pairs, const QString& prefix) {
-        QStringList parts;
-        for (const auto& [column, value] : pairs) {
-            if (!name.match(column).hasMatch())
-                throw Error(QString("%1 tablosunun sütunu değil: %2").arg(table, column));
-            parts << QString("%1 = :%2%3").arg(column, prefix).arg(values.size());
-            values.push_back(value);
+}
+
+/// `column = :value` for each of `pairs`, their values added to `values`; in a condition, a null asks for none.
+QStringList named(const QString& table, const ColumnValues& pairs, bool condition, Values& values) {
+    QStringList parts;
+    for (const auto& [column, value] : pairs) {
+        if (!programName().match(column).hasMatch())
+            throw Error(QString("%1 tablosunun sütunu değil: %2").arg(table, column));
+        if (condition && value.isNull()) {
+            parts << column + " IS NULL";
+            continue;
         }
-        return parts;
-    };
-    const QStringList set = named(columns, "V");
-    QStringList where = named(when, "W");
-    where << "RECEIPTID = :ID";
-    values.push_back(id);
+        parts << QString("%1 = :%2%3").arg(column, condition ? "W" : "V").arg(values.size());
+        values.push_back(value);
+    }
+    return parts;
+}
+
+int update(const QString& table, const QStringList& set, const QStringList& where, const Values& values) {
     const DocumentWriting writing;
     return db()
         .run("UPDATE " + table + " SET " + set.join(", ") + " WHERE" + CompanyPeriodCond() + " AND " +
                  where.join(" AND "),
              values)
         .rowsAffected;
+}
+
+} // namespace
+
+int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
+    checkTable(table, columns);
+    Values values;
+    const QStringList set = named(table, columns, false, values);
+    QStringList where = named(table, when, true, values);
+    where << "RECEIPTID = :ID";
+    values.push_back(id);
+    return update(table, set, where, values);
+}
+
+int markDocuments(const QString& table, const QString& condition, const Values& parameters,
+                  const ColumnValues& columns) {
+    checkTable(table, columns);
+    Values values;
+    const QStringList set = named(table, columns, false, values);
+    values.insert(values.end(), parameters.begin(), parameters.end());
+    return update(table, set, {'(' + condition + ')'}, values);
 }
 
 } // namespace kavrel

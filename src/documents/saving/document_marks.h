@@ -15,8 +15,14 @@ namespace kavrel {
 using ColumnValues = std::vector<std::pair<QString, Value>>;
 
 /// Sets the columns of the document's header or lines (`table`: its master table or that table's ITEM) in the log-on's
-/// company and period, where the columns of `when` hold their values; answers how many rows changed. The names of
-/// the table and its columns are the program's, never input.
+/// company and period, where the columns of `when` hold their values (a null: none); answers how many rows changed. The
+/// names of the table and its columns are the program's, never input.
 int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when = {});
+
+/// The same on every stored document of `table` in the log-on's company and period that `condition` selects: a text of
+/// the program's own whose values are `parameters`, such as those that share an e-document's UUID. Answers how many
+/// rows changed.
+int markDocuments(const QString& table, const QString& condition, const Values& parameters,
+                  const ColumnValues& columns);
 
 } // namespace kavrel

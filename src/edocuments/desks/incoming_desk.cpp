@@ -8,6 +8,7 @@
 #include "core/screens/form_registry.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/desks/incoming_states.h"
 #include "edocuments/desks/reject_reason.h"
 #include "edocuments/incoming/list_merge.h"
@@ -662,14 +663,15 @@ private:
         QStringList codes;
         for (const int code : kinds)
             codes << QString::number(code);
-        const QString where = " WHERE " + CompanyPeriodCond() + " AND DOCUMENTNO = :NO AND TRANSTYPE IN (" +
-                              codes.join(',') + ") AND REPLACE(TAXNO, ' ', '') = :TAXNO";
+        const QString condition =
+            "DOCUMENTNO = :NO AND TRANSTYPE IN (" + codes.join(',') + ") AND REPLACE(TAXNO, ' ', '') = :TAXNO";
         const QString uuid = row["UUID"].AsString().trimmed();
         const QString number = row[kind.numberField].AsString(), taxNo = row["Sendertaxid"].AsString();
         if (uuid.isEmpty())
-            return SqlSelectInt("SELECT COUNT(*) FROM " + kind.table + where, {number, taxNo});
-        return db().execute("UPDATE " + kind.table + " SET " + kind.uuidColumn + " = :UUID" + where, uuid, number,
-                            taxNo);
+            return SqlSelectInt("SELECT COUNT(*) FROM " + kind.table + " WHERE " + CompanyPeriodCond() + " AND " +
+                                    condition,
+                                {number, taxNo});
+        return markDocuments(kind.table, condition, {number, taxNo}, {{kind.uuidColumn, uuid}});
     } catch (const Error&) {
         return 0;
     }

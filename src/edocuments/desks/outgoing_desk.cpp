@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "documents/items/e_document_port.h"
+#include "documents/saving/document_marks.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/pages.h"
 #include "platform/ui/screen.h"
@@ -196,6 +197,20 @@ void OutgoingDesk::pcIslemlerChange() {
         get<TupFlatButton>(sentOnly).Enabled = onSentPage();
     qryMaster.First();
     SetButtons();
+}
+
+void OutgoingDesk::qryMasterBeforePost() {
+    TfrmUpListForm::qryMasterBeforePost();
+    if (qryMaster.State() != dsEdit)
+        return;
+    const QString table = kindOf(deskKind.kind).table;
+    ColumnValues changed;
+    for (const Field* field : qryMaster.Fields())
+        if (field->FieldKind == fkData && field->changed() && tableHasColumn(table, field->FieldName()))
+            changed.emplace_back(field->FieldName(), field->value());
+    if (!changed.empty())
+        markDocument(table, qryMaster["RECEIPTID"].AsInteger(), changed);
+    qryMaster.keepAsStored();
 }
 
 QString OutgoingDesk::listConditions(bool sent) const {
@@ -399,13 +414,14 @@ QString OutgoingDesk::amountText() const {
 void OutgoingDesk::closeByHand() {
     if (qryMaster.IsEmpty() || !MsgSor("Eminmisiniz?"))
         return;
-    const QString table = deskKind.kind == dteDespatch ? "DELIVERY" : "INVOICE";
+    const QString table = kindOf(deskKind.kind).table;
     const QString uuid = deskKind.uuidColumn, state = deskKind.stateColumn;
     const bool hasUuid = !qryMaster[uuid].AsString().isEmpty();
     // A sent document forgets its state; one that went out by another way is marked so, and counts as sent.
-    db().execute("UPDATE " + table + " SET " + (hasUuid ? QString() : uuid + " = 'ManuelKapandi', ") + state +
-                     " = '' WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                 qryMaster["RECEIPTID"]);
+    ColumnValues columns{{state, ""}};
+    if (!hasUuid)
+        columns.insert(columns.begin(), {uuid, "ManuelKapandi"});
+    markDocument(table, qryMaster["RECEIPTID"].AsInteger(), columns);
     pcIslemlerChange();
 }
 

@@ -45,6 +45,9 @@ public:
 protected:
     void define() override;
     void FormCreate() override;
+    /// A listed document is stored: what the desk or its user changes on its row (its type, the receiver's mailboxes,
+    /// the outcome of a send, when its goods leave) is marked on it, never written as a save of it.
+    void qryMasterBeforePost() override;
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
     void openDataSets() override { BuildListQuery(onSentPage()); }

@@ -1,5 +1,6 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/park/park_module.h"
 #include "edocuments/sending/send_record.h"
 
@@ -151,10 +152,7 @@ QString TdmPark::accepted(SendRecord& record, const QString& number, qint64 tran
     if (result != Sent)
         return result;
     try {
-        const EDocumentKind& columns = kindOf(DocumentType);
-        db().execute(QString("UPDATE %1 SET PARK_INTTXNID = :TXN WHERE %2 AND RECEIPTID = :ID")
-                         .arg(columns.table, CompanyPeriodCond()),
-                     transaction, ReceiptID);
+        markDocument(kindOf(DocumentType).table, ReceiptID, {{"PARK_INTTXNID", transaction}});
         return Sent;
     } catch (const Error& error) {
         // The document is recorded as sent; only the number that its state queries carry is missing.

@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/numbers/currency.h"
 #include "core/text/text.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/outgoing/builder.h"
 #include "edocuments/providers/zip_package.h"
 #include "platform/os/files.h"
@@ -126,10 +127,8 @@ void TdataModuleDocument::UpdateDocumentStatus(const QString& uuid, const QStrin
     if (uuid.trimmed().isEmpty())
         return;
     const EDocumentKind& stored = kindOf(kind == dteDespatch ? dteDespatch : dteInvoice);
-    db().execute(
-        QString("UPDATE %1 SET %2 = :STATUS, %3 = :TEXT WHERE %4 AND %5 = :UUID")
-            .arg(stored.table, stored.stateColumn, stored.stateTextColumn, CompanyPeriodCond(), stored.uuidColumn),
-        status, text.left(LongestStateText), uuid);
+    markDocuments(stored.table, stored.uuidColumn + " = :UUID", {uuid},
+                  {{stored.stateColumn, status}, {stored.stateTextColumn, text.left(LongestStateText)}});
 }
 
 QString TdataModuleDocument::eMsgAnalysis(const QString& message, const RErrMsg& document, bool keepMessage) {

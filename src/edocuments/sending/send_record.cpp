@@ -4,6 +4,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
+#include "documents/saving/document_marks.h"
 
 #include <QHash>
 
@@ -19,20 +20,13 @@ QString otherUuidColumn(TDocumentType kind) {
     return kindOf(kind == dteInvoice ? dteArchiveInvoice : dteInvoice).uuidColumn;
 }
 
-using Assignments = std::vector<std::pair<QString, Value>>;
+using Assignments = ColumnValues;
 
-/// Columns without a name are those that the kind lacks. Answers the rows changed.
-int update(const QString& table, const Assignments& assignments, const QString& condition, const Values& keys = {}) {
-    QStringList settings;
-    Values values;
-    for (const auto& [column, value] : assignments) {
-        if (column.isEmpty())
-            continue;
-        settings << column + " = :" + column;
-        values.push_back(value);
-    }
-    values.insert(values.end(), keys.begin(), keys.end());
-    return db().run("UPDATE " + table + " SET " + settings.join(", ") + " WHERE " + condition, values).rowsAffected;
+/// Columns without a name are those that the kind lacks.
+Assignments named(const Assignments& assignments) {
+    Assignments kept;
+    std::ranges::copy_if(assignments, std::back_inserter(kept), [](const auto& pair) { return !pair.first.isEmpty(); });
+    return kept;
 }
 
 } // namespace
@@ -64,11 +58,16 @@ SendRecord::SendRecord(TDocumentType kind, int receiptId) : kind_(kind), columns
         throw Error(QString("%1 bulunamadı (Fiş Ref. : %2).").arg(columns_.displayName).arg(receiptId));
     const auto text = [&](const QString& column) { return column.isEmpty() ? QString() : stored[column].AsString(); };
     uuid_ = text(columns_.uuidColumn);
+    uuidWasNull_ = columns_.uuidColumn.isEmpty() || stored[columns_.uuidColumn].IsNull();
     otherUuid_ = text(otherUuidColumn(kind));
     state_ = text(columns_.stateColumn);
     stateWasNull_ = columns_.stateColumn.isEmpty() || stored[columns_.stateColumn].IsNull();
     envelope_ = text(columns_.envelopeColumn);
     number_ = text("DOCUMENTNO");
+}
+
+int SendRecord::mark(const ColumnValues& assignments, const ColumnValues& when) const {
+    return markDocument(columns_.table, receiptId_, named(assignments), named(when));
 }
 
 QString SendRecord::row() const { return CompanyPeriodCond() + " AND RECEIPTID = " + QString::number(receiptId_); }
@@ -78,14 +77,13 @@ bool SendRecord::wasSent() const {
 }
 
 void SendRecord::takeOver(const QString& uuid, const QString& state, const QString& envelope) {
-    const int changed = update(columns_.table,
-                               {{columns_.uuidColumn, uuid},
-                                {otherUuidColumn(kind_), ""},
-                                {columns_.stateColumn, state},
-                                {columns_.envelopeColumn, envelope}},
-                               row() + QString(" AND ISNULL(%1, '') = :WASUUID AND ISNULL(%2, '') = :WASSTATE")
-                                           .arg(columns_.uuidColumn, columns_.stateColumn),
-                               {uuid_, state_});
+    // Only while the columns hold what this record read: another workstation's claim changes them.
+    const int changed = mark({{columns_.uuidColumn, uuid},
+                              {otherUuidColumn(kind_), ""},
+                              {columns_.stateColumn, state},
+                              {columns_.envelopeColumn, envelope}},
+                             {{columns_.uuidColumn, uuidWasNull_ ? Value() : Value(uuid_)},
+                              {columns_.stateColumn, stateWasNull_ ? Value() : Value(state_)}});
     if (changed != 1)
         throw Error("Belge bu sırada başka bir kullanıcı tarafından gönderildi veya silindi.");
 }
@@ -101,9 +99,8 @@ void SendRecord::claim(const QString& uuid) {
 }
 
 void SendRecord::release() {
-    update(columns_.table,
-           {{columns_.uuidColumn, uuid_}, {otherUuidColumn(kind_), otherUuid_}, {columns_.stateColumn, state_}},
-           row() + " AND " + columns_.stateColumn + " = :CLAIMED", {UnansweredState});
+    mark({{columns_.uuidColumn, uuid_}, {otherUuidColumn(kind_), otherUuid_}, {columns_.stateColumn, state_}},
+         {{columns_.stateColumn, UnansweredState}});
 }
 
 void SendRecord::markSent(const Acceptance& acceptance) {
@@ -122,7 +119,7 @@ void SendRecord::markSent(const Acceptance& acceptance) {
         assignments.push_back({columns_.uuidColumn, acceptance.uuid.left(IdLength)});
     if (!acceptance.number.trimmed().isEmpty())
         assignments.push_back({"DOCUMENTNO", acceptance.number.left(IdLength)});
-    update(columns_.table, assignments, row());
+    mark(assignments);
 }
 
 void SendRecord::storeState(int code, const QString& text, bool lost) { storeState(QString::number(code), text, lost); }
@@ -132,7 +129,7 @@ void SendRecord::storeState(const QString& state, const QString& text, bool lost
                             {columns_.stateTextColumn, text.left(StateTextLength)}};
     if (lost)
         assignments.insert(assignments.end(), {{columns_.uuidColumn, ""}, {columns_.envelopeColumn, ""}});
-    update(columns_.table, assignments, row());
+    mark(assignments);
 }
 
 } // namespace kavrel

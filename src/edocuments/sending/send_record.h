@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/saving/document_marks.h"
 #include "edocuments/providers/kinds.h"
 #include "platform/sql/value.h"
 
@@ -58,13 +59,15 @@ public:
 
 private:
     void takeOver(const QString& uuid, const QString& state, const QString& envelope);
+    /// Marks the stored document where the columns of `when` hold their values; answers the rows changed.
+    int mark(const ColumnValues& assignments, const ColumnValues& when = {}) const;
     QString row() const;
 
     TDocumentType kind_;
     const EDocumentKind& columns_;
     int receiptId_;
     QString uuid_, state_, envelope_, number_;
-    bool stateWasNull_ = true;
+    bool uuidWasNull_ = true, stateWasNull_ = true;
     QString otherUuid_; ///< an invoice may have gone out as the other of its two kinds
 };
 

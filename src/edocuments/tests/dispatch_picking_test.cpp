@@ -3,6 +3,7 @@
 #include "edocuments/incoming/document_viewer.h"
 #include "edocuments/purchases/purchase_from_edocument.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/edocuments/e_document_test.h"
 
 namespace kavrel {
@@ -83,7 +84,7 @@ TEST_F(DispatchPicking, AnInvoiceLineIsPickedFromTheDispatchLinesThatCoverItsQua
 }
 
 TEST_F(DispatchPicking, ADispatchThatIsNotLinkedToABookedOneIsToBeLinkedFirst) {
-    db().execute("UPDATE DELIVERY SET STATUS = 3 WHERE RECEIPTID = :ID", Dispatch);
+    seedDocuments([&] { db().execute("UPDATE DELIVERY SET STATUS = 3 WHERE RECEIPTID = :ID", Dispatch); });
     whenShown("TfrmEBelgeGoster", [this](Screen viewer) {
         expectMessage("İrsaliye ile eşleştirme eksik görünüyor\nEşleştirmeyi yapınız");
         viewer.clickCell("gridDetay", 0, "IRSALIYENO").press("Ctrl+Enter");

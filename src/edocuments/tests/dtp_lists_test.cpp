@@ -3,6 +3,7 @@
 #include "edocuments/routines/zip_entry.h"
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 
 namespace kavrel {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(DtpLists, IncomingInvoicesAreListedWithWhatTheBooksKnowOfThem) {
     EXPECT_EQ(module->GetAvailableDocsByDate(now, now, nullptr), -767);
     EXPECT_THAT(rowsOf(module->tmpGelenFaturalar, {"UUID", "Partyname"}), ElementsAre("13|Yetkisiz"));
     EXPECT_EQ(callsOf("GetFormsAuthenticationTicket"), 1);
-    db().execute("DELETE FROM INVOICE");
+    seedDocuments([&] { db().execute("DELETE FROM INVOICE"); });
 }
 
 TEST_F(DtpLists, AnAnswerCountsOnlyWhenTheServiceTookIt) {
@@ -67,7 +68,7 @@ TEST_F(DtpLists, AnAnswerCountsOnlyWhenTheServiceTookIt) {
     server.on<RejectInvoice>([](auto) { return ResponseResult{}; });
     EXPECT_EQ(module->RejectDocument("u-1", "Yanlış", {}, {}, {}, dteInvoice), "Fatura Başarı İle Red Edildi");
     EXPECT_EQ(count("INVOICE", "EINVSTATUS = 'RED' AND EINVSTATUSDESC LIKE 'RED:%:Yanlış'"), 1);
-    db().execute("DELETE FROM INVOICE");
+    seedDocuments([&] { db().execute("DELETE FROM INVOICE"); });
 }
 
 TEST_F(DtpLists, ADownloadedInvoiceIsFlattenedAndReadAndGarbageReplacesNothing) {

@@ -5,6 +5,7 @@
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/edm_service.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 
 #include <QFileInfo>
@@ -220,7 +221,8 @@ TEST_F(Edm, AStateQueryWritesTheAnswerOnTheDocumentAskedForAndAFaultWritesNothin
 TEST_F(Edm, AStateWithoutAnEnvelopeKeepsTheDocumentsEnvelope) {
     const int id = unsentInvoice();
     ASSERT_EQ(send(id), "ok");
-    db().execute("UPDATE INVOICE SET EINVSTATUS = :STATE WHERE RECEIPTID = :ID", UnansweredState, id);
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET EINVSTATUS = :STATE WHERE RECEIPTID = :ID", UnansweredState, id); });
     server.onBare<invoices::GetInvoiceStatusRequest>([](const auto& asked) {
         return invoices::GetInvoiceStatusResponse{{{.UUID = asked.INVOICE->UUID, .STATUS = "SEND - SUCCEED"}}};
     });

@@ -5,6 +5,7 @@
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <QFile>
 
@@ -43,7 +44,9 @@ protected:
                {{"RECEIPTID", 8}, {"TRANSTYPE", 201}, {"DOCUMENTNO", "ABC2026000000003"}, {"TAXNO", "3456 789012"}});
     }
 
-    ~IncomingDesks() override { db().execute("DELETE FROM INVOICE WHERE RECEIPTID IN (7, 8)"); }
+    ~IncomingDesks() override {
+        seedDocuments([] { db().execute("DELETE FROM INVOICE WHERE RECEIPTID IN (7, 8)"); });
+    }
 
     /// The integrator lists one document and hands it over in a form of its own, with its PDF.
     void serveDocument(const QString& uuid) {

@@ -1,6 +1,7 @@
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/ing_service.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 
 #include <QRegularExpression>
@@ -187,7 +188,9 @@ TEST_F(Ing, AnArchiveInvoiceTakesItsNumberAndARefusalWritesNothing) {
 
     // The service names neither an envelope nor a state: the invoice keeps those that it had.
     const int accepted = unsentInvoice("120.002");
-    db().execute("UPDATE INVOICE SET EENVGUID = 'ZARF-ESKI', EINVSTATUS = '1300' WHERE RECEIPTID = :ID", accepted);
+    seedDocuments([&] {
+        db().execute("UPDATE INVOICE SET EENVGUID = 'ZARF-ESKI', EINVSTATUS = '1300' WHERE RECEIPTID = :ID", accepted);
+    });
     server.onBare<archive::sendInvoiceRequestType>([](const archive::sendInvoiceRequestType& request) {
         archive::sendInvoiceResponseType reply{.Detail = "Başarılı"};
         reply.preCheckSuccessResults =

@@ -1,5 +1,6 @@
 #include "edocuments/rendering/rendering.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -18,7 +19,8 @@ protected:
     void attachPdf(int invoiceId, const QString& uuid) {
         const QString file = folder.filePath(uuid + ".pdf");
         writeFile(file, htmlToPdf("<h1>Gelen e-Fatura</h1><p>" + uuid + "</p>"));
-        db().execute("UPDATE INVOICE SET EINVGUID = :UUID WHERE RECEIPTID = :ID", uuid, invoiceId);
+        seedDocuments(
+            [&] { db().execute("UPDATE INVOICE SET EINVGUID = :UUID WHERE RECEIPTID = :ID", uuid, invoiceId); });
         insert("DOCUMENTS", {{"ITEMNO", 1},
                              {"ROOT", "VE_INVOICE"},
                              {"ROOTID", invoiceId},

@@ -4,6 +4,7 @@
 #include "edocuments/dtp/receipt_messages.h"
 #include "edocuments/rendering/rendering.h"
 #include "edocuments/tests/dtp_service.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 
 namespace kavrel {
@@ -69,8 +70,11 @@ TEST_F(OutgoingDesks, SelectedInvoicesAreEachCheckedAndSentAndTheirOutcomesRecor
     // The third goes to a customer whose tax number is one digit short; the fourth has too short a number.
     const QString third = rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID").at(2);
     db().execute("UPDATE ACT SET TAXNO = '123456789' WHERE ACTID = :ID", firm::OtherCustomer);
-    db().execute("UPDATE INVOICE SET ACTID = :A WHERE RECEIPTNO = :N", firm::OtherCustomer, third);
-    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR12' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET ACTID = :A WHERE RECEIPTNO = :N", firm::OtherCustomer, third); });
+    seedDocuments([&] {
+        db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR12' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+    });
 
     Screen desk = openDesk();
     EXPECT_EQ(desk.form().Caption(), "Giden E-Fatura Listesi");
@@ -97,12 +101,12 @@ TEST_F(OutgoingDesks, ASingleDocumentThatMayNotGoIsRefusedBeforeAnythingIsAsked)
     unsentInvoices(1);
     const qsizetype asked = messages().size();
     // Only the warning: no question before it, and nothing sent.
-    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR202600000001'");
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR202600000001'"); });
     Screen desk = openDesk();
     selectAll(desk);
     expectMessage("eBelge bu şekilde gönderilemez.(İlgili Fiş No : KVR202600000001)");
     desk.click("actGonder");
-    db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR2026000000001'");
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET RECEIPTNO = 'KVR2026000000001'"); });
     db().execute("UPDATE ACT SET TAXNO = '123456789'");
     desk.click("tabGiden").click("tabGitmeyen");
     selectAll(desk);
@@ -137,8 +141,10 @@ TEST_F(OutgoingDesks, ATaxpayerWithOneMailboxGetsTheOneOnItsCard) {
 TEST_F(OutgoingDesks, ADocumentNotYetTypedTakesItsCustomersTypeButOneToTheSocialSecurityInstitutionStaysBasic) {
     unsentInvoices(2);
     db().execute("UPDATE ACT SET EFATURATYPE = 2");
-    db().execute("UPDATE INVOICE SET EINVTYPE = 0");
-    db().execute("UPDATE INVOICE SET TAXNO = '7750409379' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET EINVTYPE = 0"); });
+    seedDocuments([&] {
+        db().execute("UPDATE INVOICE SET TAXNO = '7750409379' WHERE RECEIPTID = (SELECT MAX(RECEIPTID) FROM INVOICE)");
+    });
     Screen desk = openDesk();
     EXPECT_THAT(rows("SELECT EINVTYPE FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("2", "1"));
 }
@@ -167,6 +173,25 @@ TEST_F(OutgoingDesks, AProducerReceiptKeptBackAtItsSaveGoesOutFromItsDesk) {
     EXPECT_EQ(rows("SELECT CASE WHEN ISNULL(EGROWGUID, '') = '' THEN '-' ELSE 'UUID' END FROM MUSTAHSIL").value(0),
               "UUID");
     EXPECT_EQ(desk.rows("dbgSorgula").size(), 1) << "the sent page lists it";
+}
+
+TEST_F(OutgoingDesks, AProducerReceiptClosedByHandIsMarkedOnItselfAndNotOnAnInvoice) {
+    setDocumentType(kind::ProducerReceipt, {{"EGROWER", true}, {"ESERI", "MUS"}});
+    update("ACT", "ACTNO = '320.001'", {{"TCNO", "10000000146"}});
+    // An invoice under the same key as the receipt.
+    unsentInvoices(1);
+    answer(No).to("e-Müstahsil");
+    issue(kind::ProducerReceipt, "320.001", {{"KAGIT", 10, 10}});
+    ASSERT_EQ(rows("SELECT RECEIPTID FROM MUSTAHSIL"), rows("SELECT RECEIPTID FROM INVOICE"));
+    const QStringList invoices = states();
+
+    Screen desk = openDesk("TfrmEMustahsil");
+    ASSERT_EQ(desk.rows("dbgSorgula").size(), 1);
+    answer(Yes).to("Eminmisiniz?");
+    desk.chooseFromMenu("dbgSorgula", "Fiş Manuel Gönderildi");
+    EXPECT_EQ(rows("SELECT EGROWGUID FROM MUSTAHSIL"), QStringList{"ManuelKapandi"});
+    EXPECT_EQ(states(), invoices);
+    EXPECT_TRUE(desk.rows("dbgSorgula").isEmpty());
 }
 
 TEST_F(OutgoingDesks, TheListsMenuSendsTheSelectedInvoicesAsTheSendButtonDoes) {
@@ -274,7 +299,7 @@ TEST_F(OutgoingDesks, DispatchesGoOutEachWithItsTimeOfLeavingAndTooShortANumberI
     });
     unsentDispatches(3);
     const QString second = rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID").at(1);
-    db().execute("UPDATE DELIVERY SET RECEIPTNO = 'IRS123456789' WHERE RECEIPTNO = :N", second);
+    seedDocuments([&] { db().execute("UPDATE DELIVERY SET RECEIPTNO = 'IRS123456789' WHERE RECEIPTNO = :N", second); });
 
     Screen desk = openDesk("TfrmEIrsaliyeGiden");
     ASSERT_EQ(desk.rows("dbgSorgula").size(), 3);
@@ -301,7 +326,7 @@ TEST_F(OutgoingDesks, TheIntegratorsRefusalOfOneDispatchIsShownOnceWithItsHint) 
     });
     unsentDispatches(1);
     const qsizetype before = messages().size();
-    db().execute("UPDATE DELIVERY SET CURRTOTAL = 12.5, CURRCODE = 'USD'");
+    seedDocuments([&] { db().execute("UPDATE DELIVERY SET CURRTOTAL = 12.5, CURRCODE = 'USD'"); });
     Screen desk = openDesk("TfrmEIrsaliyeGiden");
     selectAll(desk);
     // The question names the amount in its currency, as for an invoice.

@@ -4,6 +4,7 @@
 #include "edocuments/xml/xml_document.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/edocuments/e_document_test.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -37,8 +38,10 @@ protected:
         const QString table = kind == dteDespatch ? "DELIVERY" : kind == dteGrowers ? "MUSTAHSIL" : "INVOICE";
         const QString number = db().scalar("SELECT RECEIPTNO FROM " + table + " WHERE RECEIPTID = :ID", id).toString();
         if (!QRegularExpression("^[A-Z0-9]{3}20[0-9]{11}$").match(number).hasMatch())
-            db().execute("UPDATE " + table + " SET RECEIPTNO = :NO WHERE RECEIPTID = :ID",
-                         QString("KVR%1%2").arg(QDate::currentDate().year()).arg(id, 9, 10, QChar('0')), id);
+            seedDocuments([&] {
+                db().execute("UPDATE " + table + " SET RECEIPTNO = :NO WHERE RECEIPTID = :ID",
+                             QString("KVR%1%2").arg(QDate::currentDate().year()).arg(id, 9, 10, QChar('0')), id);
+            });
         writeEDocumentFile(kind, id, name + ".xml");
         const QByteArray xml = readFile(name + ".xml");
         if (hasUblSchemas()) {

@@ -8,6 +8,7 @@
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/qnb_service.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 
 #include <QCryptographicHash>
@@ -282,7 +283,7 @@ TEST_F(Qnb, IncomingInvoicesAreListedReadOnceAndNotAnsweredThroughTheService) {
 TEST_F(Qnb, TheIntegratorsProgramRejectsAReceivedInvoiceAndAsksTheRegister) {
     const QString uuid = "5B0D3F5E-0000-4000-8000-000000000002";
     const int id = unsentInvoice();
-    db().execute("UPDATE INVOICE SET EINVGUID = :UUID WHERE RECEIPTID = :ID", uuid, id);
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET EINVGUID = :UUID WHERE RECEIPTID = :ID", uuid, id); });
     const QString state = "ISNULL(EINVSTATUS, ''), ISNULL(EINVSTATUSDESC, '')";
     const ProviderModule module = moduleFor(dteInvoice);
     auto* qnb = dynamic_cast<TdmFINANSBANK*>(module.get());
@@ -319,7 +320,8 @@ TEST_F(Qnb, TheIntegratorsProgramRejectsAReceivedInvoiceAndAsksTheRegister) {
     EXPECT_EQ(stored(state), "RED|RED:" + ServerDate().toString("yyyyMMdd") + ":FATURA:Fiyat; yanlış");
 
     // A refusal of the program is its code, and writes nothing.
-    db().execute("UPDATE INVOICE SET EINVSTATUS = NULL, EINVSTATUSDESC = NULL WHERE RECEIPTID = :ID", id);
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET EINVSTATUS = NULL, EINVSTATUSDESC = NULL WHERE RECEIPTID = :ID", id); });
     expectMessage("(2) XML validasyon hatası");
     EXPECT_EQ(qnb->ReddEt({}, {}, {}, {}, uuid, "Başka", "FATURA"), 2);
     EXPECT_EQ(stored(state), "|");

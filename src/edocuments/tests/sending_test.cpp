@@ -6,6 +6,7 @@
 #include "edocuments/sending/send_record.h"
 #include "edocuments/tests/dtp_service.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/ubl/ubl_check.h"
 
@@ -374,7 +375,7 @@ TEST_F(Sending, AProducerReceiptGoesToItsOwnService) {
     EXPECT_EQ(moduleFor(dteGrowers)->SendeDocumentData(9, {}, {}, "EARSIVBELGE", dteGrowers, false), "ok");
     EXPECT_EQ(stored("EGROWGUID, DOCUMENTNO, EGROWSTATUS", "MUSTAHSIL"), "u-9|MUS-9|" + QString(40, u'a'));
     EXPECT_TRUE(server.requests("SendReceiptData").at(0).headers.contains("application/soap+xml"));
-    db().execute("DELETE FROM MUSTAHSILITEM DELETE FROM MUSTAHSIL");
+    seedDocuments([&] { db().execute("DELETE FROM MUSTAHSILITEM DELETE FROM MUSTAHSIL"); });
 }
 
 TEST_F(Sending, AProducerReceiptTypedOnItsScreenGoesOutValidOnceCommittedAndOnlyOnce) {
@@ -409,10 +410,10 @@ TEST_F(Sending, AProducerReceiptTypedOnItsScreenGoesOutValidOnceCommittedAndOnly
 TEST_F(Sending, TheChecksOfASaveRefuseAnEarlierDateAndUnexplainedZeroVat) {
     db().execute("UPDATE EINVENTEGRATOR SET EDOCSENDNOW = 0");
     sell("120.001", {{"KALEM", 1}});
-    db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE)");
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE)"); });
     expectMessage("KVR Serili fatura için girdiğiniz fatura Tarihi");
     EXPECT_TRUE(draft(101, "120.001", {{"KALEM", 1}}).save().editing());
-    db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE)");
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE)"); });
 
     expectMessage("istisna nedeni");
     EXPECT_TRUE(draft(101, "120.002", {{"KALEM", 1, {}, {{"VAT", "0"}}}}).save().editing());

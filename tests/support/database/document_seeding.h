@@ -2,6 +2,8 @@
 
 #include "platform/data/document_writes.h"
 
+#include <utility>
+
 namespace kavrel {
 
 /// While it lives, a fixture on this thread writes stored documents straight into their headers and lines: the data
@@ -9,5 +11,12 @@ namespace kavrel {
 class DocumentSeeding {
     DocumentWriting writing;
 };
+
+/// Runs `seed` as such a fixture: `seedDocuments([] { db().execute("UPDATE INVOICE SET EINVTYPE = 0"); });`.
+template <typename Seed>
+decltype(auto) seedDocuments(Seed&& seed) {
+    const DocumentSeeding seeding;
+    return std::forward<Seed>(seed)();
+}
 
 } // namespace kavrel

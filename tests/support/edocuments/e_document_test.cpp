@@ -1,4 +1,5 @@
 #include "tests/support/edocuments/e_document_test.h"
+#include "tests/support/database/document_seeding.h"
 
 #include "core/data/conditions.h"
 #include "core/settings/cipher.h"
@@ -42,6 +43,7 @@ int EDocumentTest::addIntegrator(const QString& code, const Row& values) {
 }
 
 void EDocumentTest::update(const QString& table, const QString& condition, const Row& values) {
+    const DocumentSeeding seeding;
     for (const auto& [column, value] : values)
         db().execute("UPDATE " + table + " SET " + column + " = :VALUE WHERE " + condition, value);
 }

@@ -28,6 +28,9 @@ TEST_F(DocumentMarks, OnlyTheSaveTheWithdrawAndAMarkWriteADocument) {
     EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}}, {{"STATUS", status.toInt() + 1}}), 0);
     EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}, {"DELIVERYDATE", Value()}}), 1);
     EXPECT_EQ(markDocument("ORDERSITEM", id, {{"STATUS", 2}}), 1);
+    // A null of the condition asks for a column that holds none.
+    EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}}, {{"DELIVERYDATE", QDate(2026, 1, 1)}}), 0);
+    EXPECT_EQ(markDocument("ORDERS", id, {{"DESCRIPTION", "Paket"}}, {{"DELIVERYDATE", Value()}}), 1);
     EXPECT_EQ(rows("SELECT DESCRIPTION, STATUS FROM ORDERS WHERE RECEIPTID = :ID", {id}),
               QStringList{"Paket|" + status});
     EXPECT_EQ(rows("SELECT STATUS FROM ORDERSITEM WHERE RECEIPTID = :ID", {id}), QStringList{"2"});
