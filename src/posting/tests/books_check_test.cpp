@@ -1,4 +1,5 @@
 #include "tests/support/books/books_check.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -26,7 +27,7 @@ TEST_F(BooksCheck, TheCheckFindsEachKindOfDamage) {
     };
     for (const auto& [damage, finding] : damages) {
         Transaction undone{db()};
-        db().execute(damage);
+        seedDocuments([&] { db().execute(damage); });
         EXPECT_FALSE(disagreementsInBooks().filter(finding).isEmpty()) << damage.toStdString();
     }
 }

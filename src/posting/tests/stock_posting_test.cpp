@@ -5,6 +5,7 @@
 #include "posting/engine/free_serials.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -65,11 +66,11 @@ TEST_F(StockPosting, UnchangedMovementsKeepTheirNumbers) {
     EXPECT_THAT(posted(first, columns), ElementsAre(penNumber(1) + "|1|7|31", penNumber(4) + "|2|2|32"));
 
     first.lines.First();
-    first.lines.Delete();
+    seedDocuments([&] { first.lines.Delete(); });
     first.root.TransDate = first.root.TransDate.addDays(-1);
     EXPECT_THAT(posted(first, columns), ElementsAre("1|2|2|32"));
 
-    first.lines.Delete();
+    seedDocuments([&] { first.lines.Delete(); });
     EXPECT_THAT(posted(first, columns), IsEmpty());
     EXPECT_EQ(onHand("KALEM"), 96);
 }

@@ -16,6 +16,7 @@
 #include "core/screens/source_records.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "platform/data/document_writes.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/pending_vouchers.h"
@@ -146,11 +147,15 @@ QString keptMarkingStatement(const DocumentTable& kind, bool posted) {
     return made.statement;
 }
 
-/// 0 takes the mark off.
+/// 0 takes the mark off. The mark is the posting's own column of the document, its voucher, which the books below the
+/// documents set and take off whoever posts it (the save, a batch of postings, the undo of a voucher): the one write
+/// of a stored header that the posting makes, held with the voucher's rows.
 void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
     const QString statement = keptMarkingStatement(documentTableOf(document.Root), voucherId != 0);
-    if (!statement.isEmpty())
+    if (!statement.isEmpty()) {
+        const DocumentWriting mark;
         writes.execute(statement, {voucherId != 0, voucherId, document.RootId});
+    }
     if (voucherId != 0 && document.Root > 0) {
         auto [settling, values] = pendingVoucherSettling(document);
         writes.execute(settling, std::move(values));

@@ -132,6 +132,7 @@ void StoredDocument::sumLines() {
 }
 
 void change(DataSet& record, const firm::Row& values) {
+    const DocumentSeeding seeding;
     record.Edit();
     assign(record, values);
     record.Post();

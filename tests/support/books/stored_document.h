@@ -39,7 +39,7 @@ private:
 /// DISCOUNTTOTAL and with the VAT on top unless VATINOUT, in MERKEZ. What `values` gives stays as it is.
 firm::Row pricedLine(const firm::Row& values);
 
-/// Changes and posts the current record.
+/// Changes and posts the current record, as a fixture seeds a stored document.
 void change(DataSet& record, const firm::Row& values);
 
 } // namespace kavrel
