@@ -181,6 +181,12 @@ void byTwoCards(Screen window) {
     window.click("BTNTamam");
 }
 
+/// Ten pens on a retail slip of the screen and form code, of a type that takes the payment, paid in its window.
+SameDocument retailSlip(const char* name, const char* form, int code, int payment,
+                        std::function<void(Screen)> pays = {}, bool byCard = false) {
+    return {name, 101, "", {{"KALEM", 10}}, {}, DraftOrigin::Import, form, code, payment, std::move(pays), byCard};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
@@ -196,36 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
                     SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}},
                     SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
-                    SameDocument{"RetailSlipInCash",
-                                 101,
-                                 "",
-                                 {{"KALEM", 10}},
-                                 {},
-                                 DraftOrigin::Import,
-                                 "frmSatisFisi_101",
-                                 105,
-                                 5001,
-                                 inCash},
-                    SameDocument{"RetailSlipByTwoCards",
-                                 101,
-                                 "",
-                                 {{"KALEM", 10}},
-                                 {},
-                                 DraftOrigin::Import,
-                                 "frmSatisFisi_101",
-                                 105,
-                                 5001,
-                                 byTwoCards,
-                                 true},
-                    SameDocument{"CustomersRetailSlipOnAccount",
-                                 101,
-                                 "",
-                                 {{"KALEM", 10}},
-                                 {},
-                                 DraftOrigin::Import,
-                                 "frmSatisFisiOzel_101",
-                                 125,
-                                 5000}),
+                    retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
+                    retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
+                    retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000)),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace
