@@ -1,4 +1,5 @@
 #include "core/log/log.h"
+#include "core/session/database_key.h"
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "platform/os/files.h"
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 
 namespace kavrel::service {
 namespace {
@@ -108,12 +110,16 @@ TEST_F(RestService, AnswersOnlyASessionThatGaveTheServiceKey) {
 }
 
 TEST_F(RestService, NeitherReadsNorChangesTheSettingsSecretsOrTheRights) {
+    // The database's key, which the workstations read at their connection.
+    insert("INSTALLATIONKEY", {{"KEYNAME", "SECRETS"}, {"KEYVALUE", "veritabaninin-anahtari"}});
+    readDatabaseKey();
+    const auto forget = qScopeGuard([] { useDatabaseKey({}); });
     insert("EINVENTEGRATOR", {{"UNIID", 1},
                               {"ENTEGRATORCODE", "ENT"},
                               {"USERNAME", "efatura"},
                               {"PASSWORD", LibEncryptString("entegrator-şifresi")},
                               {"WSURL", "https://x/?k=1"}});
-    insert("INSTALLATIONKEY", {{"KEYNAME", "SECRETS"}, {"KEYVALUE", "anahtar"}});
+    insert("EDEFTERINTEGRATOR", {{"UNIID", 1}, {"HOTFOLDERPASSWORD", LibEncryptString("klasör-şifresi")}});
     ASSERT_EQ(call("SetApiKey", {key}), QJsonArray{true});
     const QJsonObject row =
         call("GetDataJSON", {"SELECT ENTEGRATORCODE, USERNAME FROM EINVENTEGRATOR WHERE UNIID = 1"})[0].toObject();
@@ -143,6 +149,14 @@ TEST_F(RestService, NeitherReadsNorChangesTheSettingsSecretsOrTheRights) {
     EXPECT_EQ(call("ExecuteSQL", {"INSERT INTO AUTACCESS (COMPANYID, USERID, FORMID, BUTTONID) VALUES (11, 22, 1, 0)"}),
               QJsonArray{false});
     EXPECT_EQ(call("ExecuteSQL", {"DELETE FROM AUTACCESS"}), QJsonArray{false});
+    // A secret that the role reads is enciphered under the key that it may not read, which no copy of the program
+    // ships with.
+    const QJsonObject folder = call("GetDataJSON", {"SELECT HOTFOLDERPASSWORD FROM EDEFTERINTEGRATOR"})[0].toObject();
+    const QString read = folder["rows"].toArray()[0].toArray()[0].toString();
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_THROW(AesDecryptString(read, shippedKey()), Error);
+    EXPECT_THROW(AesDecryptString(read, passwordKey()), Error);
+    EXPECT_EQ(LibDecryptString(read), "klasör-şifresi");
     EXPECT_EQ(LibDecryptString(db().scalar("SELECT PASSWORD FROM EINVENTEGRATOR WHERE UNIID = 1").toString()),
               "entegrator-şifresi");
     EXPECT_EQ(db().scalar("SELECT USERNAME FROM EINVENTEGRATOR WHERE UNIID = 1").toString(), "yeni");
