@@ -1,4 +1,6 @@
 #include "core/log/log.h"
+#include "core/session/database_key.h"
+#include "core/settings/cipher.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "service/daemon/service_process.h"
@@ -6,6 +8,9 @@
 #include "service/tests/service_fixture.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -246,7 +251,7 @@ TEST_F(Foreground, UnderSlowAndGreedyPeersTheServiceStartedAsItsUnitStartsItAnsw
     EXPECT_EQ(service.state(), QProcess::Running);
 }
 
-TEST_F(Foreground, AfterTheUpgradeAKeyThatAnEarlierBuildMadeOfAnOldHashWaitsForTheTypedPassword) {
+TEST_F(Foreground, AfterTheUpgradeAnOldHashLogsOnNowhereAndARestClientReadsNeitherTheKeyNorASecretInTheClear) {
     const QString folder = QCoreApplication::applicationDirPath();
     if (!fileExists(folder + "/zelvoreportingservice") || !fileExists(folder + "/kaydex"))
         GTEST_SKIP() << "build the targets zelvoreportingservice and kaydex first";
@@ -265,7 +270,18 @@ TEST_F(Foreground, AfterTheUpgradeAKeyThatAnEarlierBuildMadeOfAnOldHashWaitsForT
     ASSERT_EQ(kaydex.exitCode(), 0) << kaydex.readAll().constData();
     EXPECT_TRUE(isConvertedPasswordKey(row()));
     EXPECT_FALSE(consoleTakesOldHash("MEHMET", row(), oldHash));
+    readDatabaseKey();
+    const auto forget = qScopeGuard([] { useDatabaseKey({}); });
+    ASSERT_FALSE(storedDatabaseKey().isEmpty());
+    insert("EDEFTERINTEGRATOR", {{"UNIID", 1}, {"HOTFOLDERPASSWORD", LibEncryptString("klasör-şifresi")}});
 
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int restPort = probe.serverPort();
+    probe.close();
+    IniWriteString("RestServis", "MobilRestServer", "1");
+    IniWriteString("RestServis", "MobilRestServerPort", QString::number(restPort));
+    const QString restKey = ReportingService::serviceKeyOf(SettingsFilePath());
     QProcess service;
     service.setProcessChannelMode(QProcess::MergedChannels);
     service.start(folder + "/zelvoreportingservice", {});
@@ -275,8 +291,42 @@ TEST_F(Foreground, AfterTheUpgradeAKeyThatAnEarlierBuildMadeOfAnOldHashWaitsForT
         if (!service.waitForFinished(30000))
             service.kill();
     });
-    const int port = portOnceLogged("[SERVICE] Başlatıldı ..");
+    const int port = portOnceLogged("RestServer başlatıldı");
     ASSERT_GT(port, 0);
+
+    QByteArray restSession;
+    const auto rest = [&](const QString& method, const QJsonArray& parameters) -> QJsonValue {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, quint16(restPort));
+        const QByteArray body = QJsonDocument(parameters).toJson(QJsonDocument::Compact);
+        client.write("POST /datasnap/rest/TServerMethods1/" + method.toLatin1() +
+                     " HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     (restSession.isEmpty() ? QByteArray() : "\r\nPragma: dssession=" + restSession) + "\r\n\r\n" +
+                     body);
+        QByteArray said;
+        (void)QTest::qWaitFor(
+            [&] {
+                said += client.readAll();
+                const qsizetype head = said.indexOf("\r\n\r\n");
+                const auto length = QRegularExpression(R"(Content-Length: (\d+))").match(QString::fromLatin1(said));
+                return head > 0 && length.hasMatch() && said.size() >= head + 4 + length.captured(1).toInt();
+            },
+            10000);
+        if (const auto pragma = QRegularExpression(R"(Pragma: dssession=([^,\r]+))").match(QString::fromLatin1(said));
+            pragma.hasMatch())
+            restSession = pragma.captured(1).toLatin1();
+        return QJsonDocument::fromJson(said.mid(said.indexOf("\r\n\r\n") + 4)).object()["result"].toArray()[0];
+    };
+    ASSERT_EQ(rest("SetApiKey", {restKey}), QJsonValue(true));
+    EXPECT_TRUE(rest("GetDataJSON", {"SELECT KEYVALUE FROM INSTALLATIONKEY"}).isNull()) << "no key";
+    const QString read = rest("GetDataJSON", {"SELECT HOTFOLDERPASSWORD FROM EDEFTERINTEGRATOR"})
+                             .toObject()["rows"]
+                             .toArray()[0]
+                             .toArray()[0]
+                             .toString();
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_THROW(AesDecryptString(read, shippedKey()), Error) << "no secret that the shipped key opens";
+
     Console early;
     EXPECT_FALSE(early.logOn(port, "MEHMET", ClerkPassword)) << "nor with the password, until it is typed at a desktop";
     EXPECT_EQ(early.refusal, "Kullanıcı adı veya şifre hatalı.") << "as for any wrong password";
