@@ -156,7 +156,7 @@ public:
           tables(draft.table.isEmpty() ? DocumentTables::of(draft.kind) : DocumentTables::named(draft.table)),
           changing(draft.id > 0), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
           logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)),
-          rules(kindRulesOf(draft.kind, draft.formCode)) {}
+          rules(kindRulesOf(draft.kind, draft.formCode)), posting(postingOf(draft, rules)) {}
 
     /// What can be refused before anything is locked or written.
     void check() {
@@ -288,6 +288,14 @@ private:
     const LockOrder order;
     /// The rules of the draft's kind, which the steps of `write` call.
     const std::vector<const KindRules*> rules;
+    /// How the document makes its movements: by its kind's own step where its rules have one, whoever wrote the draft;
+    /// else as the draft says.
+    const PostingMode posting;
+
+    static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
+        return std::ranges::any_of(rules, [](const KindRules* kind) { return bool(kind->posts); }) ? PostingMode::Own
+                                                                                                   : draft.posting;
+    }
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
     /// that come in instead of going out), and what it did is taken back under its old kind.
@@ -1108,24 +1116,23 @@ private:
         documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
         root.PostedByInstalmentSale = takesInstalmentSaleLines();
         const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;
-        if (draft.posting == PostingMode::None || cancelled)
+        if (posting == PostingMode::None || cancelled)
             root.AUTOACC = false;
         if (changing) {
             // The engine and a kind's own step merge into the stored stock movements of the same kind; the other ways
             // make them anew.
-            const bool merges =
-                ((draft.posting == PostingMode::Engine && !cancelled) || draft.posting == PostingMode::Own) &&
-                storedKind == draft.kind;
+            const bool merges = ((posting == PostingMode::Engine && !cancelled) || posting == PostingMode::Own) &&
+                                storedKind == draft.kind;
             asPosting([&] {
                 EntegreGeriAl(storedKind, id,
                               merges ? moneyAndItemMovements : QStringList{"STOCKTRANS"} + moneyAndItemMovements);
             });
         }
-        if (!cancelled && draft.posting == PostingMode::Engine)
+        if (!cancelled && posting == PostingMode::Engine)
             storeAverageDueDate(postByEngine().averageDueDate);
-        else if (!cancelled && draft.posting == PostingMode::Retail)
+        else if (!cancelled && posting == PostingMode::Retail)
             SqlEvrakEntegrasyonu(id);
-        else if (draft.posting == PostingMode::Own)
+        else if (posting == PostingMode::Own)
             asPosting([&] { postOwn(); }); // cancelled too: the kind's rules say what that moves
         if (changing)
             documentRules->reattachClosings(draft.kind, id);

@@ -108,11 +108,14 @@ void DebitCreditLines::describe(TRootRecord& document) const {
 }
 
 void DebitCreditLines::post(const TRootRecord& document, int movementType) {
-    MovementRows movement(card_);
-    DescriptionFormula formula(document, card_ + "TRANS");
-    DataSet& stored = slip_.qryDetail;
+    post(document, slip_.qryDetail, card_, movementType);
+}
+
+void DebitCreditLines::post(const TRootRecord& document, DataSet& stored, const QString& card, int movementType) {
+    MovementRows movement(card);
+    DescriptionFormula formula(document, card + "TRANS");
     stored.forEach([&] {
-        if (stored[card_ + "ID"].AsInteger() == 0)
+        if (stored[card + "ID"].AsInteger() == 0)
             return;
         movement.Append();
         KarsilikliAlanYaz(stored, movement);

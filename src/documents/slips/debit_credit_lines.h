@@ -4,6 +4,7 @@
 
 namespace kavrel {
 
+class DataSet;
 class Field;
 class TfrmupFisForm;
 struct TRootRecord;
@@ -32,6 +33,8 @@ public:
     /// Writes a movement of the ledger for each stored line with a card. The card base has taken the earlier ones
     /// back before the header is written.
     void post(const TRootRecord& document, int movementType);
+    /// The same for the lines as the save of the document wrote them, on the card of the ledger `card`.
+    static void post(const TRootRecord& document, DataSet& lines, const QString& card, int movementType);
 
 private:
     bool linesAreTyped() const;

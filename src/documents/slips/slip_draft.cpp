@@ -4,6 +4,7 @@
 #include "core/messages/dialogs.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
+#include "documents/slips/drafted_slip.h"
 #include "documents/slips/slip_crates.h"
 #include "documents/slips/slip_kinds.h"
 #include "documents/slips/slip_lots.h"
@@ -26,6 +27,44 @@ Record withoutNullStamps(Record record) {
 QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
 
 } // namespace
+
+void draftRecordOf(TfrmupFisForm& slip, DocumentDraft& document) {
+    document.header = withoutNullStamps(Record::of(slip.qryMaster));
+    document.headerLogTable = GetTableNameFromSQL(slip.qryMaster.SQL);
+    document.linesLogTable = GetTableNameFromSQL(slip.qryDetail.SQL);
+    for (const Field* field : slip.qryMaster.Fields()) {
+        // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
+        if (field->FieldKind != fkData)
+            document.keptColumns << field->FieldName().toUpper();
+        else if (field->DisplayLabel != field->FieldName())
+            document.captions.emplace_back(field->FieldName().toUpper(), field->DisplayLabel);
+    }
+    if (document.id > 0 && slip.qryMaster.has("EDITDATE"))
+        document.readEditDate = slip.qryMaster["EDITDATE"].OldValue();
+    const QString transCode = FieldValueOrDefault(slip.qryMaster, "TRANSCODE", "").toString();
+    // Each line as the screen's table holds it, which tells what a line leaves empty without looking through it: a long
+    // text that the line leaves empty is stored empty, as the screen copies it, and a line without a code of its own
+    // takes the header's.
+    std::vector<const Field*> memos;
+    const Field* code = nullptr;
+    for (const Field* field : slip.tmpDetail.Fields()) {
+        if (field->FieldKind != fkData)
+            continue;
+        if (field->DataType == ftMemo)
+            memos.push_back(field);
+        if (sameName(field->FieldName(), "TRANSCODE"))
+            code = field;
+    }
+    document.lines = Record::allOf(slip.tmpDetail, stampColumns);
+    for (int row = 0; row < static_cast<int>(document.lines.size()); ++row) {
+        Record& line = document.lines[row];
+        for (const Field* memo : memos)
+            if (slip.tmpDetail.valueAt(row, *memo).isNull())
+                line[memo->FieldName()] = Value("");
+        if (code && slip.tmpDetail.valueAt(row, *code).toString().isEmpty())
+            line[code->FieldName()] = transCode;
+    }
+}
 
 void TfrmFISCLASS::store() {
     QStringList notices;
@@ -116,41 +155,7 @@ DocumentDraft TfrmFISCLASS::draft() {
                            .newKey = changing ? 0 : drawnKeyOfNewRecord(),
                            .formCode = Tag};
     drafted_.clear();
-    document.header = withoutNullStamps(Record::of(qryMaster));
-    document.headerLogTable = GetTableNameFromSQL(qryMaster.SQL);
-    document.linesLogTable = GetTableNameFromSQL(qryDetail.SQL);
-    for (const Field* field : qryMaster.Fields()) {
-        // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
-        if (field->FieldKind != fkData)
-            document.keptColumns << field->FieldName().toUpper();
-        else if (field->DisplayLabel != field->FieldName())
-            document.captions.emplace_back(field->FieldName().toUpper(), field->DisplayLabel);
-    }
-    if (changing && qryMaster.has("EDITDATE"))
-        document.readEditDate = qryMaster["EDITDATE"].OldValue();
-    const QString transCode = FieldValueOrDefault(qryMaster, "TRANSCODE", "").toString();
-    // Each line as the screen's table holds it, which tells what a line leaves empty without looking through it: a long
-    // text that the line leaves empty is stored empty, as the screen copies it, and a line without a code of its own
-    // takes the header's.
-    std::vector<const Field*> memos;
-    const Field* code = nullptr;
-    for (const Field* field : tmpDetail.Fields()) {
-        if (field->FieldKind != fkData)
-            continue;
-        if (field->DataType == ftMemo)
-            memos.push_back(field);
-        if (sameName(field->FieldName(), "TRANSCODE"))
-            code = field;
-    }
-    document.lines = Record::allOf(tmpDetail, stampColumns);
-    for (int row = 0; row < static_cast<int>(document.lines.size()); ++row) {
-        Record& line = document.lines[row];
-        for (const Field* memo : memos)
-            if (tmpDetail.valueAt(row, *memo).isNull())
-                line[memo->FieldName()] = Value("");
-        if (code && tmpDetail.valueAt(row, *code).toString().isEmpty())
-            line[code->FieldName()] = transCode;
-    }
+    draftRecordOf(*this, document);
     if (!tmpNotes.IsEmpty())
         document.notes = FieldValueOrDefault(tmpNotes, "NOTES", "").toString();
     // A return dispatch's rows to the dispatch that it gives back are its own: the save leaves that dispatch alone.

@@ -1,10 +1,10 @@
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
-#include "documents/saving/document_tables.h"
 #include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/invoices/written_by_code.h"
 #include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -44,37 +44,6 @@ protected:
                            {"VATSALES", 20},
                            {"VATPURCHASE", 20},
                            {"STATUS", 2}});
-    }
-
-    /// The draft that a writer of code gives for the stored document: the values that its tables keep, without
-    /// what the save and the kind's rules work out.
-    static DocumentDraft asWrittenByCode(int kind, int id, DraftOrigin origin) {
-        DocumentDraft draft = loadDraft(kind, id);
-        draft.id = 0;
-        draft.formCode = 0;
-        draft.origin = origin;
-        draft.readEditDate = Null;
-        const DocumentTables tables = DocumentTables::of(kind);
-        keepStored(draft.header, tables.header,
-                   {"RECEIPTID", "RECEIPTNO", "CHECKMD5SUM", "EDITDATE", "INSERTDATE", "NOTEID"});
-        for (Record& line : draft.lines)
-            keepStored(line, tables.lines, {"RECEIPTID", "MINUSCOST", "TOTAL", "NETTOTAL"});
-        for (Record& row : draft.plan)
-            row.remove("DCPLANID");
-        return draft;
-    }
-
-    /// Of the record, the values that the table keeps, less those named.
-    static void keepStored(Record& record, const QString& table, const QStringList& worked) {
-        const auto info = db().tableInfo(table);
-        Record kept;
-        for (const auto& [column, value] : record.columns())
-            if (!value.isNull() && !worked.contains(column, Qt::CaseInsensitive) &&
-                std::ranges::any_of(info->columns, [&](const sql::Column& stored) {
-                    return stored.name.compare(column, Qt::CaseInsensitive) == 0;
-                }))
-                kept.set(column, value);
-        record = std::move(kept);
     }
 
     /// A purchase passes its prices on to its stocks, and a delete leaves them: they are put back as they were.
@@ -127,7 +96,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         document.slipForm ? db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt() : screen["RECEIPTID"].AsInteger();
     const QStringList typed = savedDocumentRows();
     ASSERT_NE(typed, before);
-    DocumentDraft written = asWrittenByCode(document.kind, id, document.origin);
+    DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
     // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
     // restaurant's does. The screen has drawn the next slip's number already: the writer gives the slip its own, as the
     // register does.

@@ -24,12 +24,6 @@ public:
     TfrmCariDevir() : TfrmClassDevir(415, "Cari Devir", "ACTPASS", "ACT", "Cari") {}
 
 private:
-    void qryMasterBeforePost() override {
-        TfrmClassDevir::qryMasterBeforePost();
-        if (!session().edefterSirketi)
-            defaultDocumentNumber();
-    }
-
     void BTNDuzeltClick() override {
         if (isFreeOfClosings())
             TfrmClassDevir::BTNDuzeltClick();

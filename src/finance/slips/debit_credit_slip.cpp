@@ -1,10 +1,8 @@
 #include "finance/slips/debit_credit_slip.h"
 
-#include "core/data/books_lock.h"
 #include "core/data/field_copy.h"
 #include "core/lookups/definitions.h"
 #include "core/session/session.h"
-#include "documents/numbering/slip_numbers.h"
 #include "finance/closing/balance_closing.h"
 
 namespace kavrel {
@@ -74,47 +72,32 @@ void DebitCreditSlip::defineLines() {
 // The header
 
 void DebitCreditSlip::qryMasterAfterInsert() {
-    TfrmupFisForm::qryMasterAfterInsert();
+    DraftedSlip::qryMasterAfterInsert();
     qryMaster["TRANSTYPE"] = Root.Root;
     // The totals of no lines, until the first line sums them.
     qryMaster["DEBITSUM"] = qryMaster["CREDITSUM"] = 0;
 }
 
-void DebitCreditSlip::qryMasterBeforePost() {
-    TfrmupFisForm::qryMasterBeforePost();
-    qryMaster["TRANSTYPE"] = Root.Root;
-}
-
-void DebitCreditSlip::defaultDocumentNumber() {
-    if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-        qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-}
-
 // The lines
 
 void DebitCreditSlip::tmpDetailAfterInsert() {
-    TfrmupFisForm::tmpDetailAfterInsert();
+    DraftedSlip::tmpDetailAfterInsert();
     amounts_.lineInserted();
 }
 
 void DebitCreditSlip::tmpDetailBeforePost() {
     amounts_.refuseBlankLine();
-    TfrmupFisForm::tmpDetailBeforePost();
+    DraftedSlip::tmpDetailBeforePost();
 }
 
 void DebitCreditSlip::tmpDetailAfterPost() {
-    TfrmupFisForm::tmpDetailAfterPost();
+    DraftedSlip::tmpDetailAfterPost();
     amounts_.sum();
 }
 
 void DebitCreditSlip::tmpDetailAfterDelete() {
-    TfrmupFisForm::tmpDetailAfterDelete();
+    DraftedSlip::tmpDetailAfterDelete();
     amounts_.sum();
-}
-
-void DebitCreditSlip::qryDetailBeforePost() {
-    qryDetail["RECEIPTID"] = masterKey();
-    TfrmupFisForm::qryDetailBeforePost();
 }
 
 // Saving
@@ -123,7 +106,7 @@ void DebitCreditSlip::qryDetailBeforePost() {
 void DebitCreditSlip::Kaydet(DataSet& Dosya) {
     if (&Dosya == &tmpDetail)
         amounts_.dropBlankLine();
-    TfrmupFisForm::Kaydet(Dosya);
+    DraftedSlip::Kaydet(Dosya);
 }
 
 void DebitCreditSlip::prepareSave() {
@@ -132,23 +115,7 @@ void DebitCreditSlip::prepareSave() {
     amounts_.sum();
     if (!userConfirmsSave())
         throw Abort();
-    TfrmupFisForm::prepareSave();
-}
-
-void DebitCreditSlip::writeWithRecord() {
-    TfrmupFisForm::writeWithRecord();
-    if (isCancelled())
-        return;
-    fillRootRecord();
-    amounts_.post(Root, kind_.movementType);
-}
-
-void DebitCreditSlip::StartTrans(const QString& FormName) {
-    TfrmupFisForm::StartTrans(FormName);
-    lockBooks();
-    if (!OnDelete && qryMaster.editing() && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        qryMaster["RECEIPTNO"] =
-            drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = Root.Root});
+    DraftedSlip::prepareSave();
 }
 
 void DebitCreditSlip::fillRootRecord() { amounts_.describe(Root); }

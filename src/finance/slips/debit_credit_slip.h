@@ -2,13 +2,13 @@
 
 #include "core/documents/root_record.h"
 #include "documents/slips/debit_credit_lines.h"
-#include "forms/slips/slip_form.h"
+#include "documents/slips/drafted_slip.h"
 
 namespace kavrel {
 
-/// A slip whose lines each debit or credit one card of a ledger, with no other side. It writes its own movements,
-/// in the transaction of its save; a cancelled one has none.
-class DebitCreditSlip : public TfrmupFisForm {
+/// A slip whose lines each debit or credit one card of a ledger, with no other side. Its kind's rules write its
+/// movements, in the transaction of its save; a cancelled one has none.
+class DebitCreditSlip : public DraftedSlip {
 public:
     struct Kind {
         int root;
@@ -23,8 +23,6 @@ public:
     TRootRecord Root;
 
     void Kaydet(DataSet& Dosya) override;
-    /// Also numbers a slip that is being saved.
-    void StartTrans(const QString& FormName) override;
 
 protected:
     static constexpr auto documentGroup = "Evrak Bilgileri", otherGroup = "Diğer Bilgiler";
@@ -35,20 +33,17 @@ protected:
     /// Whether no balance closing refers to the slip that is shown; warns when one does.
     bool isFreeOfClosings();
     bool isCancelled() const { return qryMaster["STATUS"].AsInteger() == StatusCancelled; }
-    void defaultDocumentNumber();
 
     /// Asked with the totals up to date, before anything is written.
     virtual bool userConfirmsSave() { return true; }
     void prepareSave() override;
-    void writeWithRecord() override;
+    int draftKind() const override { return kind_.root; }
 
     void qryMasterAfterInsert() override;
-    void qryMasterBeforePost() override;
     void tmpDetailAfterInsert() override;
     void tmpDetailBeforePost() override;
     void tmpDetailAfterPost() override;
     void tmpDetailAfterDelete() override;
-    void qryDetailBeforePost() override;
 
 private:
     void defineHeader();

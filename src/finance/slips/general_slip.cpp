@@ -1,6 +1,5 @@
 // The general slip: one voucher whose lines each debit or credit a card of any money ledger, or a ledger account.
 #include "core/data/conditions.h"
-#include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/root_record.h"
@@ -12,10 +11,11 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_draft.h"
+#include "documents/slips/drafted_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "finance/closing/balance_closing.h"
 #include "forms/base/form_ports.h"
-#include "forms/slips/slip_form.h"
 #include "platform/data/formats.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/application.h"
@@ -36,7 +36,7 @@ const ChoiceItems ledgerKinds{{"ACT", "Cari"},          {"BANK", "Banka"},
 const QStringList ledgerCodes{"ACT", "BANK", "CASH", "EXPREV", "ACC", "WORKER"};
 const QStringList movementTables{"ACTTRANS", "CASHTRANS", "EXPREVTRANS", "BANKTRANS", "WORKERTRANS"};
 
-class TfrmGenelFis final : public TfrmupFisForm {
+class TfrmGenelFis final : public DraftedSlip {
 public:
     TfrmGenelFis() { ARoot = kind::GeneralSlip; }
 
@@ -141,7 +141,7 @@ private:
     // The header
 
     void qryMasterAfterInsert() override {
-        TfrmupFisForm::qryMasterAfterInsert();
+        DraftedSlip::qryMasterAfterInsert();
         OldDate = QDateTime(ServerDate(), QTime());
         UpdateBudgetList.clear();
         qryMaster["DEBIT"] = qryMaster["CREDIT"] = 0;
@@ -150,7 +150,7 @@ private:
     }
 
     void qryMasterAfterEdit() override {
-        TfrmupFisForm::qryMasterAfterEdit();
+        DraftedSlip::qryMasterAfterEdit();
         OldDate = qryMaster["TRANSDATE"].AsDateTime();
         // The budgets that the stored lines count in, so that a line moved to another budget leaves the old one.
         UpdateBudgetList.clear();
@@ -159,7 +159,7 @@ private:
     }
 
     void OnAfterScroll(DataSet& data) override {
-        TfrmupFisForm::OnAfterScroll(data);
+        DraftedSlip::OnAfterScroll(data);
         if (&data == &qryMaster)
             showRemainder();
     }
@@ -203,7 +203,7 @@ private:
     // The lines
 
     void tmpDetailAfterInsert() override {
-        TfrmupFisForm::tmpDetailAfterInsert();
+        DraftedSlip::tmpDetailAfterInsert();
         if (OnLoadTmp || !tmpDetail.editing())
             return;
         tmpDetail["TRANSDATE"] = qryMaster["TRANSDATE"];
@@ -319,7 +319,7 @@ private:
     }
 
     void tmpDetailBeforePost() override {
-        TfrmupFisForm::tmpDetailBeforePost();
+        DraftedSlip::tmpDetailBeforePost();
         if (OnLoadTmp)
             return;
         if (tmpDetail["CARDID"].AsInteger() == 0) {
@@ -330,22 +330,15 @@ private:
     }
 
     void tmpDetailAfterPost() override {
-        TfrmupFisForm::tmpDetailAfterPost();
+        DraftedSlip::tmpDetailAfterPost();
         if (!OnLoadTmp)
             HizliToplam();
     }
 
     void tmpDetailAfterDelete() override {
-        TfrmupFisForm::tmpDetailAfterDelete();
+        DraftedSlip::tmpDetailAfterDelete();
         if (!OnLoadTmp)
             HizliToplam();
-    }
-
-    void qryDetailBeforePost() override {
-        qryDetail["RECEIPTID"] = masterKey();
-        if (qryDetail["TRANSDATE"].IsNull() || qryDetail["TRANSDATE"].AsFloat() == 0)
-            qryDetail["TRANSDATE"] = ServerNow();
-        TfrmupFisForm::qryDetailBeforePost();
     }
 
     // F9 closes the voucher's balance on the current line.
@@ -372,7 +365,7 @@ private:
             closeAccountBalance();
             return;
         }
-        TfrmupFisForm::FormKeyDown(key);
+        DraftedSlip::FormKeyDown(key);
     }
 
     /// The line takes the stored balance of its account on the other side, so that the account closes.
@@ -427,16 +420,6 @@ private:
         Root.AUTOACC = isSwitchOn("YESNO_AUTOACC_" + QString::number(kind::GeneralSlip));
     }
 
-    void qryMasterBeforePost() override {
-        if (!OnDelete) {
-            const QString number = KartNoDuzenle("GENELFISNO");
-            qryMaster["RECEIPTNO"] = number.isEmpty() ? qryMaster["RECEIPTID"].AsString() : number;
-            if (!session().edefterSirketi && qryMaster["DOCUMENTNO"].AsString().trimmed().isEmpty())
-                qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-        }
-        TfrmupFisForm::qryMasterBeforePost();
-    }
-
     void prepareSave() override {
         commit();
         if (tmpDetail.editing() && tmpDetail["CARDID"].AsInteger() == 0)
@@ -450,7 +433,7 @@ private:
         if (cut(qryMaster["DEBIT"].AsFloat()) != cut(qryMaster["CREDIT"].AsFloat()) &&
             !MsgSor("Fiş Bakiyesi Eşit Değil Eminmisiniz?"))
             throw Abort();
-        TfrmupFisForm::prepareSave();
+        DraftedSlip::prepareSave();
     }
 
     /// What goes wrong while the voucher is written is told, and the voucher stays in edit as it was typed.
@@ -465,30 +448,18 @@ private:
         }
     }
 
-    void writeWithRecord() override {
-        TfrmupFisForm::writeWithRecord();
-        RootAta();
-        postDocument(Root);
-        // One movement a line: anything else would count a line twice in its card's balance.
-        for (const QString& table : movementTables) {
-            const TupQuery doubled(
-                "SELECT COUNT(*) AS N FROM " + table + " WHERE" + CompanyPeriodCond() +
-                    " AND ROOT = :ROOT AND ROOTID = :ID GROUP BY ROOTRECEIPTITEMNO HAVING COUNT(*) > 1",
-                Root.Root, Root.RootId);
-            if (!doubled.IsEmpty()) {
-                postingUndo->EntegreGeriAl(Root.Root, Root.RootId, movementTables);
-                throw Error("Satır başına birden çok hareket oluştu.");
-            }
-        }
-        // In the same transaction, so that a refused save leaves the budgets as they were.
-        if (budgetUpdater) {
-            budgetUpdater->collectBudgets(Root.Root, UpdateBudgetList, qryMaster, &qryDetail);
-            budgetUpdater->recalculate(Root.Root, UpdateBudgetList, &qryMaster, false);
-        }
+    int draftKind() const override { return Root.Root; }
+
+    /// The slip's movements are the posting engine's, and its rules number it; its voucher follows the commit on the
+    /// screen, by its own builder.
+    DocumentDraft draft() override {
+        DocumentDraft slip = DraftedSlip::draft();
+        slip.makesVoucher = false;
+        return slip;
     }
 
     void afterSaveCommitted() override {
-        TfrmupFisForm::afterSaveCommitted();
+        DraftedSlip::afterSaveCommitted();
         if (Root.AUTOACC && btnMuhKayitAt.Visible && !OnDelete)
             guarded([this] { btnMuhKayitAtClick(); });
         showRemainder();
@@ -503,12 +474,12 @@ private:
 
     void BTNDuzeltClick() override {
         if (isFreeOfClosings())
-            TfrmupFisForm::BTNDuzeltClick();
+            DraftedSlip::BTNDuzeltClick();
     }
 
     void BTNSilClick() override {
         if (isFreeOfClosings())
-            TfrmupFisForm::BTNSilClick();
+            DraftedSlip::BTNSilClick();
     }
 
     void qryMasterBeforeDelete() override {
@@ -516,7 +487,7 @@ private:
         if (MuhasebeFisiVar(false))
             postingUndo->deleteVoucher(Root, Root.RootId, qryMaster);
         postingUndo->EntegreGeriAl(Root.Root, Root.RootId, movementTables);
-        TfrmupFisForm::qryMasterBeforeDelete();
+        DraftedSlip::qryMasterBeforeDelete();
     }
 
     // The accounting voucher
@@ -535,7 +506,7 @@ private:
     // Balance closing of a current account's line
 
     void MainPopupMenuOnPopup() override {
-        TfrmupFisForm::MainPopupMenuOnPopup();
+        DraftedSlip::MainPopupMenuOnPopup();
         MenuItem& closing = get<MenuItem>("miBakiyeKapama");
         closing.Visible = lineKind() == "ACT";
         closing.Enabled = !qryMaster.editing();

@@ -129,6 +129,11 @@ bool FisParaMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
         writeRegisterDayRows(voucher);
         return voucher.finish();
     }
+    // The slips whose lines name their own accounts have vouchers of their own making.
+    if (ROOT.Root == kind::GeneralSlip)
+        return GenelFisMuhasebe(ROOT, TopluIslem);
+    if (ROOT.Root == kind::DebitNote)
+        return CariDekontMuhasebe(ROOT, TopluIslem);
     const std::optional<RuledDocument> document = withPostingRules(ROOT);
     if (!document)
         return false;

@@ -1,0 +1,65 @@
+// What the save of a general slip does beside its tables, whoever saves it: its number, its document number, and one
+// movement a line.
+#include "core/data/conditions.h"
+#include "core/data/number_series.h"
+#include "core/documents/document_kinds.h"
+#include "core/session/clock.h"
+#include "core/session/session.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
+#include "platform/data/query.h"
+#include "platform/os/error.h"
+
+namespace kavrel {
+namespace {
+
+const QStringList movementTables{"ACTTRANS", "CASHTRANS", "EXPREVTRANS", "BANKTRANS", "WORKERTRANS"};
+
+/// Whether a line of the slip has more than one movement in one of the ledgers: it would count twice in its card's
+/// balance.
+bool postsALineTwice(int id) {
+    for (const QString& table : movementTables) {
+        const TupQuery doubled("SELECT COUNT(*) AS N FROM " + table + " WHERE" + CompanyPeriodCond() +
+                                   " AND ROOT = :ROOT AND ROOTID = :ID GROUP BY ROOTRECEIPTITEMNO HAVING COUNT(*) > 1",
+                               kind::GeneralSlip, id);
+        if (!doubled.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+const KindRulesRegistration generalSlips{{
+    .kinds = {kind::GeneralSlip},
+    // Every save draws the slip's number anew, a change too; a line without a date is dated now.
+    .complete =
+        [](const DocumentInSave& slip) {
+            slip.header["RECEIPTNO"] = QString();
+            DataSet& lines = slip.lines;
+            lines.forEach([&] {
+                if (lines["TRANSDATE"].IsNull() || lines["TRANSDATE"].AsFloat() == 0) {
+                    lines.Edit();
+                    lines["TRANSDATE"] = ServerNow();
+                    lines.Post();
+                }
+            });
+        },
+    // The next of the slips' counter, else the slip's key.
+    .number =
+        [](const QString&, const DocumentInSave& slip) {
+            const QString number = KartNoDuzenle("GENELFISNO");
+            return number.isEmpty() ? slip.header["RECEIPTID"].AsString() : number;
+        },
+    .beforeHeader =
+        [](const DocumentInSave& slip) {
+            if (!session().edefterSirketi && slip.header["DOCUMENTNO"].AsString().trimmed().isEmpty())
+                slip.header["DOCUMENTNO"] = slip.header["RECEIPTNO"].value();
+        },
+    .afterPosting =
+        [](const WrittenDocument& written, const DocumentInSave&) {
+            if (postsALineTwice(written.id))
+                throw Error("Satır başına birden çok hareket oluştu.");
+        },
+}};
+
+} // namespace
+} // namespace kavrel

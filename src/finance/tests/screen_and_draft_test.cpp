@@ -1,0 +1,92 @@
+#include "documents/saving/document_save.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/invoices/written_by_code.h"
+#include "tests/support/trading/saved_rows.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <functional>
+
+namespace kavrel {
+namespace {
+
+/// A slip typed on its screen, not saved yet, and the same written from its draft by code.
+struct SameSlip {
+    const char* name;
+    int kind;
+    std::function<CardDriver()> typed;
+};
+
+class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {};
+
+TEST_P(ScreenAndDraft, WriteTheSameRows) {
+    const SameSlip& slip = GetParam();
+    const QStringList before = savedDocumentRows();
+    CardDriver screen = slip.typed();
+    screen.save();
+    ASSERT_FALSE(screen.editing());
+    const QStringList typed = savedDocumentRows();
+    ASSERT_NE(typed, before);
+    // Of a slip, the lines' amounts are what was typed.
+    DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
+
+    answer(Yes).to("Silmek");
+    if (slip.kind == 415)
+        answer(Yes).to("Detayındaki cari bilgiler");
+    screen.remove();
+    {
+        SCOPED_TRACE("deleting the typed one leaves nothing of it");
+        expectSameRows(before, savedDocumentRows());
+    }
+    saveDocument(written);
+    expectSameRows(typed, savedDocumentRows());
+}
+
+/// A money slip of the kind: its header, then lines of a card each with their amounts.
+std::function<CardDriver()> moneySlip(int kind, const CardDriver::Entries& header,
+                                      const std::vector<CardDriver::Entries>& lines) {
+    return [=] {
+        CardDriver slip = openCard(QString("frmFISPARACLASS_%1").arg(kind), kind);
+        slip.add().enter(header);
+        for (const CardDriver::Entries& line : lines)
+            slip.addLine(line);
+        return slip;
+    };
+}
+
+/// A slip of the screen with its lines.
+std::function<CardDriver()> slipOn(const QString& form, int code, const std::vector<CardDriver::Entries>& lines) {
+    return [=] {
+        CardDriver slip = openCard(form, code);
+        slip.add();
+        for (const CardDriver::Entries& line : lines)
+            slip.addLine(line);
+        return slip;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScreenAndDraft,
+    testing::Values(SameSlip{"CashCollection", 707,
+                             moneySlip(707, {{"EDTCARDNO", "100.001"}, {"DESCRIPTION", "Tahsilat"}},
+                                       {{{"ACTNO", "120.001"}, {"TOTAL", "75"}},
+                                        {{"ACTNO", "120.002"}, {"TOTAL", "20,5"}, {"DESCRIPTION", "Elden"}}})},
+                    SameSlip{"CashPayment", 703,
+                             moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
+                    SameSlip{"CashCollectionInDollars", 707,
+                             moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                                       {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
+                    SameSlip{"IncomingTransfer", 602,
+                             moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
+                    SameSlip{"GeneralSlip", 852,
+                             slipOn("frmGenelFis", 852,
+                                    {{{"TRANSCODE", "Kasa"}, {"CARDNO", "100.001"}, {"DEBIT", "100"}},
+                                     {{"TRANSCODE", "Cari"}, {"CARDNO", "120.001"}, {"CREDIT", "60"}},
+                                     {{"TRANSCODE", "Muhasebe Fişi"}, {"CARDNO", "602.001"}, {"CREDIT", "40"}}})},
+                    SameSlip{"AccountCarryOver", 415,
+                             slipOn("frmCariDevir", 415,
+                                    {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
+                                     {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})}),
+    [](const testing::TestParamInfo<SameSlip>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kavrel
