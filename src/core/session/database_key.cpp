@@ -7,10 +7,12 @@
 
 namespace kavrel {
 
-QString storedDatabaseKey() {
-    if (!db().tableInfo(DatabaseKeyTable))
+QString storedDatabaseKey() { return storedDatabaseKey(db()); }
+
+QString storedDatabaseKey(sql::Connection& database) {
+    if (!database.tableInfo(DatabaseKeyTable))
         return {};
-    return db()
+    return database
         .scalar(QString("SELECT KEYVALUE FROM %1 WHERE KEYNAME = :NAME").arg(DatabaseKeyTable), SecretsKeyName)
         .toString()
         .trimmed();

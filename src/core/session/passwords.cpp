@@ -149,14 +149,14 @@ void upgradeStoredPasswords() {
                          row[1].toString());
 }
 
-int markUnprovenPasswordKeys() {
+int markUnprovenPasswordKeys(sql::Connection& database) {
     const sql::Result keys =
-        db().select("SELECT USERID, PASS FROM AUTUSERS WHERE PASS LIKE :PREFIX", QString(UserKeyPrefix) + "%");
+        database.select("SELECT USERID, PASS FROM AUTUSERS WHERE PASS LIKE :PREFIX", QString(UserKeyPrefix) + "%");
     int marked = 0;
     for (const Values& row : keys.rows) {
         const QString key = row[1].toString();
-        marked += db().execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = :ID AND PASS = :OLD",
-                               ConvertedKeyPrefix + key.mid(QString(UserKeyPrefix).size()), row[0].toInt(), key);
+        marked += database.execute("UPDATE AUTUSERS SET PASS = :PASS WHERE USERID = :ID AND PASS = :OLD",
+                                   ConvertedKeyPrefix + key.mid(QString(UserKeyPrefix).size()), row[0].toInt(), key);
     }
     return marked;
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace kavrel::sql {
+class Connection;
+}
+
 /// The passwords of users, for every program. Letter case does not count.
 namespace kavrel {
 
@@ -29,7 +33,7 @@ void upgradeStoredPasswords();
 /// Marks every stored key of AUTUSERS as one that waits for the typed password, as a key converted from an earlier
 /// hash does: earlier builds converted such hashes into keys of the same form as the fresh ones. The schema manager
 /// does it once for each database, when it makes the database's key. Answers how many it marked.
-int markUnprovenPasswordKeys();
+int markUnprovenPasswordKeys(sql::Connection& database);
 
 /// For EMPLOYEE.PASS. Its salt is the company's, so that an employee can be found by the password alone.
 QString hashEmployeePassword(const QString& password, int companyId);

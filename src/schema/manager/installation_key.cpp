@@ -37,49 +37,50 @@ void reencipherSettingsFile() {
 }
 
 /// Each distinct value once: a row is found by its value, whatever its key.
-void reencipherColumn(const QString& table, const QString& column) {
-    const auto info = db().tableInfo(table);
+void reencipherColumn(sql::Connection& database, const QString& key, const QString& table, const QString& column) {
+    const auto info = database.tableInfo(table);
     if (!info || std::ranges::none_of(info->columns, [&](const sql::Column& it) {
             return it.name.compare(column, Qt::CaseInsensitive) == 0;
         }))
         return;
     const QString name = "[" + table + "].[" + column + "]";
     const sql::Result stored =
-        db().select("SELECT DISTINCT " + name + " FROM [" + table + "] WHERE ISNULL(" + name + ", '') <> ''");
+        database.select("SELECT DISTINCT " + name + " FROM [" + table + "] WHERE ISNULL(" + name + ", '') <> ''");
     for (const Values& row : stored.rows) {
         const QString value = row[0].toString();
-        if (const QString again = reenciphered(value, secretsKey()); again != value)
-            db().execute("UPDATE [" + table + "] SET " + name + " = :AGAIN WHERE " + name + " = :STORED", again, value);
+        if (const QString again = reenciphered(value, key); again != value)
+            database.execute("UPDATE [" + table + "] SET " + name + " = :AGAIN WHERE " + name + " = :STORED", again,
+                             value);
     }
 }
 
-void reencipherSecretColumns() {
+void reencipherSecretColumns(sql::Connection& database, const QString& key) {
     for (const TableDefinition& table : allTables()) {
         for (const ColumnDefinition& column : table.columns) {
             if (column.secret)
-                reencipherColumn(table.name, column.name);
+                reencipherColumn(database, key, table.name, column.name);
         }
     }
     // The system parameters keep their secret ones, enciphered, among the others.
-    reencipherColumn("UPSYSPARAM", "PARAMVALUE");
+    reencipherColumn(database, key, "UPSYSPARAM", "PARAMVALUE");
 }
 
 /// The key of a database's secrets: random, made by one upgrade alone. Earlier builds gave the stored keys of users
 /// from their earlier hashes, which look like those that a typed password gave; with the database's key they are all
 /// marked once, so that whoever holds an old hash logs on to no console.
-bool makeDatabaseKey() {
-    if (!db().tableInfo(DatabaseKeyTable) || !storedDatabaseKey().isEmpty())
+bool makeDatabaseKey(sql::Connection& database) {
+    if (!database.tableInfo(DatabaseKeyTable) || !storedDatabaseKey(database).isEmpty())
         return false;
     QByteArray key(32, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) != 1)
         throw Error("Rastgele anahtar üretilemedi.");
-    sql::Transaction made(db());
-    db().execute(
+    sql::Transaction made(database);
+    database.execute(
         QString("INSERT INTO %1 (KEYNAME, KEYVALUE, INSERTDATE) VALUES (:NAME, :KEY, GETDATE())").arg(DatabaseKeyTable),
         SecretsKeyName, QString::fromLatin1(key.toBase64()));
-    const int marked = db().tableInfo("AUTUSERS") ? markUnprovenPasswordKeys() : 0;
+    const int marked = database.tableInfo("AUTUSERS") ? markUnprovenPasswordKeys(database) : 0;
     made.commit();
-    WriteLog("Veritabanının kendi anahtarı oluşturuldu; " + QString::number(marked) +
+    WriteLog(database.address().database + " veritabanının kendi anahtarı oluşturuldu; " + QString::number(marked) +
              " kullanıcının şifresi masaüstünde bir kez girilene dek konsolda geçmez.");
     return true;
 }
@@ -105,9 +106,17 @@ void takeInstallationKey(bool ownDatabase) {
 }
 
 void takeDatabaseKey() {
-    logged("ExKey003 : Veritabanının anahtarı oluşturulamadı - ", [] { makeDatabaseKey(); });
+    logged("ExKey003 : Veritabanının anahtarı oluşturulamadı - ", [] { makeDatabaseKey(db()); });
     readDatabaseKey();
-    logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", reencipherSecretColumns);
+    logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", [] { reencipherSecretColumns(db(), secretsKey()); });
+}
+
+void takeDatabaseKey(sql::Connection& other) {
+    logged("ExKey003 : Veritabanının anahtarı oluşturulamadı - ", [&] { makeDatabaseKey(other); });
+    logged("ExKey002 : Şifreli alanlar yeniden şifrelenemedi - ", [&] {
+        if (const QString key = storedDatabaseKey(other); !key.isEmpty())
+            reencipherSecretColumns(other, key);
+    });
 }
 
 } // namespace kavrel::schema

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sql/connection.h"
+
 /// The installation's own key of its secrets, made by the schema manager.
 namespace kavrel::schema {
 
@@ -11,5 +13,8 @@ void takeInstallationKey(bool ownDatabase);
 /// shipped key or this workstation's key enciphered in the secret columns (those that its tables declare, and the
 /// secret system parameters). A secret that cannot be enciphered again stays readable, and a failure is logged.
 void takeDatabaseKey();
+/// The same for another database of the upgrade, such as a plant of the business database, whose workstations read
+/// its key when they connect to it.
+void takeDatabaseKey(sql::Connection& other);
 
 } // namespace kavrel::schema

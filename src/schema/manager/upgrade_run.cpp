@@ -170,6 +170,7 @@ UpgradeReport upgradeAllDatabases(UpgradeProgress& progress, const SystemDataOpt
         try {
             sql::Connection plant(sql::withDatabase(db().address(), name));
             const UpgradeReport report = upgradeDatabase(plant, progress, data);
+            takeDatabaseKey(plant);
             total.errors << report.errors;
             total.notes << report.notes;
             total.stopped = report.stopped;

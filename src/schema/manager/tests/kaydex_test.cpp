@@ -180,6 +180,24 @@ TEST_F(Kaydex, OnAnOfficesServerTheDatabaseGetsAKeyOfItsOwnThatEveryWorkstationR
         EXPECT_EQ(LibDecryptString(stored(id++)), plain);
 }
 
+TEST_F(Kaydex, EachPlantOfTheBusinessDatabaseGetsAKeyOfItsOwn) {
+    const TestDatabase database, business, plant;
+    configure(database.address());
+    IniWriteString("DataBase", "BusinessDatabaseName", business.address().database);
+    SystemIniOku();
+    {
+        sql::Connection plants(business.address());
+        plants.execute("CREATE TABLE cciPlant (Databasename NVARCHAR(100), ServerName NVARCHAR(100))");
+        plants.execute("INSERT INTO cciPlant (Databasename, ServerName) VALUES (:NAME, :SERVER)",
+                       plant.address().database, session().ServerName);
+    }
+    ASSERT_EQ(runUnattended({"Dorv"}), 0);
+    sql::Connection upgraded(plant.address());
+    const QString key = storedDatabaseKey(upgraded);
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_NE(key, storedDatabaseKey());
+}
+
 TEST_F(Kaydex, OldBackupsGoOnlyAfterASuccessfulUpgradeAndNeverTheLastOneOfASoundDatabase) {
     const TestDatabase database;
     configure(database.address());
