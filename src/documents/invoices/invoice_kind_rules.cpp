@@ -30,6 +30,12 @@ bool earnsPoints(DraftOrigin origin) {
     return origin != DraftOrigin::Register && origin != DraftOrigin::Restaurant && origin != DraftOrigin::Weighbridge;
 }
 
+/// Whether the stored document moved the points of an account; one that never did leaves the account's balance alone.
+bool spentOrEarnedPoints(const StoredDocument& stored) {
+    return isBonusOn() &&
+           TableHasRecord("BONUSTRANS", CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", {stored.kind, stored.id});
+}
+
 /// The dispatch lines that the stored sale invoices get their own prices back: the posting prices again those that it
 /// still invoices.
 void restoreInvoicedDispatchPrices(int kind, int id) {
@@ -79,6 +85,12 @@ const KindRulesRegistration invoices{{
 
 const KindRulesRegistration invoicesAndReturns{{
     .kinds = {SalesInvoice, PurchaseInvoice, SalesReturn, PurchaseReturn, SalesReturnDispatch, PurchaseReturnDispatch},
+    // The points that the stored document spent and earned go back to the account; a change spends and earns anew.
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (spentOrEarnedPoints(stored))
+                DeleteDocBonusTrans(stored.header["ACTID"].toInt(), stored.kind, stored.id);
+        },
     .afterPosting =
         [](const WrittenDocument& written, const DocumentInSave& document) {
             if (earnsPoints(document.draft.origin))

@@ -67,13 +67,17 @@ protected:
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameDocument& document = GetParam();
     const KeptPrices prices;
+    if (document.slipForm) {
+        setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
+        // The customer has points to spend, which the slips spend and earn.
+        setSwitch("YESNO_BONUS");
+        insert("BONUSTRANS", {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
+    }
     const QStringList before = savedDocumentRows();
     if (document.kind == 201)
         for (const TradeLine& line : document.goods)
             if (line.price)
                 expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
-    if (document.slipForm)
-        setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
     CardDriver screen = document.slipForm ? openCard(document.slipForm, document.slipCode)
                                           : draft(document.kind, document.account, document.goods);
     if (document.slipForm) {
@@ -136,9 +140,15 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
 
-/// The slip's payment window, paid in cash with change, or by two cards.
+/// The slip's payment window, paid in cash with change, with points and cash, or by two cards.
 void inCash(Screen window) {
     window.edit("EDTODEME").setEditValue(150);
+    window.click("BTNTamam");
+}
+
+void withPoints(Screen window) {
+    window.edit("edtBONUS").setEditValue(20);
+    window.edit("EDTODEME").setEditValue(100);
     window.click("BTNTamam");
 }
 
@@ -172,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}},
                     SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
                     retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
+                    retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
                     retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
                     retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000)),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
