@@ -460,6 +460,7 @@ private:
 
     void afterSaveCommitted() override {
         DraftedSlip::afterSaveCommitted();
+        RootAta();
         if (Root.AUTOACC && btnMuhKayitAt.Visible && !OnDelete)
             guarded([this] { btnMuhKayitAtClick(); });
         showRemainder();

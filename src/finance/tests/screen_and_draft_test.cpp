@@ -14,12 +14,21 @@ struct SameSlip {
     const char* name;
     int kind;
     std::function<CardDriver()> typed;
+    /// Whether the company has the kind's voucher follow its save, which the test then takes as it is reviewed.
+    bool withVoucher = false;
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {};
 
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameSlip& slip = GetParam();
+    const auto reviewVoucher = [&] {
+        if (slip.withVoucher)
+            whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    };
+    if (slip.withVoucher)
+        setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
+    reviewVoucher();
     const QStringList before = savedDocumentRows();
     CardDriver screen = slip.typed();
     screen.save();
@@ -29,6 +38,10 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     // Of a slip, the lines' amounts are what was typed.
     DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
 
+    if (slip.withVoucher) {
+        answer(Yes).to("Muhasebe Fişi Silinsin mi");
+        screen.click("btnMuhKayitSil");
+    }
     answer(Yes).to("Silmek");
     if (slip.kind == 415)
         answer(Yes).to("Detayındaki cari bilgiler");
@@ -37,6 +50,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
         expectSameRows(before, savedDocumentRows());
     }
+    reviewVoucher();
     saveDocument(written);
     expectSameRows(typed, savedDocumentRows());
 }
@@ -64,6 +78,14 @@ std::function<CardDriver()> slipOn(const QString& form, int code, const std::vec
     };
 }
 
+/// 100 into the cash box, 60 from the customer and 40 of service income on the ledger alone.
+std::function<CardDriver()> generalSlip() {
+    return slipOn("frmGenelFis", 852,
+                  {{{"TRANSCODE", "Kasa"}, {"CARDNO", "100.001"}, {"DEBIT", "100"}},
+                   {{"TRANSCODE", "Cari"}, {"CARDNO", "120.001"}, {"CREDIT", "60"}},
+                   {{"TRANSCODE", "Muhasebe Fişi"}, {"CARDNO", "602.001"}, {"CREDIT", "40"}}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(SameSlip{"CashCollection", 707,
@@ -77,11 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
                     SameSlip{"IncomingTransfer", 602,
                              moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
-                    SameSlip{"GeneralSlip", 852,
-                             slipOn("frmGenelFis", 852,
-                                    {{{"TRANSCODE", "Kasa"}, {"CARDNO", "100.001"}, {"DEBIT", "100"}},
-                                     {{"TRANSCODE", "Cari"}, {"CARDNO", "120.001"}, {"CREDIT", "60"}},
-                                     {{"TRANSCODE", "Muhasebe Fişi"}, {"CARDNO", "602.001"}, {"CREDIT", "40"}}})},
+                    SameSlip{"GeneralSlip", 852, generalSlip()},
+                    SameSlip{"GeneralSlipWithItsVoucher", 852, generalSlip(), true},
                     SameSlip{"AccountCarryOver", 415,
                              slipOn("frmCariDevir", 415,
                                     {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
