@@ -227,6 +227,8 @@ public:
     void BaslikFocus() override;
 
 protected:
+    void countInBudgets(const QString& table, bool counted) override;
+
     // The captions by which `group()` and `page()` add to the standard layout
     static constexpr auto documentGroup = "Evrak Bilgileri"; ///< EDTRECEIPTTYPE, EDTTRANSDATE, EDTNO
     static constexpr auto otherGroup = "Diğer Bilgiler";     ///< EDTDESCRIPTION, EDTEMPLOYEEID, EDTSTATUS

@@ -9,6 +9,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/links/source_links.h"
 #include "documents/numbering/slip_numbers.h"
+#include "documents/saving/document_marks.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_crates.h"
@@ -19,6 +20,7 @@
 #include "forms/base/form_ports.h"
 #include "forms/base/record_checks.h"
 #include "forms/library/mould_movements.h"
+#include "platform/data/document_writes.h"
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
@@ -196,6 +198,14 @@ void TfrmFISCLASS::BTNDuzeltClick() {
     // While it is being changed, the document does not count against its own budgets.
     if (qryMaster.editing())
         SetMultiplier(false, true, true);
+}
+
+void TfrmFISCLASS::countInBudgets(const QString& table, bool counted) {
+    // Whether the stored lines count in the budgets is a mark beside the save: nothing else of them changes.
+    if (isDocumentTable(table))
+        markDocument(table, documentId(), {{"MULTIPLIER", counted ? 1 : 0}});
+    else
+        TfrmupFisForm::countInBudgets(table, counted);
 }
 
 void TfrmFISCLASS::btnVazgecClick() {

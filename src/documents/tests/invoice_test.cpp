@@ -12,6 +12,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/tests/counted_withdrawals.h"
+#include "platform/data/document_writes.h"
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
@@ -184,6 +185,25 @@ TEST_F(Invoices, AnEditReplacesThePostingsAndADeleteRemovesThem) {
     EXPECT_THAT(movementsOf(101, id), IsEmpty());
     EXPECT_EQ(onHand("KALEM"), 100);
     EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("DCPLAN"), 0);
+}
+
+TEST_F(Invoices, ACancelledOnesLinesCountInNoBudgetAnyMore) {
+    auto invoice = sell("120.001", {{"KALEM", 3}, {"DEFTER", 2}});
+    const auto counted = [] { return rows("SELECT DISTINCT MULTIPLIER FROM INVOICEITEM"); };
+    ASSERT_THAT(counted(), ElementsAre("1"));
+
+    // What the screen notes on the stored lines is a mark of the document, which the guard of its tables lets by.
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
+    invoice.change(); // out of its budgets while they are worked out again, and back
+    answer(Yes).to("Vazgeçmek");
+    invoice.cancel();
+    EXPECT_THAT(counted(), ElementsAre("1"));
+
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "Yanlış müşteri");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_THAT(counted(), ElementsAre("0"));
 }
 
 TEST_F(Invoices, CancellingGivesEverythingBackAndEndsTheDocument) {

@@ -78,6 +78,8 @@ protected:
     void prepareQueries() override;
     /// A document gets its number inside the save's transaction, and is checked with it.
     SaveOrder chooseSaveOrder() override { return SaveOrder::LocksFirst; }
+    /// Notes on the stored lines of the slip, in their table, whether they count in the budgets (MULTIPLIER).
+    virtual void countInBudgets(const QString& table, bool counted);
     void qryMasterAfterEdit() override;
     void qryMasterAfterCancel() override;
 

@@ -101,12 +101,16 @@ void TfrmupFisForm::moveOnShelves(bool exit) {
 
 // Budgets
 
+void TfrmupFisForm::countInBudgets(const QString& table, bool counted) {
+    db().execute(QString("UPDATE %1 SET MULTIPLIER = :MULTIPLIER WHERE RECEIPTID = :RECEIPTID AND %2")
+                     .arg(table, CompanyPeriodCond()),
+                 counted ? 1 : 0, masterKey().AsInteger());
+}
+
 void TfrmupFisForm::SetMultiplier(bool Value, bool UpdateBudget, bool UpdateReverse) {
     const auto count = [this](bool counted) {
         if (const char* table = multiplierTable(Tag); table && tmpDetail.has("MULTIPLIER"))
-            db().execute(QString("UPDATE %1 SET MULTIPLIER = :MULTIPLIER WHERE RECEIPTID = :RECEIPTID AND %2")
-                             .arg(table, CompanyPeriodCond()),
-                         counted ? 1 : 0, masterKey().AsInteger());
+            countInBudgets(table, counted);
     };
     inTransaction([&] {
         count(Value);
