@@ -8,6 +8,7 @@
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "documents/invoices/price_difference_rules.h"
+#include "documents/saving/document_marks.h"
 #include "forms/base/record_names.h"
 #include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
@@ -254,14 +255,13 @@ class TfrmManuelFF final : public TfrmupFisForm {
             });
             if (!merged)
                 continue;
-            db().execute(R"(
-                UPDATE INVOICEITEM SET DIFFPRICEUNIT = :DIFFPRICEUNIT, DIFFPRICETOTAL = :DIFFPRICETOTAL,
-                    DIFFPRICEPER = :DIFFPRICEPER
-                WHERE COMPANYID = :COMPANYID AND CPERIODID = :CPERIODID AND RECEIPTID = :RECEIPTID
-                  AND ITEMNO = :ITEMNO AND STOCKID = :STOCKID)",
-                         line["FFPRICE"].value(), line["FFPRICE"].AsFloat() * invoiceLine["QUANTITY"].AsFloat(),
-                         line["FFPERCENT"].value(), session().CompanyId, session().CPeriodId, line["ROOTID"].value(),
-                         invoiceLine["ITEMNO"].value(), line["STOCKID"].value());
+            // The difference that a later invoice charges is noted on the purchase's line: a mark, not a change of
+            // the purchase.
+            markDocument("INVOICEITEM", line["ROOTID"].AsInteger(),
+                         {{"DIFFPRICEUNIT", line["FFPRICE"].value()},
+                          {"DIFFPRICETOTAL", line["FFPRICE"].AsFloat() * invoiceLine["QUANTITY"].AsFloat()},
+                          {"DIFFPRICEPER", line["FFPERCENT"].value()}},
+                         {{"ITEMNO", invoiceLine["ITEMNO"].value()}, {"STOCKID", line["STOCKID"].value()}});
         }
     }
 

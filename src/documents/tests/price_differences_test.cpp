@@ -2,9 +2,12 @@
 #include "documents/items/item_document.h"
 #include "documents/tests/support/loose_document.h"
 #include "documents/tests/support/printed_records.h"
+#include "platform/data/document_writes.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QScopeGuard>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -73,7 +76,10 @@ TEST_F(PriceDifferences, APurchaseAboveItsContractNotesTheDifferencePerUnit) {
     EXPECT_THAT(differences(), ElementsAre("19.75|59.25"));
 
     // A line whose total, but not its price, lies above the contract's price costs nothing more.
-    db().execute("DELETE FROM INVOICEITEM");
+    {
+        const DocumentSeeding seeding;
+        db().execute("DELETE FROM INVOICEITEM");
+    }
     buy("320.001", {{"KALEM", 3, 90}});
     EXPECT_THAT(differences(), ElementsAre("0|0"));
 }
@@ -181,7 +187,10 @@ TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPu
 TEST_F(PriceDifferences, APriceDifferenceInvoiceTakesTheDifferencesOneLineForEachVatRate) {
     expectMessage("Olarak Değiştirildi");
     auto purchase = buy("320.001", {{"KALEM", 10, 12}, {"KAGIT", 2, 45}, {"DEFTER", 4, 30}});
-    db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
+    }
     const QString number = purchase["RECEIPTNO"].AsString();
 
     auto invoice = openDocuments(101);
@@ -279,6 +288,9 @@ TEST_F(ManualPriceDifferences, ListsWhatEachUnitCostAboveTheContractAndWritesItI
 
     answer(Yes).to("Eminmisiniz?");
     expectMessage("İşlem Başarı İle Tamamlandı!");
+    // A mark on the purchase's lines, which the guard of the document's tables lets by.
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     document.click("btnUygula");
     EXPECT_THAT(rows("SELECT DIFFPRICEUNIT, DIFFPRICETOTAL, DIFFPRICEPER FROM INVOICEITEM ORDER BY ITEMNO"),
                 ElementsAre("30|60|25", "30|90|25"));
