@@ -6,6 +6,7 @@
 #include "documents/slips/money_slip.h"
 #include "documents/tests/support/loose_document.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <gmock/gmock.h>
 
@@ -85,7 +86,10 @@ TEST_F(DocumentConversion, ConfirmedPriceDifferencesBecomeASalesInvoiceOnce) {
     CreateAutoPriceDiffInvoice(201, header, purchase.lines);
 
     // A user who may not write sales invoices leaves the purchase as it was.
-    db().execute("UPDATE INVOICE SET TRANSCODE = NULL");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET TRANSCODE = NULL");
+    }
     header.Refresh();
     deny(101, RightRun);
     whenShown("TfrmFiyatFarkiFatOlustur", [](Screen window) { window.click("btnFiyatFarkiOlustur"); });

@@ -3,6 +3,7 @@
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
 #include "platform/ui/controls/menu.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -43,7 +44,10 @@ protected:
 
 TEST_F(DocumentSending, AnInvoiceArrivesPostedInTheOtherCompanyWithItsCardsAndOnlyOnce) {
     auto invoice = sell("120.001", {{"KALEM", 3, 10}});
-    db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 99");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 99");
+    }
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
     expectMessage("İşlemi Tamamlandı");
     sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
@@ -81,7 +85,10 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
     const int account = rows("SELECT ACTID FROM ACT WHERE ACTNO = '120.001'").first().toInt();
     insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", account}, {"GLBADDRESSID", 40}, {"ADDRESS1", "Liman Cad. 4"}});
     insert("NOTES", {{"NOTESID", 50}, {"NOTES", "Kapıda teslim"}});
-    db().execute("UPDATE INVOICE SET ADDRESSID = 40, DELIVERYADDRESSID = 40, NOTEID = 50");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET ADDRESSID = 40, DELIVERYADDRESSID = 40, NOTEID = 50");
+    }
     insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 1}, {"CODE", "A"}});
     insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 2}, {"CODE", "B"}});
     insert("GLBSPECDEF",

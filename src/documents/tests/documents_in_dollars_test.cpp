@@ -4,6 +4,7 @@
 #include "documents/tests/support/printed_records.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -96,7 +97,10 @@ TEST_F(DocumentsInDollars, AreEnteredChangedPrintedAndDeletedWithTheBooksAgreein
         auto purchase = buy("320.001", {{"KALEM", 10, 2}}, inDollars);
         EXPECT_TRUE(PostableDocument(201, purchase["RECEIPTID"].AsInteger()).makeVoucher(true));
         const QString number = purchase["RECEIPTNO"].AsString();
-        db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 4, DIFFPRICETOTAL = 4 * QUANTITY");
+        {
+            const DocumentSeeding seeding;
+            db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 4, DIFFPRICETOTAL = 4 * QUANTITY");
+        }
         auto invoice = openDocuments(101);
         invoice.add().enter({{"ACTNO", "320.001"}, {"CURRCODE", "USD"}});
         whenShown("TfrmFFFaturasiSec", [number](Screen picker) {

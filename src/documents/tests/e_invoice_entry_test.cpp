@@ -3,6 +3,7 @@
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
 #include "platform/ui/screen.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -77,7 +78,10 @@ TEST_F(EInvoiceEntry, AnInvoiceIsSentOnlyOnceItIsCommittedAndThenLocked) {
     invoice.save();
     EXPECT_THAT(desk.sent, ElementsAre(firstOf("KVR")));
 
-    db().execute("UPDATE INVOICE SET EINVGUID = 'x'");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET EINVGUID = 'x'");
+    }
     session().EInvoiceAuth = false;
     invoice.change();
     EXPECT_FALSE(invoice.control("ACTNO").usable());

@@ -17,6 +17,7 @@
 #include "platform/sql/server/link.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/invoices/rules_with_a_step.h"
 #include "tests/support/trading/trading_test.h"
@@ -646,7 +647,10 @@ TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
 TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNothing) {
     auto invoice = sell("120.001", {{"KALEM", 1}});
     insert("RESTTAHSIL", {{"RECEIPTID", idOf(invoice)}});
-    db().execute("UPDATE INVOICE SET SALESTYPE = 3");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET SALESTYPE = 3");
+    }
     invoice.toList().card().qryMasterReOpen(-1);
     expectMessage("Restaurant Menüsünden Oluşmuştur. Değiştiremezsiniz");
     EXPECT_FALSE(invoice.change().editing());
@@ -1232,7 +1236,10 @@ TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhen
         // Another workstation saves the header while the voucher is reviewed.
         auto other = draft(kind, account, {{"KAGIT", 1}});
         whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
-            db().execute("UPDATE INVOICE SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", idOf(other));
+            {
+                const DocumentSeeding seeding;
+                db().execute("UPDATE INVOICE SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", idOf(other));
+            }
             voucher.click("BTNKaydet");
         });
         headerReads = 0;
@@ -1277,7 +1284,10 @@ TEST_F(Invoices, AfterTheCommitOneStatementFindsTheEmptyLinksThatTheProcedureFil
     insert("ORDERSTRANS",
            {{"RECEIPTID", 7}, {"ITEMNO", 1}, {"ROOT", 101}, {"ROOTID", id}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}});
     sql::Connection other(db().address());
-    other.execute("UPDATE INVOICEITEM SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", id);
+    {
+        const DocumentSeeding seeding;
+        other.execute("UPDATE INVOICEITEM SET DESCRIPTION = 'Öbür masadan' WHERE RECEIPTID = :ID", id);
+    }
     const qint64 before = db().statementCount();
     invoice.card().MuhasebeFisiVar(false);
     EXPECT_EQ(db().statementCount() - before, 3);

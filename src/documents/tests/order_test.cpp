@@ -8,6 +8,7 @@
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/books/stored_document.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/calendar_entries.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -380,7 +381,10 @@ TEST_F(Orders, ATakeOverWhoseLinkPointsAtNoLineDropsTheLinkAndStops) {
 TEST_F(Orders, ALineTakenOverByHandUnitsKeepsItsSecondQuantityInStepWithWhatItTakes) {
     // The order's second quantity is typed by hand (a weight, say), so the line does not convert it.
     order(103, "120.001", {{"KALEM", 10}, {"KALEM", 4}});
-    db().execute("UPDATE ORDERSITEM SET NOTCONVERTUNIT = 1, QUANTITY2 = QUANTITY / 2");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET NOTCONVERTUNIT = 1, QUANTITY2 = QUANTITY / 2");
+    }
     setDocumentType(102, {{"MERGESAMESTOCKORD", true}});
     auto dispatch = draft(102, "120.001", {});
     const auto secondQuantities = [&] { return dispatch.lines({"QUANTITY", "QUANTITY2"}); };
@@ -427,7 +431,10 @@ TEST_F(Orders, AnInvoiceTakesTheDispatchOfAnOrderWhichClosesAndTheOrderStaysAsDe
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
     dispatch.save();
     insert("NOTES", {{"NOTESID", 41}, {"NOTES", "Kapıda teslim"}});
-    db().execute("UPDATE DELIVERY SET NOTEID = 41");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE DELIVERY SET NOTEID = 41");
+    }
 
     auto invoice = draft(101, "120.001", {});
     whenShown("TfrmDeliverySelect", [](Screen picker) {
@@ -949,7 +956,10 @@ TEST_F(Orders, OpenOrdersAreInvoicedInBulkAndTheStatusWindowTracesTheirLines) {
     dispatch.chooseFromMenu("DBGDetail", "miSiparis");
     dispatch.save();
 
-    db().execute("UPDATE ORDERS SET DUEDAY = CASE RECEIPTNO WHEN '103-00001' THEN 30 ELSE 45 END");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERS SET DUEDAY = CASE RECEIPTNO WHEN '103-00001' THEN 30 ELSE 45 END");
+    }
     Screen bulk = open("TfrmSatisTopluIslem");
     bulk.click("btnIleri").click("btnIleri");
     DataSet& choice = bulk.as<Form>().get<DataSet>("tmpSecim");
@@ -1044,7 +1054,10 @@ TEST_F(Orders, TheConfiguratorAndProductTreeItemsShowByKindAndLineAndStayDisable
     EXPECT_THAT(items(purchase), ElementsAre("Dekor Seç (kapalı)"));
     purchase.close();
 
-    db().execute("UPDATE ORDERSITEM SET PPROTREEID = 7");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET PPROTREEID = 7");
+    }
     sale = openOrders(103);
     EXPECT_THAT(items(sale.change()), ElementsAre("Ürün Konfigratörü (kapalı)", "Ürün Ağacına Git (kapalı)"));
 }
@@ -1179,7 +1192,10 @@ TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatche
 /// weight a square metre: 30 kg of 150 cm at 200 g are 100 m.
 TEST_F(Orders, ADyeHouseTakesFabricByWeightOrByMetres) {
     order(103, "120.001", {{"DEFTER", 40}});
-    db().execute("UPDATE ORDERSITEM SET WIDTH = 150, GRAMS = 200");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET WIDTH = 150, GRAMS = 200");
+    }
     const auto take = [this](bool dyeHouse, const QString& field, const QString& typed) {
         setParameter("ERPTYPE", dyeHouse ? "5913" : "5910");
         QString taken;

@@ -5,6 +5,7 @@
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/books/stored_document.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -180,7 +181,10 @@ TEST_F(PurchaseRequests, EachStageIsApprovedByWhoHoldsItInOrderAndTheFinalApprov
 TEST_F(PurchaseRequests, ARequestThatAnotherFinallyApprovedIsLockedWhateverTheRequestShownBefore) {
     request({{"KALEM", 10, 6}});
     request({{"DEFTER", 4, 15}});
-    db().execute("UPDATE REQUEST SET APPROVE = 1, APPROVEEMPLOYEE = :CEM WHERE RECEIPTNO = '322-00002'", Cem);
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUEST SET APPROVE = 1, APPROVEEMPLOYEE = :CEM WHERE RECEIPTNO = '322-00002'", Cem);
+    }
     employ(10, "Ece Şen", 0, 0, "ece@firma.test");
     for (const int employee : {Ayse, 10}) { // a stage holder, and one of no stage
         session().EmployeeId = employee;
@@ -438,7 +442,10 @@ TEST_F(PurchaseRequests, APurchaseOrderShowsWhereItsPricesDifferFromItsRequests)
 
 TEST_F(PurchaseRequests, ARequestWaitsForItsOrdersFinalApprovalAndIsOrderedOnceItIsGiven) {
     request({{"KALEM", 10, 6}});
-    db().execute("UPDATE REQUEST SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUEST SET APPROVE = 1");
+    }
     auto order = openCard("frmOrders", 203);
     order.add().enter({{"ACTNO", "320.001"}, {"DELIVERYDATE", tomorrow()}});
     whenShown("TfrmSatinalmaTalepSelect",
@@ -457,7 +464,10 @@ TEST_F(PurchaseRequests, ARequestWaitsForItsOrdersFinalApprovalAndIsOrderedOnceI
 
 TEST_F(PurchaseRequests, ARequestReachedThroughAnOfferFollowsTheApprovalOfTheOrderThatTookTheOffer) {
     request({{"KALEM", 10, 6}});
-    db().execute("UPDATE REQUEST SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUEST SET APPROVE = 1");
+    }
     const StoredDocument offer(
         213, {{"ACTID", firm::Supplier}},
         {{{"ACTIONCODE", "STOCK"}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"PRICE", 6}, {"STATUS", 2}}});
@@ -484,8 +494,14 @@ TEST_F(PurchaseRequests, ARequestReachedThroughAnOfferFollowsTheApprovalOfTheOrd
 
 TEST_F(PurchaseRequests, TheStatesOfTheListedRequestsAreWorkedOutAgainOnRequest) {
     auto requests = request({{"KALEM", 10, 6}});
-    db().execute("UPDATE REQUESTITEM SET REQSTATUS = 9635");
-    db().execute("UPDATE REQUEST SET REQSTATUS = 9635");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUESTITEM SET REQSTATUS = 9635");
+    }
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUEST SET REQSTATUS = 9635");
+    }
     answer(Yes).to("Durum 2(REQSTATUS) Alanı Yeniden Kontrol Edilsin mi?");
     requests.chooseFromMenu("DBGDetail", "miSetReqStatus");
     EXPECT_THAT(rows("SELECT H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID"),

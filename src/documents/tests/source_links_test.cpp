@@ -2,6 +2,7 @@
 
 #include "documents/tests/support/loose_document.h"
 #include "platform/data/query.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <gmock/gmock.h>
 
@@ -99,7 +100,10 @@ TEST_F(SourceLinks, ALineShortInItsLastDecimalStaysOpen) {
         for (const bool everyLink : {true, false}) {
             SCOPED_TRACE(
                 QString("%1 of %2, %3").arg(taken.front(), 0, 'g', 12).arg(ordered).arg(everyLink).toStdString());
-            db().execute("DELETE FROM ORDERS; DELETE FROM ORDERSITEM; DELETE FROM ORDERSTRANS");
+            {
+                const DocumentSeeding seeding;
+                db().execute("DELETE FROM ORDERS; DELETE FROM ORDERSITEM; DELETE FROM ORDERSTRANS");
+            }
             source("ORDERS", {ordered});
             for (const double quantity : taken)
                 link("ORDERSTRANS", 102, 1, 1, quantity);

@@ -4,6 +4,7 @@
 #include "platform/data/database.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -207,8 +208,11 @@ TEST_F(Transfers, TheReceivingSideApprovesAndAnApprovalGivenElsewhereIsRefused) 
         list.clickCell("dbgSecilen", 0, "SEC").clickCell("dbgSecilen", 1, "SEC");
         list.screenshot("transfer_approval");
         // Meanwhile another workstation approves the second one.
-        sql::Connection(address()).execute("UPDATE STOCKTRANSREC SET APPROVE = 1 WHERE RECEIPTID = " +
-                                           QString::number(secondId));
+        {
+            const DocumentSeeding seeding;
+            sql::Connection(address()).execute("UPDATE STOCKTRANSREC SET APPROVE = 1 WHERE RECEIPTID = " +
+                                               QString::number(secondId));
+        }
         list.click("BtnTamam");
     });
     expectMessage("başka bir kullanıcı tarafından onaylanmış");
@@ -320,7 +324,10 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
     EXPECT_FALSE(request.save().editing());
     request.screenshot("material_request");
     insert("PORDERS", {{"PORDERSID", 7}, {"PORDERSNO", "ÜS-7"}});
-    db().execute("UPDATE STOCKREQ SET PORDERSID = 7"); // the request asks for a production order's materials
+    {
+        const DocumentSeeding seeding; // the request asks for a production order's materials
+        db().execute("UPDATE STOCKREQ SET PORDERSID = 7");
+    }
 
     transfer({{"KALEM", 10}}).save(); // the branch holds 10 of the 94 left
     insert("STOCKTRANS", {{"STOCKID", firm::Pen},
@@ -338,7 +345,10 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
         picker.click("BtnVazgec");
     });
     slip.chooseFromMenu("DBGDetail", "miStokTalep");
-    db().execute("UPDATE STOCKREQ SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE STOCKREQ SET APPROVE = 1");
+    }
     whenShown("TfrmStokTalepSelect", [](Screen picker) {
         EXPECT_THAT(picker.rows("dbgSecilen", {"RECEIPTNO", "CARDNO", "QUANTITY", "PORDERSNO"}),
                     ElementsAre("00001|KALEM|6|ÜS-7"));
@@ -397,7 +407,10 @@ TEST_F(Transfers, ARequestOfATypeThatIsApprovedIsOfferedOnlyOnceApproved) {
         return numbers;
     };
     EXPECT_THAT(offered(), IsEmpty());
-    db().execute("UPDATE STOCKREQ SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE STOCKREQ SET APPROVE = 1");
+    }
     EXPECT_THAT(offered(), ElementsAre("KALEM"));
 }
 
@@ -448,7 +461,10 @@ TEST_F(Transfers, ADispatchTakingTransferLinesAgainFollowsTheQuantitiesChosenAne
 TEST_F(Transfers, TheDispatchsWarehouseIsTheTransfersEntryWarehouseEvenWhenItHasNone) {
     auto slip = transfer({{"KALEM", 10}});
     slip.enter({{"ACTNO", "120.001"}}).save();
-    db().execute("UPDATE STOCKTRANSREC SET DEPOTIDENTRY = NULL");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE STOCKTRANSREC SET DEPOTIDENTRY = NULL");
+    }
     auto dispatch = draft(102, "120.001", {});
     dispatch.enter({{"DEPOTID", "Merkez Depo"}});
     whenShown("TfrmStokTransferSec", [](Screen picker) {
@@ -518,7 +534,10 @@ protected:
         request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", QString::number(quantity)}, {"DEPOTID", "Merkez Depo"}});
         request.command("UstPanel");
         request.save();
-        db().execute("UPDATE STOCKREQITEM SET PJOBORDERID = 1"); // as the production floor asks for its materials
+        {
+            const DocumentSeeding seeding; // as the production floor asks for its materials
+            db().execute("UPDATE STOCKREQITEM SET PJOBORDERID = 1");
+        }
         auto slip = openTransfers();
         slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
         whenShown("TfrmStokTalepSelect",
@@ -846,7 +865,10 @@ TEST_F(Transfers, ACustomersOrderTravelsOnATransferThatItsOrderLineCounts) {
     order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}});
     enterLine(order, {"KALEM", 10});
     EXPECT_FALSE(order.save().editing());
-    db().execute("UPDATE ORDERS SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERS SET APPROVE = 1");
+    }
     db().execute("ALTER TABLE STOCKTECPARAM ADD WIDTH FLOAT, GRAMS FLOAT"); // fields of the company's own
     insert("STOCKTECPARAM", {{"STOCKID", firm::Pen}, {"WIDTH", 120}, {"GRAMS", 80}});
 
@@ -896,7 +918,10 @@ TEST_F(ProductionTransfers, AnOrderLineLeavesFromTheLotThatTheOrderNamesForIt) {
     enterLine(order, {"KALEM", 10});
     enterLine(order, {"KAGIT", 4});
     EXPECT_FALSE(order.save().editing());
-    db().execute("UPDATE ORDERS SET APPROVE = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERS SET APPROVE = 1");
+    }
     // Each order line names a lot; the paper's is its second line's.
     for (const auto& [item, number] : {std::pair{1, "L001"}, {2, "L002"}})
         insert("STOCKLOTSTRANS", {{"ROOT", 103},

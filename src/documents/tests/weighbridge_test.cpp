@@ -13,6 +13,7 @@
 #include "platform/ui/grid/grid_column.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -276,7 +277,10 @@ TEST_F(Weighbridge, TheOrderLineInFocusIsChosenByTheButton) {
     EXPECT_EQ(tickets["STOCKID"].AsInteger(), firm::Paper);
     EXPECT_EQ(tickets["PRICE"].AsFloat(), 2.5);
 
-    db().execute("UPDATE ORDERSITEM SET STATUS = 3");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET STATUS = 3");
+    }
     answer(Yes).to("Herhangi bir seçim yapılmadı");
     whenShown("TfrmOrderSelection", [](Screen picker) { picker.click("BtnTamam"); });
     tickets.click("peSorgu");
@@ -325,7 +329,10 @@ TEST_F(Weighbridge, ATicketWhoseDispatchWentOutIsNotDeleted) {
     expectMessage("Yazdırma");
     tickets.press("F9");
     tickets.change().press("F7");
-    db().execute("UPDATE DELIVERY SET EDESGUID = '6b1c3f0e-2d1a-4c55-9d7e-1f2a3b4c5d6e'");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE DELIVERY SET EDESGUID = '6b1c3f0e-2d1a-4c55-9d7e-1f2a3b4c5d6e'");
+    }
     answer(Yes).to("Silmek");
     expectMessage("e-belge olarak gönderilmiş");
     tickets.remove();

@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "forms/definitions/document_type_form.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 
 namespace kavrel {
 namespace {
@@ -88,7 +89,10 @@ TEST_F(Definitions, ATypeInUseOrOfABranchStays) {
         screen.clickCell(types, row, "DOCUMENTTYPE");
         screen.command("Sil");
     }
-    db().execute("DELETE FROM INVOICE");
+    {
+        const DocumentSeeding seeding;
+        db().execute("DELETE FROM INVOICE");
+    }
     answer(Yes).to("Sil");
     screen.clickCell(types, 0, "DOCUMENTTYPE");
     screen.command("Sil");

@@ -10,6 +10,7 @@
 #include "forms/slips/slip_ports.h"
 #include "platform/ui/application.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 
 #include <QScopeGuard>
 
@@ -98,6 +99,9 @@ const RegisterForm<TfrmPricedSlip> pricedSlip{"TfrmPricedSlip"};
 class SlipForm : public CompanyTest {
 protected:
     static constexpr int SalesDispatch = 102, PurchaseDispatch = 202;
+    /// The sample slips store themselves in the tables of dispatches by the base alone, which no document's screen
+    /// does: they, and what the tests change in those tables, are the fixture's rows.
+    const DocumentSeeding seeding;
 
     SlipForm() {
         insert("STOCK", {{"STOCKID", 1}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kurşun kalem"}, {"STATUS", 2}});

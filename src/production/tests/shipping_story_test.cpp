@@ -10,6 +10,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -314,7 +315,10 @@ TEST_F(Shipping, AnExitConfirmedPlanRowStaysWhenTheDayIsCleared) {
 TEST_F(Shipping, TheGradeOfAConfiguredLineShowsItsOptionalOperationsWhichPlanIt) {
     const int orderId = order({{"KALEM", 30}, {"DEFTER", 4}})["RECEIPTID"].AsInteger();
     insert("STOCKGRADEDEF", {{"COMPANYID", session().CompanyId}, {"GRADEID", 1}, {"GRADENAME", "Lake"}});
-    db().execute("UPDATE ORDERSITEM SET GRADEID = 1 WHERE ITEMNO = 1");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET GRADEID = 1 WHERE ITEMNO = 1");
+    }
     insert("PPROCONFITEMORD",
            {{"COMPANYID", session().CompanyId}, {"ORDERSID", orderId}, {"ORDERSITEMNO", 1}, {"PPROTREEID", 7}});
     insert("PPROTREEOPENTOP", {{"COMPANYID", session().CompanyId}, {"PPROTREEID", 7}, {"STOCKID", firm::Pen}});

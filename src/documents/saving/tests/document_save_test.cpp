@@ -15,6 +15,7 @@
 #include "platform/data/database.h"
 #include "posting/vouchers/pending_vouchers.h"
 #include "production/slips/production_rules.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -687,7 +688,10 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
         return saveDocument(sale);
     }();
     setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the sale, and no window opens inside the save
-    db().execute("UPDATE INVOICE SET EDITDATE = DATEADD(MINUTE, 1, EDITDATE) WHERE RECEIPTID = :ID", stored.id);
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET EDITDATE = DATEADD(MINUTE, 1, EDITDATE) WHERE RECEIPTID = :ID", stored.id);
+    }
 
     struct Refusal {
         const char* name;

@@ -5,6 +5,7 @@
 #include "documents/saving/document_withdraw.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -118,7 +119,10 @@ TEST_F(DocumentWithdraw, AnInvoicedDispatchCanNeitherChangeNorGoAndNothingOfItCh
 /// behind goes when the caller says that the header may have gone; else it is not found.
 TEST_F(DocumentWithdraw, WhatADocumentWithoutItsHeaderLeftBehindGoesWhenTheCallerAsks) {
     orderAndDispatch();
-    db().execute("DELETE FROM DELIVERY WHERE RECEIPTID = :ID", dispatched);
+    {
+        const DocumentSeeding seeding;
+        db().execute("DELETE FROM DELIVERY WHERE RECEIPTID = :ID", dispatched);
+    }
     EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused);
     EXPECT_EQ(count("DELIVERYITEM"), 1);
 
@@ -139,7 +143,10 @@ TEST_F(DocumentWithdraw, AnInvoiceThatAReturnTookLinesOfOrThatHasAVoucherStays) 
     EXPECT_THROW(withdrawDocument({.kind = 101, .id = sold}), SaveRefused);
     withdrawDocument({.kind = 104, .id = returned});
 
-    db().execute("UPDATE INVOICE SET ACCCHECK = 1 WHERE RECEIPTID = :ID", sold);
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET ACCCHECK = 1 WHERE RECEIPTID = :ID", sold);
+    }
     try {
         withdrawDocument({.kind = 101, .id = sold});
         ADD_FAILURE() << "the invoice went without its voucher";
