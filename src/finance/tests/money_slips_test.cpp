@@ -151,6 +151,19 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
     }
 }
 
+TEST_F(MoneySlips, ACarryOverThatCannotBePostedIsToldAndStaysAsTyped) {
+    db().execute("CREATE TRIGGER REFUSE ON CASHTRANS AFTER INSERT AS RAISERROR('Kasa kapalı', 16, 1)");
+    CardDriver slip = openCard("frmKasaDevir", 711).add().addLine({{"CASHNO", "100.001"}, {"DEBIT", "250"}});
+    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \r\nHata : \r\nKasa kapalı");
+    EXPECT_TRUE(slip.save().editing());
+    EXPECT_EQ(count("CASHPASS") + count("CASHPASSITEM") + count("CASHTRANS"), 0);
+    EXPECT_THAT(slip.lines({"CASHNO", "DEBIT"}), ElementsAre("100.001|250,00"));
+
+    db().execute("DROP TRIGGER REFUSE");
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_EQ(balanceOf("100.001"), 250);
+}
+
 TEST_F(MoneySlips, ADocumentTypeTurnsATransferRound) {
     Screen types = open("TfrmCariTanimlar");
     types.clickCell("trlModul", 5, "ACIKLAMA")
