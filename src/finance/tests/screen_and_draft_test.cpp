@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SameSlip{"CashCollectionInDollars", 707,
                              moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
                                        {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
+                    SameSlip{"CashTransfer", 710,
+                             moneySlip(710, {{"EDTCARDNO", "100.001"}}, {{{"CASHNO", "100.002"}, {"TOTAL", "50"}}})},
                     SameSlip{"IncomingTransfer", 602,
                              moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
                     SameSlip{"GeneralSlip", 852, generalSlip()},
