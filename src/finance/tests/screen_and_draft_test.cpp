@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SameSlip{"AccountCarryOver", 415,
                              slipOn("frmCariDevir", 415,
                                     {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
-                                     {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})}),
+                                     {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})},
+                    SameSlip{"CashCarryOver", 711,
+                             slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})}),
     [](const testing::TestParamInfo<SameSlip>& info) { return std::string(info.param.name); });
 
 } // namespace
