@@ -6,6 +6,8 @@
 #include "core/messages/status.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/undo.h"
@@ -152,17 +154,32 @@ void writeSerials(const std::vector<Values>& serials) {
 }
 
 /// One of the two receipts: the surpluses come in on a stock entry receipt, the shortages go out on an exit receipt.
-/// Answers its key, or 0 when no line belongs on it.
+/// The receipt is saved as any stock receipt is, and moves nothing itself: the count writes what it moves, under the
+/// receipt's key and lines. Answers its key, or 0 when no line belongs on it.
 int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, MovementRows& movements,
                  std::vector<Values>& serials) {
     const bool entries = kind == EntryReceipt;
-    std::vector<Values> items, lots;
-    const int receipt = GetMaxId("STOCKRECEIPT", "RECEIPTID");
+    DocumentDraft receipt{.kind = kind, .origin = DraftOrigin::Integration};
+    receipt.posting = PostingMode::None;
+    receipt.checksStock = false; // the count moves what it found, whatever the books held
+    receipt.numbered = false;    // known by its key
+    receipt.newKey = GetMaxId("STOCKRECEIPT", "RECEIPTID");
+    const int id = receipt.newKey;
+    receipt.header = {{"RECEIPTNO", QString::number(id)},
+                      {"TRANSTYPE", kind},
+                      {"TRANSDATE", count.date},
+                      {"CURRDATE", count.date},
+                      {"CURRCODE", session().SystemDoviz},
+                      {"CURREXC", 1},
+                      {"DESCRIPTION", count.description},
+                      {"DEPOTID", count.depot},
+                      {"STATUS", 2}};
+    std::vector<Values> lots;
     for (const Line& line : lines) {
         const double main = line.difference.entry - line.difference.exit;
         if (entries != (main > 0))
             continue;
-        const int itemNo = static_cast<int>(items.size()) + 1;
+        const int itemNo = static_cast<int>(receipt.lines.size()) + 1;
         const Values& v = line.values;
         // The receipt holds the units' differences in the direction of its own quantity.
         const auto signedUnit = [&](double unit) {
@@ -171,40 +188,35 @@ int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, M
         };
         const double quantity = std::abs(main), quantity2 = signedUnit(line.difference.differences[1]),
                      quantity3 = signedUnit(line.difference.differences[2]);
-        items.push_back({session().CompanyId, session().CPeriodId, receipt, itemNo, v[StockId], v[GradeId], v[DepotId],
-                         quantity, quantity2, quantity3, v[Price], v[CurrPrice], line.total(), v[CurrCode], v[CurrDate],
-                         v[CurrExc], line.currencyTotal(), session().UserId, ServerNow()});
+        receipt.lines.push_back({{"ITEMNO", itemNo},
+                                 {"STOCKID", v[StockId]},
+                                 {"GRADEID", v[GradeId]},
+                                 {"DEPOTID", v[DepotId]},
+                                 {"QUANTITY", quantity},
+                                 {"QUANTITY2", quantity2},
+                                 {"QUANTITY3", quantity3},
+                                 {"PRICE", v[Price]},
+                                 {"CURRPRICE", v[CurrPrice]},
+                                 {"TOTAL", line.total()},
+                                 {"CURRCODE", v[CurrCode]},
+                                 {"CURRDATE", v[CurrDate]},
+                                 {"CURREXC", v[CurrExc]},
+                                 {"CURRTOTAL", line.currencyTotal()}});
         lots.push_back({session().CompanyId, session().CPeriodId, v[LotId].toInt(), v[DepotId], count.date, quantity,
-                        quantity2, quantity3, entries ? LotEntry : LotExit, kind, receipt, QString::number(receipt),
-                        itemNo, session().UserId, ServerNow()});
-        appendMovement(movements, count, line, kind, receipt, itemNo);
-        collectSerial(serials, count, line, kind, receipt, itemNo);
+                        quantity2, quantity3, entries ? LotEntry : LotExit, kind, id, QString::number(id), itemNo,
+                        session().UserId, ServerNow()});
+        appendMovement(movements, count, line, kind, id, itemNo);
+        collectSerial(serials, count, line, kind, id, itemNo);
     }
-    if (items.empty())
+    if (receipt.lines.empty())
         return 0;
-    db().execute(R"(
-        INSERT INTO STOCKRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE, TRANSDATE, CURRDATE, CURRCODE,
-                                  CURREXC, DESCRIPTION, DEPOTID, STATUS, INSERTUSERID, INSERTDATE)
-        VALUES (:CI, :PI, :ID, :NO, :KIND, :DATE, :DATE, :CURRENCY, 1, :DESCRIPTION, :DEPOT, 2, :USER, GETDATE()))",
-                 session().CompanyId, session().CPeriodId, receipt, QString::number(receipt), kind, count.date,
-                 session().SystemDoviz, count.description, count.depot, session().UserId);
-    db().insertRows("STOCKRECEIPTITEM",
-                    {"COMPANYID", "CPERIODID", "RECEIPTID", "ITEMNO", "STOCKID", "GRADEID", "DEPOTID", "QUANTITY",
-                     "QUANTITY2", "QUANTITY3", "PRICE", "CURRPRICE", "TOTAL", "CURRCODE", "CURRDATE", "CURREXC",
-                     "CURRTOTAL", "INSERTUSERID", "INSERTDATE"},
-                    items);
+    saveDocument(receipt);
     db().insertRows("STOCKLOTSTRANS",
                     {"COMPANYID", "CPERIODID", "STOCKLOTSID", "DEPOTID", "TRANSDATE", "QUANTITY", "QUANTITY2",
                      "QUANTITY3", "ENTRYEXIT", "ROOT", "ROOTID", "ROOTRECEIPTNO", "ROOTRECEIPTITEMNO", "INSERTUSERID",
                      "INSERTDATE"},
                     lots);
-    db().execute(R"(
-        UPDATE STOCKRECEIPT SET TOTAL = S.TOTAL, PRODUCTSUM = S.TOTAL, PRODUCTSUMOUTVAT = S.TOTAL, CURRTOTAL = S.TOTAL
-        FROM (SELECT ISNULL(SUM(TOTAL), 0) TOTAL FROM STOCKRECEIPTITEM
-              WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID) S
-        WHERE STOCKRECEIPT.COMPANYID = :CI AND STOCKRECEIPT.CPERIODID = :PI AND STOCKRECEIPT.RECEIPTID = :ID)",
-                 session().CompanyId, session().CPeriodId, receipt);
-    return receipt;
+    return id;
 }
 
 void takeBack(const Count& count) {
@@ -217,10 +229,10 @@ void takeBack(const Count& count) {
                       root == CountKind ? QStringList{"STOCKTRANS", "STOCKSERIESTRANS"}
                                         : QStringList{"STOCKTRANS", "STOCKLOTSTRANS", "STOCKSERIESTRANS"});
     }
-    for (const char* table : {"STOCKRECEIPTITEM", "STOCKRECEIPT"})
-        db().execute(
-            QString("DELETE FROM %1 WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID IN (:IN, :OUT)").arg(table),
-            session().CompanyId, session().CPeriodId, count.entryReceipt, count.exitReceipt);
+    // What the receipts moved is taken back above; they go as any stored document goes.
+    for (const auto& [kind, id] : {std::pair{EntryReceipt, count.entryReceipt}, {ExitReceipt, count.exitReceipt}})
+        if (id > 0)
+            withdrawDocument({.kind = kind, .id = id});
 }
 
 } // namespace

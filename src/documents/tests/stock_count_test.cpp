@@ -2,12 +2,14 @@
 
 #include "core/messages/status.h"
 #include "platform/data/database.h"
+#include "platform/data/document_writes.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
@@ -93,6 +95,9 @@ TEST_F(StockCounts, AnUntouchedCountChangesNothingInAnyUnit) {
 }
 
 TEST_F(StockCounts, ACountIsEnteredEvaluatedTakenBackAndEvaluatedThroughReceipts) {
+    // The receipts are stored and taken away as any document is: nothing else writes their tables.
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     auto slip = countOf("*");
     slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("47\t"); // DEFTER: 50 on the books
     slip.clickCell("DBGDetail", 2, "QUANTITYCOUNT").type("104\t");         // KALEM: 100
