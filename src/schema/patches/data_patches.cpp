@@ -1,5 +1,6 @@
 #include "schema/patches/data_patches.h"
 
+#include "platform/data/document_writes.h"
 #include "schema/builtin/company_rows.h"
 #include "schema/patches/patcher.h"
 #include "schema/upgrade/stamp.h"
@@ -285,6 +286,9 @@ constexpr Phase phases[] = {
 } // namespace
 
 void RunDataPatches(sql::Connection& db, const std::function<void(const QString&)>& showPhase) {
+    // The upgrade mends the stored rows of every table, documents among them, as data of the schema before any program
+    // works on them: none of them is a document being saved.
+    const DocumentWriting maintenance;
     Patcher patch(db);
     // Inside the transaction nobody else ever sees the triggers switched off.
     SetTransactionTriggers(patch, false);
