@@ -5,7 +5,9 @@
 #include "core/messages/captions.h"
 #include "core/screens/rights.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "forms/base/record_names.h"
+#include "platform/data/document_writes.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -95,11 +97,16 @@ QStringList numberFurtherPages(const PrintRequest& request, int pages) {
     if (numbers.isEmpty())
         return {};
 
-    // Written beside the form, whose own saving would post the document again.
-    TupQuery header("SELECT * FROM " + tableOf(request.MasterTblName) + ownCondition(request));
-    header.Edit();
-    header["DESCRIPTION2"] = numbers.join(',');
-    header.Post();
+    // Written beside the form, whose own saving would post the document again: on a document, as a mark of it.
+    const QString table = tableOf(request.MasterTblName);
+    if (isDocumentTable(table)) {
+        markDocument(table, (*request.MasterDataSet)["RECEIPTID"].AsInteger(), {{"DESCRIPTION2", numbers.join(',')}});
+    } else {
+        TupQuery header("SELECT * FROM " + table + ownCondition(request));
+        header.Edit();
+        header["DESCRIPTION2"] = numbers.join(',');
+        header.Post();
+    }
     if (auto* shown = dynamic_cast<TupQuery*>(request.MasterDataSet); shown && !shown->editing())
         shown->Refresh();
     return numbers;

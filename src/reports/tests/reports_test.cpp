@@ -19,6 +19,7 @@
 #include "reports/printing/document_data.h"
 #include "reports/screen/run_query.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/mail/smtp_server.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/screens/screen_driver.h"
@@ -601,7 +602,8 @@ TEST_F(DocumentPrinting, AScreensOwnQueriesArePrintedUnderTheirNames) {
 TEST_F(DocumentPrinting, AnInvoicesVatByRateHoldsTheShipping) {
     const PrintRequest invoice = invoiceOf(1);
     insert("DOCUMENTTYPE", {{"ROOT", 101}, {"DOCUMENTTYPEID", 3}, {"DOCUMENTTYPE", "Nakliyeli"}, {"SHIPPINGVAT", 18}});
-    db().execute("UPDATE INVOICE SET RECEIPTTYPE = 3, SHIPPING = 10.03, VATSUM = 3.81, TOTAL = 23.84");
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET RECEIPTTYPE = 3, SHIPPING = 10.03, VATSUM = 3.81, TOTAL = 23.84"); });
     header.Requery();
     whenShown("TfrmReportPreview", [&](Screen preview) {
         EXPECT_THAT(exportedPages(*this, preview, "invoice_shipping").join(' ').simplified().toStdString(),
