@@ -15,6 +15,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_marks.h"
 #include "forms/library/source_links.h"
 #include "forms/search/query_store.h"
 #include "forms/search/saved_queries.h"
@@ -495,12 +496,15 @@ void TfrmSatinalmaTalepHavuzu::linkByDescription() {
                                {line["STOCKID"].value()});
             if (!temporary)
                 continue;
-            db().execute(R"(UPDATE REQUESTITEM SET STOCKID = (SELECT TOP 1 STOCKID FROM STOCK
-                    WHERE STOCK.COMPANYID = REQUESTITEM.COMPANYID AND STOCK.DESCRIPTION = REQUESTITEM.DESCRIPTION)
-                WHERE COMPANYID = :CI AND CPERIODID = :CPI AND RECEIPTID = :ID AND ITEMNO = :ITEMNO
-                    AND EXISTS (SELECT 1 FROM STOCK WHERE STOCK.COMPANYID = REQUESTITEM.COMPANYID
-                        AND STOCK.DESCRIPTION = REQUESTITEM.DESCRIPTION))",
-                         session().CompanyId, session().CPeriodId, line["RECEIPTID"].value(), line["ITEMNO"].value());
+            const Value stock = db().scalar(R"(SELECT TOP 1 S.STOCKID FROM REQUESTITEM R
+                JOIN STOCK S ON S.COMPANYID = R.COMPANYID AND S.DESCRIPTION = R.DESCRIPTION
+                WHERE R.COMPANYID = :CI AND R.CPERIODID = :CPI AND R.RECEIPTID = :ID AND R.ITEMNO = :ITEMNO)",
+                                            session().CompanyId, session().CPeriodId, line["RECEIPTID"].value(),
+                                            line["ITEMNO"].value());
+            // The line of the stored request names the stock that its description names: a mark of the request.
+            if (!stock.isNull())
+                markDocument("REQUESTITEM", line["RECEIPTID"].AsInteger(), {{"STOCKID", stock}},
+                             {{"ITEMNO", line["ITEMNO"].value()}});
         }
     });
     btnSorgulaClick();
