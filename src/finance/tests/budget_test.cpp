@@ -7,6 +7,7 @@
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/database/announcements.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -131,7 +132,7 @@ TEST_F(Budgets, APeriodCountsWhatIsLeftOfItsInvoicesWhateverTheirMultipliers) {
     enterLine(invoice, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}}});
     EXPECT_FALSE(invoice.save().editing());
     // Four of the pens were delivered back, and the line no longer counts in the budget's own figures.
-    db().execute("UPDATE INVOICEITEM SET DQUANTITY = 4, MULTIPLIER = 0");
+    seedDocuments([&] { db().execute("UPDATE INVOICEITEM SET DQUANTITY = 4, MULTIPLIER = 0"); });
     budgetRealisations->dnUpdateBudget(db().scalar("SELECT BUDGETID FROM BUDGET").toInt());
     EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|36"));
