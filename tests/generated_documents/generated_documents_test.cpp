@@ -4,6 +4,7 @@
 #include "forms/base/form_ports.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <random>
@@ -86,9 +87,11 @@ TEST_F(GeneratedDocuments, AnInvoiceWorkedByHand) {
                             {"ROTATETOTAL", -0.03}},
                            {{{"STOCKID", Pen}, {"QUANTITY", 3}, {"PRICE", 12.35}, {"VAT", 20}, {"DISCOUNT1", 10}},
                             {{"STOCKID", Notebook}, {"QUANTITY", 7}, {"PRICE", 8.99}, {"VAT", 10}}});
-    invoice.header.Edit();
-    ToplamlariHesapla(invoice.header, invoice.lines);
-    invoice.header.Post();
+    seedDocuments([&] {
+        invoice.header.Edit();
+        ToplamlariHesapla(invoice.header, invoice.lines);
+        invoice.header.Post();
+    });
 
     EXPECT_THAT(rows("SELECT TOTAL, DISCOUNTTOTAL, NETTOTAL, VATTOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
                 testing::ElementsAre("37.05|5.44|31.61|6.32", "62.93|3.27|59.66|5.97"));
@@ -113,9 +116,11 @@ TEST_F(GeneratedDocuments, AddUpAndGiveBalancedVouchers) {
                                {"TAKEACCID", account("360.001")}});
         StoredDocument document(kind, anyHeader(kind), anyLines(kind));
         DataSet &header = document.header, &lines = document.lines;
-        header.Edit();
-        ToplamlariHesapla(header, lines);
-        header.Post();
+        seedDocuments([&] {
+            header.Edit();
+            ToplamlariHesapla(header, lines);
+            header.Post();
+        });
         const auto of = [&](const char* column) { return header[column].AsFloat(); };
 
         EXPECT_NEAR(lines.sum("TOTAL"), of("PRODUCTSUM"), 0.001);

@@ -3,6 +3,7 @@
 #include "forms/cards/card_form.h"
 #include "platform/data/formats.h"
 #include "platform/os/files.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
@@ -69,7 +70,8 @@ TEST_F(Printouts, AnInvoiceNamesTheDeliveryAndTheSellersRegistry) {
     db().execute("UPDATE COMPANY SET TICSICILNO = '123456-5', TICSICILYERI = 'İstanbul', "
                  "MERSISNO = '0123456789000015' WHERE COMPANYID = :ID",
                  session().CompanyId);
-    db().execute("UPDATE INVOICE SET SALESTYPE = 5, EARCHGUID = '5F0C2A4E-1B7D-4C55-9A0E-3D2B1C4E5F60'");
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET SALESTYPE = 5, EARCHGUID = '5F0C2A4E-1B7D-4C55-9A0E-3D2B1C4E5F60'"); });
     page = printed(invoice, "invoice_e_archive").value(0);
     expectOn(page, {"e-Arşiv Fatura", "ETTN: 5F0C2A4E-1B7D-4C55-9A0E-3D2B1C4E5F60",
                     "Düzenlenme Saati:", "İrsaliye No: " + dispatch["RECEIPTNO"].AsString(),

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/list_box.h"
 #include "shell/login/login.h"
 #include "shell/login/session_start.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/screens/screen_test.h"
 #include "tools/sample/company/sample_company.h"
 
@@ -58,6 +59,7 @@ protected:
     /// What the sample's invoices and payments leave open is joined by a cheque in the portfolio, a paid one, a
     /// balance in euros, a lot in stock, and an order and an offer still to deliver.
     void addOpenItems() {
+        const DocumentSeeding seeding;
         const int customer = idOf("ACT", "M-001");
         const QDate day = cutOff.addDays(-20);
         db().insertRows(

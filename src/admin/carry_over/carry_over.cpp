@@ -7,8 +7,11 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/data/document_writes.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/error.h"
+
+#include <optional>
 
 namespace kavrel::carry_over {
 namespace {
@@ -180,6 +183,8 @@ void Run::saveDocument(Document& document) {
 
 void Run::replaceEarlierDocuments(const QString& header, const QString& movements, int kind) {
     lockBooks();
+    // What an earlier run made of the opening goes as it came, with its movements.
+    const DocumentWriting opening;
     const Ledger ledger = ledgerOf(header);
     const QString earlier = "SELECT TRANSFERID FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND FLDNAME = :FIELD AND "
                             "SENDCOMPANYID = :SOURCE AND SENDID = :PERIOD AND TRANSFERCOMPANYID = :TARGET AND "
@@ -291,6 +296,11 @@ void Run::insert(const QString& table, const std::vector<Row>& rows) {
         }
         values.push_back(std::move(line));
     }
+    // The opening documents of a new period are copies of the balances and of what is open as they stand, made as a
+    // company's data is made: none of them is a document typed and saved.
+    std::optional<DocumentWriting> opening;
+    if (isDocumentTable(table))
+        opening.emplace();
     db().insertRows(table, columns, values);
 }
 
