@@ -71,15 +71,6 @@ public:
     }
     void miArizaSecimClick() { takeOver(tmpArizaTrans, FaultRoot, "TfrmRootSelect", FaultPickerCode, 0); }
 
-    /// Gives the warranty records of a link set the state, of all its rows or only the current one.
-    void GarantiUpdate(const DataSet& links, int state, bool currentOnly) {
-        if (currentOnly)
-            return setWarrantyState(links, state);
-        for (int row = 0; row < links.rowCount(); ++row)
-            db().execute("UPDATE DORVGUARANT SET STATE = :STATE WHERE " + CompanyCond() + " AND DORVGUARANTID = :ID",
-                         state, links.valueAt(row, links["ROOTID"]));
-    }
-
 private:
     void define() override {
         MasterWhere = "TRANSCODE = '" + QString::number(Tag) + "'";
@@ -348,7 +339,6 @@ private:
     }
 
     TabSheet* servicePage_ = nullptr;
-    bool changesStored_ = false; ///< the draft being saved changes a stored slip
     QString lookedUpSerial_;
     int warrantyRow_ = 0; ///< the serial's sale, as the lookup found it
 
@@ -395,7 +385,8 @@ private:
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
-    /// The links go with the document; the fault and warranty records that they take move on after it.
+    /// The links go with the document; the fault and warranty records that they take move on after it, by the
+    /// rules of the slips that take such records whole.
     DocumentDraft draft() override {
         // The slip is stored under the code of the menu that it is saved from.
         qryMaster["TRANSCODE"] = QString::number(Tag);
@@ -406,26 +397,7 @@ private:
                                                    : tmpGarantiGiden;
         addRows(document, links, {.table = "ROOTTRANS", .byColumn = "TROOTID", .settlesSources = false});
         addRows(document, tmpService, {.table = "INVOICESERVICE", .logTable = GetTableNameFromSQL(qryService.SQL)});
-        changesStored_ = document.id > 0;
         return document;
-    }
-
-    /// The records of the stored slip's links are settled again, then those of its links as the save wrote them.
-    void writeWithDraft() override {
-        TfrmFISPARAMIKTARCLASS::writeWithDraft();
-        if (changesStored_) {
-            for (DataSet& link : qryArizaTrans)
-                UpdateRootStatus(link, false);
-            GarantiUpdate(qryGarantiGiden, WarrantyAtTheCompany, false);
-            GarantiUpdate(qryGarantiGelen, WarrantyAtTheSupplier, false);
-        }
-        const QString written = "SELECT * FROM ROOTTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND TROOT = :KIND"
-                                " AND TROOTID = :ID";
-        TupQuery faults(written, session().CompanyId, FaultRoot, Root.Root, documentId());
-        for (DataSet& link : faults)
-            UpdateRootStatus(link, false);
-        const TupQuery warranties(written, session().CompanyId, WarrantyRoot, Root.Root, documentId());
-        GarantiUpdate(warranties, Root.Root == PurchaseDispatch ? WarrantyClosed : WarrantyAtTheSupplier, false);
     }
 
     /// A fault whose line waits stays open for the desk: after the commit, on the slip as stored.

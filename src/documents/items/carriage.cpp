@@ -319,24 +319,14 @@ void Carriage::noteChoicesInHeader() {
     header["DORSEIDS"] = chosenItems(CarrierDorse);
 }
 
-void Carriage::SaveAccountDrivers() {
-    const int account = document.accountId();
-    for (const int id : ActContactsDriversDeleteList)
-        db().execute("DELETE FROM ACTCONTACTS WHERE " + ofAccount() + " AND ACTCONTACTID = :ID", account, id);
-
-    DataSet& driver = ActContactsDrivers;
-    driver.forEach([&] {
-        const Value number = driver["SURUCUTCNO"], name = driver["SURUCUADI"], surname = driver["SURUCUSOYADI"];
-        if (db().execute("UPDATE ACTCONTACTS SET TCNO = :TCNO, NAME = :NAME, SURNAME = :SURNAME WHERE " + ofAccount() +
-                             " AND ACTCONTACTID = :ID AND DESPATCHDRIVER = 1",
-                         number, name, surname, account, driver["ACTCONTACTID"]) > 0)
-            return;
-        lockUntilCommit(QString("contacts of %1").arg(account));
-        const Value last = db().scalar("SELECT MAX(ACTCONTACTID) FROM ACTCONTACTS WHERE " + ofAccount(), account);
-        db().insertRows("ACTCONTACTS",
-                        {"COMPANYID", "ACTID", "ACTCONTACTID", "DESPATCHDRIVER", "TCNO", "NAME", "SURNAME"},
-                        {{session().CompanyId, account, last.toInt() + 1, true, number, name, surname}});
-    });
+DocumentDraft::AccountDrivers Carriage::drafted() {
+    DocumentDraft::AccountDrivers drivers{.gone = ActContactsDriversDeleteList};
+    for (DataRow driver : ActContactsDrivers.rows())
+        drivers.drivers.push_back({{"ACTCONTACTID", driver["ACTCONTACTID"].value()},
+                                   {"TCNO", driver["SURUCUTCNO"].value()},
+                                   {"NAME", driver["SURUCUADI"].value()},
+                                   {"SURNAME", driver["SURUCUSOYADI"].value()}});
+    return drivers;
 }
 
 } // namespace kavrel

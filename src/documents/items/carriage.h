@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/saving/document_draft.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
@@ -36,7 +37,8 @@ public:
     /// Aborts unless somebody drives.
     void requireDriver();
     void noteChoicesInHeader();
-    void SaveAccountDrivers();
+    /// The account's own drivers as the page leaves them, which the save keeps among the account's contacts.
+    DocumentDraft::AccountDrivers drafted();
 
 private:
     void layOut();

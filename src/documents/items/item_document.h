@@ -154,14 +154,14 @@ protected:
     void prepareSave() override;
     /// The warnings of the save are collected, and shown together at its end.
     void aroundSave(const std::function<void()>& save) override;
-    /// Inside the transaction of a save, once the document is written, posted and its reservations made.
-    virtual void writeWithDocument();
+    /// Inside the transaction of a save, once the document is written, posted and its reservations made: what a
+    /// screen still writes with its document beside what the kind's rules write.
+    virtual void writeWithDocument() {}
     /// Its links to orders, offers, requests, transfers, invoices and production deliveries.
     DocumentDraft draft() override;
     void draftPosting(DocumentDraft& document) override;
-    /// The calendar's entry, the free serial numbers and `writeWithDocument`.
+    /// `writeWithDocument`.
     void writeWithDraft() override;
-    void noteLinesInCalendar();
     void afterSaveCommitted() override;
     std::vector<sql::Connection::Batch> readingsAfterVoucher() override;
     void afterSave() override;
@@ -230,9 +230,6 @@ private:
     // item_saving.cpp
     void checkOrderLinks();
     void checkPayment();
-    void writeFreeSerials();
-    /// The calendar's entry of the document, for the kinds that have one for the document rather than its lines.
-    void noteInCalendar();
     // item_commands.cpp
     void refuseWhenTakenOver(Withdrawal action);
     void cancelDocument(const QString& reason);
@@ -242,7 +239,8 @@ private:
     QString tmpBarCode; ///< of the line before this edit
     // The calculation of the lines runs after each assignment to a line.
     KeptField lineNetPrice{tmpDetail, "NETPRICE"}, linePurchasePrice{tmpDetail, "UPDATEPURCHASEPRICE"};
-    std::unique_ptr<TupMemoryData> freeSerials_; ///< the serial numbers that the running save takes out of stock
+    /// The serial numbers that the running save takes out of stock, until they are drafted.
+    std::unique_ptr<TupMemoryData> freeSerials_;
     bool dataFilesFollow_ = false; ///< the customer's data files are written once the save's voucher is made
     /// The revisions of the header and the lines after a calculation of the totals that changed nothing in them.
     std::optional<std::pair<quint64, quint64>> settledTotals_;

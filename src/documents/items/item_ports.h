@@ -104,7 +104,7 @@ public:
     virtual void prepare(const ItemDocumentRecord& document) = 0;
     /// In the save of a document that receives work, after its own movements: what the goods received bring into
     /// stock beside them, such as the by-products of the production tree that they were bought for.
-    virtual void consumeMaterials(const ItemDocumentRecord& document) = 0;
+    virtual void consumeMaterials(int kind, int id, const DataSet& header, const DataSet& storedLines) = 0;
 };
 inline Port<Subcontracting> subcontracting{"Fason işlemleri"};
 

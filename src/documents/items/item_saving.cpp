@@ -34,7 +34,7 @@ using namespace kind;
 using Document = TfrmFISPARAMIKTARCLASS;
 
 /// The DELIVERYSTATUS of a delivery plan that no document has taken.
-constexpr int readyToDeliver = 15076, dispatchedDelivery = 15075;
+constexpr int readyToDeliver = 15076;
 
 bool isSwitchOnFor(const QString& stem, const Document& document) {
     return isSwitchOn(stem + QString::number(document.Root.Root));
@@ -80,8 +80,6 @@ std::vector<kavrel::CardPayment> cardPaymentsOf(Document& document) {
     return payments;
 }
 
-bool anyLineHasVehicle(const DataSet& lines) { return lines.has("VEHICLEID") && lines.sum("VEHICLEID") > 0; }
-
 /// The invoice lines that these links put an amount on.
 std::vector<std::pair<int, int>> linesCharged(const DataSet& links) {
     std::vector<std::pair<int, int>> lines;
@@ -91,29 +89,6 @@ std::vector<std::pair<int, int>> linesCharged(const DataSet& links) {
                                links.valueAt(row, links["ITEMNO"]).toInt());
     }
     return lines;
-}
-
-QString calendarCaptionOf(Document& document) {
-    DataSet& header = document.qryMaster;
-    // The calendar names the invoices' kind; other documents go without a title.
-    static const QHash<int, QString> titles{{SalesInvoice, "Satış Faturası: "},
-                                            {PurchaseInvoice, "Satınalma Faturası : "}};
-    const QString title = titles.value(document.Root.Root);
-    if (!header.has("ACTNAME"))
-        return title;
-    return title + QStringList{header["RECEIPTNO"].AsString(), header["CURRTOTAL"].DisplayText(),
-                               header["CURRCODE"].AsString(), header["ACTNAME"].AsString()}
-                       .join(' ');
-}
-
-QString calendarTextOfLine(Document& order) {
-    const auto labelled = [](const Field& field, const char* tabs) {
-        return field.DisplayLabel + tabs + " : " + field.AsString();
-    };
-    QStringList text{labelled(order.headerCardName(), "\t"), labelled(order.qryMaster["RECEIPTNO"], "\t\t")};
-    for (const char* name : {"ITEMNO", "STOCKNO", "STOCKNAME", "QUANTITY"})
-        text << labelled(order.tmpDetail[name], "\t\t");
-    return text.join('\r');
 }
 
 } // namespace
@@ -244,22 +219,10 @@ DocumentDraft TfrmFISPARAMIKTARCLASS::draft() {
     addLinks(document, tmpPDeliveryTrans, "PDELIVERYTRANS");
     requireEmptyForDraft(tmpBakimTrans);
     document.eDocumentSeries = eDocumentSeriesOf(*this);
-    // The production deliveries that the stored document shipped are ready again, unless it still ships them.
-    QStringList shipped;
-    if (document.id > 0)
-        for (const Values& row : db().select("SELECT RECEIPTID FROM PDELIVERYTRANS WHERE" + CompanyPeriodCond() +
-                                                 " AND ROOT = :ROOT AND ROOTID = :ID",
-                                             Root.Root, document.id)
-                                     .rows)
-            shipped << row.front().toString();
-    if (!shipped.isEmpty()) {
-        document.afterPosting = [shipped, screens = std::move(document.afterPosting)](const Record& stored) {
-            db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE" + CompanyPeriodCond() +
-                             " AND PDELIVERYID IN (" + shipped.join(',') + ")",
-                         readyToDeliver);
-            screens(stored);
-        };
-    }
+    if (const std::unique_ptr<TupMemoryData> serials = std::move(freeSerials_))
+        document.freeSerials = Record::allOf(*serials);
+    if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
+        document.accountDrivers = carriage_->drafted();
     if (kindHas(KindTrait::ScheduledByLine) && isSwitchOn("YESNO_SCHEDULERENABLED")) {
         for (Record& line : document.lines) {
             if (std::as_const(line)["DELIVERYDATE"].isNull())
@@ -278,84 +241,13 @@ void TfrmFISPARAMIKTARCLASS::draftPosting(DocumentDraft& document) {
 /// The save has numbered, written and posted the document, and made its reservations.
 void TfrmFISPARAMIKTARCLASS::writeWithDraft() {
     TfrmFISPARACLASS::writeWithDraft();
-    noteInCalendar();
-    noteLinesInCalendar();
-    writeFreeSerials();
-    // What follows works on the lines as the save stored them; the invoice links it reads as stored where it needs
-    // them.
-    keepLinesAsStored();
     writeWithDocument();
 }
 
-void TfrmFISPARAMIKTARCLASS::writeFreeSerials() {
-    if (const std::unique_ptr<TupMemoryData> freeSerials = std::move(freeSerials_)) {
-        SerbestStokSeriKayit(qryMaster["TRANSDATE"].AsDateTime(), Root.Root, documentId(), accountId(),
-                             qryMaster["RECEIPTNO"].AsString(), *freeSerials);
-    }
-}
-
-void TfrmFISPARAMIKTARCLASS::writeWithDocument() {
-    // The production deliveries that the document ships are taken: none but those that the screen gave its draft.
-    if (!tmpPDeliveryTrans.IsEmpty())
-        db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
-                         " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
-                         " AND ROOT = :ROOT AND ROOTID = :ID)",
-                     dispatchedDelivery, Root.Root, documentId());
-    if (vehicleTracking && kindHas(KindTrait::TracksVehicles)) {
-        if (anyLineHasVehicle(qryDetail))
-            vehicleTracking->AracTakipKayit(qryMaster, qryDetail, Root.Root);
-        else
-            vehicleTracking->AracTakipKayitSil(qryMaster, Root.Root);
-    }
-    if (subcontracting && kindHas(KindTrait::ReceivesSubcontractedWork))
-        subcontracting->consumeMaterials(asRecord());
-    if (carriage_ && kindHas(KindTrait::KeepsAccountDrivers))
-        carriage_->SaveAccountDrivers();
-    if (linkedRequests) {
-        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, false);
-        linkedRequests->settleAfterSave(asRecord(), tmpBagliTalepler);
-    }
-    UpdateButce(Root.Root, documentId(), false, true);
-}
-
-namespace {
-
-/// The budgets of the request lines whose offers became lines of the order, or, through its order and dispatch,
-/// lines of the invoice.
-QList<int> budgetsOfRequestsBehind(int root, int documentId) {
-    const QString toOffer = R"(
-        SELECT DISTINCT R.BUDGETID FROM REQUESTITEM R
-        JOIN REQUESTTRANS RT ON RT.COMPANYID = R.COMPANYID AND RT.RECEIPTID = R.RECEIPTID AND RT.ITEMNO = R.ITEMNO
-            AND RT.ROOT = 213
-        JOIN PURCHTRANS PT ON PT.COMPANYID = RT.COMPANYID AND PT.RECEIPTID = RT.ROOTID AND PT.ITEMNO = RT.ROOTRECEIPTITEMNO)";
-    const QString toDocument =
-        root == PurchaseOrder ? QString(" WHERE PT.ROOT = :ROOT AND PT.ROOTID = :ID AND") : QString(R"(
-        JOIN ORDERSTRANS OT ON OT.COMPANYID = PT.COMPANYID AND OT.RECEIPTID = PT.ROOTID AND OT.ITEMNO = PT.ROOTRECEIPTITEMNO
-        JOIN DELIVERYTRANS DT ON DT.COMPANYID = OT.COMPANYID AND DT.RECEIPTID = OT.ROOTID AND DT.ITEMNO = OT.ROOTRECEIPTITEMNO
-        WHERE DT.ROOT = :ROOT AND DT.ROOTID = :ID AND)");
-    QList<int> budgets;
-    for (const Values& row :
-         db().select(toOffer + toDocument + AliasCompanyPeriodCond("R") + " AND ISNULL(R.BUDGETID, 0) <> 0", root,
-                     documentId)
-             .rows)
-        budgets << row.at(0).toInt();
-    return budgets;
-}
-
-} // namespace
-
 void TfrmFISPARAMIKTARCLASS::UpdateButce(int VRoot, int VFisRef, bool VExit, bool RunQuery) {
-    if (!TfrmSatinalmaTalepleri::budgetApprovalsOn() || (VRoot != PurchaseInvoice && VRoot != PurchaseOrder) ||
-        !requestBudgets)
+    if (!TfrmSatinalmaTalepleri::budgetApprovalsOn() || !RunQuery || VExit)
         return;
-    const QString ofDocument = CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID";
-    if (!TableHasRecord("ORDERSTRANS", ofDocument, {VRoot, VFisRef}) &&
-        !TableHasRecord("DELIVERYTRANS", ofDocument, {VRoot, VFisRef}))
-        return;
-    if (!RunQuery || VExit)
-        return;
-    for (const int budget : budgetsOfRequestsBehind(VRoot, VFisRef))
-        requestBudgets->UpdateButce(budget);
+    updateBudgetsOfRequestsBehind(VRoot, VFisRef);
 }
 
 /// What was bought or sold becomes the price of the list, or of the account's contract.
@@ -402,43 +294,6 @@ void TfrmFISPARAMIKTARCLASS::TransDosyalariniSil() {
     DeleteTransLinks(qryInvoiceTrans, "INVOICETRANS");
     for (const auto& [invoiceId, itemNo] : charged)
         UpdateStockTrans(invoiceId, itemNo);
-}
-
-// The calendar. An order has an entry for each line, any other document one for its due date.
-
-void TfrmFISPARAMIKTARCLASS::noteInCalendar() {
-    if (documentCalendar && !kindHas(KindTrait::ScheduledByLine)) {
-        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = Root.Root,
-                                                            .rootId = documentId(),
-                                                            .date = qryMaster["DUEDATE"].AsDateTime(),
-                                                            .caption = calendarCaptionOf(*this),
-                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
-    }
-}
-
-/// Each line of a document scheduled by line on its delivery date; a stored line that the document no longer has goes.
-void TfrmFISPARAMIKTARCLASS::noteLinesInCalendar() {
-    if (!documentCalendar || !kindHas(KindTrait::ScheduledByLine))
-        return;
-    for (int row = 0; row < qryDetail.rowCount(); ++row) {
-        const Value itemNo = qryDetail.valueAt(row, qryDetail["ITEMNO"]);
-        if (tmpDetail.findRow("ITEMNO", {itemNo}) < 0)
-            documentCalendar->DeleteDocSchedulerEvents(Root.Root, documentId(), itemNo.toInt());
-    }
-    if (!isSwitchOn("YESNO_SCHEDULERENABLED"))
-        return;
-    const KeepPosition keep(tmpDetail);
-    tmpDetail.forEach([&] {
-        const Field& delivery = tmpDetail["DELIVERYDATE"];
-        documentCalendar->SaveDocSchedulerEvent(
-            qryMaster, {.root = Root.Root,
-                        .rootId = documentId(),
-                        .itemNo = tmpDetail["ITEMNO"].AsInteger(),
-                        .date = (delivery.IsNull() ? qryMaster["DELIVERYDATE"] : delivery).AsDateTime(),
-                        .caption = headerCardName().AsString() + " [Satış Sipariş]",
-                        .message = calendarTextOfLine(*this),
-                        .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
-    });
 }
 
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforeDelete() {

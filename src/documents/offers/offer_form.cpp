@@ -9,18 +9,15 @@
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
+#include "documents/offers/offer_interviews.h"
 #include "documents/orders/order_rules.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
 namespace {
 
-/// `CRMOFFERSTATUS` of an interview.
-enum InterviewOffer { OfferAwaited = 2550201, OfferMade = 2550202 };
-
 class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
     int EskiStatus = StatusOpen;
-    int CRMInterViewId = 0; ///< the interview that the offer was made from when the edit began
     bool inBatches_ = false;
 
     bool sells() const { return kindHas(KindTrait::Sale); }
@@ -111,12 +108,6 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         qryMaster["PAYMENTTYPE"].Clear();
         if (qryMaster["DELIVERYDATE"].IsNull())
             qryMaster["DELIVERYDATE"] = qryMaster["TRANSDATE"];
-        CRMInterViewId = 0;
-    }
-
-    void qryMasterBeforeEdit() override {
-        TfrmFISPARAMIKTARCLASS::qryMasterBeforeEdit();
-        CRMInterViewId = qryMaster["CRMINTERVIEWID"].AsInteger();
     }
 
     /// The base offers the header the open and closed statuses; a purchase offer may be rejected too.
@@ -160,30 +151,10 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
 
-    /// The interview that the offer answers knows that it has been made.
-    void writeWithDocument() override {
-        TfrmFISPARAMIKTARCLASS::writeWithDocument();
-        followInterview(false);
-    }
-
+    /// A deleted offer's interview awaits one again.
     void withdrawDocument() override {
-        followInterview(true);
+        interviewAwaitsOffer(qryMaster["CRMINTERVIEWID"].AsInteger());
         TfrmFISPARAMIKTARCLASS::withdrawDocument();
-    }
-
-    void followInterview(bool deleting) {
-        const auto mark = [](int interview, int state) {
-            db().execute("UPDATE CRMINTERVIEW SET CRMOFFERSTATUS = :STATE WHERE " + CompanyCond() +
-                             " AND CRMINTERVIEWID = :ID",
-                         state, interview);
-        };
-        const int now = qryMaster["CRMINTERVIEWID"].AsInteger();
-        // A deleted offer is the one stored, whichever offer was edited last.
-        const int before = deleting ? now : CRMInterViewId;
-        if (before > 0)
-            mark(before, OfferAwaited);
-        if (!deleting && now > 0)
-            mark(now, OfferMade);
     }
 
     void MainPopupMenuOnPopup() override {

@@ -18,4 +18,9 @@ public:
 };
 inline Port<RequestBudgets> requestBudgets{"Talep bütçeleri"};
 
+/// The budgets of the request lines whose offers became lines of the purchase order, or, through its order and
+/// dispatch, lines of the purchase invoice, worked out again (`RequestBudgets::UpdateButce`); nothing for another
+/// kind, for a document that takes no order or dispatch lines, or in a program without request budgets.
+void updateBudgetsOfRequestsBehind(int kind, int documentId);
+
 } // namespace kavrel

@@ -113,7 +113,8 @@ DocumentDraft loadDraft(int kind, int id) {
     draft.lines = Record::allOf(TupQuery(
         "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO", id));
     const Values ofDocument{kind, id};
-    for (const QString& table : sourceLinkTables()) {
+    // Beside the links to its sources, the production deliveries that it ships, which a change would lose else.
+    for (const QString& table : sourceLinkTables() + QStringList{"PDELIVERYTRANS"}) {
         std::vector<Record> rows = Record::allOf(
             TupQuery("SELECT * FROM " + table + " WHERE" + CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
                      kind, id));

@@ -2,6 +2,7 @@
 
 #include "platform/sql/value.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -182,6 +183,19 @@ struct DocumentDraft {
     /// number by STOCKSERIESID, whose status follows; an entry (ENTRYEXIT 1) of a serial number that the stock may not
     /// have yet names it by SERIESNO instead, with its DESCRIPTION1 to 4.
     std::vector<Record> serials;
+    /// Serial numbers that the lines issue of stocks that follow free serials, as the user typed them before the save
+    /// (ITEMNO of the line, STOCKID, SERIESNO, DESCRIPTION, STOCKSERIESID where it is known, WARRANTYSTART,
+    /// WARRANTYEND, DEPOTID): they replace the document's serial movements, and a number that the stock does not
+    /// know yet is registered. Empty for none.
+    std::vector<Record> freeSerials;
+    /// Of a kind that keeps the drivers of its account among the account's contacts (ACTCONTACTS): the account's own
+    /// drivers as the document leaves them, each with its TCNO, NAME and SURNAME and the ACTCONTACTID of a contact that
+    /// it is already, and the contacts that were taken off the list. Unset leaves the contacts as they are.
+    struct AccountDrivers {
+        std::vector<Record> drivers;
+        QList<int> gone;
+    };
+    std::optional<AccountDrivers> accountDrivers;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;
     /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK, an order's
@@ -213,10 +227,6 @@ struct DocumentDraft {
     /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
     /// its document (vehicles, prices passed on, ...), inside the save.
     std::function<void(const Record& header)> afterPosting;
-    /// Just before `afterPosting`, with the lines as written (their keys, numbers and amounts, with the columns of the
-    /// view that the change log reads them from): for a screen that works on its lines there as they are stored. The
-    /// save then leaves the draft's lines as they were given: the caller has them as written.
-    std::function<void(const DataSet& lines)> linesWritten;
     /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
     /// what is stored under its key (its lots).
     std::function<void(const TRootRecord& document)> postsItself;
@@ -253,8 +263,9 @@ struct DocumentDraft {
     std::optional<std::chrono::milliseconds> fiscalRegisterWait;
 };
 
-/// A stored document as a draft, to be changed and saved again: its header, lines, links, plan, lots, serials and
-/// note. Raises `Error` when it is not stored in the log-on's company and period.
+/// A stored document as a draft, to be changed and saved again: its header, lines, links (with the production
+/// deliveries that it ships), plan, lots, serials and note. Raises `Error` when it is not stored in the log-on's
+/// company and period.
 DocumentDraft loadDraft(int kind, int id);
 
 } // namespace kavrel

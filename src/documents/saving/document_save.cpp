@@ -216,8 +216,6 @@ public:
         if (root.AUTOACC)
             notePendingVoucher(root); // until the voucher that follows the commit is made
         runRules(&KindRules::afterPosting, &written);
-        if (draft.linesWritten)
-            draft.linesWritten(*lines);
         if (draft.afterPosting)
             draft.afterPosting(Record::of(*header));
     }
@@ -247,8 +245,7 @@ public:
         saved.written = written;
         draft.id = id;
         draft.header = saved.header;
-        if (!draft.linesWritten)
-            draft.lines = Record::allOf(*lines);
+        draft.lines = Record::allOf(*lines);
         draft.readEditDate = saved.header["EDITDATE"];
         return saved;
     }
@@ -1050,6 +1047,9 @@ private:
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
                 assign(*rows, row, false);
+                // The document's side is this document's, whatever document the row was read from.
+                (*rows)["ROOT"] = draft.kind;
+                (*rows)["ROOTID"] = id;
                 documentRules->fillLinkRow(*header, *rows, name, draft.kind);
                 if (!table.ownKey.isEmpty() && (*rows)[table.ownKey].AsInteger() == 0)
                     (*rows)[table.ownKey] = GetMaxId(name, table.ownKey);

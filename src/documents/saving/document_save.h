@@ -85,8 +85,8 @@ struct SavedDocument {
 
 /// Saves the draft, new or changed, by the sequence named above. A change stamps EDITDATE and EDITUSERID itself; other
 /// columns that the draft gives win over the save's own stamp. On success the draft holds what was stored: its `id`,
-/// its header's keys, number and totals, and its lines' ITEMNO (unless it takes them as written, `linesWritten`), so
-/// that a second call saves a change of it.
+/// its header's keys, number and totals, and its lines as stored (with their ITEMNO and amounts, and the columns of
+/// the view that the change log reads them from), so that a second call saves a change of it.
 SavedDocument saveDocument(DocumentDraft& draft);
 
 /// The movements of the stored document that the draft names (`kind`, `id`) made again, as its save makes them: with

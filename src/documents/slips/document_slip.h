@@ -284,11 +284,8 @@ protected:
     /// A level adds what it holds of the document; what the screen writes with it is `writeWithDraft`.
     virtual DocumentDraft draft();
     /// Inside the save of the draft, once the document is written and posted and the screen's record holds its key
-    /// and number: what the screen writes with it, which the save does not.
+    /// and number: what a screen still writes with it beside what the kind's rules write.
     virtual void writeWithDraft() {}
-    /// Inside `writeWithDraft`: the lines' query takes the lines as the save wrote them, or reads them where the save
-    /// wrote them without the columns of the query's view (a company that keeps no change log).
-    void keepLinesAsStored();
     /// The rows of a link table that the draft gives the save, with the table's name.
     void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);
     /// The rows of another table that the document is saved with, as `table` names them: given also when there are
@@ -404,12 +401,8 @@ private:
     OwnedPart<LineMenus> lineMenus_;
     TupQuery& qryDocumentType =
         ownQuery("qryDocumentType", "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID");
-    mutable quint64 documentTypeMark = 0;     ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
-    mutable DocumentType documentType_;       ///< as read from qryDocumentType
-    const DataSet* linesAsWritten_ = nullptr; ///< the save's lines, while `writeWithDraft` runs
-    bool linesKeptBySave_ = false;            ///< `keepLinesAsStored` kept them whole in the save that runs
-    /// Otherwise the save's lines as it stored them, taken before they go, for the screen to keep after the save.
-    std::vector<Record> linesAsStored_;
+    mutable quint64 documentTypeMark = 0; ///< of the rows of DOCUMENTTYPE, as qryDocumentType was read
+    mutable DocumentType documentType_;   ///< as read from qryDocumentType
     int typeLockedBy_ = 0; ///< the server process under whose lock the save read qryDocumentType with its number
 };
 

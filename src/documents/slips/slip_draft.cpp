@@ -10,8 +10,6 @@
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
 
-#include <QScopedValueRollback>
-
 namespace kavrel {
 namespace {
 
@@ -69,13 +67,10 @@ void draftRecordOf(TfrmupFisForm& slip, DocumentDraft& document) {
 void TfrmFISCLASS::store() {
     QStringList notices;
     StockFindings stockWarnings;
-    linesKeptBySave_ = false;
-    linesAsStored_.clear();
     lots_->askFollowingStocksOnce(mayWriteRowsFirst());
     const auto forgetStocks = qScopeGuard([this] {
         lots_->forgetFollowingStocks();
         typeLockedBy_ = 0;
-        linesAsStored_.clear();
     });
     try {
         storeThrough([&] {
@@ -99,11 +94,7 @@ void TfrmFISCLASS::store() {
                 for (Record& row : rows)
                     kept.push_back(std::move(row).columns());
             };
-            // Kept whole while the save wrote, the lines are those that it stored, and are kept again as they are;
-            // otherwise the screen keeps them as the save stored them.
-            keep(qryDetail, std::exchange(linesAsStored_, {}));
-            if (std::exchange(linesKeptBySave_, false))
-                stored.keptBySave.push_back(&qryDetail);
+            keep(qryDetail, std::move(document.lines));
             for (const TableRows& written : saved.written) {
                 if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster)
                     keep(*query, written.rows);
@@ -122,17 +113,6 @@ void TfrmFISCLASS::store() {
     showStockWarnings(stockWarnings, Root.Root, documentId());
     for (const QString& notice : notices)
         MsgUyar(notice);
-}
-
-void TfrmFISCLASS::keepLinesAsStored() {
-    const bool whole = linesAsWritten_ && std::ranges::all_of(qryDetail.Fields(), [&](const Field* field) {
-                           return field->FieldKind != fkData || linesAsWritten_->FindField(field->FieldName());
-                       });
-    linesKeptBySave_ = whole;
-    if (whole)
-        qryDetail.keepRowsAsStored(*linesAsWritten_, true);
-    else
-        qryDetail.Requery();
 }
 
 bool TfrmFISCLASS::holdsTypeAsStored(const Record& stored) const {
@@ -162,7 +142,6 @@ DocumentDraft TfrmFISCLASS::draft() {
     addLinks(document, tmpDeliveryTrans, "DELIVERYTRANS");
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     draftLots(document);
-    document.beforePosting = lots_->subcontractLots();
     document.serials = serials_->drafted(document.header, document.lines);
     // The order of the save, from what the screen asked of the lines' stocks already.
     if (document.id == 0 && tmpDetail.has("STOCKID") && !tmpDetail.IsEmpty() &&
@@ -172,14 +151,9 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
         completeDraftedCrates(*this, document.links.back());
     requireEmptyForDraft(tmpFasonTrans);
-    auto written = std::make_shared<const DataSet*>(nullptr);
-    document.linesWritten = [written](const DataSet& lines) { *written = &lines; };
-    document.afterPosting = [this, written](const Record& stored) {
+    document.afterPosting = [this](const Record& stored) {
         writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
-        const QScopedValueRollback lines(linesAsWritten_, *written);
         writeWithDraft();
-        if (!linesKeptBySave_ && *written)
-            linesAsStored_ = Record::allOf(**written);
     };
     return document;
 }

@@ -47,11 +47,6 @@ public:
     /// that enters lots, in their line's warehouse, and the exits of the lines that `linesWeighingExits` names, each
     /// line whose lots do not add up to it marked "lots differ" with its `header`.
     std::vector<Record> drafted(Record& header, std::vector<Record>& lines) const;
-    /// The step of a save from the draft that sends each stock line of a subcontracting dispatch whose type merges
-    /// lots to the subcontractors' warehouse as one lot of its own, numbered after the document and the line; none for
-    /// other documents. It runs once the document is numbered and its lines are stored,
-    /// after the stock check: nothing of ours is taken by that lot.
-    std::function<void(int id)> subcontractLots() const;
 
 private:
     void startRow();

@@ -1,7 +1,11 @@
+#include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "forms/cards/card_form.h"
 #include "platform/data/database.h"
+#include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/invoices/written_by_code.h"
@@ -29,6 +33,10 @@ struct SameDocument {
     int payment = 5001;
     std::function<void(Screen)> pays = {};
     bool byCard = false;
+    /// What the lines are taken from, stored before the document.
+    std::function<void()> sources = {};
+    /// The rows that taking the lines over gives the screen's link tables, by the tables' names.
+    std::vector<std::pair<QString, Record>> taken = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
@@ -73,6 +81,8 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         setSwitch("YESNO_BONUS");
         insert("BONUSTRANS", {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
     }
+    if (document.sources)
+        document.sources();
     const QStringList before = savedDocumentRows();
     if (document.kind == 201)
         for (const TradeLine& line : document.goods)
@@ -93,6 +103,13 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     }
     for (const CardDriver::Entries& line : document.others)
         screen.addLine(line);
+    for (const auto& [table, row] : document.taken) {
+        auto& links = screen.card().get<DataSet>(table);
+        links.Append();
+        for (const auto& [column, value] : row.columns())
+            links[column] = value;
+        links.Post();
+    }
     screen.save();
     // A slip done starts the next one at once.
     ASSERT_TRUE(document.slipForm || !screen.editing());
@@ -126,6 +143,8 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
     } else {
         answer(Yes).to("Silmek");
+        if (!document.taken.empty())
+            answer(Yes).to("Kaydı Silmek"); // and though its lines were taken from elsewhere
         screen.remove();
     }
     prices.putBack();
@@ -139,6 +158,29 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
+
+/// A production delivery of 3 pens for the customer, ready to be shipped.
+void deliveryOfPens() {
+    CompanyTest::insert("PDELIVERY", {{"PDELIVERYID", 5},
+                                      {"PDELIVERYNO", "SV-1"},
+                                      {"TRANSDATE", ServerDate()},
+                                      {"ACTID", firm::Customer},
+                                      {"DEPOTIDEXIT", firm::MainDepot},
+                                      {"DELIVERYSTATUS", 15076}});
+    CompanyTest::insert("PDELIVERYITEM", {{"PDELIVERYID", 5}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 3}});
+}
+
+/// An approved purchase request of 10 pens, whose state its links give.
+void requestOfPens() {
+    CompanyTest::insert(
+        "REQUEST",
+        {{"RECEIPTID", 9}, {"RECEIPTNO", "322-00001"}, {"TRANSDATE", ServerDate()}, {"STATUS", 2}, {"APPROVE", true}});
+    CompanyTest::insert("REQUESTITEM",
+                        {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"STATUS", 2}});
+    TupMemoryData noted({{"RECEIPTID", ftInteger}, {"ITEMNO", ftInteger}});
+    noted.append({{"RECEIPTID", 9}, {"ITEMNO", 1}});
+    dnSetTalepReqStatus(noted);
+}
 
 /// The slip's payment window, paid in cash with change, with points and cash, or by two cards.
 void inCash(Screen window) {
@@ -168,23 +210,37 @@ SameDocument retailSlip(const char* name, const char* form, int code, int paymen
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
-    testing::Values(SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
-                    SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
-                    SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
-                    SameDocument{"PurchaseOfAnAsset", 201, "320.001", {{"KALEM", 1, 10}}, {asset}},
-                    SameDocument{"SalesDispatch", 102, "120.001", {{"KALEM", 3}}},
-                    SameDocument{"PurchaseDispatch", 202, "320.001", {{"KALEM", 3}}},
-                    SameDocument{"SalesOrder", 103, "120.001", {{"KALEM", 3}}},
-                    SameDocument{"PurchaseOrder", 203, "320.001", {{"KALEM", 3}}},
-                    SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
-                    SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
-                    SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
-                    SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}},
-                    SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
-                    retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
-                    retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
-                    retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
-                    retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000)),
+    testing::Values(
+        SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
+        SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
+        SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
+        SameDocument{"PurchaseOfAnAsset", 201, "320.001", {{"KALEM", 1, 10}}, {asset}},
+        SameDocument{"SalesDispatch", 102, "120.001", {{"KALEM", 3}}},
+        SameDocument{"PurchaseDispatch", 202, "320.001", {{"KALEM", 3}}},
+        SameDocument{"SalesOrder", 103, "120.001", {{"KALEM", 3}}},
+        SameDocument{"PurchaseOrder", 203, "320.001", {{"KALEM", 3}}},
+        SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
+        SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
+        SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
+        SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}}, SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
+        retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
+        retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
+        retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
+        retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000),
+        SameDocument{.name = "DispatchOfAProductionDelivery",
+                     .kind = 102,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = deliveryOfPens,
+                     .taken = {{"tmpPDeliveryTrans",
+                                {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "PurchaseDispatchOfARequest",
+                     .kind = 202,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = requestOfPens,
+                     .taken = {{"tmpTalepTrans",
+                                {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -102,23 +102,13 @@ class TfrmCariDekont final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    /// The note moves its accounts itself, from its lines as stored; its voucher follows the commit on the screen.
+    /// The note moves its accounts by its kind's rule, from its lines as stored; its voucher follows the commit on the
+    /// screen.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.posting = PostingMode::None;
         document.makesVoucher = false;
         document.documentNoFromNumber = true;
         return document;
-    }
-
-    void writeWithDraft() override {
-        TfrmFISCLASS::writeWithDraft();
-        if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-            qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
-        qryDetail.Requery();
-        amounts.describe(Root);
-        if (!isCancelled())
-            amounts.post(Root, movement::Note);
     }
 
     void afterSaveCommitted() override {

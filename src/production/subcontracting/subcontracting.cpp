@@ -36,16 +36,15 @@ class ProductionSubcontracting final : public Subcontracting {
     }
 
     /// Within the save, after the dispatch's own movements.
-    void consumeMaterials(const ItemDocumentRecord& document) override {
-        if (document.kind != PurchaseDispatch)
+    void consumeMaterials(int kind, int id, const DataSet& header, const DataSet& storedLines) override {
+        if (kind != PurchaseDispatch)
             return;
-        const DataSet& header = document.header;
         // The by-products of an earlier save of the same dispatch are replaced.
         db().execute("DELETE FROM STOCKTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID AND "
                      "ISNULL(ROOTRECEIPTITEMNO, 0) = 0 AND TRANSTYPE = :TYPE",
-                     session().CompanyId, PurchaseDispatch, document.id, PurchaseDispatchMovement);
+                     session().CompanyId, PurchaseDispatch, id, PurchaseDispatchMovement);
         MovementRows rows("STOCK");
-        for (DataRow line : document.storedLines.rows()) {
+        for (DataRow line : storedLines.rows()) {
             const int tree = line["PPROTREEID"].AsInteger();
             if (tree <= 0)
                 continue;
@@ -76,7 +75,7 @@ class ProductionSubcontracting final : public Subcontracting {
                              {"VATTOTAL", line["VATTOTAL"].value()},
                              {"GLBALERTID", line["GLBALERTID"].value()},
                              {"DESCRIPTION", product["STOCKNAME"].value()},
-                             {"ROOTID", document.id},
+                             {"ROOTID", id},
                              {"ACTID", header["ACTID"].value()},
                              {"DEPOTID", depot >= 1 ? depot : line["DEPOTID"].AsInteger()},
                              {"ROOTRECEIPTITEMNO", 0},

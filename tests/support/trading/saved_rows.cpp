@@ -10,44 +10,15 @@ namespace kavrel {
 namespace {
 
 /// The tables that the save of a document writes, or changes the cards of.
-const QStringList writtenTables{"INVOICE",
-                                "INVOICEITEM",
-                                "DELIVERY",
-                                "DELIVERYITEM",
-                                "ORDERS",
-                                "ORDERSITEM",
-                                "STOCKRECEIPT",
-                                "STOCKRECEIPTITEM",
-                                "STOCKTRANS",
-                                "ACTTRANS",
-                                "CASHTRANS",
-                                "BANKTRANS",
-                                "EXPREVTRANS",
-                                "COSTTRANS",
-                                "BONUSTRANS",
-                                "FIXTURE",
-                                "DCPLAN",
-                                "NOTES",
-                                "ACCRECEIPT",
-                                "ACCRECEIPTITEM",
-                                "STOCKLOTSTRANS",
-                                "STOCKSERIESTRANS",
-                                "DELIVERYTRANS",
-                                "ORDERSTRANS",
-                                "INVOICETRANS",
-                                "INVOICEPAYMENTBANK",
-                                "STOCKPRICE",
-                                "ACTRECEIPT",
-                                "ACTRECEIPTITEM",
-                                "CASHRECEIPT",
-                                "CASHRECEIPTITEM",
-                                "BANKRECEIPT",
-                                "BANKRECEIPTITEM",
-                                "PUBLICRECEIPT",
-                                "PUBLICRECEIPTITEM",
-                                "ACTPASS",
-                                "ACTPASSITEM",
-                                "WORKERTRANS"};
+const QStringList writtenTables{
+    "INVOICE",      "INVOICEITEM",        "DELIVERY",       "DELIVERYITEM",      "ORDERS",         "ORDERSITEM",
+    "STOCKRECEIPT", "STOCKRECEIPTITEM",   "STOCKTRANS",     "ACTTRANS",          "CASHTRANS",      "BANKTRANS",
+    "EXPREVTRANS",  "COSTTRANS",          "BONUSTRANS",     "FIXTURE",           "DCPLAN",         "NOTES",
+    "ACCRECEIPT",   "ACCRECEIPTITEM",     "STOCKLOTSTRANS", "STOCKSERIESTRANS",  "DELIVERYTRANS",  "ORDERSTRANS",
+    "INVOICETRANS", "INVOICEPAYMENTBANK", "STOCKPRICE",     "PDELIVERY",         "PDELIVERYTRANS", "REQUEST",
+    "REQUESTITEM",  "REQUESTTRANS",       "ACTRECEIPT",     "ACTRECEIPTITEM",    "CASHRECEIPT",    "CASHRECEIPTITEM",
+    "BANKRECEIPT",  "BANKRECEIPTITEM",    "PUBLICRECEIPT",  "PUBLICRECEIPTITEM", "ACTPASS",        "ACTPASSITEM",
+    "WORKERTRANS"};
 
 /// What differs by nature between two saves of one document: its keys and numbers, and when and by whom.
 bool differsByNature(const QString& table, const QString& column) {

@@ -200,23 +200,12 @@ TEST_F(DocumentSave, ANewDocumentIsStoredUnderTheKeyThatItsCallerDrewBeforeTheSa
     EXPECT_EQ(count("DELIVERYITEM", QString("RECEIPTID = %1").arg(drawn)), 1);
 }
 
-TEST_F(DocumentSave, ADraftHasItsLinesBackAsStoredUnlessItTakesThemAsWritten) {
+TEST_F(DocumentSave, ADraftHasItsLinesBackAsStored) {
     DocumentDraft given = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
     saveDocument(given);
     ASSERT_EQ(given.lines.size(), 2u);
     EXPECT_EQ(given.lines[1]["ITEMNO"].toInt(), 2) << "numbered as stored";
     EXPECT_DOUBLE_EQ(given.lines[1]["TOTAL"].toDouble(), 50);
-
-    DocumentDraft taken = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
-    QStringList written;
-    taken.linesWritten = [&](const DataSet& lines) {
-        for (int row = 0; row < lines.rowCount(); ++row)
-            written << lines.valueAt(row, lines["ITEMNO"]).toString();
-    };
-    saveDocument(taken);
-    EXPECT_EQ(written, QStringList({"1", "2"}));
-    ASSERT_EQ(taken.lines.size(), 2u);
-    EXPECT_EQ(taken.lines[1], lineOf(firm::Notebook, 2, 25)) << "left as it was given";
 }
 
 TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
@@ -392,9 +381,9 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
         << "what the change replaces, as deleted, under the screen's names";
 }
 
-/// A debit/credit note moves its accounts itself, after the save has stored its lines; a change takes back what the
-/// stored note moved.
-TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberWithoutMovementsOfTheSavesOwnAndAChangeTakesBackItsMovements) {
+/// A debit/credit note moves its accounts by its kind's rule, from its lines as stored, whatever its draft says of its
+/// posting; a change moves them anew, and a cancelled note moves nothing.
+TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberAndMovesItsAccountsByItsKindsRule) {
     addDefaultDocumentType(414, "Dekont");
     DocumentDraft note{.kind = 414, .posting = PostingMode::None, .documentNoFromNumber = true};
     note.header = {{"TRANSDATE", ServerDate()}, {"RECEIPTTYPE", typeOf(414)}};
@@ -404,16 +393,17 @@ TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberWithoutMovementsOfTheSavesOwnAnd
                 ElementsAre("414-00001|414-00001|414"));
     EXPECT_THAT(rows("SELECT ITEMNO, ACTID, DEBIT, CREDIT FROM ACTRECEIPTDCITEM ORDER BY ITEMNO"),
                 ElementsAre("1|61|300.00|0.00", "2|0|0.00|300.00"));
-    EXPECT_EQ(count("ACTTRANS"), 0);
+    const auto moved = [] { return rows("SELECT ACTID, DEBIT, TRANSTYPE, ROOTRECEIPTITEMNO FROM ACTTRANS"); };
+    EXPECT_THAT(moved(), ElementsAre("61|300.00|3545|1")) << "only the line of an account";
 
-    // What the screen posted of the stored note.
-    insert("ACTTRANS", {{"ACTID", firm::Customer}, {"ROOT", 414}, {"ROOTID", saved.id}, {"DEBIT", 300}});
     DocumentDraft change = loadDraft(414, saved.id);
-    change.posting = PostingMode::None;
     change.lines[0]["DEBIT"] = 250;
     saveDocument(change);
-    EXPECT_EQ(count("ACTTRANS"), 0);
     EXPECT_THAT(rows("SELECT DEBIT FROM ACTRECEIPTDCITEM WHERE ITEMNO = 1"), ElementsAre("250.00"));
+    EXPECT_THAT(moved(), ElementsAre("61|250.00|3545|1")) << "moved anew, not added";
+    change.header["STATUS"] = 4;
+    saveDocument(change);
+    EXPECT_EQ(count("ACTTRANS"), 0);
 }
 
 /// An accounting voucher, whose TRANSTYPE is its own type, takes the number of its own rule, and the rule's next one in
@@ -1817,7 +1807,7 @@ TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfIts
     EXPECT_EQ(onHand("DEFTER"), 62);
 }
 
-/// What the rules of a screen of transfers that numbers, completes and posts its slips by steps of its own were asked.
+/// What the rules of a screen of offers that numbers, completes and posts its documents by steps of its own saw.
 struct OwnStepsSeen {
     QStringList numbersAsked;
     QStringList postings; ///< the key and the lines that the posting saw
@@ -1833,70 +1823,63 @@ constexpr int ownStepsForm = 99001;
 const KindRulesRegistration ownSteps{{
     .formCode = ownStepsForm,
     .number =
-        [](const QString& taken, const DocumentInSave& slip) {
+        [](const QString& taken, const DocumentInSave& offer) {
             ownStepsSeen().numbersAsked << taken;
-            return taken.isEmpty() ? "T-" + slip.header["DEPOTIDEXIT"].AsString() : taken + "-1";
+            return taken.isEmpty() ? "T-" + offer.header["ACTID"].AsString() : taken + "-1";
         },
     .beforeHeader =
-        [](const DocumentInSave& slip) {
-            if (slip.header["DESCRIPTION"].AsString() == "kapalı")
-                throw SaveRefused("Depo kapalı.");
-            slip.header["DOCUMENTNO"] = slip.header["RECEIPTNO"].AsString() + "/" + slip.header["RECEIPTID"].AsString();
+        [](const DocumentInSave& offer) {
+            if (offer.header["DESCRIPTION"].AsString() == "kapalı")
+                throw SaveRefused("Teklif kapalı.");
+            offer.header["DOCUMENTNO"] =
+                offer.header["RECEIPTNO"].AsString() + "/" + offer.header["RECEIPTID"].AsString();
         },
     .posts =
-        [](const TRootRecord& slip, const DocumentInSave& in) {
-            ownStepsSeen().postings << QString("%1|%2").arg(slip.RootId).arg(in.lines.rowCount());
-            postTransfer(slip, true, {});
+        [](const TRootRecord& offer, const DocumentInSave& in) {
+            ownStepsSeen().postings << QString("%1|%2|%3").arg(offer.RootId).arg(offer.RootNo).arg(in.lines.rowCount());
         },
 }};
 
 /// A kind's rules number the document by their own rule with the books held, give the header what needs its number
-/// and key just before it is written, and make its movements; a refusal there leaves nothing.
+/// and key just before it is written, and make its movements from the document as written; a refusal there leaves
+/// nothing.
 TEST_F(DocumentSave, AKindsOwnStepsNumberTheDocumentCompleteItsHeaderWithItsKeyAndMakeItsMovements) {
     ownStepsSeen() = {};
-    const auto transferOf = [](double quantity, const QString& number = {}) {
-        DocumentDraft transfer{.kind = 304, .formCode = ownStepsForm, .posting = PostingMode::Own};
-        transfer.makesVoucher = false;
-        transfer.header = {{"TRANSDATE", ServerDate()},
-                           {"RECEIPTNO", number},
-                           {"DEPOTIDEXIT", firm::MainDepot},
-                           {"DEPOTIDENTRY", firm::BranchDepot}};
-        transfer.lines = {{{"STOCKID", firm::Pen},
-                           {"QUANTITY", quantity},
-                           {"DEPOTIDEXIT", firm::MainDepot},
-                           {"DEPOTIDENTRY", firm::BranchDepot}}};
-        return transfer;
+    const auto offerOf = [](const QString& number = {}) {
+        DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 1, 25}});
+        offer.formCode = ownStepsForm;
+        offer.posting = PostingMode::Own;
+        offer.header.set("RECEIPTNO", number);
+        return offer;
     };
-    DocumentDraft first = transferOf(3);
+    DocumentDraft first = offerOf();
     const SavedDocument drawn = saveDocument(first);
-    EXPECT_EQ(drawn.number, "T-31");
+    EXPECT_EQ(drawn.number, "T-61");
     EXPECT_TRUE(drawn.notices.isEmpty());
-    DocumentDraft second = transferOf(1, "T-31");
+    DocumentDraft second = offerOf("T-61");
     const SavedDocument replaced = saveDocument(second);
-    EXPECT_EQ(replaced.number, "T-31-1");
+    EXPECT_EQ(replaced.number, "T-61-1");
     EXPECT_EQ(replaced.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
-    EXPECT_EQ(ownStepsSeen().numbersAsked, (QStringList{"", "T-31"}));
-    EXPECT_THAT(rows("SELECT RECEIPTID, RECEIPTNO, DOCUMENTNO FROM STOCKTRANSREC ORDER BY RECEIPTID"),
-                ElementsAre(QString("%1|T-31|T-31/%1").arg(drawn.id), QString("%1|T-31-1|T-31-1/%1").arg(replaced.id)));
-    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 4);
+    EXPECT_EQ(ownStepsSeen().numbersAsked, (QStringList{"", "T-61"}));
+    EXPECT_THAT(rows("SELECT RECEIPTID, RECEIPTNO, DOCUMENTNO FROM SALESOFFER ORDER BY RECEIPTID"),
+                ElementsAre(QString("%1|T-61|T-61/%1").arg(drawn.id), QString("%1|T-61-1|T-61-1/%1").arg(replaced.id)));
 
-    DocumentDraft change = loadDraft(304, drawn.id);
+    DocumentDraft change = loadDraft(111, drawn.id);
     change.formCode = ownStepsForm;
     change.posting = PostingMode::Own;
-    change.makesVoucher = false;
-    change.lines[0]["QUANTITY"] = 5;
+    change.lines.pop_back();
     saveDocument(change);
     EXPECT_EQ(ownStepsSeen().numbersAsked.size(), 2) << "a change that keeps its number is not numbered again";
-    EXPECT_EQ(ownStepsSeen().postings, (QStringList{QString("%1|1").arg(drawn.id), QString("%1|1").arg(replaced.id),
-                                                    QString("%1|1").arg(drawn.id)}));
-    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 6);
+    EXPECT_EQ(ownStepsSeen().postings,
+              (QStringList{QString("%1|T-61|2").arg(drawn.id), QString("%1|T-61-1|2").arg(replaced.id),
+                           QString("%1|T-61|1").arg(drawn.id)}));
 
-    DocumentDraft refused = transferOf(2);
+    DocumentDraft refused = offerOf();
     refused.header.set("DESCRIPTION", "kapalı");
     EXPECT_THROW(saveDocument(refused), SaveRefused);
-    EXPECT_EQ(count("STOCKTRANSREC"), 2);
-    EXPECT_EQ(count("STOCKTRANSRECITEM"), 2);
-    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 94);
+    EXPECT_EQ(count("SALESOFFER"), 2);
+    EXPECT_EQ(count("SALESOFFERITEM"), 3);
+    EXPECT_EQ(ownStepsSeen().postings.size(), 3) << "refused before its posting";
 }
 
 /// A vehicle slip is of no kind that movements come from: the draft names its table, and the number that it takes with
