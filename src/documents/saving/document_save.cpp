@@ -263,7 +263,7 @@ public:
             }
         };
         step("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + tableProcedureOf(tables.header) + "\r",
-             [&] { documentRules->runTableProcedure(tables.header, header); });
+             [&] { runProcedureOfSave(tables.header, header); });
         if (saved.makesVoucher) {
             root.TableMaster = &header;
             root.TableDetail = &lines;
@@ -1206,6 +1206,11 @@ void postAgain(DocumentDraft& draft) {
     DocumentSave save(draft);
     save.check();
     inTransaction([&] { save.postAgain(); });
+}
+
+void runProcedureOfSave(const QString& table, const DataSet& header) {
+    const DocumentWriting writing;
+    documentRules->runTableProcedure(table, header);
 }
 
 void afterDocumentCommit(SavedDocument& saved) {

@@ -101,4 +101,9 @@ void postAgain(DocumentDraft& draft);
 /// committed.
 void afterDocumentCommit(SavedDocument& saved);
 
+/// The procedure that the company wrote to follow the save of a document of the table (`VE_<TABLE>PROC`), the last
+/// step of the save, for a screen that commits its save itself: what the procedure writes is the save's. Raises its
+/// failure; the document stays stored.
+void runProcedureOfSave(const QString& table, const DataSet& header);
+
 } // namespace kavrel

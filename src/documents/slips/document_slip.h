@@ -228,6 +228,7 @@ public:
 
 protected:
     void countInBudgets(const QString& table, bool counted) override;
+    void runSavedProcedure(const QString& procedure) override;
 
     // The captions by which `group()` and `page()` add to the standard layout
     static constexpr auto documentGroup = "Evrak Bilgileri"; ///< EDTRECEIPTTYPE, EDTTRANSDATE, EDTNO

@@ -10,6 +10,7 @@
 #include "documents/links/source_links.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/document_marks.h"
+#include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_crates.h"
@@ -206,6 +207,14 @@ void TfrmFISCLASS::countInBudgets(const QString& table, bool counted) {
         markDocument(table, documentId(), {{"MULTIPLIER", counted ? 1 : 0}});
     else
         TfrmupFisForm::countInBudgets(table, counted);
+}
+
+void TfrmFISCLASS::runSavedProcedure(const QString& procedure) {
+    // The procedure of the view that the document is read from is the last step of the document's save.
+    if (MasterTblName.startsWith("VE_", Qt::CaseInsensitive))
+        runProcedureOfSave(MasterTblName.mid(3), qryMaster);
+    else
+        TfrmupFisForm::runSavedProcedure(procedure);
 }
 
 void TfrmFISCLASS::btnVazgecClick() {

@@ -1182,6 +1182,9 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     });
     {
         const LinesCopied copied(invoice);
+        // What the procedure writes to the lines is the last step of their save, which the guard lets by.
+        guardDocumentWrites(true);
+        const QScopeGuard unguarded([] { guardDocumentWrites(false); });
         invoice.save();
         EXPECT_EQ(copied.count, 4) << "after the procedure, and again after the change on the screen";
     }

@@ -262,6 +262,9 @@ protected:
     virtual void beforeWriting() {}
     virtual void writeWithRecord() {}
     virtual void afterSaveCommitted() {}
+    /// Runs the procedure that the company wrote to follow the save of the record (its table's name and PROC), once
+    /// the save is committed.
+    virtual void runSavedProcedure(const QString& procedure);
     virtual void saveRolledBack() {}
     virtual void afterSave() {}
     /// Stores the record with all that goes with it, once the questions are answered: by default in the form's own

@@ -655,10 +655,12 @@ void TfrmUpKartForm::RollBackTrans() {
     SetButtons();
 }
 
+void TfrmUpKartForm::runSavedProcedure(const QString& procedure) { runTableProcedure(procedure, qryMaster); }
+
 void TfrmUpKartForm::RunSqlProcedure() {
     const QString procedure = MasterTblName + "PROC";
     try {
-        runTableProcedure(procedure, qryMaster);
+        runSavedProcedure(procedure);
     } catch (const Error& error) {
         MsgUyar("Sql Procedure Çalıştırmada Hata. Procedure İsmi : " + procedure + "\r" + error.message());
     }
