@@ -2,6 +2,7 @@
 
 #include "core/data/transactions.h"
 #include "platform/data/database.h"
+#include "platform/data/document_writes.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/error.h"
 
@@ -61,6 +62,9 @@ int convertOldLira(int companyId) {
         "INFORMATION_SCHEMA.COLUMNS WHERE COLUMN_NAME = 'COMPANYID') ORDER BY C.TABLE_NAME");
     int changed = 0;
     inTransaction([&] {
+        // The old lira's code gives way to the lira's in every table of the company, documents among them, as a
+        // maintenance of its data: no document is saved again, and each keeps all else it holds.
+        const DocumentWriting maintenance;
         for (const Values& table : tables.rows)
             changed += db().execute("UPDATE " + table[0].toString() +
                                         " SET CURRCODE = 'TL' WHERE CURRCODE = 'YTL' AND COMPANYID = :COMPANY",

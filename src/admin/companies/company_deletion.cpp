@@ -4,6 +4,7 @@
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/screens/rights.h"
+#include "platform/data/document_writes.h"
 
 namespace kavrel {
 namespace {
@@ -72,6 +73,9 @@ void deleteWithAllData(int id) {
         if (hasPeriod(id))
             throw Error("Bu Şirketin Dönemleri Mevcut. Silemezsiniz");
         period ? deletePeriodExtras(id) : deleteCompanyExtras(id);
+        // Every row of the company or period goes with it, documents among them, as a maintenance of the companies:
+        // none of them is withdrawn, since nothing of the company or period stays to take anything back from.
+        const DocumentWriting maintenance;
         for (const QString& source : dependentRows(period))
             db().execute("DELETE FROM " + source, id);
         unlinkAdministrator(id);
