@@ -1,7 +1,10 @@
 #include "admin/tests/administration_test.h"
 #include "platform/data/database.h"
+#include "platform/data/document_writes.h"
 #include "platform/ui/controls/list_box.h"
 #include "shell/menu/menu_library.h"
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -60,6 +63,9 @@ TEST_F(BalanceRepair, AFailedRepairKeepsTheOldBalancesAndClosesTheScreen) {
 }
 
 TEST_F(BalanceRepair, OldLiraBecomesLiraInTheCompanyOnly) {
+    // The documents' rows change too, as a maintenance of the company's data that the guard of their tables lets by.
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     Screen screen = chooseCompany();
     answer(Yes).to("Sistem YTL'den TL'ye dönecek.");
     expectMessage("İşlem Başarı ile Tamamlandı");

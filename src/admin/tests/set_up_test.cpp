@@ -5,7 +5,10 @@
 #include "core/screens/rights.h"
 #include "core/session/passwords.h"
 #include "core/settings/cipher.h"
+#include "platform/data/document_writes.h"
 #include "tests/support/company/company_test.h"
+
+#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -131,6 +134,9 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
 }
 
 TEST_F(CompanySetUp, DeletingTakesOnlyTheRowsOfThatPeriodOrCompany) {
+    // Its documents go with it, as a maintenance of the companies that the guard of their tables lets by.
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     const auto [id, period] = createCompany(company("AK"));
     const int accounts = count("ACC", ofCompany(CompanyId));
     db().execute(QString("CREATE TABLE USRVE_STOCK_301_%1 (STOCKID INT)").arg(id));
