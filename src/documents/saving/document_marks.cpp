@@ -1,6 +1,7 @@
 #include "documents/saving/document_marks.h"
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "platform/data/database.h"
 #include "platform/data/document_writes.h"
 #include "platform/os/error.h"
@@ -65,6 +66,18 @@ int markDocuments(const QString& table, const QString& condition, const Values& 
     const QStringList set = named(table, columns, false, values);
     values.insert(values.end(), parameters.begin(), parameters.end());
     return update(table, set, {'(' + condition + ')'}, values);
+}
+
+void markEditedRow(TupQuery& row, const QString& table) {
+    if (row.State() != dsEdit)
+        return;
+    ColumnValues changed;
+    for (const Field* field : row.Fields())
+        if (field->FieldKind == fkData && field->changed() && tableHasColumn(table, field->FieldName()))
+            changed.emplace_back(field->FieldName(), field->value());
+    if (!changed.empty())
+        markDocument(table, row["RECEIPTID"].AsInteger(), changed);
+    row.keepAsStored();
 }
 
 } // namespace kavrel

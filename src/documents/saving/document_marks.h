@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/query.h"
 #include "platform/sql/value.h"
 
 #include <QString>
@@ -24,5 +25,10 @@ int markDocument(const QString& table, int id, const ColumnValues& columns, cons
 /// rows changed.
 int markDocuments(const QString& table, const QString& condition, const Values& parameters,
                   const ColumnValues& columns);
+
+/// Ends the edit of a row of a stored document's header (`table`), read with its RECEIPTID, as its post would: the
+/// columns of the table that changed are marked on the document, and the row keeps them as stored. Called from the
+/// query's BeforePost, once the post has made the values what the table takes.
+void markEditedRow(TupQuery& row, const QString& table);
 
 } // namespace kavrel

@@ -201,16 +201,7 @@ void OutgoingDesk::pcIslemlerChange() {
 
 void OutgoingDesk::qryMasterBeforePost() {
     TfrmUpListForm::qryMasterBeforePost();
-    if (qryMaster.State() != dsEdit)
-        return;
-    const QString table = kindOf(deskKind.kind).table;
-    ColumnValues changed;
-    for (const Field* field : qryMaster.Fields())
-        if (field->FieldKind == fkData && field->changed() && tableHasColumn(table, field->FieldName()))
-            changed.emplace_back(field->FieldName(), field->value());
-    if (!changed.empty())
-        markDocument(table, qryMaster["RECEIPTID"].AsInteger(), changed);
-    qryMaster.keepAsStored();
+    markEditedRow(qryMaster, kindOf(deskKind.kind).table);
 }
 
 QString OutgoingDesk::listConditions(bool sent) const {

@@ -40,6 +40,8 @@ class TicketDispatches final : public WeighbridgeDispatches {
         }
         TupQuery header("SELECT * FROM DELIVERY WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
                         session().CompanyId, session().CPeriodId, dispatchId);
+        // The stored dispatch takes its e-dispatch number and what goes with it as a mark of it.
+        header.BeforePost += [&header] { markEditedRow(header, "DELIVERY"); };
         const TupQuery account("SELECT TAXOFFICE, TAXNO, TCNO FROM ACT WHERE COMPANYID = :CI AND ACTID = :ID",
                                session().CompanyId, header["ACTID"].AsInteger());
         const QString taxNo = account["TAXNO"].AsString().trimmed();
