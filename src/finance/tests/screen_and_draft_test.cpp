@@ -16,6 +16,8 @@ struct SameSlip {
     std::function<CardDriver()> typed;
     /// Whether the company has the kind's voucher follow its save, which the test then takes as it is reviewed.
     bool withVoucher = false;
+    /// Whether the company closes open items as documents are saved, with a collection of 60 from the customer open.
+    bool closesBalances = false;
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {};
@@ -28,12 +30,20 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     };
     if (slip.withVoucher)
         setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
+    if (slip.closesBalances) {
+        setSwitch("YESNO_OTOBAKIYEKAPA");
+        openCard("frmFISPARACLASS_406", 406)
+            .add()
+            .enter({{"ACTNO", "120.001"}})
+            .addLine({{"CASHNO", "100.001"}, {"TOTAL", "60"}})
+            .save();
+    }
     reviewVoucher();
     const QStringList before = savedDocumentRows();
     CardDriver screen = slip.typed();
     screen.save();
     ASSERT_FALSE(screen.editing());
-    const QStringList typed = savedDocumentRows();
+    const QStringList typed = savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
     ASSERT_NE(typed, before);
     // Of a slip, the lines' amounts are what was typed.
     DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
@@ -52,7 +62,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     }
     reviewVoucher();
     saveDocument(written);
-    expectSameRows(typed, savedDocumentRows());
+    expectSameRows(typed, savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"));
 }
 
 /// A money slip of the kind: its header, then lines of a card each with their amounts.
@@ -107,6 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                              slipOn("frmCariDevir", 415,
                                     {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
                                      {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})},
+                    SameSlip{"AccountCarryOverWhereOpenItemsClose", 415,
+                             slipOn("frmCariDevir", 415, {{{"ACTNO", "120.001"}, {"DEBIT", "100"}}}), false, true},
                     SameSlip{"CashCarryOver", 711,
                              slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})}),
     [](const testing::TestParamInfo<SameSlip>& info) { return std::string(info.param.name); });

@@ -204,7 +204,8 @@ const std::vector<Row>& table() {
         // debit note
         {414, {OffersBalanceClosing,
                SettlesOpenItems}},
-        {415, {OffersBalanceClosing}},
+        // account carry-over: its opening balances are closed by hand, whoever saves it
+        {415, {OffersBalanceClosing, NoAutomaticClosing}},
 
         // Cheques and notes
         {502, {DeletesDespiteMovements, NoRecordCopy}},  // cheque and note cards
@@ -233,6 +234,8 @@ const std::vector<Row>& table() {
         // outgoing transfer
         {603, {SendsToOtherCompany, ChangesDespiteClosings, OffersBalanceClosing,
                SettlesOpenItems, ClosesByLine, TakesBankInstructions, OffersLineCommands}},
+        // bank carry-over
+        {612, {NoAutomaticClosing}},
         // bank transfer
         {604, {ELedgerDateOptional, SendsToOtherCompany,
                TakesBankInstructions, OffersLineCommands}},
