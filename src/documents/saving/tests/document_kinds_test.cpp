@@ -1,7 +1,9 @@
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
 #include "tests/support/trading/trading_test.h"
@@ -309,14 +311,30 @@ TEST_F(DocumentKinds, EachMoneySlipDebitsAndCreditsItsCardsByItsKindAndAChangeMo
     }
 }
 
-// A writer's step before the posting (a restaurant's invoice takes its key as its document number, a fiscal register
+/// The step before the posting of the retail sales of a screen that the test gives its rules.
+std::function<void(int id)>& retailStep() {
+    static std::function<void(int)> step;
+    return step;
+}
+
+constexpr int retailStepForm = 99101;
+
+const KindRulesRegistration retailSteps{
+    {.kinds = {101}, .formCode = retailStepForm, .afterLines = [](const WrittenDocument& sale, const DocumentInSave&) {
+         if (retailStep())
+             retailStep()(sale.id);
+     }}};
+
+// A kind's step before the posting (a restaurant's invoice takes its key as its document number, a fiscal register
 // prints it) sees the stored sale before any of its movements; what it writes stays, and its refusal leaves nothing.
 TEST_F(DocumentKinds, ARetailSalesStepBeforeThePostingSeesItStoredUnmovedAndItsRefusalLeavesNothing) {
+    const auto clear = qScopeGuard([] { retailStep() = nullptr; });
     const auto saleWith = [](std::function<void(int)> step) {
         DocumentDraft sale = draftOf(101, firm::Customer, 3);
         drafts::paidAtOnce(sale);
         sale.posting = PostingMode::Retail;
-        sale.beforePosting = std::move(step);
+        sale.formCode = retailStepForm;
+        retailStep() = std::move(step);
         return sale;
     };
     QStringList seen;

@@ -7,6 +7,7 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/producer_deductions.h"
+#include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/saving/tests/draft_fixture.h"
@@ -338,10 +339,23 @@ TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAC
         << "with no instalment lines left, the invoice charges the customer itself";
 }
 
+/// The documents of a screen that the test gives its rules, whose step after the posting counts them.
+int& settledByRules() {
+    static int settled = 0;
+    return settled;
+}
+
+constexpr int settlingForm = 99002;
+
+const KindRulesRegistration settling{
+    {.formCode = settlingForm,
+     .afterPosting = [](const WrittenDocument&, const DocumentInSave&) { ++settledByRules(); }}};
+
 /// The service desk's dispatch takes fault and warranty records whole: the save writes and replaces its rows, and the
-/// records' own states are the draft's, as are the rows under its key. The change log notes them under the screen's
-/// names.
+/// records' own states are its kind's rules', as are the rows under its key. The change log notes them under the
+/// screen's names.
 TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedAndLeaveTheirSourcesAlone) {
+    settledByRules() = 0;
     const auto rowsOf = [](int record, const QString& contact) {
         return std::vector<TableRows>{
             {.table = "ROOTTRANS",
@@ -355,10 +369,8 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
              .logTable = "VE_INVOICESERVICE"}};
     };
     DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 1, 0}});
-    dispatch.formCode = 7527;
+    dispatch.formCode = settlingForm;
     dispatch.rows = rowsOf(5, "Murat Aydın");
-    int settled = 0;
-    dispatch.afterPosting = [&](const Record&) { ++settled; };
     const SavedDocument sent = saveDocument(dispatch);
     EXPECT_THAT(rows("SELECT ROOT, ROOTID, TRANSITEMNO, TROOT, TROOTID, TROOTITEMNO FROM ROOTTRANS"),
                 ElementsAre(QString("7526|5|1|102|%1|1").arg(sent.id)));
@@ -367,13 +379,12 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
 
     db().execute("DELETE FROM LOGS");
     DocumentDraft change = loadDraft(102, sent.id);
-    change.formCode = 7527;
+    change.formCode = settlingForm;
     change.rows = rowsOf(6, "Ece");
-    change.afterPosting = dispatch.afterPosting;
     saveDocument(change);
     EXPECT_THAT(rows("SELECT ROOTID, TRANSITEMNO FROM ROOTTRANS"), ElementsAre("6|1"));
     EXPECT_THAT(rows("SELECT CONTACT FROM INVOICESERVICE"), ElementsAre("Ece"));
-    EXPECT_EQ(settled, 2);
+    EXPECT_EQ(settledByRules(), 2);
     EXPECT_THAT(rows("SELECT TABLENAME, ACTION, SUBSTRING(TRANS, 1, 10) FROM LOGS WHERE TABLENAME IN ('ROOTTRANS', "
                      "'VE_INVOICESERVICE') ORDER BY IDY"),
                 ElementsAre("ROOTTRANS|Delete|qryGaranti", "VE_INVOICESERVICE|Delete|qryService",
@@ -1080,12 +1091,25 @@ TEST_F(DocumentSave, AChangeOfAScreensDraftNotesTheLinkRowsThatItReplacesAsDelet
               (QStringList{"INVOICEITEM|Delete|1", "ROOTTRANS|Delete|", "INVOICEITEM|Insert|1", "ROOTTRANS|Insert|"}));
 }
 
-TEST_F(DocumentSave, TheWritersStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
+/// The header as a kind's step after the posting saw it, of a screen that the test gives its rules.
+Record& headerSeen() {
+    static Record seen;
+    return seen;
+}
+
+constexpr int seeingForm = 99003;
+
+const KindRulesRegistration seeing{
+    {.formCode = seeingForm, .afterPosting = [](const WrittenDocument& written, const DocumentInSave&) {
+         headerSeen() = Record::of(written.header);
+     }}};
+
+TEST_F(DocumentSave, AKindsStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
     DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}});
     offer.documentNoFromNumber = true;
-    Record seen;
-    offer.afterPosting = [&](const Record& header) { seen = header; };
+    offer.formCode = seeingForm;
     const SavedDocument saved = saveDocument(offer);
+    const Record& seen = headerSeen();
     EXPECT_EQ(seen["RECEIPTID"].toInt(), saved.id);
     EXPECT_EQ(seen["RECEIPTNO"].toString(), saved.number);
     EXPECT_DOUBLE_EQ(seen["TOTAL"].toDouble(), 36) << "written with its totals";
