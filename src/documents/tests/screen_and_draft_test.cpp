@@ -7,6 +7,7 @@
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/invoices/written_by_code.h"
 #include "tests/support/trading/saved_rows.h"
@@ -179,6 +180,7 @@ void requestOfPens() {
                         {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"STATUS", 2}});
     TupMemoryData noted({{"RECEIPTID", ftInteger}, {"ITEMNO", ftInteger}});
     noted.append({{"RECEIPTID", 9}, {"ITEMNO", 1}});
+    const DocumentSeeding seeding; // the request's state as its links give it
     dnSetTalepReqStatus(noted);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/links/source_links.h"
 
 #include "documents/tests/support/loose_document.h"
+#include "platform/data/document_writes.h"
 #include "platform/data/query.h"
 #include "tests/support/database/document_seeding.h"
 
@@ -15,6 +16,10 @@ constexpr int Source = 30;
 
 class SourceLinks : public CompanyTest {
 protected:
+    /// The routines are steps of the save and the withdraw of the documents that take the lines, which write their
+    /// sources' quantities and states inside their writing: the tests work them as those do.
+    const DocumentWriting inTheSave;
+
     static void source(const QString& table, std::initializer_list<double> quantities) {
         insert(table, {{"RECEIPTID", Source}, {"STATUS", 2}});
         int itemNo = 0;
