@@ -49,7 +49,9 @@ const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};
 
 /// The stored document's rows in the session's company and period, these two sent as values beside the text: the text
 /// is the same at every save, and the server keeps its plan of the document's views.
-const QString ofStored = " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID";
+QString ofStored(const DocumentTables& tables) {
+    return " WHERE COMPANYID = :CI AND CPERIODID = :PI AND " + tables.key + " = :ID";
+}
 
 /// The fields of a dataset by the places of the columns of the records written into it: the lines of one draft name
 /// their columns alike, in the same order, so that each place's field, and whether a change stamps its column itself,
@@ -234,7 +236,7 @@ public:
     SavedDocument outcome() {
         SavedDocument saved{.kind = draft.kind,
                             .id = id,
-                            .number = header->has("RECEIPTNO") ? (*header)["RECEIPTNO"].AsString() : QString(),
+                            .number = header->has(tables.number) ? (*header)[tables.number].AsString() : QString(),
                             .created = !changing,
                             .total = header->has("TOTAL") ? (*header)["TOTAL"].AsFloat() : 0,
                             .header = Record::of(*header),
@@ -355,7 +357,8 @@ private:
         // A new one is stored under no key yet: its columns are all that is read, from the catalogue.
         const QString from = "SELECT * FROM " + readFrom(draft.headerLogTable, tables.header);
         if (changing) {
-            header = std::make_unique<TupQuery>(from + ofStored, session().CompanyId, session().CPeriodId, draft.id);
+            header =
+                std::make_unique<TupQuery>(from + ofStored(tables), session().CompanyId, session().CPeriodId, draft.id);
         } else {
             header = std::make_unique<TupQuery>();
             header->SQL = from + " WHERE 0 = 1";
@@ -390,13 +393,13 @@ private:
             header->Edit();
         } else {
             movementMark = markOfMovementTables();
-            id = draft.newKey > 0 ? draft.newKey : GetMaxId(tables.header, "RECEIPTID");
+            id = draft.newKey > 0 ? draft.newKey : GetMaxId(tables.header, tables.key);
             header->Append();
         }
         DNTableBeforePostEvent(*header);
         assign(*header, draft.header, changing);
         documentRules->completeHeader(draft.kind, *header);
-        (*header)["RECEIPTID"] = id;
+        (*header)[tables.key] = id;
         if (Field* type = header->FindField("TRANSTYPE"); type && type->AsInteger() == 0)
             *type = draft.kind;
         if (Field* status = header->FindField("STATUS"); status && status->isInteger() && status->AsInteger() == 0)
@@ -415,7 +418,8 @@ private:
     /// The stored document as its save had written it, read with the books held, for its movements to be made again:
     /// nothing of it is written.
     void readStored() {
-        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) + ofStored,
+        header = std::make_unique<TupQuery>("SELECT * FROM " + readFrom(draft.headerLogTable, tables.header) +
+                                                ofStored(tables),
                                             session().CompanyId, session().CPeriodId, draft.id);
         header->UpdateTable = tables.header;
         if (draft.formCode > 0)
@@ -519,7 +523,7 @@ private:
             lines->Append();
             DNTableBeforePostEvent(*lines);
             assign(*lines, line, changing, &known);
-            (*lines)["RECEIPTID"] = id;
+            (*lines)[tables.key] = id;
             if ((*lines)["ITEMNO"].AsInteger() == 0)
                 (*lines)["ITEMNO"] = ++next;
             if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
@@ -655,7 +659,7 @@ private:
     }
 
     void giveNumber() {
-        Field* number = header->FindField("RECEIPTNO");
+        Field* number = header->FindField(tables.number);
         if (!number || !draft.numbered)
             return;
         if (draft.eDocumentSeries)
@@ -759,7 +763,8 @@ private:
         for (const TableRows& other : draft.rows)
             deleteStoredRows(other);
         storedBudgets = budgetsOfStoredLines();
-        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND " + tables.key + " = :ID",
+                     id);
     }
 
     QStringList budgetsOfStoredLines() const {
@@ -767,7 +772,7 @@ private:
             return {};
         QStringList budgets;
         for (const Values& row : db().select("SELECT DISTINCT BUDGETID FROM " + tables.lines + " WHERE" +
-                                                 CompanyPeriodCond() + " AND RECEIPTID = :ID AND BUDGETID > 0",
+                                                 CompanyPeriodCond() + " AND " + tables.key + " = :ID AND BUDGETID > 0",
                                              id)
                                      .rows)
             budgets << row.front().toString();
@@ -785,7 +790,7 @@ private:
     /// The stored lines' read, as their view gives them in order; one text for every save, so that the server keeps
     /// its plan of the view.
     QString storedLinesText() const {
-        return "SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + ofStored + " ORDER BY ITEMNO";
+        return "SELECT * FROM " + readFrom(draft.linesLogTable, tables.lines) + ofStored(tables) + " ORDER BY ITEMNO";
     }
 
     /// The stored lines that a change replaces are noted in the change log as deleted, as the screens delete them:
@@ -890,7 +895,7 @@ private:
                 (*rows)[other.byColumn] = id;
                 if (other.byColumn == "ROOTID") {
                     (*rows)["ROOT"] = draft.kind;
-                    assignIfPresent(*rows, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
+                    assignIfPresent(*rows, "ROOTRECEIPTNO", (*header)[tables.number].value());
                 } else if (other.byColumn == "TROOTID") {
                     (*rows)["TROOT"] = draft.kind;
                     (*rows)["TRANSDATE"] = (*header)["TRANSDATE"].value();
@@ -958,7 +963,7 @@ private:
         assignIfPresent(row, "CPERIODID", session().CPeriodId);
         row["ROOT"] = draft.kind;
         row["ROOTID"] = id;
-        assignIfPresent(row, "ROOTRECEIPTNO", (*header)["RECEIPTNO"].value());
+        assignIfPresent(row, "ROOTRECEIPTNO", (*header)[tables.number].value());
         if (Field* date = row.FindField("TRANSDATE"); date && date->IsNull())
             *date = (*header)["TRANSDATE"].value();
     }
@@ -1103,7 +1108,7 @@ private:
     void post() {
         root = TRootRecord{.Root = draft.kind,
                            .RootId = id,
-                           .RootNo = (*header)["RECEIPTNO"].AsString(),
+                           .RootNo = (*header)[tables.number].AsString(),
                            .TransDate = (*header)["TRANSDATE"].AsDateTime(),
                            .TransType = integerOf(*header, "TRANSTYPE") ? integerOf(*header, "TRANSTYPE") : draft.kind,
                            .TableMaster = header.get(),
@@ -1158,8 +1163,8 @@ private:
     void storeAverageDueDate(const std::optional<QDateTime>& date) {
         if (!date || !header->has("DUEAVG"))
             return;
-        db().execute("UPDATE " + tables.header + " SET DUEAVG = :DAY WHERE" + CompanyPeriodCond() +
-                         " AND RECEIPTID = :ID",
+        db().execute("UPDATE " + tables.header + " SET DUEAVG = :DAY WHERE" + CompanyPeriodCond() + " AND " +
+                         tables.key + " = :ID",
                      *date, id);
         header->takeStored({{&(*header)["DUEAVG"], *date}});
     }

@@ -35,7 +35,9 @@ DocumentTables DocumentTables::of(int kind) {
 
 DocumentTables DocumentTables::named(const QString& table) {
     const QString header = table.trimmed().toUpper();
-    return {header, header + "ITEM"};
+    if (tableHasColumn(header, "RECEIPTID"))
+        return {header, header + "ITEM"};
+    return {header, header + "ITEM", header + "ID", header + "NO"};
 }
 
 const QStringList& sourceLinkTables() {

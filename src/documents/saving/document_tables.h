@@ -9,10 +9,13 @@ namespace kavrel {
 struct DocumentTables {
     QString header; ///< ISLEMLER's master table of the kind: INVOICE, DELIVERY, ORDERS, ...
     QString lines;  ///< the header's table and ITEM
+    /// The columns of the header's key and number, which the lines share by the key: RECEIPTID and RECEIPTNO, or of a
+    /// table of no kind that lacks them, its name and ID and its name and NO (PPACKAGEID and PPACKAGENO).
+    QString key = "RECEIPTID", number = "RECEIPTNO";
 
     /// Raises `Error` for a kind that has no master table keyed by RECEIPTID.
     static DocumentTables of(int kind);
-    /// The master table given, and its ITEM.
+    /// The master table given, and its ITEM, with their key and number.
     static DocumentTables named(const QString& table);
 };
 

@@ -27,8 +27,6 @@
 namespace kavrel {
 namespace {
 
-const QString ofStored = " WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID";
-
 /// Rows of other tables that a document keeps under its key, by its header's table: an invoice's card payments, an
 /// order's payment plan.
 struct KeptRows {
@@ -41,7 +39,9 @@ constexpr KeptRows keptRows[] = {{"INVOICE", "INVOICEPAYMENTBANK", false}, {"ORD
 class DocumentWithdraw {
 public:
     explicit DocumentWithdraw(const WithdrawRequest& request)
-        : request(request), tables(DocumentTables::of(request.kind)),
+        : request(request),
+          tables(request.table.isEmpty() ? DocumentTables::of(request.kind) : DocumentTables::named(request.table)),
+          ofStored(" WHERE COMPANYID = :CI AND CPERIODID = :PI AND " + tables.key + " = :ID"),
           logTag(request.formCode > 0 && !session().glbNoLogs ? request.formCode : 0) {}
 
     void run() {
@@ -60,6 +60,8 @@ public:
 private:
     const WithdrawRequest& request;
     const DocumentTables tables;
+    /// The stored document's rows in the session's company and period.
+    const QString ofStored;
     const int logTag;
     int id = 0;
     /// The kind that the document was stored as, which a change may have turned into another kind of its table.
@@ -148,7 +150,7 @@ private:
     /// or screen's log to ask of it.
     void takeBackLeftovers() {
         takeBackMovementsAndLinks();
-        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + tables.lines + ofStored, session().CompanyId, session().CPeriodId, id);
     }
 
     /// Rows of ROOTTRANS that tie the document's lines to the lines of their sources (an instalment sale's): the
@@ -175,8 +177,8 @@ private:
         WriteRecordLog("Sil", *header, request.formCode > 0 ? request.formCode : request.kind);
         if (const int note = header->has("NOTEID") ? (*header)["NOTEID"].AsInteger() : 0; note > 0)
             db().execute("DELETE FROM NOTES WHERE" + CompanyPeriodCond() + " AND NOTESID = :ID", note);
-        db().execute("DELETE FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
-        db().execute("DELETE FROM " + tables.header + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + tables.lines + ofStored, session().CompanyId, session().CPeriodId, id);
+        db().execute("DELETE FROM " + tables.header + ofStored, session().CompanyId, session().CPeriodId, id);
     }
 
     /// The header and lines stay, cancelled, with the reason after what DESCRIPTION2 said.

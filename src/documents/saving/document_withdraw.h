@@ -24,7 +24,9 @@ namespace kavrel {
 
 struct WithdrawRequest {
     int kind = 0; ///< ROOT of the stored document
-    int id = 0;   ///< its RECEIPTID
+    int id = 0;   ///< its key (RECEIPTID)
+    /// The master table of a document of no kind (`DocumentDraft::table`); empty for the kind's own.
+    QString table;
     /// Cancelled rather than deleted: its header and lines stay, and move nothing any more.
     bool cancels = false;
     QString reason; ///< of a cancel, added to DESCRIPTION2

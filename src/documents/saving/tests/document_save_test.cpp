@@ -9,6 +9,7 @@
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "documents/transfers/transfer_movements.h"
@@ -1927,6 +1928,31 @@ TEST_F(DocumentSave, ADocumentOfNoKindOfMovementsIsSavedIntoTheTableThatItsDraft
     EXPECT_EQ(
         rows("SELECT T.RECEIPTNO, I.COUNTEREND FROM VEHICLETR T JOIN VEHICLETRITEM I ON I.RECEIPTID = T.RECEIPTID"),
         QStringList{"AR-1|175"});
+}
+
+/// A production package is keyed and numbered by columns of its own table, which its lines share: a change replaces
+/// the lines of that package alone, and the withdraw deletes it by the same key.
+TEST_F(DocumentSave, ADocumentOfNoKindIsKeyedAndNumberedByTheColumnsOfItsTable) {
+    const auto package = [](const QString& number, double quantity) {
+        DocumentDraft draft{.kind = 8081, .table = "PPACKAGE", .posting = PostingMode::None, .numbered = false};
+        draft.header = {{"PPACKAGENO", number}, {"TRANSDATE", ServerDate()}, {"STATUS", 2}};
+        draft.lines = {{{"STOCKID", 1}, {"QUANTITY", quantity}}, {{"STOCKID", 2}, {"QUANTITY", 1}}};
+        return draft;
+    };
+    DocumentDraft one = package("P-1", 4), two = package("P-2", 6);
+    const SavedDocument first = saveDocument(one);
+    const SavedDocument second = saveDocument(two);
+    EXPECT_EQ(first.number, "P-1");
+    EXPECT_NE(first.id, second.id);
+    DocumentDraft change = package("P-1", 5);
+    change.id = first.id;
+    change.lines.pop_back();
+    saveDocument(change);
+    const QString packed = "SELECT P.PPACKAGENO, I.ITEMNO, I.QUANTITY FROM PPACKAGE P JOIN PPACKAGEITEM I ON "
+                           "I.PPACKAGEID = P.PPACKAGEID ORDER BY P.PPACKAGENO, I.ITEMNO";
+    EXPECT_EQ(rows(packed), (QStringList{"P-1|1|5", "P-2|1|6", "P-2|2|1"}));
+    withdrawDocument({.kind = 8081, .id = second.id, .table = "PPACKAGE"});
+    EXPECT_EQ(rows(packed), QStringList{"P-1|1|5"});
 }
 
 /// A money slip of each kind: the header's card and the lines' cards, the amount between them.
