@@ -342,6 +342,11 @@ private:
                 (kind->*step)(*written, inSave(false));
     }
 
+    /// The kind's steps write the document's rows of the table (by ROOT and ROOTID) themselves.
+    bool kindWritesRowsOf(const QString& table) const {
+        return std::ranges::any_of(rules, [&](const KindRules* kind) { return kind->writesRowsOf.contains(table); });
+    }
+
     void checkLineNumbers() {
         std::set<int> seen;
         for (const Record& line : draft.lines) {
@@ -751,7 +756,7 @@ private:
                 takeBackNote();
             }
             for (const QString& table : held) {
-                if (sourceLinkTables().contains(table) != isLink)
+                if (sourceLinkTables().contains(table) != isLink || kindWritesRowsOf(table))
                     continue;
                 logStoredLinksGone(table);
                 takeBackRowsByRoot(table, draft.kind, storedKind, id);
@@ -850,7 +855,8 @@ private:
         writeLines();
         lines->UpdateBatch();
         writeNote();
-        writeByRoot("DCPLAN", "qryDCPlan", draft.plan.empty() ? builtPlan : draft.plan, true);
+        if (!kindWritesRowsOf("DCPLAN"))
+            writeByRoot("DCPLAN", "qryDCPlan", draft.plan.empty() ? builtPlan : draft.plan, true);
         if (lots) {
             lots->forEach([&] {
                 lots->Edit();

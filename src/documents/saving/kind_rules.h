@@ -3,6 +3,7 @@
 #include "documents/saving/document_draft.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,11 @@ struct KindRules {
     std::vector<int> kinds;
     /// The form code of the screen whose documents alone they serve; 0 for every document of the kinds.
     int formCode = 0;
+
+    /// Tables whose rows name the document by ROOT and ROOTID and which the kind's steps write themselves, such as the
+    /// plan that a cheque slip makes of its papers: the save writes none of the draft's rows of them, and a change
+    /// leaves the stored ones to those steps.
+    QStringList writesRowsOf;
 
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;

@@ -73,7 +73,7 @@ void TfrmUpKartForm::DeleteCurrentRecord() {
         const Override deleting(OnDelete, true);
         transact(Name, [this] {
             SetUpCompOnDelete(true);
-            Sil(qryMaster);
+            deleteRecord();
         });
     } catch (const Error& error) {
         MsgUyar(" Hata Oluştu. Tekrar deneyiniz.\rHata : " + error.message(), mtError);
@@ -102,6 +102,16 @@ bool TfrmUpKartForm::deleteAllowed() {
         return false;
     return hasRule(Tag, FormRule::DeletesDespiteMovements) ||
            !TransVarmiF(GetOrgTblName(MasterTblName), masterKey().AsInteger(), true);
+}
+
+void TfrmUpKartForm::deleteRecord() { Sil(qryMaster); }
+
+void TfrmUpKartForm::recordWithdrawn() {
+    const int key = masterKey().AsInteger();
+    runTableProcedure(MasterTblName + "PROCDEL", qryMaster);
+    EventToAlert(Tag, RecordDeleted, key);
+    userFields_->remove(key);
+    qryMasterAfterDelete();
 }
 
 void TfrmUpKartForm::qryMasterBeforeDelete() {

@@ -322,6 +322,13 @@ protected:
     virtual void dsMasterStateChange();
     /// Whether the record in `qryMaster` may be deleted; asked for each selected row. It tells the user why not.
     virtual bool mayDelete() { return true; }
+    /// Deletes the shown record, once the user has agreed, in the delete's transaction: by default through the
+    /// header's delete and its hooks (`qryMasterBeforeDelete`, `qryMasterAfterDelete`). A document that the withdraw of
+    /// documents deletes does that instead, and then `recordWithdrawn`.
+    virtual void deleteRecord();
+    /// After a delete that did not go through the header's delete: what the screen keeps beside the record (the
+    /// company's procedure, the alerts of the event, its user fields) follows it, and the screen shows the list.
+    void recordWithdrawn();
 
     /// Fills the columns that a detail query compares with master fields.
     void linkToMaster(TupQuery& query);
