@@ -23,36 +23,9 @@
 namespace kavrel {
 namespace {
 
-/// A kind of entry or issue slip.
-struct EntryKind {
-    int root;
-    const char* caption;
-    int cardKind;      ///< CSTYPE of its papers
-    int position;      ///< that a new paper takes
-    const char* party; ///< the card that holds the papers: "CASH" or "BANK"
-    const char* word;  ///< "ÇEK" or "SENET"
-    const char* noun;  ///< in captions
-    int selfEndorse;   ///< of a new line
-    const char* defaultCash;
-    const char* source; ///< what the slip does, in descriptions and captions
-};
-
-constexpr EntryKind customerCheques{
-    503, "Müşteri Çek Giriş Bordrosu", 502, 1500, "CASH", "ÇEK", "Çek", 1600, "CASHID_503", "Çek Girişi"};
-constexpr EntryKind ownCheques{507, "Firma Çek Çıkış Bordrosu", 506, 3100, "BANK", "ÇEK", "Çek", 1600, "", "Çek Çıkış"};
-constexpr EntryKind customerNotes{
-    511, "Müşteri Senet Giriş Bordrosu", 510, 3300, "CASH", "SENET", "Senet", 3200, "CASHID_511"};
-constexpr EntryKind ownNotes{515,          "Firma Senet Çıkış Bordrosu", 514, 3400, "CASH", "SENET", "Senet", 1600, "",
-                             "Senet Çıkış"};
-
 constexpr int LowestRisk = 1900;
 
-bool hasMoved(int chequeId) {
-    return chequeId > 0 &&
-           db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() + " AND CSID = :ID", chequeId).toInt() >= 2;
-}
-
-/// Brings papers in, or gives them out; each line is one paper, whose card the save makes.
+/// Brings papers in, or gives them out; each line is one paper, whose card the save makes (entry_rules.cpp).
 class TfrmCekSenetGirBrdClass : public ChequeSlip {
 public:
     explicit TfrmCekSenetGirBrdClass(const EntryKind& kind) : ChequeSlip(kind.root, kind.word), kind(kind) {}
@@ -332,177 +305,6 @@ private:
         }
     }
 
-    /// A new paper's number is its kind's once: checked under the books' lock, so that two slips cannot both take it.
-    void beforeWriting() override {
-        QStringList taken;
-        for (const DataRow line : tmpDetail.rows()) {
-            if (line["CSID"].AsInteger() > 0)
-                continue;
-            if (db().scalar("SELECT COUNT(*) FROM CS WHERE" + CompanyCond() + " AND CSTYPE = :KIND AND CSNO = :NO",
-                            kind.cardKind, line["CSNO"].AsString())
-                    .toInt() > 0)
-                taken << line["CSNO"].AsString();
-        }
-        if (!taken.isEmpty()) // told once the save's transaction has let the books go
-            MessageAbort(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
-        ChequeSlip::beforeWriting();
-    }
-
-    /// The paper's card, made or brought up to date with its line.
-    void qryDetailBeforePost() override {
-        ChequeSlip::qryDetailBeforePost();
-        TupQuery card("SELECT * FROM CS WHERE" + CompanyCond() + " AND CSID = :CSID", qryDetail["CSID"].AsInteger());
-        const bool own = card.RecordCount() == 1 && card["ROOT"].AsInteger() == kind.root &&
-                         card["ROOTID"].AsInteger() == masterKey().AsInteger() &&
-                         card["ROOTRECEIPTITEMNO"].AsInteger() == qryDetail["ITEMNO"].AsInteger();
-        if (own) {
-            card.Edit();
-        } else {
-            card.Append();
-            card["COMPANYID"] = session().CompanyId;
-        }
-        KarsilikliAlanYaz(qryDetail, card);
-        if (!own) {
-            card["CSID"] = GetMaxId("CS", "CSID");
-            card["LASTPOSITION"] = kind.position;
-        }
-        for (const char* holder : {"ACTID", "CASHID", "BANKID"})
-            card[holder] = qryMaster[holder].AsInteger();
-        card["ROOT"] = kind.root;
-        card["ROOTID"] = masterKey();
-        card["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"];
-        card["ROOTRECEIPTITEMNO"] = qryDetail["ITEMNO"];
-        card["TRANSDATE"] = qryMaster["TRANSDATE"];
-        card["STATUS"] = StatusOpen;
-        card["CSTYPE"] = kind.cardKind;
-        DNTableBeforePostEvent(card);
-        card.Post();
-        qryDetail["CSID"] = card["CSID"];
-        remind();
-    }
-
-    /// The paper's due date in the scheduler, when the kind and the scheduler are switched on.
-    void remind() {
-        if (!documentCalendar || !isSwitchOn("YESNO_SCHEDULER_" + QString::number(kind.root)) ||
-            !isSwitchOn("YESNO_SCHEDULERENABLED"))
-            return;
-        static const std::map<int, QString> captions{
-            {503, "Müşteri Çek : "}, {507, "Firma Çek : "}, {511, "Müşteri Senet : "}, {515, "Firma Senet : "}};
-        const QString caption = captions.at(kind.root) + qryMaster["RECEIPTNO"].AsString() + " " +
-                                qryDetail["CURRTOTAL"].DisplayText() + " " + qryDetail["CURRCODE"].AsString() + " " +
-                                qryMaster["ACTNAME"].AsString();
-        documentCalendar->SaveDocSchedulerEvent(qryMaster, {.root = kind.root,
-                                                            .rootId = masterKey().AsInteger(),
-                                                            .itemNo = qryDetail["ITEMNO"].AsInteger(),
-                                                            .date = qryDetail["DUEDATE"].AsDateTime(),
-                                                            .caption = caption,
-                                                            .message = caption,
-                                                            .employeeId = qryMaster["EMPLOYEEID"].AsInteger()});
-    }
-
-    /// A stored line is written anew at each save: its paper goes only when no line carries it any more.
-    void qryDetailBeforeDelete() override {
-        ChequeSlip::qryDetailBeforeDelete();
-        const int cheque = qryDetail["CSID"].AsInteger();
-        if (cheque > 0 && (OnDelete || tmpDetail.findRow("CSID", {cheque}) < 0))
-            db().execute("DELETE FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque);
-        if (documentCalendar)
-            documentCalendar->DeleteDocSchedulerEvents(kind.root, masterKey().AsInteger(),
-                                                       qryDetail["ITEMNO"].AsInteger());
-    }
-
-    void writeWithRecord() override {
-        ChequeSlip::writeWithRecord();
-        fillRootRecord();
-        const std::map<int, int> historyNumbers = storedHistoryNumbers();
-        if (std::optional<DocumentMovements> movements = movementsFor(Root))
-            movements->write();
-        writeHistory(historyNumbers);
-        writePlans();
-        if (kind.root == customerCheques.root)
-            addDrawers();
-    }
-
-    /// The ITEMNO of each paper's row of this slip, which it keeps.
-    std::map<int, int> storedHistoryNumbers() {
-        std::map<int, int> numbers;
-        for (const Values& row : db().select("SELECT CSID, ITEMNO FROM CSTRANS WHERE" + CompanyCond() +
-                                                 " AND ROOT = :ROOT AND ROOTID = :ID",
-                                             kind.root, masterKey().AsInteger())
-                                     .rows)
-            numbers[row.at(0).toInt()] = row.at(1).toInt();
-        return numbers;
-    }
-
-    /// The first row of each paper's history; posting has taken the former ones away.
-    void writeHistory(const std::map<int, int>& numbers) {
-        TupQuery history("SELECT * FROM CSTRANS WHERE 0 = 1");
-        qryDetail.forEach([&] {
-            const int cheque = qryDetail["CSID"].AsInteger();
-            history.Append();
-            KarsilikliAlanYaz(qryDetail, history);
-            history["COMPANYID"] = session().CompanyId;
-            history["CSID"] = cheque;
-            const auto kept = numbers.find(cheque);
-            history["ITEMNO"] = kept != numbers.end()
-                                    ? kept->second
-                                    : db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 FROM CSTRANS WHERE" +
-                                                      CompanyCond() + " AND CSID = :ID",
-                                                  cheque)
-                                          .toInt();
-            history["ROOT"] = kind.root;
-            history["ROOTID"] = masterKey();
-            history["ROOTRECEIPTNO"] = qryMaster["RECEIPTNO"];
-            history["ROOTRECEIPTITEMNO"] = qryDetail["ITEMNO"];
-            history["TRANSDATE"] = qryMaster["TRANSDATE"];
-            history["LASTPOSITION"] = kind.position;
-            for (const char* holder : {"ACTID", "CASHID", "BANKID"})
-                history[holder] = qryMaster[holder].AsInteger();
-            DNTableBeforePostEvent(history);
-            history.Post();
-        });
-    }
-
-    /// Each paper is one instalment of the account's plan, due on its date. A plan keeps its payments.
-    void writePlans() {
-        const QString ofSlip = CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID";
-        QStringList kept{"0"};
-        qryDetail.forEach([&] {
-            TupQuery plan("SELECT * FROM DCPLAN WHERE" + ofSlip + " AND CSID = :CSID", kind.root,
-                          masterKey().AsInteger(), qryDetail["CSID"].AsInteger());
-            if (plan.IsEmpty()) {
-                plan.Append();
-                plan["COMPANYID"] = session().CompanyId;
-                plan["CPERIODID"] = session().CPeriodId;
-                plan["ITEMNO"] = 1;
-            } else {
-                plan.Edit();
-            }
-            plan["TRANSDATE"] = qryDetail["DUEDATE"];
-            for (const char* column : {"TOTAL", "CSID", "CURRDATE", "CURRCODE", "CURREXC", "CURRTOTAL"})
-                plan[column] = qryDetail[column];
-            plan["DESCRIPTION"] =
-                "Çek No : " + qryDetail["CSNO"].AsString() + "-" + qryDetail["DESCRIPTION"].AsString();
-            PrepareDCPlanRecord(plan, qryMaster, kind.root);
-            plan.Post();
-            kept << plan["DCPLANID"].AsString();
-        });
-        db().execute("DELETE FROM DCPLAN WHERE" + ofSlip + " AND DCPLANID NOT IN (" + kept.join(",") + ")", kind.root,
-                     masterKey().AsInteger());
-    }
-
-    void addDrawers() {
-        qryDetail.forEach([&] {
-            const QString drawer = qryDetail["KESIDECI"].AsString().trimmed();
-            if (!drawer.isEmpty() &&
-                db().scalar("SELECT COUNT(*) FROM CSKESIDE WHERE" + CompanyCond() + " AND KESIDECI = :DRAWER", drawer)
-                        .toInt() == 0)
-                db().execute("INSERT INTO CSKESIDE (COMPANYID, KESIDECI, BLACKLIST, INSERTUSERID, INSERTDATE) "
-                             "VALUES (:CI, :DRAWER, 0, :USER, GETDATE())",
-                             session().CompanyId, drawer, session().UserId);
-        });
-    }
-
     // Deleting
 
     void BTNSilClick() override {
@@ -519,14 +321,7 @@ private:
         ChequeSlip::BTNSilClick();
     }
 
-    void qryMasterBeforeDelete() override {
-        ChequeSlip::qryMasterBeforeDelete();
-        const int id = masterKey().AsInteger();
-        EntegreGeriAl(kind.root, id, {"ACTTRANS", "CASHTRANS", "BANKTRANS", "CSTRANS"});
-        db().execute("DELETE FROM DCPLAN WHERE" + CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID", kind.root,
-                     id);
-        db().execute("DELETE FROM CS WHERE" + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", kind.root, id);
-    }
+    void deleteRecord() override { withdrawSlip(); }
 
     bool makeVoucher() override { return chequeVouchers->CSGirisMuhasebe(Root, TopluIslem); }
 };

@@ -48,17 +48,6 @@ constexpr MovementSlipKind ownNoteMoves{
     516,    "Firma Senet Hareket Bordrosu", 514, 2600, 2699, "CSTRANSTYPECSO", "CSIDCSO", "LASTPOSITIONCSO", "SENET",
     "Senet"};
 
-/// A movement's share of a paper's plan: paid in, or taken back.
-int paymentSign(int kind) {
-    for (const int paying : {2300, 2303, 2304, 2400, 2401, 2500, 2503, 2504, 2601, 2605})
-        if (kind == paying)
-            return 1;
-    for (const int returning : {2310, 2402, 2505, 2602})
-        if (kind == returning)
-            return -1;
-    return 0;
-}
-
 /// The kind of bank account that holds the papers a bank has to collect: its ledger account is one of received
 /// cheques or notes, and it belongs to the deposit account that the collections go into.
 constexpr int CollectionAccount = 1406;
@@ -576,101 +565,10 @@ private:
         ChequeSlip::prepareSave();
     }
 
-    /// Under the books' lock: each paper still stands where the movement may take it from. Another workstation may
-    /// have moved it since the line was typed.
-    void beforeWriting() override {
-        // Told once the save's transaction has let the books go.
-        for (const DataRow line : tmpDetail.rows())
-            if (const QString why = whyNotMoved(line["CSID"].AsInteger(), line["CSNO"].AsString()); !why.isEmpty())
-                MessageAbort(why);
-        removePlanPayments();
-        ChequeSlip::beforeWriting();
-    }
+    // The papers' rules, which refuse a paper that another workstation moved since its line was typed, are the
+    // kind's (movement_rules.cpp).
 
-    void writeWithRecord() override {
-        ChequeSlip::writeWithRecord();
-        MovementPostings(qryMaster, qryDetail, kind.root, KartName).write();
-        addPlanPayments();
-        refreshPlans(cardsOfSlip());
-    }
-
-    QStringList cardsOfSlip() {
-        QStringList cards{"0"};
-        for (const DataRow line : qryDetail.rows())
-            cards << QString::number(line["CSID"].AsInteger());
-        return cards;
-    }
-
-    /// The payments that the slip's last save booked against its papers' plans.
-    void removePlanPayments() {
-        if (masterKey().AsInteger() <= 0)
-            return;
-        db().execute("DELETE FROM DCPLANITEM WHERE ROOT = :ROOT AND ROOTID = :ID AND DCPLANID IN (SELECT DCPLANID FROM "
-                     "DCPLAN WHERE" +
-                         CompanyCond() + ")",
-                     kind.root, masterKey().AsInteger());
-    }
-
-    void addPlanPayments() {
-        const int sign = paymentSign(movementKind());
-        if (sign == 0)
-            return;
-        TupQuery payment("SELECT * FROM DCPLANITEM WHERE 0 = 1");
-        for (const DataRow line : qryDetail.rows()) {
-            const int plan = db().scalar("SELECT TOP 1 DCPLANID FROM DCPLAN WHERE" + CompanyCond() +
-                                             " AND CSID = :ID ORDER BY DCPLANID DESC",
-                                         line["CSID"].AsInteger())
-                                 .toInt();
-            if (plan <= 0)
-                continue;
-            payment.Append();
-            payment["DCPLANID"] = plan;
-            payment["ITEMNO"] =
-                db().scalar("SELECT ISNULL(MAX(ITEMNO), 0) + 1 FROM DCPLANITEM WHERE DCPLANID = :ID", plan).toInt();
-            payment["PAYMENTDATE"] = line["DUEDATE"].value();
-            payment["PAYMENTTOTAL"] = line["TOTAL"].AsFloat() * sign;
-            payment["CURREXC"] = line["CURREXC"].value();
-            payment["CURRCODE"] = line["CSCURRCODE"].value();
-            const double rate = line["CURREXC"].AsFloat();
-            payment["CURRTOTAL"] = payment["PAYMENTCURRTOTAL"] =
-                rate > 0 ? RoundTo(line["TOTAL"].AsFloat() * sign / rate, -2) : 0.0;
-            payment["ROOT"] = kind.root;
-            payment["ROOTID"] = masterKey();
-            payment["ROOTITEMNO"] = line["ITEMNO"].value();
-            payment.Post();
-        }
-    }
-
-    /// A plan counts as paid once its paper stands where it has been paid, whatever its payments say.
-    static void refreshPlans(const QStringList& cards) {
-        const QString paid = "(SELECT LASTPOSITION FROM CS WHERE CS.COMPANYID = DCPLAN.COMPANYID AND CS.CSID = "
-                             "DCPLAN.CSID) IN (1501, 1502, 1508, 3101, 3301, 3302, 3308, 3401)";
-        db().execute("UPDATE DCPLAN SET PAYMENTTOTAL = CASE WHEN " + paid + " THEN TOTAL ELSE 0 END, " +
-                     "PAYMENTCURRTOTAL = CASE WHEN " + paid + " THEN CURRTOTAL ELSE 0 END, " + "STATUS = CASE WHEN " +
-                     paid + " THEN 1 ELSE 0 END WHERE" + CompanyCond() + " AND CSID IN (" + cards.join(",") + ")");
-    }
-
-    // Deleting
-
-    void qryMasterBeforeDelete() override {
-        ChequeSlip::qryMasterBeforeDelete();
-        // The lines may be gone already; the history knows the slip's papers.
-        QStringList cards{"0"};
-        for (const Values& row :
-             db().select("SELECT CSID FROM CSTRANS WHERE" + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
-                         kind.root, masterKey().AsInteger())
-                 .rows)
-            cards << row.at(0).toString();
-        removePlanPayments();
-        EntegreGeriAl(kind.root, masterKey().AsInteger(), {"ACTTRANS", "CASHTRANS", "BANKTRANS", "CSTRANS"});
-        // Each paper goes back to where its history, without this slip, leaves it.
-        db().execute("UPDATE CS SET LASTPOSITION = ISNULL((SELECT TOP 1 T.LASTPOSITION FROM CSTRANS T WHERE "
-                     "T.COMPANYID = CS.COMPANYID AND T.CSID = CS.CSID ORDER BY T.TRANSDATE DESC, T.ROOT DESC, "
-                     "T.ROOTID DESC), LASTPOSITION), PAYMENTTOTAL = (SELECT ISNULL(SUM(T.TOTAL), 0) FROM CSTRANS T "
-                     "WHERE T.COMPANYID = CS.COMPANYID AND T.CSID = CS.CSID AND ISNULL(T.PARTPAY, 0) = 1) WHERE" +
-                     CompanyCond() + " AND CSID IN (" + cards.join(",") + ")");
-        refreshPlans(cards);
-    }
+    void deleteRecord() override { withdrawSlip(); }
 
     bool makeVoucher() override { return chequeVouchers->CSHareketMuhasebe(Root, TopluIslem); }
 };

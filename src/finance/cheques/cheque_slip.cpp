@@ -1,8 +1,10 @@
 #include "finance/cheques/cheque_slip.h"
 
 #include "core/data/books_lock.h"
+#include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/documents/receipt_types.h"
+#include "core/lists/temp_tables.h"
 #include "core/lookups/definitions.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/rounding.h"
@@ -10,8 +12,11 @@
 #include "core/session/system_parameters.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/risk/credit_risk.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/base/record_checks.h"
+#include "platform/data/query.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/pending_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
@@ -63,75 +68,69 @@ void ChequeSlip::refuseAmountBelowOneKurus() {
 void ChequeSlip::sumLines() {
     if (OnLoadTmp || !qryMaster.editing())
         return;
-    const QDate date = qryMaster["TRANSDATE"].AsDateTime().date();
-    double total = 0, weightedDays = 0;
-    for (const DataRow line : tmpDetail.rows()) {
-        const double amount = line["TOTAL"].AsFloat();
-        total += amount;
-        if (const QDateTime due = line["DUEDATE"].AsDateTime(); due.isValid() && date.isValid())
-            weightedDays += static_cast<double>(date.daysTo(due.date())) * amount;
-    }
-    total = RoundTo(total, -2);
-    const double days = total > 0 && weightedDays > 0 ? weightedDays / total : 0;
-    qryMaster["TOTAL"] = total;
-    // In the default rounding mode nearbyint takes a half to the even day.
-    const double wholeDays = averageDays() == AverageDays::Cut ? std::trunc(days) : std::nearbyint(days);
-    if (date.isValid())
-        qryMaster["DUEAVG"] = QDateTime(date.addDays(static_cast<qint64>(wholeDays)), QTime());
-    const double rate = qryMaster["CURREXC"].AsFloat();
-    qryMaster["CURRTOTAL"] = rate > 0 ? RoundTo(total / rate, -2) : total;
+    sumChequeLines(qryMaster, tmpDetail, averageDays());
 }
 
 void ChequeSlip::tmpDetailAfterPost() {
-    TfrmupFisForm::tmpDetailAfterPost();
+    DraftedSlip::tmpDetailAfterPost();
     sumLines();
 }
 
 void ChequeSlip::tmpDetailAfterDelete() {
-    TfrmupFisForm::tmpDetailAfterDelete();
+    DraftedSlip::tmpDetailAfterDelete();
     sumLines();
 }
 
-void ChequeSlip::qryMasterBeforePost() {
-    TfrmupFisForm::qryMasterBeforePost();
-    qryMaster["TRANSTYPE"] = qryMaster["TRANSTYPE"].AsInteger() > 0 ? qryMaster["TRANSTYPE"].value() : Value(Root.Root);
-    if (qryMaster["DOCUMENTNO"].AsString().isEmpty())
-        qryMaster["DOCUMENTNO"] = qryMaster["RECEIPTNO"];
+void ChequeSlip::askCreditRisk() {
+    if (!checksCreditRisk() || !isRiskChecked() || qryMaster["ACTID"].AsInteger() <= 0)
+        return;
+    const bool sameAccount = qryMaster["ACTID"].OldValue().toInt() == qryMaster["ACTID"].AsInteger();
+    const auto added = [&](const char* total) {
+        return qryMaster[total].AsFloat() - (sameAccount ? qryMaster[total].OldValue().toDouble() : 0);
+    };
+    if (!CariRiskKontrol(qryMaster["ACTID"].AsInteger(), Root.Root, added("TOTAL"), added("CURRTOTAL")))
+        throw Abort();
 }
 
-void ChequeSlip::qryDetailBeforePost() {
-    qryDetail["RECEIPTID"] = masterKey();
-    TfrmupFisForm::qryDetailBeforePost();
+DocumentDraft ChequeSlip::draft() {
+    DocumentDraft document = DraftedSlip::draft();
+    document.makesVoucher = !isCarryOver() && automaticVoucher();
+    document.documentNoFromNumber = true;
+    document.checksStock = false;
+    return document;
 }
 
-void ChequeSlip::StartTrans(const QString& FormName) {
-    // The account's limits and black list, once a save, for what the slip adds since it was last stored.
-    if (FormName == saveTransaction && !OnDelete && checksCreditRisk() && isRiskChecked() &&
-        qryMaster["ACTID"].AsInteger() > 0) {
-        const bool sameAccount = qryMaster["ACTID"].OldValue().toInt() == qryMaster["ACTID"].AsInteger();
-        const auto added = [&](const char* total) {
-            return qryMaster[total].AsFloat() - (sameAccount ? qryMaster[total].OldValue().toDouble() : 0);
-        };
-        if (!CariRiskKontrol(qryMaster["ACTID"].AsInteger(), Root.Root, added("TOTAL"), added("CURRTOTAL")))
-            throw Abort();
+void ChequeSlip::store() {
+    askCreditRisk();
+    DraftedSlip::store();
+    // The lines show their papers where the slip has put them.
+    const HoldControls hold(*this);
+    const Override loading(OnLoadTmp, true);
+    qryDetail.Requery();
+    SaveTempTable(qryDetail, tmpDetail);
+    tmpDetail.First();
+}
+
+bool ChequeSlip::mayDelete() {
+    fillRootRecord();
+    return !kavrel::MuhasebeFisiVar(Root.Root, Root.RootId) ||
+           MuhFisindeIslemYap(Root.TransDate, false, Root.Root, Root.RootId);
+}
+
+void ChequeSlip::withdrawSlip() {
+    fillRootRecord();
+    if (kavrel::MuhasebeFisiVar(Root.Root, Root.RootId))
+        deleteVoucherRows(Root);
+    try {
+        withdrawDocument({.kind = Root.Root, .id = Root.RootId, .formCode = Tag});
+    } catch (const SaveRefused& refusal) {
+        // The delete's transaction is rolled back, and the refusal told.
+        throw Error(refusal.message());
     }
-    TfrmupFisForm::StartTrans(FormName);
-    lockBooks();
-    if (!OnDelete && qryMaster.editing() && qryMaster["RECEIPTNO"].AsString().trimmed().isEmpty())
-        qryMaster["RECEIPTNO"] =
-            drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = Root.Root});
+    recordWithdrawn();
 }
 
-void ChequeSlip::fillRootRecord() {
-    Root.RootId = masterKey().AsInteger();
-    Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
-    Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
-    Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
-    Root.TableMaster = &qryMaster;
-    Root.TableDetail = &qryDetail;
-    Root.SystemCurrCode = session().SystemDoviz;
-    Root.CarriedOver = isCarryOver();
-}
+void ChequeSlip::fillRootRecord() { describeChequeSlip(Root, masterKey().AsInteger(), qryMaster, qryDetail); }
 
 // The accounting voucher
 
@@ -143,7 +142,7 @@ bool ChequeSlip::automaticVoucher() const {
 }
 
 void ChequeSlip::qryMasterAfterInsert() {
-    TfrmupFisForm::qryMasterAfterInsert();
+    DraftedSlip::qryMasterAfterInsert();
     if (const int type = GetDefaultReceiptType(Root.Root); type > 0) {
         qryMaster["RECEIPTTYPE"] = type;
         if (const int cash = GetDocumentTypeValue(type, "CASHID").toInt(); cash > 0 && qryMaster.has("CASHID"))
@@ -151,17 +150,8 @@ void ChequeSlip::qryMasterAfterInsert() {
     }
 }
 
-void ChequeSlip::writeWithRecord() {
-    TfrmupFisForm::writeWithRecord();
-    // The voucher follows the commit: until it is made, the slip's transaction notes that it is due.
-    if (!OnDelete && !isCarryOver() && automaticVoucher()) {
-        fillRootRecord();
-        notePendingVoucher(Root);
-    }
-}
-
 void ChequeSlip::afterSaveCommitted() {
-    TfrmupFisForm::afterSaveCommitted();
+    DraftedSlip::afterSaveCommitted();
     if (!OnDelete && !isCarryOver() && automaticVoucher())
         guarded([this] { btnMuhKayitAtClick(); });
 }
@@ -201,15 +191,6 @@ void ChequeSlip::btnMuhFisBulClick() {
         return;
     fillRootRecord();
     MuhasebeFisiGetir(Root);
-}
-
-void ChequeSlip::qryMasterBeforeDelete() {
-    fillRootRecord();
-    if (kavrel::MuhasebeFisiVar(Root.Root, Root.RootId)) {
-        requireChangeableVoucher();
-        deleteVoucherRows(Root);
-    }
-    TfrmupFisForm::qryMasterBeforeDelete();
 }
 
 } // namespace kavrel

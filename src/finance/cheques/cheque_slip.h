@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/documents/root_record.h"
-#include "forms/slips/slip_form.h"
+#include "documents/slips/drafted_slip.h"
+#include "finance/cheques/cheque_slip_rules.h"
 
 namespace kavrel {
 
 /// What the slips of cheques and notes share: a header that names the slip's date, number, party and currency, lines
-/// that each are a paper, the number drawn in the save's transaction, and the accounting voucher after it.
-class ChequeSlip : public TfrmupFisForm {
+/// that each are a paper, the slip saved as a draft by the save of documents, and the accounting voucher after it.
+class ChequeSlip : public DraftedSlip {
 public:
     TRootRecord Root;
-
-    void StartTrans(const QString& FormName) override;
 
 protected:
     static constexpr auto documentGroup = "Evrak Bilgileri", otherGroup = "Diğer Bilgiler";
@@ -38,18 +37,23 @@ protected:
     virtual bool automaticVoucher() const;
     /// Whether the save asks the account's credit risk.
     virtual bool checksCreditRisk() const { return true; }
-    /// How the amount-weighted days of the lines become the average due date: entry slips count the whole days,
-    /// movement slips round them, halves to even.
-    enum class AverageDays { Cut, HalvesToEven };
     virtual AverageDays averageDays() const { return AverageDays::Cut; }
+    int draftKind() const override { return Root.Root; }
+    /// The slip as a draft for the save of documents: its header and lines as typed, which its kind's rules complete
+    /// and post.
+    DocumentDraft draft() override;
+    /// Asks about the account's limits and black list, once a save, for what the slip adds since it was last stored.
+    void askCreditRisk();
 
     void qryMasterAfterInsert() override;
-    void qryMasterBeforePost() override;
     void tmpDetailAfterPost() override;
     void tmpDetailAfterDelete() override;
-    void qryDetailBeforePost() override;
-    void qryMasterBeforeDelete() override;
-    void writeWithRecord() override;
+    /// Asks first, and shows the lines' papers where the save has put them.
+    void store() override;
+    /// Inside the delete's transaction: the shown slip's voucher goes, and the slip by the withdraw of documents.
+    void withdrawSlip();
+    /// Before the user is asked to delete: the voucher must be one that may change.
+    bool mayDelete() override;
     void afterSaveCommitted() override;
 
 private:

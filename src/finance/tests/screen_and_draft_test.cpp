@@ -18,6 +18,8 @@ struct SameSlip {
     bool withVoucher = false;
     /// Whether the company closes open items as documents are saved, with a collection of 60 from the customer open.
     bool closesBalances = false;
+    /// What is stored before the slip is typed, such as the papers that a movement slip moves.
+    std::function<void()> given = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {};
@@ -39,6 +41,8 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
             .save();
     }
     reviewVoucher();
+    if (slip.given)
+        slip.given();
     const QStringList before = savedDocumentRows();
     CardDriver screen = slip.typed();
     screen.save();
@@ -77,6 +81,25 @@ std::function<CardDriver()> moneySlip(int kind, const CardDriver::Entries& heade
     };
 }
 
+/// A cheque or note slip of the screen: its header, then a paper a line.
+std::function<CardDriver()> chequeSlip(const QString& form, int code, const CardDriver::Entries& header,
+                                       const std::vector<CardDriver::Entries>& papers) {
+    return [=] {
+        CardDriver slip = openCard(form, code).add().enter(header);
+        for (const CardDriver::Entries& paper : papers)
+            slip.addLine(paper);
+        return slip;
+    };
+}
+
+/// Two customer's cheques, MC-1 and MC-2, brought into the portfolio on the screen.
+void chequesInThePortfolio() {
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+    entry.addLine({{"CSNO", "MC-2"}, {"DUEDAY", "0"}, {"TOTAL", "250.5"}});
+    entry.save();
+}
+
 /// A slip of the screen with its lines.
 std::function<CardDriver()> slipOn(const QString& form, int code, const std::vector<CardDriver::Entries>& lines) {
     return [=] {
@@ -98,29 +121,46 @@ std::function<CardDriver()> generalSlip() {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
-    testing::Values(SameSlip{"CashCollection", 707,
-                             moneySlip(707, {{"EDTCARDNO", "100.001"}, {"DESCRIPTION", "Tahsilat"}},
-                                       {{{"ACTNO", "120.001"}, {"TOTAL", "75"}},
-                                        {{"ACTNO", "120.002"}, {"TOTAL", "20,5"}, {"DESCRIPTION", "Elden"}}})},
-                    SameSlip{"CashPayment", 703,
-                             moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
-                    SameSlip{"CashCollectionInDollars", 707,
-                             moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
-                                       {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
-                    SameSlip{"CashTransfer", 710,
-                             moneySlip(710, {{"EDTCARDNO", "100.001"}}, {{{"CASHNO", "100.002"}, {"TOTAL", "50"}}})},
-                    SameSlip{"IncomingTransfer", 602,
-                             moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
-                    SameSlip{"GeneralSlip", 852, generalSlip()},
-                    SameSlip{"GeneralSlipWithItsVoucher", 852, generalSlip(), true},
-                    SameSlip{"AccountCarryOver", 415,
-                             slipOn("frmCariDevir", 415,
-                                    {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
-                                     {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})},
-                    SameSlip{"AccountCarryOverWhereOpenItemsClose", 415,
-                             slipOn("frmCariDevir", 415, {{{"ACTNO", "120.001"}, {"DEBIT", "100"}}}), false, true},
-                    SameSlip{"CashCarryOver", 711,
-                             slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})}),
+    testing::Values(
+        SameSlip{"CashCollection", 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}, {"DESCRIPTION", "Tahsilat"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "75"}},
+                            {{"ACTNO", "120.002"}, {"TOTAL", "20,5"}, {"DESCRIPTION", "Elden"}}})},
+        SameSlip{"CashPayment", 703,
+                 moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
+        SameSlip{"CashCollectionInDollars", 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
+        SameSlip{"CashTransfer", 710,
+                 moneySlip(710, {{"EDTCARDNO", "100.001"}}, {{{"CASHNO", "100.002"}, {"TOTAL", "50"}}})},
+        SameSlip{"IncomingTransfer", 602,
+                 moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
+        SameSlip{"GeneralSlip", 852, generalSlip()}, SameSlip{"GeneralSlipWithItsVoucher", 852, generalSlip(), true},
+        SameSlip{"AccountCarryOver", 415,
+                 slipOn("frmCariDevir", 415,
+                        {{{"ACTNO", "120.001"}, {"DEBIT", "100"}},
+                         {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})},
+        SameSlip{"AccountCarryOverWhereOpenItemsClose", 415,
+                 slipOn("frmCariDevir", 415, {{{"ACTNO", "120.001"}, {"DEBIT", "100"}}}), false, true},
+        SameSlip{"CashCarryOver", 711, slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})},
+        SameSlip{"CustomerChequesEntered", 503,
+                 chequeSlip("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                            {{{"CSNO", "MC-1"}, {"KESIDECI", "Ece Yapı"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}},
+                             {{"CSNO", "MC-2"}, {"DUEDAY", "75"}, {"TOTAL", "250.5"}}})},
+        SameSlip{"OwnChequeIssued", 507,
+                 chequeSlip("frmCekFirCik", 507, {{"ACTNO", "320.001"}, {"BANKNO", "102.001"}},
+                            {{{"CSNO", "FC-1"}, {"DUEDAY", "45"}, {"TOTAL", "800"}}})},
+        SameSlip{"CustomerNoteEntered", 511,
+                 chequeSlip("frmSenMusGir", 511, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                            {{{"CSNO", "MS-1"}, {"DUEDAY", "60"}, {"TOTAL", "400"}}})},
+        SameSlip{"CustomerChequesEndorsed", 504,
+                 chequeSlip("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}},
+                            {{{"CSNO", "MC-1"}}, {{"CSNO", "MC-2"}}}),
+                 false, false, chequesInThePortfolio},
+        SameSlip{"CustomerChequeCollectedInCash", 504,
+                 chequeSlip("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.002"}},
+                            {{{"CSNO", "MC-2"}}}),
+                 false, false, chequesInThePortfolio}),
     [](const testing::TestParamInfo<SameSlip>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -207,25 +207,26 @@ const std::vector<Row>& table() {
         // account carry-over: its opening balances are closed by hand, whoever saves it
         {415, {OffersBalanceClosing, NoAutomaticClosing}},
 
-        // Cheques and notes
+        // Cheques and notes. A slip is matched with open items by hand, whoever saves it: an automatic closing first
+        // takes away the plan payments that the document made, and a movement slip's are those of its papers' plans.
         {502, {DeletesDespiteMovements, NoRecordCopy}},  // cheque and note cards
         {503, {RedrawsNumberForELedger, OffersBalanceClosing,
-               SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
         {504, {RedrawsNumberForELedger,
-               SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
         {506, {DeletesDespiteMovements, NoRecordCopy}},
         {507, {RedrawsNumberForELedger, OffersBalanceClosing,
-               SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
         {508, {RedrawsNumberForELedger,
-               SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
         {510, {DeletesDespiteMovements, NoRecordCopy}},
         {511, {OffersBalanceClosing,
-               SettlesOpenItems}},
-        {512, {SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
+        {512, {SettlesOpenItems, NoAutomaticClosing}},
         {514, {DeletesDespiteMovements, NoRecordCopy}},
         {515, {OffersBalanceClosing,
-               SettlesOpenItems}},
-        {516, {SettlesOpenItems}},
+               SettlesOpenItems, NoAutomaticClosing}},
+        {516, {SettlesOpenItems, NoAutomaticClosing}},
 
         // Banks
         // incoming transfer

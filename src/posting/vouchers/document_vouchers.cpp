@@ -4,6 +4,7 @@
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/record_values.h"
 #include "posting/vouchers/document_rows.h"
+#include "posting/vouchers/stored_documents.h"
 
 namespace kavrel {
 namespace {
@@ -134,6 +135,9 @@ bool FisParaMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
         return GenelFisMuhasebe(ROOT, TopluIslem);
     if (ROOT.Root == kind::DebitNote)
         return CariDekontMuhasebe(ROOT, TopluIslem);
+    // The cheque and note slips' vouchers are built from the stored slip, as their own button builds them.
+    if (kind::among(ROOT.Root, {503, 504, 507, 508, 511, 512, 515, 516}))
+        return PostableDocument(ROOT.Root, ROOT.RootId).makeVoucher(TopluIslem);
     const std::optional<RuledDocument> document = withPostingRules(ROOT);
     if (!document)
         return false;

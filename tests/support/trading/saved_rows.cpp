@@ -10,21 +10,64 @@ namespace kavrel {
 namespace {
 
 /// The tables that the save of a document writes, or changes the cards of.
-const QStringList writtenTables{
-    "INVOICE",      "INVOICEITEM",        "DELIVERY",       "DELIVERYITEM",      "ORDERS",         "ORDERSITEM",
-    "STOCKRECEIPT", "STOCKRECEIPTITEM",   "STOCKTRANS",     "ACTTRANS",          "CASHTRANS",      "BANKTRANS",
-    "EXPREVTRANS",  "COSTTRANS",          "BONUSTRANS",     "FIXTURE",           "DCPLAN",         "NOTES",
-    "ACCRECEIPT",   "ACCRECEIPTITEM",     "STOCKLOTSTRANS", "STOCKSERIESTRANS",  "DELIVERYTRANS",  "ORDERSTRANS",
-    "INVOICETRANS", "INVOICEPAYMENTBANK", "STOCKPRICE",     "PDELIVERY",         "PDELIVERYTRANS", "REQUEST",
-    "REQUESTITEM",  "REQUESTTRANS",       "ACTRECEIPT",     "ACTRECEIPTITEM",    "CASHRECEIPT",    "CASHRECEIPTITEM",
-    "BANKRECEIPT",  "BANKRECEIPTITEM",    "PUBLICRECEIPT",  "PUBLICRECEIPTITEM", "ACTPASS",        "ACTPASSITEM",
-    "WORKERTRANS"};
+const QStringList writtenTables{"INVOICE",
+                                "INVOICEITEM",
+                                "DELIVERY",
+                                "DELIVERYITEM",
+                                "ORDERS",
+                                "ORDERSITEM",
+                                "STOCKRECEIPT",
+                                "STOCKRECEIPTITEM",
+                                "STOCKTRANS",
+                                "ACTTRANS",
+                                "CASHTRANS",
+                                "BANKTRANS",
+                                "EXPREVTRANS",
+                                "COSTTRANS",
+                                "BONUSTRANS",
+                                "FIXTURE",
+                                "DCPLAN",
+                                "NOTES",
+                                "ACCRECEIPT",
+                                "ACCRECEIPTITEM",
+                                "STOCKLOTSTRANS",
+                                "STOCKSERIESTRANS",
+                                "DELIVERYTRANS",
+                                "ORDERSTRANS",
+                                "INVOICETRANS",
+                                "INVOICEPAYMENTBANK",
+                                "STOCKPRICE",
+                                "PDELIVERY",
+                                "PDELIVERYTRANS",
+                                "REQUEST",
+                                "REQUESTITEM",
+                                "REQUESTTRANS",
+                                "ACTRECEIPT",
+                                "ACTRECEIPTITEM",
+                                "CASHRECEIPT",
+                                "CASHRECEIPTITEM",
+                                "BANKRECEIPT",
+                                "BANKRECEIPTITEM",
+                                "PUBLICRECEIPT",
+                                "PUBLICRECEIPTITEM",
+                                "ACTPASS",
+                                "ACTPASSITEM",
+                                "WORKERTRANS",
+                                "CSRECEIPT",
+                                "CSRECEIPTITEM",
+                                "CSRECEIPTTRANS",
+                                "CSRECEIPTTRANSITEM",
+                                "CS",
+                                "CSTRANS",
+                                "DCPLANITEM"};
 
-/// What differs by nature between two saves of one document: its keys and numbers, and when and by whom.
+/// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
+/// brings in among them), and when and by whom.
 bool differsByNature(const QString& table, const QString& column) {
-    static const QStringList columns{"RECEIPTID",  "ROOTID",   "TROOTID",      "RECEIPTNO",    "ROOTRECEIPTNO",
-                                     "INSERTDATE", "EDITDATE", "INSERTUSERID", "EDITUSERID",   "CHECKMD5SUM",
-                                     "NOTEID",     "NOTESID",  "DCPLANID",     "ACCRECEIPTID", "ACCRECEIPTNO"};
+    static const QStringList columns{"RECEIPTID",     "ROOTID",       "TROOTID",      "RECEIPTNO",
+                                     "ROOTRECEIPTNO", "INSERTDATE",   "EDITDATE",     "INSERTUSERID",
+                                     "EDITUSERID",    "CHECKMD5SUM",  "NOTEID",       "NOTESID",
+                                     "DCPLANID",      "ACCRECEIPTID", "ACCRECEIPTNO", "CSID"};
     return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0;
 }
 

@@ -1,0 +1,160 @@
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "platform/data/database.h"
+#include "platform/data/event.h"
+#include "platform/ui/screen.h"
+#include "tests/support/cards/card_driver.h"
+#include "tests/support/trading/trading_test.h"
+
+#include <gmock/gmock.h>
+
+namespace kavrel {
+namespace {
+
+class ChequeDrafts : public TradingTest {
+protected:
+    static int paperNumbered(const QString& number) {
+        return db().scalar("SELECT CSID FROM CS WHERE CSNO = :NO", number).toInt();
+    }
+    static QStringList historyOf(const QString& number) {
+        return rows("SELECT ITEMNO, ROOT FROM CSTRANS WHERE CSID = " + QString::number(paperNumbered(number)) +
+                    " ORDER BY ITEMNO");
+    }
+    /// The payments of the papers' plans, by the number of the paper that each plan is of.
+    static QStringList planPayments() {
+        return rows("SELECT C.CSNO, I.PAYMENTTOTAL FROM DCPLANITEM I JOIN DCPLAN P ON P.DCPLANID = I.DCPLANID "
+                    "JOIN CS C ON C.CSID = P.CSID ORDER BY C.CSNO");
+    }
+};
+
+TEST_F(ChequeDrafts, AnEntryWhosePaperMovedOnIsNotWithdrawnAndAChangeKeepsThatPapersHistoryAndPayments) {
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}});
+    entry.addLine({{"CSNO", "MC-2"}, {"DUEDAY", "60"}, {"TOTAL", "500"}});
+    entry.save();
+    const int id = entry["RECEIPTID"].AsInteger();
+    CardDriver endorsed = openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}});
+    endorsed.addLine({{"CSNO", "MC-1"}});
+    endorsed.save();
+    ASSERT_THAT(historyOf("MC-1"), testing::ElementsAre("1|503", "2|504"));
+    ASSERT_THAT(planPayments(), testing::ElementsAre("MC-1|1000.00"));
+
+    const QStringList stored = rows("SELECT RECEIPTID FROM CSRECEIPT") + rows("SELECT CSNO, LASTPOSITION FROM CS");
+    try {
+        withdrawDocument({.kind = 503, .id = id});
+        ADD_FAILURE() << "withdrawn";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(), "MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    }
+    EXPECT_EQ(rows("SELECT RECEIPTID FROM CSRECEIPT") + rows("SELECT CSNO, LASTPOSITION FROM CS"), stored);
+
+    // Changed on its screen, and then by code from the stored draft, plan and all: the paper that moved on keeps its
+    // first row and its plan's payment, and the slip sums its papers again.
+    entry.change().clickCell("DBGDetail", 1, "TOTAL").type("600\n");
+    entry.save();
+    DocumentDraft change = loadDraft(503, id);
+    change.lines[1]["TOTAL"] = 700;
+    change.lines[1]["CURRTOTAL"] = 700;
+    saveDocument(change);
+    EXPECT_THAT(historyOf("MC-1"), testing::ElementsAre("1|503", "2|504"));
+    EXPECT_THAT(historyOf("MC-2"), testing::ElementsAre("1|503"));
+    EXPECT_THAT(planPayments(), testing::ElementsAre("MC-1|1000.00"));
+    EXPECT_THAT(rows("SELECT TOTAL FROM DCPLAN ORDER BY TOTAL"), testing::ElementsAre("700.00", "1000.00"));
+    EXPECT_THAT(rows("SELECT TOTAL FROM CSRECEIPT"), testing::ElementsAre("1700.00"));
+    EXPECT_EQ(balanceOf("120.001"), -1700);
+}
+
+/// Written by code with the books' voucher following the save, a slip gets the voucher of its kind, as from its screen.
+TEST_F(ChequeDrafts, ASlipWrittenByCodeGetsTheVoucherOfItsKind) {
+    setDocumentType(503, {{"AUTOACC", true}});
+    DocumentDraft entry{.kind = 503, .origin = DraftOrigin::Import};
+    entry.header = {{"TRANSDATE", QDateTime(QDate::currentDate(), QTime())},
+                    {"RECEIPTTYPE", firm::typeOf(503)},
+                    {"ACTID", firm::Customer},
+                    {"CASHID", firm::CashBox},
+                    {"CURRCODE", "TL"},
+                    {"CURREXC", 1}};
+    entry.lines = {{{"CSNO", "MC-7"},
+                    {"BANKCHEQUENO", "A-77"},
+                    {"DUEDATE", QDateTime(QDate::currentDate().addDays(30), QTime())},
+                    {"TOTAL", 1000},
+                    {"CURRCODE", "TL"},
+                    {"CURREXC", 1},
+                    {"CURRTOTAL", 1000}}};
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    const SavedDocument saved = saveDocument(entry);
+    EXPECT_TRUE(saved.notices.isEmpty()) << saved.notices.join('\n').toStdString();
+    EXPECT_THAT(voucherOf(503, saved.id), testing::ElementsAre("100.001 B 1000", "120.001 A 1000"));
+    EXPECT_EQ(count("PENDINGVOUCHER"), 0);
+    EXPECT_EQ(balanceOf("120.001"), -1000);
+    EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS"), testing::ElementsAre("MC-7|1500"));
+}
+
+/// Where the company closes balances automatically after a save, a slip is still matched by hand: a closing would
+/// first take away the plan payments that the slip made.
+TEST_F(ChequeDrafts, AnEndorsementWrittenByCodeKeepsThePaymentOfItsPapersPlan) {
+    setSwitch("YESNO_OTOBAKIYEKAPA");
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+    entry.save();
+    const QDateTime today(QDate::currentDate(), QTime());
+    DocumentDraft endorsement{.kind = 504, .origin = DraftOrigin::Import};
+    endorsement.header = {{"TRANSDATE", today}, {"TRANSTYPE", 2300}, {"ACTID", firm::Supplier},
+                          {"CURRCODE", "TL"},   {"CURREXC", 1},      {"CURRDATE", today}};
+    endorsement.lines = {{{"CSID", paperNumbered("MC-1")}, {"TOTAL", 1000}, {"CURREXC", 1}, {"CURRDATE", today}}};
+    saveDocument(endorsement);
+    EXPECT_THAT(historyOf("MC-1"), testing::ElementsAre("1|503", "2|504"));
+    EXPECT_THAT(planPayments(), testing::ElementsAre("MC-1|1000.00"));
+    EXPECT_EQ(balanceOf("320.001"), 1000);
+}
+
+TEST_F(ChequeDrafts, AMovementIsWithdrawnOnlyWhileItsPapersStandWhereItPutThemAndPutsThemBack) {
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+    entry.save();
+    CardDriver collateral =
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Teminata Gönderme"}, {"BANKNO", "108.001"}});
+    collateral.addLine({{"CSNO", "MC-1"}});
+    collateral.save();
+    CardDriver back =
+        openCard("frmCekMusHar", 504).add().enter({{"TRANSTYPE", "Portföye İade"}, {"CASHNO", "100.001"}});
+    back.addLine({{"CSNO", "MC-1"}});
+    back.save();
+    const auto positions = [] {
+        return rows("SELECT T.LASTPOSITION FROM CSTRANS T WHERE T.CSID = " + QString::number(paperNumbered("MC-1")) +
+                    " ORDER BY T.TRANSDATE, T.ROOT, T.ROOTID") +
+               rows("SELECT LASTPOSITION FROM CS");
+    };
+    ASSERT_THAT(positions(), testing::ElementsAre("1500", "1504", "1500", "1500"));
+    // Numbered by the counter of their kind of slip, whatever their kind of movement.
+    EXPECT_EQ(collateral["RECEIPTNO"].AsString() + " " + back["RECEIPTNO"].AsString(), "000001 000002");
+
+    const auto refusalOf = [](int id) {
+        try {
+            withdrawDocument({.kind = 504, .id = id});
+        } catch (const SaveRefused& refusal) {
+            return refusal.message();
+        }
+        return QString("withdrawn");
+    };
+    const int first = collateral["RECEIPTID"].AsInteger();
+    EXPECT_EQ(refusalOf(first), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    {
+        SCOPED_TRACE("the right to change moved papers passes over where the paper stands, not over a later slip");
+        const Override mayChange(session().glbCSAccess, true);
+        EXPECT_EQ(refusalOf(first), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    }
+    EXPECT_THAT(positions(), testing::ElementsAre("1500", "1504", "1500", "1500"));
+
+    const QString ofSecond = "ROOT = 504 AND ROOTID = " + back["RECEIPTID"].AsString();
+    answer(Yes).to("Silmek");
+    back.remove();
+    EXPECT_THAT(positions(), testing::ElementsAre("1500", "1504", "1504"));
+    EXPECT_EQ(count("CSRECEIPTTRANS"), 1);
+    EXPECT_EQ(count("CASHTRANS", ofSecond) + count("CSTRANS", ofSecond), 0);
+    EXPECT_EQ(balanceOf("108.001"), 1000);
+}
+
+} // namespace
+} // namespace kavrel
