@@ -221,9 +221,6 @@ struct DocumentDraft {
     /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
     /// by hand have it.
     bool documentNoFromNumber = false;
-    /// Inside the save, after the rows and totals and before the posting, with the document's key: a step of the
-    /// writer's own, which refuses by raising (a fiscal register that prints the stored invoice).
-    std::function<void(int id)> beforePosting;
     /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
     /// its document (vehicles, prices passed on, ...), inside the save.
     std::function<void(const Record& header)> afterPosting;

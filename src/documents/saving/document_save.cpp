@@ -212,8 +212,6 @@ public:
         documentRules->writeReservations(written);
         documentRules->updateBudgets(written);
         runRules(&KindRules::afterLines, &written);
-        if (draft.beforePosting)
-            draft.beforePosting(id);
         post();
         if (root.AUTOACC)
             notePendingVoucher(root); // until the voucher that follows the commit is made
