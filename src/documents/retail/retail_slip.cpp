@@ -433,13 +433,9 @@ void TfrmSatisFisi::describeForPosting(TRootRecord& document) {
     document.AUTOACC = false;
 }
 
-/// The slip's movements and bonus points are the save's.
-void TfrmSatisFisi::writeWithDocument() {
-    TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    KayitBasarili = true;
-}
-
+/// The slip's movements and bonus points are the save's, which has stored it.
 void TfrmSatisFisi::afterSave() {
+    KayitBasarili = true;
     TfrmFISPARAMIKTARCLASS::afterSave();
     if (!TopluIslem && !printing && counterSlip)
         BTNYeniClick();

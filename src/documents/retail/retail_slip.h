@@ -44,7 +44,6 @@ protected:
     void draftPosting(DocumentDraft& document) override;
     /// The slip's voucher is made with the accounting button, whatever its document type says.
     void describeForPosting(TRootRecord& document) override;
-    void writeWithDocument() override;
     void afterSave() override;
 
     void qryMasterAfterInsert() override;
