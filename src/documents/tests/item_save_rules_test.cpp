@@ -3,6 +3,7 @@
 #include "documents/saving/document_save.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/memory_data.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -57,7 +58,7 @@ TEST_F(ItemSaveRules, APurchaseDispatchMovesTheRequestBehindItsLineOnAndAChangeT
     insert("REQUESTITEM", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"STATUS", 2}});
     TupMemoryData noted({{"RECEIPTID", ftInteger}, {"ITEMNO", ftInteger}});
     noted.append({{"RECEIPTID", 9}, {"ITEMNO", 1}});
-    dnSetTalepReqStatus(noted);
+    seedDocuments([&] { dnSetTalepReqStatus(noted); });
     const auto states = [] {
         return rows("SELECT H.REQSTATUS, I.REQSTATUS, I.DQUANTITY FROM REQUEST H JOIN REQUESTITEM I ON "
                     "I.RECEIPTID = H.RECEIPTID");

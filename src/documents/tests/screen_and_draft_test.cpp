@@ -181,7 +181,7 @@ void requestOfPens() {
     TupMemoryData noted({{"RECEIPTID", ftInteger}, {"ITEMNO", ftInteger}});
     noted.append({{"RECEIPTID", 9}, {"ITEMNO", 1}});
     const DocumentSeeding seeding; // the request's state as its links give it
-    dnSetTalepReqStatus(noted);
+    seedDocuments([&] { dnSetTalepReqStatus(noted); });
 }
 
 /// The slip's payment window, paid in cash with change, with points and cash, or by two cards.
