@@ -439,8 +439,8 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
 
     // Saving
 
-    /// The sale goes with its plan's payment, its cards, cheques and notes, and makes its own movements from them
-    /// once they are stored; its voucher follows where its document type asks for it.
+    /// The sale goes with its plan's payment, its cards, cheques and notes, from which its kind makes its own
+    /// movements once they are stored (`postInstalmentSale`); its voucher follows where its document type asks for it.
     DocumentDraft draft() override {
         settleSaleFields();
         DocumentDraft document = TfrmSatisFisi::draft();
@@ -457,10 +457,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
                 paper.remove("ITEMNO");
         }
         Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;
-        document.afterPosting = [kind = Root.Root, screens = std::move(document.afterPosting)](const Record& header) {
-            screens(header);
-            postInstalmentSale(kind, header["RECEIPTID"].toInt());
-        };
         return document;
     }
 

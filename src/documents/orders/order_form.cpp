@@ -335,8 +335,8 @@ void TfrmOrders::defineReservations() {
     };
 }
 
-/// The order's plan, reservations, packages and configured values go with it; once its lines are stored, its
-/// reservations are settled, and the offers that compete with those it took follow it.
+/// The order's plan, reservations, packages and configured values go with it; what follows them once its lines are
+/// stored is the kind's (`settleSavedOrder`).
 DocumentDraft TfrmOrders::draft() {
     DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
     addRows(document, tmpDCPlanOrders, {.table = "DCPLANORDERS", .byColumn = "ROOTID"});
@@ -347,15 +347,6 @@ DocumentDraft TfrmOrders::draft() {
     addRows(document, tmpOrdPackTip, {.table = "ORDERSPACKAGETYPE"});
     addRows(document, tmpOrdPackItems, {.table = "ORDERSPACKAGES"});
     addRows(document, tmpPProConfValue, {.table = "PPROCONFVALUES", .byColumn = "ORDERSID"});
-    const QDateTime date = qryMaster["TRANSDATE"].AsDateTime();
-    document.afterPosting = [this, date, screens = std::move(document.afterPosting),
-                             before = competingOffers(Root.Root, document.id)](const Record& stored) {
-        // The offers that the stored order competed with open again; those of the saved one close
-        // (`writeWithDocument`).
-        markCompetingOffers(before, StatusOpen);
-        screens(stored);
-        settleOrderReservations(Root.Root, stored["RECEIPTID"].toInt(), date);
-    };
     return document;
 }
 
@@ -405,7 +396,6 @@ void TfrmOrders::TransDosyalariniSil() {
 
 void TfrmOrders::writeWithDocument() {
     TfrmFISPARAMIKTARCLASS::writeWithDocument();
-    closeCompetingOffers(StatusClosed);
     if (sells())
         writeConfiguredTrees({qryMaster, tmpDetail, tmpPProConfOrd, tmpPProConfOrd1});
 }

@@ -8,6 +8,8 @@
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
 #include "stock/library/line_rows.h"
 #include "stock/library/reservations.h"
@@ -124,5 +126,25 @@ void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::v
             header["GLBALERTID"] = LotsDiffer;
     }
 }
+
+namespace {
+
+/// A changed order lets go of the offers that its stored links competed with, before those links are replaced.
+void openCompetingOffers(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Change)
+        markCompetingOffers(competingOffers(stored.kind, stored.id), StatusOpen);
+}
+
+/// The saved order closes the offers that its links compete with, and settles its reservations.
+void settleSavedOrder(const WrittenDocument& written, const DocumentInSave&) {
+    markCompetingOffers(competingOffers(written.kind, written.id), StatusClosed);
+    settleOrderReservations(written.kind, written.id, written.header["TRANSDATE"].AsDateTime());
+}
+
+const KindRulesRegistration orders{{.kinds = {kind::SalesOrder, kind::PurchaseOrder},
+                                    .withdraw = openCompetingOffers,
+                                    .afterPosting = settleSavedOrder}};
+
+} // namespace
 
 } // namespace kavrel

@@ -15,7 +15,6 @@
 #include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/expense_spreading.h"
-#include "documents/receipts/guarantee_payments.h"
 #include "documents/saving/document_draft.h"
 #include "platform/ui/screen.h"
 
@@ -159,8 +158,8 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         document.itemisedExpense = true;
     }
 
-    /// A receipt on account goes with its plan, and its money is posted from the header. The lines of a bank's
-    /// receipt pay the guarantee letters whose commissions they are, and a change what it changes of them.
+    /// A receipt on account goes with its plan, and its money is posted from the header. What a bank's receipt pays of
+    /// the guarantee letters whose commissions are its lines is its kind's (`payGuaranteesOfReceipt`).
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
         addRows(document, tmpDCPlan, {.table = "DCPLAN"});
@@ -168,14 +167,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         document.rows.pop_back();
         completePlanRows(document.header, kind(), document.plan);
         document.header["TRANSCODE"] = ItemisedCode;
-        if (kind() == 611) {
-            const std::vector<Record> stored = document.id > 0 ? Record::allOf(qryDetail) : std::vector<Record>{};
-            document.afterPosting = [changes = guaranteePaymentChanges(stored, document.lines),
-                                     screens = std::move(document.afterPosting)](const Record& header) {
-                screens(header);
-                payGuarantees(changes);
-            };
-        }
         return document;
     }
 

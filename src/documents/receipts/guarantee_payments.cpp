@@ -1,8 +1,12 @@
 #include "documents/receipts/guarantee_payments.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 
 namespace kavrel {
 
@@ -25,5 +29,18 @@ void payGuarantees(const std::map<int, double>& changes) {
                          CompanyPeriodCond() + " AND BANKGUARANTEEID = :ID",
                      amount, letter);
 }
+
+namespace {
+
+/// A bank's expense receipt pays its letters what its lines pay now, less what its stored lines paid.
+void payGuaranteesOfReceipt(const WrittenDocument& written, const DocumentInSave& document) {
+    const std::vector<Record> stored =
+        document.storedLines ? Record::allOf(*document.storedLines) : std::vector<Record>{};
+    payGuarantees(guaranteePaymentChanges(stored, Record::allOf(written.lines)));
+}
+
+const KindRulesRegistration guaranteesPaid{{.kinds = {kind::BankExpense}, .afterPosting = payGuaranteesOfReceipt}};
+
+} // namespace
 
 } // namespace kavrel

@@ -505,21 +505,6 @@ void TfrmSatinalmaTalepleri::qryDetailBeforeDelete() {
     giveBackRequestSource(Tag, documentId(), Record::of(qryDetail));
 }
 
-/// Once the request is written: the sources of its lines, the states of the request and its lines, and the budgets
-/// of the lines that it was changed from, which the lines as saved no longer name.
-DocumentDraft TfrmSatinalmaTalepleri::draft() {
-    DocumentDraft document = TfrmFISPARACLASS::draft();
-    std::vector<Record> stored = document.id > 0 ? Record::allOf(qryDetail) : std::vector<Record>{};
-    document.afterPosting = [this, stored = std::move(stored), screens = std::move(document.afterPosting),
-                             budgets = UpdateBudgetList](const Record& header) {
-        screens(header);
-        settleSavedRequest(Tag, header, stored);
-        if (budgetUpdater && !budgets.isEmpty())
-            budgetUpdater->recalculate(Tag, budgets, &qryMaster, false);
-    };
-    return document;
-}
-
 void TfrmSatinalmaTalepleri::afterSave() {
     TfrmFISPARACLASS::afterSave();
     if (!qryMaster.editing()) {

@@ -71,7 +71,6 @@ protected:
     void FormShow() override;
     void SetMasterFieldCaption() override;
     void prepareSave() override;
-    DocumentDraft draft() override;
     void afterSave() override;
 
     void qryMasterAfterInsert() override;

@@ -2,9 +2,13 @@
 #include "documents/requests/request_saving.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
+#include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
@@ -85,5 +89,22 @@ void settleSavedRequest(int formCode, const Record& header, const std::vector<Re
     }
     dnSetTalepReqStatus(noted);
 }
+
+namespace {
+
+/// Once the request is written: the sources and states of its lines, and the budgets that its stored lines counted in,
+/// worked out again with those states.
+void settleRequest(const WrittenDocument& written, const DocumentInSave& document) {
+    const std::vector<Record> stored =
+        document.storedLines ? Record::allOf(*document.storedLines) : std::vector<Record>{};
+    settleSavedRequest(document.draft.formCode > 0 ? document.draft.formCode : written.kind, Record::of(written.header),
+                       stored);
+    if (budgetUpdater && !written.storedBudgets.isEmpty())
+        budgetUpdater->recalculate(written.kind, written.storedBudgets, &written.header, false);
+}
+
+const KindRulesRegistration requests{{.kinds = {kind::PurchaseRequest}, .afterPosting = settleRequest}};
+
+} // namespace
 
 } // namespace kavrel

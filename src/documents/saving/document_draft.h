@@ -238,6 +238,9 @@ struct DocumentDraft {
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.
     Value readEditDate;
+    /// Of a change: columns of the header as the caller read them, which the kind's rules compare with the header as
+    /// stored once the books are held (a transfer's approval, that another workstation may have given since).
+    Record asRead;
     TakenNumber takenNumber = TakenNumber::Replace;
     /// False: a header without RECEIPTNO keeps none (a document known by its key alone), and one that has a number
     /// keeps it as given.

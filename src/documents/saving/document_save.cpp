@@ -190,6 +190,7 @@ public:
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
+            storedLines(); // as they were, for the kind's steps after they are gone
             const QStringList held = storedTablesByRoot(storedKind, id);
             if (std::ranges::any_of(kindRulesOf(storedKind, draft.formCode),
                                     [](const KindRules* kind) { return bool(kind->withdraw); }))
@@ -290,8 +291,9 @@ private:
     const PostingMode posting;
 
     static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
-        return std::ranges::any_of(rules, [](const KindRules* kind) { return bool(kind->posts); }) ? PostingMode::Own
-                                                                                                   : draft.posting;
+        return std::ranges::any_of(rules, [](const KindRules* kind) { return kind->posts && !kind->postsWhenAsked; })
+                   ? PostingMode::Own
+                   : draft.posting;
     }
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods

@@ -56,8 +56,8 @@ struct DocumentInSave {
     const DocumentDraft& draft;
     DataSet& header;
     DataSet& lines;
-    /// Of a change, the lines as they were stored before it: in `complete` always, after it where the save has read
-    /// them. Null for a new document. A change is told by the draft's `id`.
+    /// Of a change, the lines as they were stored before it, read with the books held, in every step. Null for a new
+    /// document. A change is told by the draft's `id`.
     const DataSet* storedLines = nullptr;
     /// What the caller tells the user once the document is stored (`SavedDocument::notices`).
     QStringList& notices;
@@ -99,6 +99,10 @@ struct KindRules {
     /// say what that moves. A change has had its money movements taken back; its stock movements are kept, and those
     /// that the step makes merge into them.
     std::function<void(const TRootRecord& document, const DocumentInSave&)> posts;
+    /// Of `posts`: it makes the movements only of a draft that asks for them by `PostingMode::Own` (a cash closing's
+    /// transfer slip); the kind's other documents post as their drafts say. Otherwise every document of the kind posts
+    /// by it, whoever wrote the draft.
+    bool postsWhenAsked = false;
     /// Once the document is posted, inside the save.
     std::function<void(const WrittenDocument&, const DocumentInSave&)> afterPosting;
 };

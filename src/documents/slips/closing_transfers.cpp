@@ -6,6 +6,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/root_record.h"
 #include "core/session/session.h"
+#include "documents/saving/kind_rules.h"
 
 namespace kavrel {
 namespace {
@@ -38,16 +39,19 @@ void writeMovement(const TRootRecord& slip, const DataSet& source, bool credits)
     movement.Post();
 }
 
+/// A transfer slip that posts by its own rule is a closing's: the source box pays out what the lines' boxes take in.
+void postClosingTransfer(const TRootRecord& written, const DocumentInSave&) {
+    writeMovement(written, *written.TableMaster, true);
+    for (DataSet& line : *written.TableDetail)
+        writeMovement(written, line, false);
+}
+
+const KindRulesRegistration closingTransfers{
+    {.kinds = {kind::CashTransfer}, .posts = postClosingTransfer, .postsWhenAsked = true}};
+
 } // namespace
 
-void postAsClosingTransfer(DocumentDraft& slip) {
-    slip.posting = PostingMode::Own;
-    slip.postsItself = [](const TRootRecord& written) {
-        writeMovement(written, *written.TableMaster, true);
-        for (DataSet& line : *written.TableDetail)
-            writeMovement(written, line, false);
-    };
-}
+void postAsClosingTransfer(DocumentDraft& slip) { slip.posting = PostingMode::Own; }
 
 bool isClosingTransfer(int slipId) {
     return TableHasRecord("CASHTRANS T",

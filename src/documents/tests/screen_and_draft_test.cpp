@@ -1,3 +1,4 @@
+#include "core/documents/document_kinds.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/requests/request_status.h"
@@ -13,6 +14,7 @@
 #include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -38,6 +40,10 @@ struct SameDocument {
     std::function<void()> sources = {};
     /// The rows that taking the lines over gives the screen's link tables, by the tables' names.
     std::vector<std::pair<QString, Record>> taken = {};
+    /// Of a kind that the trading screens do not type: its own screen with the document typed, not saved.
+    std::function<CardDriver()> typed = {};
+    /// What the writer of code gives its draft beside the stored values: how the document posts.
+    std::function<void(DocumentDraft&)> posting = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
@@ -90,6 +96,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
             if (line.price)
                 expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
     CardDriver screen = document.slipForm ? openCard(document.slipForm, document.slipCode)
+                        : document.typed  ? document.typed()
                                           : draft(document.kind, document.account, document.goods);
     if (document.slipForm) {
         screen.add();
@@ -139,8 +146,10 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         if (!cards.rows.empty())
             written.rows.push_back(std::move(cards));
     }
+    if (document.posting)
+        document.posting(written);
 
-    if (document.slipForm) {
+    if (document.slipForm || document.typed) {
         withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
     } else {
         answer(Yes).to("Silmek");
@@ -210,6 +219,19 @@ SameDocument retailSlip(const char* name, const char* form, int code, int paymen
     return {name, 101, "", {{"KALEM", 10}}, {}, DraftOrigin::Import, form, code, payment, std::move(pays), byCard};
 }
 
+/// A transfer of three pens from the main warehouse to the branch, which makes its own movements.
+CardDriver typedTransfer() {
+    CardDriver slip = openCard("frmStokTransfer", kind::StockTransfer);
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "3"}}).command("UstPanel");
+    return slip;
+}
+
+void postsItsOwn(DocumentDraft& draft) {
+    draft.posting = PostingMode::Own;
+    draft.postsToAccount = draft.makesVoucher = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
@@ -236,13 +258,18 @@ INSTANTIATE_TEST_SUITE_P(
                      .sources = deliveryOfPens,
                      .taken = {{"tmpPDeliveryTrans",
                                 {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "PurchaseDispatchOfARequest",
-                     .kind = 202,
-                     .account = "320.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = requestOfPens,
-                     .taken = {{"tmpTalepTrans",
-                                {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}}),
+        SameDocument{
+            .name = "PurchaseDispatchOfARequest",
+            .kind = 202,
+            .account = "320.001",
+            .goods = {{"KALEM", 3}},
+            .sources = requestOfPens,
+            .taken = {{"tmpTalepTrans", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "WarehouseTransfer",
+                     .kind = kind::StockTransfer,
+                     .account = "",
+                     .typed = typedTransfer,
+                     .posting = postsItsOwn}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace

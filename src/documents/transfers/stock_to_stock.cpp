@@ -157,11 +157,10 @@ class TfrmStokVirman final : public TfrmFISCLASS {
 
     // Saving
 
-    /// The slip moves its stock by its own rules, and makes no voucher as it is saved.
+    /// The slip moves its stock by its kind's own rules, and makes no voucher as it is saved.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.posting = PostingMode::Own;
-        document.postsItself = postStockToStock;
         document.postsToAccount = false;
         document.makesVoucher = false;
         return document;

@@ -28,27 +28,14 @@ namespace kavrel {
 namespace {
 
 constexpr int TransferKind = 304;
-constexpr int BusinessLineB = 5913; ///< ERPTYPE of the business that keeps lots by account
-
-constexpr auto approvedElsewhere = "Bu transfer fişi başka bir kullanıcı tarafından onaylanmış.";
-
-/// The business that keeps lots by account also sends its customers' orders from warehouse to warehouse.
-bool keepsLotsByAccount() { return GetSysParamInt("ERPTYPE") == BusinessLineB; }
-
-int accountOfLot(int lotId) {
-    return db()
-        .scalar("SELECT ACTID FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID", session().CompanyId, lotId)
-        .toInt();
-}
-
 class TfrmStokTransfer final : public TfrmFISCLASS {
     TupFlatButton& btnIrsaliyelestir = add<TupFlatButton>("btnIrsaliyelestir");
     bool OnYeniClick = false;    ///< a new slip is being started: refused default warehouses go without a word
     bool ActLotTrans = false;    ///< the entry lots are the header account's
     bool YeniLotOlustur = false; ///< the entry side makes lots of its own
-    bool TransferOnayli = GetSysParam("YESNO_STOCKTRANSAPP_304") == "20"; ///< the receiving side approves
-    bool Onayliydi = false;                                               ///< approved as the change began
-    int EskiGirisDepo = 0, EskiCikisDepo = 0;                             ///< the line's warehouses as its change began
+    bool TransferOnayli = receivingSideApproves();
+    bool Onayliydi = false;                   ///< approved as the change began
+    int EskiGirisDepo = 0, EskiCikisDepo = 0; ///< the line's warehouses as its change began
     /// What the line had as its change began, for a cancelled choice of exit lots; line -1 for a new line.
     int OldItemNo_ = -1;
     Values OldValues_;
@@ -594,7 +581,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     }
 
     /// The slip makes its own exits and entries, carries its packages to their entry warehouse, and counts what it
-    /// carries of customers' orders; it makes no voucher as it is saved.
+    /// carries of customers' orders (its kind's rules); it makes no voucher as it is saved. A change tells the
+    /// approval as it was read, which the save compares with the stored one once the books are held.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.documentNoFromNumber = true;
@@ -604,24 +592,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         document.posting = PostingMode::Own;
         document.postsToAccount = false;
         document.makesVoucher = false;
-        const bool entries = !TransferOnayli || qryMaster["APPROVE"].AsBoolean();
-        document.postsItself = [entries, how = lotTravel(), byAccount = keepsLotsByAccount()](const TRootRecord& slip) {
-            postTransfer(slip, entries, how, byAccount ? accountOfLot : nullptr);
-        };
-        auto ordersBefore = std::make_shared<std::set<OrderLine>>();
-        document.beforeChange = [this, ordersBefore, approvedBefore = Onayliydi](const Record& stored) {
-            refuseAnApprovalGivenElsewhere(stored, approvedBefore);
-            PaketDepoOncekiDurumunaGetir(stored["RECEIPTID"].toInt()); // before the stored package rows are replaced
-            *ordersBefore = orderLinesOfTransfer(stored["RECEIPTID"].toInt());
-        };
-        document.afterPosting = [ordersBefore, screens = std::move(document.afterPosting)](const Record& stored) {
-            const int id = stored["RECEIPTID"].toInt();
-            PaketDepoDegistir(id, stored["DEPOTIDENTRY"]);
-            std::set<OrderLine> orders = *ordersBefore;
-            orders.merge(orderLinesOfTransfer(id));
-            countTransferredQuantities(orders);
-            screens(stored);
-        };
+        if (document.id > 0)
+            document.asRead.set("APPROVE", Onayliydi);
         return document;
     }
 
@@ -674,14 +646,8 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         std::ranges::stable_sort(document.lots, {}, [](const Record& lot) { return lot["ROOTRECEIPTITEMNO"].toInt(); });
     }
 
-    /// The books are held by now, so what is stored is what the other workstations have committed.
-    void refuseAnApprovalGivenElsewhere(const Record& stored, bool approvedBefore) const {
-        if (TransferOnayli && !approvedBefore && qryMaster["APPROVE"].AsBoolean() && stored["APPROVE"].toBool())
-            throw SaveRefused(approvedElsewhere);
-    }
-
     void TablesDelete() override {
-        PaketDepoOncekiDurumunaGetir(documentId());
+        returnTransferPackages(documentId());
         const std::set<OrderLine> orders = orderLinesOfTransfer(documentId());
         TfrmFISCLASS::TablesDelete();
         countTransferredQuantities(orders);
@@ -835,26 +801,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
             tmpDetail["DEPOTIDENTRY"] = qryMaster["DEPOTIDENTRY"].value();
             tmpDetail.Post();
         }
-    }
-
-    /// Inside the save: each package of the slip is now in its entry warehouse, and remembers where it was.
-    static void PaketDepoDegistir(int id, const Value& entryDepot) {
-        db().execute(R"(
-            UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDENTRY, DEPOTIDENTRY = :ENTRY
-            FROM STOCKTRANSFERPACK T
-            WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
-                AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
-                     entryDepot, session().CompanyId, session().CPeriodId, id);
-    }
-
-    /// The packages of the slip as it was stored go back to the warehouses that they had before it.
-    static void PaketDepoOncekiDurumunaGetir(int id) {
-        db().execute(R"(
-            UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDEXIT, DEPOTIDENTRY = T.DEPOTIDENTRY
-            FROM STOCKTRANSFERPACK T
-            WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
-                AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
-                     session().CompanyId, session().CPeriodId, id);
     }
 
     // Approval, voucher and dispatch

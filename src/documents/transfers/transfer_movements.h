@@ -17,6 +17,21 @@ struct TransferLots {
     bool toHeaderAccount = false;
 };
 
+/// The refusal of a transfer's approval that another workstation gave first.
+inline constexpr auto approvedElsewhere = "Bu transfer fişi başka bir kullanıcı tarafından onaylanmış.";
+
+/// The receiving side approves a transfer before its goods arrive (YESNO_STOCKTRANSAPP_304).
+bool receivingSideApproves();
+/// The business that keeps lots by account, which also sends its customers' orders from warehouse to warehouse.
+bool keepsLotsByAccount();
+/// The account that a lot is kept for.
+int accountOfLot(int lotId);
+
+/// Each package that the stored transfer `id` carries is in `entryDepot`, and remembers where it was.
+void carryTransferPackages(int id, const Value& entryDepot);
+/// The packages of the stored transfer `id` go back to the warehouses that they had before it.
+void returnTransferPackages(int id);
+
 /// Appends the stock movements of a transfer to `rows`: for each line its exit rows, and, unless `entriesToo` is false
 /// (an approval is awaited), its entry rows; one row a side for a line without lots, else one for each of its lot rows
 /// (`lots`, the columns of STOCKLOTSTRANS). `accountOfLot` gives a lot's account for the rows of a business that keeps

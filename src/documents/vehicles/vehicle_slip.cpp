@@ -1,5 +1,4 @@
 // The vehicle usage slips: meter readings, fuel, costs and consumed stock by vehicle.
-#include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
 #include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
@@ -85,20 +84,13 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
         tmpDetail["COUNTERTOTAL"] = end - start;
     }
 
-    /// A slip moves nothing. One left without a number takes the next of the slips' numbers, with the books held, as
-    /// its document number too, and the first of them takes 1; a typed one may repeat another's.
+    /// A slip moves nothing. One left without a number takes the next of the slips' numbers (`numberVehicleSlip`).
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.table = "VEHICLETR";
         document.posting = PostingMode::None;
         document.postsToAccount = document.makesVoucher = false;
         document.numbered = false;
-        if (document.id == 0 && std::as_const(document.header)["RECEIPTNO"].toString().trimmed().isEmpty())
-            document.beforeHeader = [](DataSet& header) {
-                const QString next = GetKartLastNo("VE_VEHICLETR", "RECEIPTNO");
-                header["RECEIPTNO"] = next.isEmpty() ? QString("1") : next;
-                header["DOCUMENTNO"] = header["RECEIPTNO"].AsString();
-            };
         return document;
     }
 };

@@ -11,7 +11,6 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "core/text/text.h"
-#include "documents/numbering/slip_numbers.h"
 #include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "finance/ledger/amount_column.h"
@@ -358,7 +357,8 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         accountShown = 0;
     }
 
-    /// The voucher moves nothing but its own lines, and keeps its journal number.
+    /// The voucher moves nothing but its own lines, keeps its journal number, and is numbered by its kind's rule
+    /// (`voucherNumber`).
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.posting = PostingMode::None;
@@ -366,19 +366,7 @@ class TfrmMuhFis final : public TfrmFISCLASS {
         document.header["ACCBOOKNO"] = journalNumber;
         if (document.id == 0)
             document.header["EDEFTERLOCKED"] = false; // a copy would bring it along
-        document.ownNumber = [this](const QString& taken) { return voucherNumber(taken); };
         return document;
-    }
-
-    /// Its type's series or the kind's counter, else the next number of the vouchers ("01" for the first); for a
-    /// number that another voucher holds, the next one after it.
-    QString voucherNumber(const QString& taken) {
-        if (!taken.isEmpty())
-            return GetKartLastNo("ACCRECEIPT", "RECEIPTNO", taken);
-        QString number = drawSlipNumber(qryMaster, {.kind = Root.Root, .formCode = Tag, .transType = DefTransType});
-        if (number.isEmpty())
-            number = GetKartLastNo("ACCRECEIPT", "RECEIPTNO");
-        return number.isEmpty() ? QString("01") : number;
     }
 
     void BTNDuzeltClick() override {

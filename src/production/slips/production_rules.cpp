@@ -1,11 +1,17 @@
 #include "production/slips/production_rules.h"
 
+#include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/kind_rules.h"
+#include "documents/slips/document_type.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/movement_rows.h"
@@ -202,5 +208,29 @@ void postProduction(const TRootRecord& slip) {
     }
     StockEntegreUygula(slip, movements.rows);
 }
+
+namespace {
+
+/// Where the company has it so, the product's price of the document type's price type (else the kind's) is what the
+/// slip made it at.
+void passProductPriceOn(const WrittenDocument& written, const DocumentInSave&) {
+    const DataSet& header = written.header;
+    if (!isSwitchOn("YESNO_UPDATEPURCHPRICE") || header["STATUS"].AsInteger() == StatusCancelled)
+        return;
+    const TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                        header.has("RECEIPTTYPE") ? header["RECEIPTTYPE"].AsInteger() : 0);
+    db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
+                 "STOCKPRICETYPEID = :TYPE",
+                 header["PRICE"].value(), session().CompanyId, header["STOCKID"].AsInteger(),
+                 priceTypeOf(written.kind, type.IsEmpty() ? DocumentType{} : DocumentType::of(type)));
+}
+
+const KindRulesRegistration productionSlips{
+    {.kinds = {ProductionSlip},
+     .beforeHeader = [](const DocumentInSave& document) { storeOutputLot(document.header); },
+     .posts = [](const TRootRecord& slip, const DocumentInSave&) { postProduction(slip); },
+     .afterPosting = passProductPriceOn}};
+
+} // namespace
 
 } // namespace kavrel::production

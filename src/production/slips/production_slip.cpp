@@ -491,26 +491,17 @@ class TfrmImalat final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    /// The slip makes its product's lot before its header and its own movements after, and the serial numbers of the
-    /// product enter with it; it makes no voucher as it is saved.
+    /// The slip's kind makes its product's lot before its header, its own movements after and passes its price on
+    /// (`production::productionSlips`); the serial numbers of the product enter with it, and it makes no voucher as
+    /// it is saved.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.documentNoFromNumber = true;
         document.posting = PostingMode::Own;
-        document.beforeHeader = production::storeOutputLot;
-        document.postsItself = production::postProduction;
         document.postsToAccount = false;
         document.makesVoucher = false;
         if (!cancelled())
             draftProductSerials(document);
-        document.afterPosting = [priceType = GetDefaultPriceType(),
-                                 screens = std::move(document.afterPosting)](const Record& stored) {
-            if (isSwitchOn("YESNO_UPDATEPURCHPRICE") && stored["STATUS"].toInt() != StatusCancelled)
-                db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
-                             "STOCKPRICETYPEID = :TYPE",
-                             stored["PRICE"], session().CompanyId, stored["STOCKID"].toInt(), priceType);
-            screens(stored);
-        };
         return document;
     }
 

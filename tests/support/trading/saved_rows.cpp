@@ -59,7 +59,9 @@ const QStringList writtenTables{"INVOICE",
                                 "CSRECEIPTTRANSITEM",
                                 "CS",
                                 "CSTRANS",
-                                "DCPLANITEM"};
+                                "DCPLANITEM",
+                                "STOCKTRANSREC",
+                                "STOCKTRANSRECITEM"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.

@@ -418,33 +418,27 @@ TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberAndMovesItsAccountsByItsKindsRul
     EXPECT_EQ(count("ACTTRANS"), 0);
 }
 
-/// An accounting voucher, whose TRANSTYPE is its own type, takes the number of its own rule, and the rule's next one in
-/// place of a number that another voucher holds.
-TEST_F(DocumentSave, AVoucherIsNumberedByItsOwnRuleWhichAlsoReplacesATakenNumber) {
-    QStringList asked;
+/// An accounting voucher, whose TRANSTYPE is its own type, takes the number of its kind's rule, whoever saves it: the
+/// first "01", and the next one after a number that another voucher holds in its place.
+TEST_F(DocumentSave, AVoucherIsNumberedByItsKindsRuleWhichAlsoReplacesATakenNumber) {
     const auto draftOfVoucher = [&](const QString& number) {
         DocumentDraft voucher{.kind = 901, .posting = PostingMode::None};
         voucher.header = {
             {"TRANSDATE", ServerDate()}, {"TRANSTYPE", 4203}, {"RECEIPTNO", number}, {"DEBIT", 100}, {"CREDIT", 100}};
         voucher.lines = {{{"ACCID", firm::account("770.001")}, {"DEBIT", 100}},
                          {{"ACCID", firm::account("100.001")}, {"CREDIT", 100}}};
-        voucher.ownNumber = [&](const QString& taken) {
-            asked << taken;
-            return taken.isEmpty() ? QString("0007") : taken + "-1";
-        };
         return voucher;
     };
     DocumentDraft first = draftOfVoucher({});
     const SavedDocument drawn = saveDocument(first);
-    EXPECT_EQ(drawn.number, "0007");
+    EXPECT_EQ(drawn.number, "01");
     EXPECT_TRUE(drawn.notices.isEmpty());
-    DocumentDraft second = draftOfVoucher("0007");
+    DocumentDraft second = draftOfVoucher("01");
     const SavedDocument replaced = saveDocument(second);
-    EXPECT_EQ(replaced.number, "0007-1");
+    EXPECT_EQ(replaced.number, "02");
     EXPECT_EQ(replaced.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
-    EXPECT_EQ(asked, (QStringList{"", "0007"}));
     EXPECT_THAT(rows("SELECT RECEIPTNO, TRANSTYPE FROM ACCRECEIPT ORDER BY RECEIPTID"),
-                ElementsAre("0007|4203", "0007-1|4203"));
+                ElementsAre("01|4203", "02|4203"));
     EXPECT_EQ(count("ACCRECEIPTITEM"), 4);
 }
 

@@ -1,0 +1,107 @@
+// What the save of a warehouse transfer and of a stock-to-stock slip does beside their tables, whoever saves them:
+// their own movements, the packages that a transfer carries, and what it carries of customers' orders.
+
+#include "core/data/conditions.h"
+#include "core/data/field_copy.h"
+#include "core/documents/document_kinds.h"
+#include "core/documents/root_record.h"
+#include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
+#include "documents/transfers/transfer_movements.h"
+#include "documents/transfers/transfer_orders.h"
+#include "platform/data/database.h"
+#include "platform/data/query.h"
+
+namespace kavrel {
+
+namespace {
+
+constexpr int BusinessLineB = 5913; ///< ERPTYPE of the business that keeps lots by account
+constexpr int StockToStock = 305;
+
+/// How the lots of a transfer of the document type travel.
+TransferLots lotsOfType(const Value& documentType) {
+    const TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                        documentType.toInt());
+    const bool toAccount = FieldValueOrDefault(type, "LOTACTTRANS", false).toBool();
+    return {.entriesOfTheirOwn = toAccount || FieldValueOrDefault(type, "LOTMERGE", false).toBool(),
+            .toHeaderAccount = toAccount};
+}
+
+/// The exits always; the entries once the receiving side has approved, where it approves.
+void postTransferSlip(const TRootRecord& slip, const DocumentInSave& document) {
+    const bool entries = !receivingSideApproves() || document.header["APPROVE"].AsBoolean();
+    postTransfer(slip, entries, lotsOfType(document.header["RECEIPTTYPE"].value()),
+                 keepsLotsByAccount() ? accountOfLot : nullptr);
+}
+
+/// With the books held: a change that approves a slip that the clerk read unapproved, and that another workstation
+/// approved since, is refused.
+void refuseAnApprovalGivenElsewhere(const DocumentInSave& document) {
+    const Field* approved = document.header.FindField("APPROVE");
+    if (document.draft.id > 0 && approved && receivingSideApproves() && document.draft.asRead.has("APPROVE") &&
+        !document.draft.asRead["APPROVE"].toBool() && approved->AsBoolean() && approved->OldValue().toBool())
+        throw SaveRefused(approvedElsewhere);
+}
+
+/// Before the stored package rows are replaced, the packages go back to the warehouses that they had.
+void takeBackTransfer(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Change)
+        returnTransferPackages(stored.id);
+}
+
+/// The packages arrive in the entry warehouse, and the order lines that the slip carries, or carried before the
+/// change, learn again how much the transfers carry of them.
+void settleTransfer(const WrittenDocument& written, const DocumentInSave& document) {
+    carryTransferPackages(written.id, written.header["DEPOTIDENTRY"].value());
+    std::set<OrderLine> orders = orderLinesOfTransfer(written.id);
+    if (const DataSet* stored = document.storedLines; stored && stored->has("ORDERSID") && stored->has("ORDERSITEMNO"))
+        for (int row = 0; row < stored->rowCount(); ++row)
+            if (const int order = stored->valueAt(row, (*stored)["ORDERSID"]).toInt(); order > 0)
+                orders.insert({order, stored->valueAt(row, (*stored)["ORDERSITEMNO"]).toInt()});
+    countTransferredQuantities(orders);
+}
+
+const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
+                                       .complete = refuseAnApprovalGivenElsewhere,
+                                       .withdraw = takeBackTransfer,
+                                       .posts = postTransferSlip,
+                                       .afterPosting = settleTransfer}};
+
+const KindRulesRegistration stockToStock{
+    {.kinds = {StockToStock}, .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
+
+} // namespace
+
+bool receivingSideApproves() { return GetSysParam("YESNO_STOCKTRANSAPP_304") == "20"; }
+
+bool keepsLotsByAccount() { return GetSysParamInt("ERPTYPE") == BusinessLineB; }
+
+int accountOfLot(int lotId) {
+    return db()
+        .scalar("SELECT ACTID FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :ID", session().CompanyId, lotId)
+        .toInt();
+}
+
+void carryTransferPackages(int id, const Value& entryDepot) {
+    db().execute(R"(
+        UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDENTRY, DEPOTIDENTRY = :ENTRY
+        FROM STOCKTRANSFERPACK T
+        WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
+            AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
+                 entryDepot, session().CompanyId, session().CPeriodId, id);
+}
+
+void returnTransferPackages(int id) {
+    db().execute(R"(
+        UPDATE PPACKAGE SET DEPOTIDEXIT = T.DEPOTIDEXIT, DEPOTIDENTRY = T.DEPOTIDENTRY
+        FROM STOCKTRANSFERPACK T
+        WHERE T.COMPANYID = PPACKAGE.COMPANYID AND T.CPERIODID = PPACKAGE.CPERIODID
+            AND T.PPACKAGEID = PPACKAGE.PPACKAGEID AND T.COMPANYID = :CI AND T.CPERIODID = :PI AND T.RECEIPTID = :ID)",
+                 session().CompanyId, session().CPeriodId, id);
+}
+
+} // namespace kavrel

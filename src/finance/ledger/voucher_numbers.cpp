@@ -1,0 +1,28 @@
+// How an accounting voucher is numbered, whoever saves it.
+
+#include "core/data/number_series.h"
+#include "core/documents/document_kinds.h"
+#include "documents/numbering/slip_numbers.h"
+#include "documents/saving/kind_rules.h"
+
+namespace kavrel {
+namespace {
+
+/// Its type's series or the kind's counter, else the next number of the vouchers ("01" for the first); for a number
+/// that another voucher holds, the next one after it.
+QString voucherNumber(const QString& taken, const DocumentInSave& document) {
+    if (!taken.isEmpty())
+        return GetKartLastNo("ACCRECEIPT", "RECEIPTNO", taken);
+    const int kind = document.draft.kind;
+    QString number = drawSlipNumber(
+        document.header,
+        {.kind = kind, .formCode = document.draft.formCode > 0 ? document.draft.formCode : kind, .transType = kind});
+    if (number.isEmpty())
+        number = GetKartLastNo("ACCRECEIPT", "RECEIPTNO");
+    return number.isEmpty() ? QString("01") : number;
+}
+
+const KindRulesRegistration vouchers{{.kinds = {kind::Voucher}, .number = voucherNumber}};
+
+} // namespace
+} // namespace kavrel
