@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         SameSlip{"AccountCarryOverWhereOpenItemsClose", 415,
                  slipOn("frmCariDevir", 415, {{{"ACTNO", "120.001"}, {"DEBIT", "100"}}}), false, true},
         SameSlip{"CashCarryOver", 711, slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})},
+        // An expense paid in cash, which the vouchers' own rule numbers.
+        SameSlip{"Voucher", 901,
+                 slipOn("frmMUHFIS", 901,
+                        {{{"ACCNO", "770.001"}, {"DEBIT", "40"}}, {{"ACCNO", "100.001"}, {"CREDIT", "40"}}})},
         SameSlip{"CustomerChequesEntered", 503,
                  chequeSlip("frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
                             {{{"CSNO", "MC-1"}, {"KESIDECI", "Ece Yapı"}, {"DUEDAY", "30"}, {"TOTAL", "1000"}},
