@@ -4,6 +4,7 @@
 #include "core/screens/dispatcher.h"
 #include "forms/definitions/document_type_form.h"
 #include "tests/support/books/books_check.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -352,7 +353,10 @@ TEST_F(ItemDocuments, WhatAnotherWorkstationTookBackMeanwhileCannotBeReturnedAga
                             {"ROOTID", 900},
                             {"ROOTRECEIPTITEMNO", 1},
                             {"QUANTITY", 6}});
-    KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
+    {
+        const DocumentSeeding seeding; // what the other workstation's return took of the sale
+        KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
+    }
 
     expectMessage("Satış miktarından fazlasını iade alamazsınız!");
     EXPECT_TRUE(refund.save().editing());
