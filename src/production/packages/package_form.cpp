@@ -11,11 +11,13 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_draft.h"
 #include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 #include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
+#include "production/packages/package_saving.h"
 #include "production/packages/package_stock.h"
 
 namespace kavrel {
@@ -154,7 +156,7 @@ void TfrmPPackage::define() {
 }
 
 void TfrmPPackage::FormCreate() {
-    TfrmupFisForm::FormCreate();
+    DraftedSlip::FormCreate();
 
     qryMaster["ACTID"].OnChange += [this] { restrictOrders(); };
     qryMaster["PORDERSID"].OnChange += [this] { productionOrderChanged(); };
@@ -164,18 +166,18 @@ void TfrmPPackage::FormCreate() {
 }
 
 void TfrmPPackage::FormShow() {
-    TfrmupFisForm::FormShow();
+    DraftedSlip::FormShow();
     qryBagliEvraklar.Open();
     openScale();
 }
 
 void TfrmPPackage::FormClose(TCloseAction& action) {
     closeScale();
-    TfrmupFisForm::FormClose(action);
+    DraftedSlip::FormClose(action);
 }
 
 void TfrmPPackage::SetButtons() {
-    TfrmupFisForm::SetButtons();
+    DraftedSlip::SetButtons();
     BTNBarkod.Enabled = btnFastPackage.Enabled = !qryMaster.editing();
     // Without the quick package selection of the deliveries nothing can be chosen to print.
     btnTopluYazdir.Enabled = !qryMaster.editing() && bool(packageChooser);
@@ -213,7 +215,7 @@ void TfrmPPackage::BTNYeniClick() {
     std::vector<std::pair<QString, Value>> kept;
     for (const char* name : {"DEPOTIDENTRY", "DEPOTIDEXIT", "LABELID", "ACTID", "STOCKPACKAGEID"})
         kept.emplace_back(name, qryMaster.Active() && !qryMaster.IsEmpty() ? qryMaster[name].value() : Value());
-    TfrmupFisForm::BTNYeniClick();
+    DraftedSlip::BTNYeniClick();
     if (qryMaster.State() != dsInsert)
         return;
     qryMaster["TRANSDATE"] = ServerDate();
@@ -240,13 +242,13 @@ void TfrmPPackage::BTNDuzeltClick() {
             !MsgSor("Raf'a yerleştirilmiş satırlar var\rDevam ederseniz raf yerleştirmeleri silinecek!"))
             throw Abort();
     }
-    TfrmupFisForm::BTNDuzeltClick();
+    DraftedSlip::BTNDuzeltClick();
     restrictOrders();
 }
 
 bool TfrmPPackage::mayDelete() {
     refuseWhenShipped("Silemezsiniz");
-    return TfrmupFisForm::mayDelete();
+    return DraftedSlip::mayDelete();
 }
 
 // Runs in the delete's transaction, once the user has confirmed it: the shelf rows go with the package or not at all.
@@ -255,7 +257,7 @@ void TfrmPPackage::qryMasterBeforeDelete() {
     const auto sources = db().select("SELECT DISTINCT PPACKAGEIDSOURCE FROM PPACKAGEITEM WHERE " + CompanyCond() +
                                          " AND PPACKAGEID = :ID AND ISNULL(PPACKAGEIDSOURCE, 0) > 0",
                                      package);
-    TfrmupFisForm::qryMasterBeforeDelete();
+    DraftedSlip::qryMasterBeforeDelete();
     removePackageMovements(package);
     removeFromShelves(package);
     for (const Values& row : sources.rows)
@@ -277,7 +279,7 @@ void TfrmPPackage::prepareSave() {
     if (transfers_)
         checkWarehouses();
     checkContent();
-    TfrmupFisForm::prepareSave();
+    DraftedSlip::prepareSave();
 }
 
 /// A packer who starts on another job order may ship the packages of the one before.
@@ -340,28 +342,16 @@ void TfrmPPackage::checkContent() {
         MessageAbort(*refusal);
 }
 
-// In the save's transaction, while the stored lines are still those of before: the packages that they repacked are
-// open again unless the new lines still hold them.
-void TfrmPPackage::beforeWriting() {
-    const int package = masterKey().AsInteger();
-    removeFromShelves(package);
-    const auto sources = db().select("SELECT DISTINCT PPACKAGEIDSOURCE FROM PPACKAGEITEM WHERE " + CompanyCond() +
-                                         " AND PPACKAGEID = :ID AND ISNULL(PPACKAGEIDSOURCE, 0) > 0",
-                                     package);
-    for (const Values& row : sources.rows)
-        setPackageStatus(row[0].toInt(), PackageOpen);
-    TfrmupFisForm::beforeWriting();
-}
+int TfrmPPackage::draftKind() const { return PackageKind; }
 
-void TfrmPPackage::writeWithRecord() {
-    TfrmupFisForm::writeWithRecord();
-    const int package = masterKey().AsInteger();
-    const auto sources = db().select("SELECT DISTINCT PPACKAGEIDSOURCE FROM PPACKAGEITEM WHERE " + CompanyCond() +
-                                         " AND PPACKAGEID = :ID AND ISNULL(PPACKAGEIDSOURCE, 0) > 0",
-                                     package);
-    for (const Values& row : sources.rows)
-        setPackageStatus(row[0].toInt(), PackageClosed);
-    writePackageMovements(package, transfers_);
+DocumentDraft TfrmPPackage::draft() {
+    DocumentDraft document = DraftedSlip::draft();
+    draftAsPackage(document);
+    document.rows.push_back({.table = "PPACKAGEORDERS",
+                             .rows = Record::allOf(tmpPackOrders),
+                             .byColumn = "PPACKAGEID",
+                             .name = "qryPackOrders"});
+    return document;
 }
 
 const RegisterForm<TfrmPPackage> packaging{"TfrmPPackage"};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/devices/scale_reader.h"
-#include "forms/slips/slip_form.h"
+#include "documents/slips/drafted_slip.h"
 
 #include <optional>
 
@@ -9,7 +9,7 @@ namespace kavrel {
 
 /// Production packages: numbered units of finished output for one customer, filled line by line from lots, serial
 /// numbers, production receipts or other packages, or by weighing, and later put on a production delivery.
-class TfrmPPackage final : public TfrmupFisForm {
+class TfrmPPackage final : public DraftedSlip {
 public:
     /// What the weighing screen makes a package of.
     struct WeighedPackage {
@@ -97,8 +97,8 @@ private:
     bool mayDelete() override;
     void qryMasterBeforeDelete() override;
     void prepareSave() override;
-    void beforeWriting() override;
-    void writeWithRecord() override;
+    int draftKind() const override;
+    DocumentDraft draft() override;
     void numberPackage();
     void checkWarehouses();
     void checkContent();

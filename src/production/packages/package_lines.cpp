@@ -71,7 +71,7 @@ void TfrmPPackage::tmpDetailBeforePost() {
     droppingLine_ = !OnLoadTmp && tmpDetail.State() == dsInsert && tmpDetail["STOCKID"].AsInteger() == 0 &&
                     tmpDetail["PPACKAGEIDSOURCE"].AsInteger() == 0;
     if (!droppingLine_)
-        TfrmupFisForm::tmpDetailBeforePost();
+        DraftedSlip::tmpDetailBeforePost();
 }
 
 void TfrmPPackage::tmpDetailAfterPost() {
@@ -79,11 +79,11 @@ void TfrmPPackage::tmpDetailAfterPost() {
         const Override dropping(deletingSourceLines_, true);
         return tmpDetail.Delete();
     }
-    TfrmupFisForm::tmpDetailAfterPost();
+    DraftedSlip::tmpDetailAfterPost();
 }
 
 void TfrmPPackage::tmpDetailBeforeDelete() {
-    TfrmupFisForm::tmpDetailBeforeDelete();
+    DraftedSlip::tmpDetailBeforeDelete();
     sourceBeingDeleted_ = deletingSourceLines_ ? 0 : tmpDetail["PPACKAGEIDSOURCE"].AsInteger();
 }
 
@@ -96,7 +96,7 @@ void TfrmPPackage::tmpDetailAfterDelete() {
             tmpDetail.Delete();
         }
     }
-    TfrmupFisForm::tmpDetailAfterDelete();
+    DraftedSlip::tmpDetailAfterDelete();
 }
 
 // Quantities and units

@@ -35,7 +35,7 @@ void TfrmPPackage::wirePrinting() {
 }
 
 void TfrmPPackage::MainPopupMenuOnPopup() {
-    TfrmupFisForm::MainPopupMenuOnPopup();
+    DraftedSlip::MainPopupMenuOnPopup();
     showMenuItem("miKayitYazdir_Preview", GetMenuItem("miKayitYazdir").Visible());
 }
 
@@ -53,7 +53,7 @@ void TfrmPPackage::recordPrint(bool preview) {
 
 void TfrmPPackage::BTNYazClick() {
     if (!salesOrderMode_)
-        return TfrmupFisForm::BTNYazClick();
+        return DraftedSlip::BTNYazClick();
     if (InKaydet || qryMaster.editing())
         return;
     recordPrinter->printAtOnce(RaporEkraniHazirla(), {}, false);
@@ -71,11 +71,11 @@ void TfrmPPackage::FormKeyDown(KeyEvent& key) {
         qryMasterReOpen(masterKey().AsInteger());
         return recordPrint();
     }
-    TfrmupFisForm::FormKeyDown(key);
+    DraftedSlip::FormKeyDown(key);
 }
 
 void TfrmPPackage::afterSave() {
-    TfrmupFisForm::afterSave();
+    DraftedSlip::afterSave();
     if (std::exchange(deliveredBeforeSave_, false))
         qryMasterListReOpen(masterKey().value());
     // At a packing station with a scale each package leaves with its document.

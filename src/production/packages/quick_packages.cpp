@@ -10,12 +10,14 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
 #include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "production/packages/package_rules.h"
+#include "production/packages/package_saving.h"
 #include "production/packages/package_stock.h"
 #include "stock/library/stock_facts.h"
 #include "stock/units/unit_conversion.h"
@@ -150,9 +152,9 @@ QString firstNumber(const QString& typed, const QDate& day) {
     return number.trimmed().isEmpty() ? QString("00000001") : number;
 }
 
-/// Writes the packages with their lines and movements, all of them or, when one fails, none.
-void writeQuickPackages(const QuickRun& run, bool transfers) {
-    const auto& user = session();
+/// Saves the packages, each a draft of one line saved as the packaging screen `formCode` saves its own, with its
+/// movements: all of them or, when one fails, none.
+void writeQuickPackages(const QuickRun& run, int formCode) {
     const QDate day = ServerDate();
     const std::vector<StockUnit> units = stockUnits(run.stockId);
     const Quantities quantities = convertQuantity(units, 1, run.quantity);
@@ -161,24 +163,28 @@ void writeQuickPackages(const QuickRun& run, bool transfers) {
         for (int package = 1; package <= run.count; ++package) {
             if (package > 1)
                 number = nextPackageNo(number);
-            const int id = GetMaxId("PPACKAGE", "PPACKAGEID");
-            db().execute(R"(
-                INSERT INTO PPACKAGE (COMPANYID, CPERIODID, PPACKAGEID, PPACKAGENO, TRANSDATE, ACTID, STOCKPACKAGEID,
-                    STATUS, DEPOTIDEXIT, DEPOTIDENTRY, PORDERSID, EMPLOYEEID, INSERTUSERID, INSERTDATE, EDITUSERID,
-                    EDITDATE)
-                VALUES (:CI, :CPI, :ID, :NO, :DAY, :ACT, :TYPE, 2, :EXIT, :ENTRY, :PORDER, :EMPLOYEE, :USER,
-                    GETDATE(), :USER, GETDATE()))",
-                         user.CompanyId, user.CPeriodId, id, number, day, run.actId, run.packageType, run.exitDepot,
-                         run.entryDepot, run.productionOrder, user.EmployeeId, user.UserId);
-            db().execute(R"(
-                INSERT INTO PPACKAGEITEM (COMPANYID, CPERIODID, PPACKAGEID, ITEMNO, STOCKID, GRADEID, STOCKLOTSID,
-                    PJOBORDERID, PJOBENTRYID, QUANTITY, QUANTITY2, QUANTITY3, STATUS, INSERTUSERID, INSERTDATE,
-                    EDITUSERID, EDITDATE)
-                VALUES (:CI, :CPI, :ID, 1, :STOCK, :GRADE, :LOT, :ORDER, :RECEIPT, :Q1, :Q2, :Q3, 2, :USER, GETDATE(),
-                    :USER, GETDATE()))",
-                         user.CompanyId, user.CPeriodId, id, run.stockId, run.gradeId, run.lotId, run.jobOrderId,
-                         run.receiptId, quantities.base, quantities.second, quantities.third, user.UserId);
-            writePackageMovements(id, transfers);
+            DocumentDraft draft{.formCode = formCode};
+            draftAsPackage(draft);
+            draft.header = {{"PPACKAGENO", number},
+                            {"TRANSDATE", day},
+                            {"ACTID", run.actId},
+                            {"STOCKPACKAGEID", run.packageType},
+                            {"STATUS", PackageOpen},
+                            {"DEPOTIDEXIT", run.exitDepot},
+                            {"DEPOTIDENTRY", run.entryDepot},
+                            {"PORDERSID", run.productionOrder},
+                            {"EMPLOYEEID", session().EmployeeId}};
+            draft.lines = {{{"ITEMNO", 1},
+                            {"STOCKID", run.stockId},
+                            {"GRADEID", run.gradeId},
+                            {"STOCKLOTSID", run.lotId},
+                            {"PJOBORDERID", run.jobOrderId},
+                            {"PJOBENTRYID", run.receiptId},
+                            {"QUANTITY", quantities.base},
+                            {"QUANTITY2", quantities.second},
+                            {"QUANTITY3", quantities.third},
+                            {"STATUS", PackageOpen}}};
+            saveDocument(draft);
         }
     });
 }
@@ -224,7 +230,7 @@ void TfrmPPackage::btnFastPackageClick() {
     if (transfers_ && run.exitDepot == 0)
         MessageAbort("Çıkış Depo Yazınız");
     run.firstNo = firstNumber(dialog.EdtPaketNo.Text(), ServerDate());
-    writeQuickPackages(run, transfers_);
+    writeQuickPackages(run, Tag);
     qryMasterListReOpen();
 }
 
