@@ -12,6 +12,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/kind_rules.h"
 #include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
@@ -251,17 +252,18 @@ bool TfrmPPackage::mayDelete() {
     return DraftedSlip::mayDelete();
 }
 
-// Runs in the delete's transaction, once the user has confirmed it: the shelf rows go with the package or not at all.
+// Runs in the delete's transaction, once the user has confirmed it: what the package did beside its rows is taken back
+// by its kind's rules, or nothing is deleted.
 void TfrmPPackage::qryMasterBeforeDelete() {
     const int package = masterKey().AsInteger();
-    const auto sources = db().select("SELECT DISTINCT PPACKAGEIDSOURCE FROM PPACKAGEITEM WHERE " + CompanyCond() +
-                                         " AND PPACKAGEID = :ID AND ISNULL(PPACKAGEIDSOURCE, 0) > 0",
-                                     package);
+    const TupQuery stored("SELECT * FROM PPACKAGEITEM WHERE" + CompanyPeriodCond() + " AND PPACKAGEID = :ID", package);
+    withdrawByKind({.kind = PackageKind,
+                    .id = package,
+                    .why = Withdrawal::Delete,
+                    .header = Record::of(qryMaster),
+                    .lines = stored},
+                   Tag);
     DraftedSlip::qryMasterBeforeDelete();
-    removePackageMovements(package);
-    removeFromShelves(package);
-    for (const Values& row : sources.rows)
-        setPackageStatus(row[0].toInt(), PackageOpen);
 }
 
 // Saving

@@ -15,6 +15,7 @@
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/packing/packing_station.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QTest>
@@ -351,6 +352,52 @@ TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
     EXPECT_EQ(count("PPACKAGE"), 0);
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081"), 0);
 }
+
+/// A package typed on its screen, and the same package made by the code that writes packages from the window of
+/// the screen's button: ten notebooks of lot L1 in a box.
+struct SamePackage {
+    const char* name;
+    const char* button;
+    const char* window;
+    std::function<void(Screen)> fills;
+};
+
+class ScreenAndDraft : public Packaging, public testing::WithParamInterface<SamePackage> {};
+
+TEST_P(ScreenAndDraft, WriteTheSameRows) {
+    setSwitch("YESNO_PPACKAGESTTRANS");
+    CardDriver packages = newPackage();
+    packages.addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}}).save();
+    const QString shown = packages["PPACKAGENO"].AsString();
+    const QStringList before = savedDocumentRows();
+    packages.add().enter({{"STOCKPACKAGEID", "Koli 10"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "10"}}).save();
+    ASSERT_FALSE(packages.editing());
+    const QStringList typed = savedDocumentRows();
+    ASSERT_NE(typed, before);
+    answer(Yes).to("Silmek");
+    packages.remove();
+    {
+        SCOPED_TRACE("deleting the typed one leaves nothing of it");
+        expectSameRows(before, savedDocumentRows());
+    }
+    // The goods enter the warehouse of the package shown.
+    packages.goTo("PPACKAGENO", shown);
+    whenShown(GetParam().window, GetParam().fills);
+    packages.click(GetParam().button);
+    expectSameRows(typed, savedDocumentRows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAndDraft,
+                         testing::Values(SamePackage{"QuickSplit", "btnFastPackage", "TfrmPPackageFast",
+                                                     [](Screen split) {
+                                                         split.fill("ACTNO", "120.001")
+                                                             .fill("edtLOTNO", "L1")
+                                                             .fill("STOCKPACKAGEID", "Koli 10")
+                                                             .fill("QUANTITYPACK", "10")
+                                                             .fill("PACKCOUNT", "1");
+                                                         split.click("btnOk");
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Packaging, ThePickerOffersTheCustomersOpenPackagesOfTheWarehouseByLot) {
     const auto package = [](int id, int account, int depot, int status, int daysAgo) {

@@ -61,7 +61,10 @@ const QStringList writtenTables{"INVOICE",
                                 "CSTRANS",
                                 "DCPLANITEM",
                                 "STOCKTRANSREC",
-                                "STOCKTRANSRECITEM"};
+                                "STOCKTRANSRECITEM",
+                                "PPACKAGE",
+                                "PPACKAGEITEM",
+                                "PPACKAGEORDERS"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.
@@ -70,7 +73,10 @@ bool differsByNature(const QString& table, const QString& column) {
                                      "ROOTRECEIPTNO", "INSERTDATE",   "EDITDATE",     "INSERTUSERID",
                                      "EDITUSERID",    "CHECKMD5SUM",  "NOTEID",       "NOTESID",
                                      "DCPLANID",      "ACCRECEIPTID", "ACCRECEIPTNO", "CSID"};
-    return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0;
+    // A production package's own key and number, which its lines and order lines share.
+    static const QStringList packageColumns{"PPACKAGEID", "PPACKAGENO"};
+    return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0 ||
+           (table.startsWith("PPACKAGE") && packageColumns.contains(column, Qt::CaseInsensitive));
 }
 
 } // namespace
