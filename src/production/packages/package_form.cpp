@@ -12,7 +12,8 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/saving/document_draft.h"
-#include "documents/saving/kind_rules.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/library/card_facts.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
@@ -252,18 +253,15 @@ bool TfrmPPackage::mayDelete() {
     return DraftedSlip::mayDelete();
 }
 
-// Runs in the delete's transaction, once the user has confirmed it: what the package did beside its rows is taken back
-// by its kind's rules, or nothing is deleted.
-void TfrmPPackage::qryMasterBeforeDelete() {
-    const int package = masterKey().AsInteger();
-    const TupQuery stored("SELECT * FROM PPACKAGEITEM WHERE" + CompanyPeriodCond() + " AND PPACKAGEID = :ID", package);
-    withdrawByKind({.kind = PackageKind,
-                    .id = package,
-                    .why = Withdrawal::Delete,
-                    .header = Record::of(qryMaster),
-                    .lines = stored},
-                   Tag);
-    DraftedSlip::qryMasterBeforeDelete();
+// In the delete's transaction, once the user has confirmed it: the package goes by the withdraw of documents, which
+// takes back what it did beside its rows by its kind's rules, or nothing goes.
+void TfrmPPackage::deleteRecord() {
+    try {
+        withdrawDocument({.kind = PackageKind, .id = masterKey().AsInteger(), .table = "PPACKAGE", .formCode = Tag});
+    } catch (const SaveRefused& refusal) {
+        throw Error(refusal.message());
+    }
+    recordWithdrawn();
 }
 
 // Saving

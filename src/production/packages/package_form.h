@@ -95,7 +95,7 @@ private:
     void BTNYeniClick() override;
     void BTNDuzeltClick() override;
     bool mayDelete() override;
-    void qryMasterBeforeDelete() override;
+    void deleteRecord() override;
     void prepareSave() override;
     int draftKind() const override;
     DocumentDraft draft() override;

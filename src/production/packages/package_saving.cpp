@@ -2,11 +2,13 @@
 // lines repack are closed while it holds them, its stock movements follow its lines, and its shelf rows go with a
 // change or a delete.
 #include "production/packages/package_saving.h"
+#include "core/data/conditions.h"
 #include "core/documents/root_record.h"
 #include "core/session/system_parameters.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "production/packages/package_stock.h"
 
@@ -35,8 +37,11 @@ const KindRulesRegistration packages{{
             removeFromShelves(stored.id);
             for (const int source : sourcePackagesOf(stored.lines))
                 setPackageStatus(source, PackageOpen);
-            if (stored.why != Withdrawal::Change)
-                removePackageMovements(stored.id);
+            if (stored.why == Withdrawal::Change)
+                return;
+            removePackageMovements(stored.id);
+            // The order lines that it was made for go with it.
+            db().execute("DELETE FROM PPACKAGEORDERS WHERE" + CompanyPeriodCond() + " AND PPACKAGEID = :ID", stored.id);
         },
     .afterLines =
         [](const WrittenDocument& written, const DocumentInSave&) {
