@@ -4,6 +4,7 @@
 #include "core/data/keys.h"
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
+#include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/text/text.h"
 
@@ -25,9 +26,45 @@ bool hasVoucherLines(const QString& number) {
         QString("%1 AND ACCID IN (SELECT ACCID FROM ACC WHERE %1 AND ACCNO = :NO)").arg(CompanyPeriodCond()), {number});
 }
 
-[[noreturn]] void refuse(const QString& warning) {
-    MsgUyar(warning);
-    throw Abort();
+/// An account opened inside a save: the save's transaction is rolled back before the user reads why, so that nothing
+/// stays held while the warnings are open.
+[[noreturn]] void refuse(const QString& warning, const QString& reason = {}) {
+    if (!reason.isEmpty()) {
+        RollBackTrans();
+        MsgUyar(reason);
+    }
+    MessageAbort(warning);
+}
+
+/// Why the number may not stand at its level: a parent that does not exist, or one that has voucher lines.
+QString levelRefusal(const QString& NO) {
+    const qsizetype separator = std::max(NO.lastIndexOf('.'), NO.lastIndexOf(' '));
+    if (separator < 0)
+        return {};
+    const QString parent = NO.left(separator);
+    if (!accountExists(parent))
+        return "Tanımlı Üst Hesap Yok.\r Önce Üst Hesap Tanımlayınız.";
+    if (hasVoucherLines(parent))
+        return Format("%s Nolu Hesap İşlem Görmüş.\r Üst Hesap Tanımlıyamazsınız.", {'\'' + parent + '\''});
+    return {};
+}
+
+/// Why the parent may not take a sub-account: it has voucher lines.
+QString workedParentRefusal(const QString& NO) {
+    const qsizetype separator = NO.lastIndexOf(NO.contains(' ') ? ' ' : '.');
+    if (separator < 0 || (NO.size() <= mainAccountLength && !NO.endsWith(' ')))
+        return {};
+    const QString parent = NO.left(separator);
+    if (!hasVoucherLines(parent))
+        return {};
+    return Format("%s Nolu Üst Hesap İşlem Görmüş.\r Alt Hesap Tanımlıyamazsınız.", {'\'' + parent + '\''});
+}
+
+/// Warns with the refusal, if any; true when there is none.
+bool warnedUnless(const QString& refusal) {
+    if (!refusal.isEmpty())
+        MsgUyar(refusal);
+    return refusal.isEmpty();
 }
 
 QString whatIsMissing(const DataSet& voucher) {
@@ -46,21 +83,7 @@ QString whatIsMissing(const DataSet& voucher) {
 
 } // namespace
 
-bool MuhHesapSeviye(const QString& NO) {
-    const qsizetype separator = std::max(NO.lastIndexOf('.'), NO.lastIndexOf(' '));
-    if (separator < 0)
-        return true;
-    const QString parent = NO.left(separator);
-    if (!accountExists(parent)) {
-        MsgUyar("Tanımlı Üst Hesap Yok.\r Önce Üst Hesap Tanımlayınız.");
-        return false;
-    }
-    if (hasVoucherLines(parent)) {
-        MsgUyar(Format("%s Nolu Hesap İşlem Görmüş.\r Üst Hesap Tanımlıyamazsınız.", {'\'' + parent + '\''}));
-        return false;
-    }
-    return true;
-}
+bool MuhHesapSeviye(const QString& NO) { return warnedUnless(levelRefusal(NO)); }
 
 bool MuhHesapAltVarmi(const QString& NO) {
     return !NO.isEmpty() &&
@@ -68,26 +91,17 @@ bool MuhHesapAltVarmi(const QString& NO) {
                           {NO, NO.size()});
 }
 
-bool UstHesapCalistimi(const QString& NO) {
-    const qsizetype separator = NO.lastIndexOf(NO.contains(' ') ? ' ' : '.');
-    if (separator < 0 || (NO.size() <= mainAccountLength && !NO.endsWith(' ')))
-        return true;
-    const QString parent = NO.left(separator);
-    if (!hasVoucherLines(parent))
-        return true;
-    MsgUyar(Format("%s Nolu Üst Hesap İşlem Görmüş.\r Alt Hesap Tanımlıyamazsınız.", {'\'' + parent + '\''}));
-    return false;
-}
+bool UstHesapCalistimi(const QString& NO) { return warnedUnless(workedParentRefusal(NO)); }
 
 int MuhHesapEkle(const QString& ACCNO, const QString& ACCNAME, const QString& CURRCODE, int UNITID) {
     if (ACCNO.isEmpty())
         refuse("Muhasebe Hesap No Boş Girilemez");
-    if (!MuhHesapSeviye(ACCNO))
-        refuse(ACCNO + " Nolu Cari İçin Otomatik Muhasebe Kodu Açılamadı.Üst Hesap Ekleyip Tekrar Deneyiniz.");
+    if (const QString why = levelRefusal(ACCNO); !why.isEmpty())
+        refuse(ACCNO + " Nolu Cari İçin Otomatik Muhasebe Kodu Açılamadı.Üst Hesap Ekleyip Tekrar Deneyiniz.", why);
     if (MuhHesapAltVarmi(ACCNO))
         refuse("Alt Hesap Var. Alt Hesapları Siliniz.");
-    if (!UstHesapCalistimi(ACCNO))
-        refuse("Üst Hesap Çalışmıştır. Alt Hesap Oluşturamazsınız.");
+    if (const QString why = workedParentRefusal(ACCNO); !why.isEmpty())
+        refuse("Üst Hesap Çalışmıştır. Alt Hesap Oluşturamazsınız.", why);
 
     TupQuery account("SELECT * FROM ACC WHERE 0 = 1");
     account.Append();
