@@ -83,6 +83,9 @@ public:
     void KasaDevir();
     void StokDevir(const StockOptions& options);
     void CekDevir(PaperKind kind, const PaperOptions& options);
+    /// Before the run's transaction: asks of each paper that `CekDevir` would carry and an earlier run carried already
+    /// whether to carry it again, so that nobody waits on the run's locks while the user answers.
+    void askPapersAgain(PaperKind kind, const PaperOptions& options);
     void SiparisAktar(int SiparisTipi); ///< 103 sales, 203 purchase
     void TeklifAktar(int kind);         ///< 111 sales, 213 purchase
     /// Open documents of one kind, dated from `from` on when it is valid. Those that an earlier run carried stay.
@@ -145,6 +148,8 @@ private:
     std::vector<std::unique_ptr<Document>> documents;
     QHash<QString, int> grades;
     bool gradesRead = false;
+    /// The papers, by kind and number, that the user chose to carry again.
+    std::set<std::pair<int, QString>> carriedAgain;
 };
 
 } // namespace kavrel::carry_over

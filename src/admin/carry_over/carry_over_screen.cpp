@@ -226,6 +226,12 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
         run = std::make_unique<Run>(periods, *this);
         lblIslem.Visible = pbar.Visible = true;
         try {
+            // What the papers ask is answered before anything is held.
+            for (int item = 0; item < rgSecim.Count(); ++item)
+                if (rgSecim.Items()[size_t(item)].checked && isPaper(item)) {
+                    const auto [kind, options] = papersOf(item);
+                    run->askPapersAgain(kind, options);
+                }
             Transaction transaction(db());
             for (int item = 0; item < rgSecim.Count() && !run->stopped(); ++item) {
                 if (!rgSecim.Items()[size_t(item)].checked)
@@ -266,15 +272,12 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
         case Cash:
             return run->KasaDevir();
         case CustomerCheques:
-            return run->CekDevir(CustomerCheque, {ticked(rgMCPozisyon), edtMCCiroTarih.EditValue().toDate(),
-                                                  edtMusteriCekNo.EditValue().toString()});
         case CompanyCheques:
-            return run->CekDevir(CompanyCheque, {{}, {}, edtFirmaCekNo.EditValue().toString()});
         case CustomerNotes:
-            return run->CekDevir(CustomerNote, {ticked(rgMSPozisyon), edtMSCiroTarih.EditValue().toDate(),
-                                                edtMusteriSenetNo.EditValue().toString()});
-        case CompanyNotes:
-            return run->CekDevir(CompanyNote, {{}, {}, edtFirmaSenetNo.EditValue().toString()});
+        case CompanyNotes: {
+            const auto [kind, options] = papersOf(item);
+            return run->CekDevir(kind, options);
+        }
         case SalesOrders:
             return run->SiparisAktar(103);
         case PurchaseOrders:
@@ -283,6 +286,24 @@ class TfrmFinansDevir final : public TfrmUpForm, public AskingListener {
             return run->TeklifAktar(111);
         case PurchaseOffers:
             return run->TeklifAktar(213);
+        }
+    }
+
+    /// The kind of paper of a paper item, and the options that its page gives.
+    std::pair<PaperKind, PaperOptions> papersOf(int item) {
+        switch (item) {
+        case CustomerCheques:
+            return {
+                CustomerCheque,
+                {ticked(rgMCPozisyon), edtMCCiroTarih.EditValue().toDate(), edtMusteriCekNo.EditValue().toString()}};
+        case CompanyCheques:
+            return {CompanyCheque, {{}, {}, edtFirmaCekNo.EditValue().toString()}};
+        case CustomerNotes:
+            return {
+                CustomerNote,
+                {ticked(rgMSPozisyon), edtMSCiroTarih.EditValue().toDate(), edtMusteriSenetNo.EditValue().toString()}};
+        default:
+            return {CompanyNote, {{}, {}, edtFirmaSenetNo.EditValue().toString()}};
         }
     }
 

@@ -21,6 +21,49 @@ Run::Row rowAt(const sql::Result& result, size_t index) {
     return row;
 }
 
+/// Whether a run carries the paper by its options: a typed number carries the paper of that number alone, whatever
+/// its position; else customer papers go by their last positions, and a company's own until they are paid.
+bool isChosen(const Run::Row& paper, const QString& number, PaperKind kind, const PaperOptions& options) {
+    const bool customers = kind == CustomerCheque || kind == CustomerNote;
+    const int endorsed = kind == CustomerCheque ? CustomerChequeEndorsed : CustomerNoteEndorsed;
+    const int position = paper["LASTPOSITION"].toInt();
+    if (!options.number.trimmed().isEmpty())
+        return options.number.trimmed() == number;
+    if (!(customers ? options.positions.contains(position) : position != paidPosition(kind)))
+        return false;
+    return !(customers && position == endorsed && options.endorsedFrom.isValid() &&
+             options.endorsedFrom > paper["DUEDATE"].toDate());
+}
+
+QString stillOpen(PaperKind kind) {
+    const int paid = paidPosition(kind);
+    return paid ? " AND ISNULL(LASTPOSITION, 0) <> " + QString::number(paid) : QString();
+}
+
+sql::Result openPapers(const Periods& periods, PaperKind kind) {
+    return db().select("SELECT * FROM CS WHERE COMPANYID = :SOURCE AND CSTYPE = :KIND AND TRANSDATE < :AFTER AND "
+                       "STATUS = 2" +
+                           stillOpen(kind) + " ORDER BY CSID",
+                       periods.KSirket, int(kind), periods.cutOff.addDays(1));
+}
+
+/// The target's copy of the paper of that number that an earlier run made; 0 for none.
+int earlierCopy(const Periods& periods, PaperKind kind, const QString& number) {
+    return db()
+        .scalar("SELECT MIN(CSID) FROM CS WHERE COMPANYID = :TARGET AND CSTYPE = :KIND AND CSNO = :NO AND STATUS = 2" +
+                    stillOpen(kind),
+                periods.HSirket, int(kind), number)
+        .toInt();
+}
+
+/// Whether the copy moved on in the target company, beside what the carry-over wrote.
+bool hasOtherMovements(const Periods& periods, PaperKind kind, int copy) {
+    return db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE COMPANYID = :TARGET AND CSID = :ID AND ISNULL(ROOT, 0) <> "
+                       ":KIND",
+                       periods.HSirket, copy, int(kind))
+               .toInt() > 0;
+}
+
 } // namespace
 
 void Run::CekDevir(PaperKind kind, const PaperOptions& options) {
@@ -36,46 +79,22 @@ void Run::CekDevir(PaperKind kind, const PaperOptions& options) {
     db().execute("UPDATE CS SET CSNO = CAST(CSID AS NVARCHAR(30)) WHERE COMPANYID = :SOURCE AND ISNULL(CSNO, '') = ''",
                  periods.KSirket);
 
-    const int paid = paidPosition(kind);
-    const QString stillOpen = paid ? " AND ISNULL(LASTPOSITION, 0) <> " + QString::number(paid) : QString();
-    const sql::Result papers = db().select("SELECT * FROM CS WHERE COMPANYID = :SOURCE AND CSTYPE = :KIND AND "
-                                           "TRANSDATE < :AFTER AND STATUS = 2" +
-                                               stillOpen + " ORDER BY CSID",
-                                           periods.KSirket, int(kind), periods.cutOff.addDays(1));
+    const sql::Result papers = openPapers(periods, kind);
     listener.begin({}, int(papers.rows.size()));
-    const bool customers = kind == CustomerCheque || kind == CustomerNote;
-    const int endorsed = kind == CustomerCheque ? CustomerChequeEndorsed : CustomerNoteEndorsed;
     int carried = 0;
     for (size_t index = 0; index < papers.rows.size() && !StopProcceses; ++index) {
         Row paper = rowAt(papers, index);
         const QString number = paper["CSNO"].toString().trimmed();
         listener.advance(number);
-        const int position = paper["LASTPOSITION"].toInt();
-        const auto PositionSelected = [&] {
-            // A typed number carries the paper of that number alone, whatever its position.
-            if (!options.number.trimmed().isEmpty())
-                return options.number.trimmed() == number;
-            return customers ? options.positions.contains(position) : position != paid;
-        };
-        if (!PositionSelected())
-            continue;
-        if (customers && position == endorsed && options.number.trimmed().isEmpty() && options.endorsedFrom.isValid() &&
-            options.endorsedFrom > paper["DUEDATE"].toDate())
+        if (!isChosen(paper, number, kind, options))
             continue;
 
-        const sql::Result earlier = db().select("SELECT CSID FROM CS WHERE COMPANYID = :TARGET AND CSTYPE = :KIND AND "
-                                                "CSNO = :NO AND STATUS = 2" +
-                                                    stillOpen,
-                                                periods.HSirket, int(kind), number);
-        if (!earlier.rows.empty()) {
-            if (!listener.ask("Bu Çek Aktarılmış. Tekrar Aktarım Yapılsınmı?"))
+        if (const int copy = earlierCopy(periods, kind, number)) {
+            // The user answered before the run began; a copy made or moved on since is left as it stands.
+            if (!carriedAgain.contains({int(kind), number}))
                 continue;
-            const int copy = earlier.rows.front()[0].toInt();
-            if (db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE COMPANYID = :TARGET AND CSID = :ID AND "
-                            "ISNULL(ROOT, 0) <> :KIND",
-                            periods.HSirket, copy, int(kind))
-                    .toInt() > 0) {
-                listener.tell("Çek başka hareketler görmüş Silemezsiniz.");
+            if (hasOtherMovements(periods, kind, copy)) {
+                note("Çek başka hareketler görmüş Silemezsiniz.");
                 continue;
             }
             db().execute("DELETE FROM CSTRANS WHERE COMPANYID = :TARGET AND CSID = :ID", periods.HSirket, copy);
@@ -121,6 +140,31 @@ void Run::CekDevir(PaperKind kind, const PaperOptions& options) {
         ++carried;
     }
     note(QString("CS %1: %2 kayıt").arg(kind).arg(carried));
+}
+
+void Run::askPapersAgain(PaperKind kind, const PaperOptions& options) {
+    if (periods.sameCompany())
+        return;
+    const sql::Result papers = openPapers(periods, kind);
+    for (size_t index = 0; index < papers.rows.size(); ++index) {
+        const Row paper = rowAt(papers, index);
+        // The number that the run gives a paper without one: its bank's cheque number, or else its id.
+        QString number = paper["CSNO"].toString().trimmed();
+        if (number.isEmpty())
+            number = paper["BANKCHEQUENO"].toString().trimmed();
+        if (number.isEmpty())
+            number = paper["CSID"].toString();
+        if (!isChosen(paper, number, kind, options))
+            continue;
+        const int copy = earlierCopy(periods, kind, number);
+        if (copy == 0 || !listener.ask("Bu Çek Aktarılmış. Tekrar Aktarım Yapılsınmı?"))
+            continue;
+        if (hasOtherMovements(periods, kind, copy)) {
+            listener.tell("Çek başka hareketler görmüş Silemezsiniz.");
+            continue;
+        }
+        carriedAgain.insert({int(kind), number});
+    }
 }
 
 } // namespace kavrel::carry_over

@@ -48,10 +48,7 @@ bool isPlatformNoise(const QString& text) {
 const QStringList windowsExcusedInTransactions{
     "Tablosunda Var Silemezsiniz",         // forms/references/key_usage.cpp, a row's delete
     "Bu evrak daha önce gönderilmiş",      // documents/sending/document_sender.cpp, a record sent in its save
-    "Tanımlı Üst Hesap Yok",               // core/ledger/account_rules.cpp, an account card's ledger account
-    "Otomatik Muhasebe Kodu Açılamadı",    // the same
     "Aynı Fiş No'ya ait başka kayıt var.", // forms/slips, a taken number that a slip's save replaces or asks about
-    "Bu Çek Aktarılmış",                   // admin/carry_over/paper_carry_over.cpp
     "Nolu Yazarkasaya daha önceki veri gönderilemem", // pos/sending/store_send.cpp
     "Dosya okunamadı",                                // pos/sending, a register's file
     "Dosyası Bulunamadı",                             // pos/makes/make_sends.cpp
