@@ -93,11 +93,44 @@ bool ask(const QString& question, TModalResult defaultButton, const QString& tit
            }) == mrYes;
 }
 
+WarningsHeld* heldWarnings = nullptr;
+
 } // namespace
+
+/// Whether the warning waits for the innermost `WarningsHeld` that holds.
+bool holdWarning(const QString& text, TMsgDlgType type, bool error) {
+    if (!heldWarnings || !heldWarnings->holding_)
+        return false;
+    heldWarnings->held_.push_back({text, type, error});
+    return true;
+}
+
+WarningsHeld::WarningsHeld() : former_(std::exchange(heldWarnings, this)) {}
+
+WarningsHeld::~WarningsHeld() {
+    heldWarnings = former_;
+    try {
+        show();
+    } catch (const std::exception& error) {
+        WriteLog("WarningsHeld : " + QString::fromUtf8(error.what()));
+    }
+}
+
+void WarningsHeld::show() {
+    holding_ = false;
+    for (const Held& warning : std::exchange(held_, {})) {
+        if (warning.error)
+            ShowOneError(warning.text);
+        else
+            MsgUyar(warning.text, warning.type);
+    }
+}
 
 bool MsgUyar(const QString& text, TMsgDlgType type, const std::vector<TModalResult>& buttons,
              const QStringList& captions, TModalResult defaultButton) {
     TfrmFinansLib& state = session();
+    if (buttons.empty() && !state.pastingFromExcel && !state.topluMesajGosterilsin && holdWarning(text, type, false))
+        return true;
     if (!state.pastingFromExcel)
         ProgressClose();
     if (revealsLostConnection(text)) {
@@ -176,7 +209,7 @@ void TopluMsgUyarGoster(const QString& Msg, bool SM, int TMInterVal) {
 }
 
 void ShowOneError(const QString& text) {
-    if (isReconnectDialogShown() || text.isEmpty())
+    if (isReconnectDialogShown() || text.isEmpty() || holdWarning(text, mtError, true))
         return;
     if (revealsLostConnection(text))
         return checkConnectionLater();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 /// Everything that a program says to its user or asks. Warnings and answers are recorded in UPEVENTMSG.
 namespace kavrel {
@@ -28,6 +29,30 @@ void TopluMsgUyarGoster(const QString& Msg = {}, bool SM = true, int TMInterVal 
 void ShowOneError(const QString& text);
 /// Runs a batch, and shows its warnings together at the end, also when it fails.
 void collectingWarnings(const std::function<void()>& batch);
+
+/// While it lives, the warnings that ask nothing (`MsgUyar` with no buttons of its own) and `ShowOneError` wait, in
+/// their order, for `show`, or for its end: made before a transaction and shown once that transaction has committed
+/// or rolled back, they keep nobody waiting on its locks while the user reads them.
+class WarningsHeld {
+public:
+    WarningsHeld();
+    ~WarningsHeld();
+    WarningsHeld(const WarningsHeld&) = delete;
+    WarningsHeld& operator=(const WarningsHeld&) = delete;
+    /// Shows what waits, and lets the warnings that follow show at once.
+    void show();
+
+private:
+    struct Held {
+        QString text;
+        TMsgDlgType type;
+        bool error;
+    };
+    std::vector<Held> held_;
+    WarningsHeld* former_;
+    bool holding_ = true;
+    friend bool holdWarning(const QString&, TMsgDlgType, bool);
+};
 
 /// A message that may hold tags (see toHtml), with any buttons. `captions` count only when each button has one.
 TModalResult ShowCustomMessageDlg(const QString& text, TMsgDlgType type, std::vector<TModalResult> buttons = {},

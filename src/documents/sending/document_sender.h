@@ -27,8 +27,9 @@ bool isSendable(int kind);
 /// Writes a copy of the document into the target company and period, its cards matched there by their numbers and
 /// made from the company's own where the target lacks them, with its addresses, note and special codes, and posts
 /// it there. Company-bound columns that have no counterpart there (the voucher, the document type and the sent flag)
-/// are cleared. Answers the new id, or 0 when the document went there before (the user is told) or the kind cannot
-/// be made. Runs in the caller's transaction and raises on a database error.
+/// are cleared. Answers the new id, or 0 when the document went there before (the user is told, once the caller's
+/// `WarningsHeld` shows it) or the kind cannot be made. Runs in the caller's transaction and raises on a database
+/// error.
 int SendEvrak(const SendRequest& request);
 
 /// The state of one sending run: the documents chosen, one row each, with the kind and account that each is to

@@ -93,6 +93,8 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
         return;
     TupMemoryData& rows = library.tmpData;
     try {
+        // A document that went there before is told of once the run is over, with nothing held.
+        WarningsHeld warnings;
         sql::Transaction sending(db());
         for (int row = 0; row < rows.RecordCount(); ++row) {
             const int id = rows.valueAt(row, rows["RECEIPTID"]).toInt();
@@ -114,6 +116,7 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
                              id);
         }
         sending.commit();
+        warnings.show();
     } catch (const Abort&) {
         throw;
     } catch (const std::exception& error) {

@@ -13,6 +13,8 @@
 #include "pos/library/pos_library.h"
 #include "pos/makes/make_files.h"
 
+#include <set>
+
 namespace kavrel::pos {
 namespace {
 
@@ -96,15 +98,30 @@ struct Send {
     /// The registers whose tables were filled, which are told to load them once every register was served.
     std::vector<QString> enposServed;
 
+    /// The ENPOS registers whose user chose not to go on past their last message.
+    std::set<QString> enposSkipped;
+
+    static void connectEnpos(EnposExchange& enpos, const QString& number) {
+        if (!enpos.Baglan(number))
+            throw Error(number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
+    }
+
+    /// Before the send's transaction: asks of an ENPOS register whose last message is not done whether to go on.
+    void askEnpos(const ListedRegister& listed) {
+        EnposExchange& enpos = enposExchange();
+        connectEnpos(enpos, listed.number);
+        enpos.YazarKasaTanimKontrol(listed.number);
+        const QString state = enpos.GetMesajDosyasiDurumu(listed.number);
+        if (!state.startsWith("3") && !MsgSor(listed.number + " Nolu Yaza Kasanın " + state + "\nDevam Edilsinmi?"))
+            enposSkipped.insert(listed.number);
+    }
+
     void sendToEnpos(const ListedRegister& listed) {
+        if (enposSkipped.contains(listed.number))
+            return;
         EnposExchange& enpos = enposExchange();
         const Register kasa = readRegister(listed.number);
-        if (!enpos.Baglan(kasa.number))
-            throw Error(kasa.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
-        enpos.YazarKasaTanimKontrol(kasa.number);
-        const QString state = enpos.GetMesajDosyasiDurumu(kasa.number);
-        if (!state.startsWith("3") && !MsgSor(kasa.number + " Nolu Yaza Kasanın " + state + "\nDevam Edilsinmi?"))
-            return;
+        connectEnpos(enpos, kasa.number);
         // A table is refilled whole or kept as the register last loaded it.
         sql::Transaction serverWork(enpos.serverConnection());
         if (kasa.branchId != rememberedBranch) {
@@ -192,8 +209,7 @@ struct Send {
             if (code <= 0 || std::find(enposServed.begin(), enposServed.end(), listed.number) == enposServed.end())
                 return;
             EnposExchange& enpos = enposExchange();
-            if (!enpos.Baglan(listed.number))
-                throw Error(listed.number + " Nolu Yazar Kasanın sunucu veritabanına bağlanılamadı.");
+            connectEnpos(enpos, listed.number);
             enpos.MesajDosyasiOlustur(listed.number, code);
             return;
         }
@@ -217,6 +233,11 @@ void sendToRegisters(const SendOptions& options, const std::vector<ListedRegiste
     interFiles().changedProducts.clear();
     enposExchange().changedProducts.clear();
     Send send{options};
+    // What the user answers is asked before anything is held, and what the send warns of is shown once it is over.
+    for (const ListedRegister& listed : registers)
+        if (listed.ticked && listed.type == "ENPOS")
+            send.askEnpos(listed);
+    WarningsHeld warnings;
     ProgressShow("Yazar Kasaya Veri Gönderiliyor", static_cast<int>(registers.size()));
     const auto closeProgress = qScopeGuard([] { ProgressClose(); });
     Transaction transaction(db());
@@ -230,6 +251,8 @@ void sendToRegisters(const SendOptions& options, const std::vector<ListedRegiste
         if (listed.ticked)
             send.secondPass(listed);
     transaction.commit();
+    ProgressClose();
+    warnings.show();
 }
 
 void flagTolvane(const QString& registerNo) {

@@ -47,12 +47,8 @@ bool isPlatformNoise(const QString& text) {
 /// the user reads it, the transaction holds its locks, and the books, and other workstations wait.
 const QStringList windowsExcusedInTransactions{
     "Tablosunda Var Silemezsiniz",         // forms/references/key_usage.cpp, a row's delete
-    "Bu evrak daha önce gönderilmiş",      // documents/sending/document_sender.cpp, a record sent in its save
     "Aynı Fiş No'ya ait başka kayıt var.", // forms/slips, a taken number that a slip's save replaces or asks about
-    "Nolu Yazarkasaya daha önceki veri gönderilemem", // pos/sending/store_send.cpp
-    "Dosya okunamadı",                                // pos/sending, a register's file
-    "Dosyası Bulunamadı",                             // pos/makes/make_sends.cpp
-    "Onaylı Yevmiye Tarihinden Önceki Fişlerde",      // posting/vouchers/voucher_locks.cpp, from the year's closing
+    "Onaylı Yevmiye Tarihinden Önceki Fişlerde", // posting/vouchers/voucher_locks.cpp, from the year's closing
 };
 
 } // namespace
