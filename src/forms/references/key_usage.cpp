@@ -35,21 +35,24 @@ std::optional<QString> tableHolding(const QString& column, const Value& value, b
 /// By whole names, so that "EMPLOYEESTOCK" does not stand for STOCK as well.
 bool isListed(const QString& table, const QString& tables) { return tables.split(u';').contains(table); }
 
-bool isFreeToDelete(const QString& column, const Value& value, const std::function<bool(const QString& table)>& isOwn) {
-    const auto user = tableHolding(column, value, true, [&](const QString& table) {
-        static const QStringList ignored{"LOGFILE", "PPROCYCLE", "STOCKUNIT", "MUNIT"};
-        return isOwn(table) || ignored.contains(table) || table.startsWith("USRVE_") ||
-               (table == "TEAMEMPLOYEE" && column == "EMPLOYEEID");
-    });
-    if (user)
-        MsgUyar("Silmek İstediğiniz Kayıt (" + value.toString() + ") \"" + *user + "\" Tablosunda Var Silemezsiniz.");
-    return !user;
-}
-
 } // namespace
 
+QString deleteRefusal(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
+    const auto user = tableHolding(AlanAdi, Deger, true, [&](const QString& table) {
+        static const QStringList ignored{"LOGFILE", "PPROCYCLE", "STOCKUNIT", "MUNIT"};
+        return isListed(table, GonderenTablo) || ignored.contains(table) || table.startsWith("USRVE_") ||
+               (table == "TEAMEMPLOYEE" && AlanAdi == "EMPLOYEEID");
+    });
+    if (!user)
+        return {};
+    return "Silmek İstediğiniz Kayıt (" + Deger.toString() + ") \"" + *user + "\" Tablosunda Var Silemezsiniz.";
+}
+
 bool KayitVarmi(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {
-    return isFreeToDelete(AlanAdi, Deger, [&](const QString& table) { return isListed(table, GonderenTablo); });
+    const QString refusal = deleteRefusal(GonderenTablo, AlanAdi, Deger);
+    if (!refusal.isEmpty())
+        MsgUyar(refusal);
+    return refusal.isEmpty();
 }
 
 bool KayitVarmiDegis(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger) {

@@ -6,6 +6,8 @@
 /// that `GonderenTablo` lists, separated by ";".
 namespace kavrel {
 
+/// Why the current company's rows keep the record from being deleted; empty when nothing does.
+QString deleteRefusal(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger);
 /// True when the current company's rows leave the record free to be deleted; false after a warning.
 bool KayitVarmi(const QString& GonderenTablo, const QString& AlanAdi, const Value& Deger);
 

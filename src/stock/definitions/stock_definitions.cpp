@@ -1,5 +1,6 @@
 #include "core/lookups/definitions.h"
 #include "core/lookups/lookup_fields.h"
+#include "core/messages/dialogs.h"
 #include "forms/definitions/document_type_form.h"
 #include "forms/references/key_usage.h"
 #include "platform/ui/grid/node_dragging.h"
@@ -180,8 +181,10 @@ class TfrmStokTanim final : public TfrmUpEvrakTanim {
     void deleteWhenUnused(TupQuery& page, const QString& table, const QString& column, const QString& ownColumn = {}) {
         deletable.insert(&page);
         page.BeforeDelete += [=, &page] {
-            if (!KayitVarmi(table, column, page[ownColumn.isEmpty() ? column : ownColumn]))
-                throw Abort();
+            // Inside the delete's transaction: it is rolled back before the user reads why.
+            if (const QString refusal = deleteRefusal(table, column, page[ownColumn.isEmpty() ? column : ownColumn]);
+                !refusal.isEmpty())
+                MessageAbort(refusal);
         };
     }
 
