@@ -83,6 +83,9 @@ public:
     bool InKaydet = false;      ///< the save is checking and writing the record
     bool TopluIslem = false;    ///< a run over the whole list is going on
     bool MasterListRun = false; ///< the list is out of date
+    /// Of the save under way: the taken number that the user, asked before its transaction, let stay; and what is
+    /// told, once the transaction is over, of a taken number that it replaced.
+    QString takenNumberAccepted, takenNumberReplaced;
 
     Field& masterKey() { return qryMaster[MasterAutoIncName]; }
     DataSet* masterRecord() const override { return &qryMaster; }
@@ -378,6 +381,7 @@ private:
     void settleDetailRows();
     void checkBeforeSave();
     void saveInTransaction(bool numberSettled);
+    void tellReplacedNumber();
     /// Answers whether its number was taken and is settled.
     bool checkRecord(bool withNumber = true);
     bool checkNumber();

@@ -121,7 +121,14 @@ void TfrmUpKartForm::store() {
     // it keeps the one measured last.
     if (saveOrder_ == SaveOrder::RecordFirst)
         tmrServerSnFarkiTimer();
+    takenNumberAccepted.clear();
+    takenNumberReplaced.clear();
     const bool numberSettled = saveOrder_ == SaveOrder::RecordFirst && checkRecord();
+    // A slip checks its number inside the transaction, with the number locked; whether a number that another record
+    // holds may stay, the user answers first, with nothing held.
+    if (saveOrder_ == SaveOrder::LocksFirst && hasRule(Tag, FormRule::AsksOnDuplicateNumber) && !MasterNoKontrol() &&
+        !AllowDuplicateNumbers())
+        settleTakenNumber(*this);
     // The locks, the number, the rows, what goes with them and the posting, committed together; then what follows
     // the commit.
     saveInTransaction(numberSettled);
@@ -322,16 +329,23 @@ void TfrmUpKartForm::saveInTransaction(bool numberSettled) {
                 handClaimToCommit();
         });
     } catch (...) {
+        tellReplacedNumber();
         dsMaster.freeControls();
         forgetNumberForELedger();
         saveRolledBack();
         throw;
     }
+    tellReplacedNumber();
     if (ownCommit)
         afterCommit();
     dsMaster.freeControls();
     if (!ownCommit)
         finishSave();
+}
+
+void TfrmUpKartForm::tellReplacedNumber() {
+    if (const QString replaced = std::exchange(takenNumberReplaced, {}); !replaced.isEmpty())
+        MsgUyar(replaced);
 }
 
 /// In a company that keeps an e-ledger, a new record of these kinds whose save failed draws a fresh number next time.

@@ -4,6 +4,7 @@
 #include "core/data/number_series.h"
 #include "core/data/queries.h"
 #include "core/data/select_text.h"
+#include "core/data/transactions.h"
 #include "core/messages/dialogs.h"
 #include "core/screens/abort.h"
 #include "core/settings/settings.h"
@@ -31,13 +32,26 @@ bool isNumberTaken(TfrmUpKartForm& form) {
 
 void settleTakenNumber(TfrmUpKartForm& form) {
     Field& number = form.qryMaster[numberFieldOf(form)];
+    const QString takenText = Format("Aynı %s'ya ait başka kayıt var.", {number.DisplayLabel});
     if (hasRule(form.Tag, FormRule::AsksOnDuplicateNumber)) {
-        if (!MsgSor(Format("Aynı %s'ya ait başka kayıt var.\rDevam etmek istermisiniz.", {number.DisplayLabel})))
+        if (!number.AsString().isEmpty() && number.AsString() == form.takenNumberAccepted)
+            return;
+        // Asked before the transaction, the number was free, or another: taken since, it is refused, and the user
+        // reads why once the transaction is rolled back.
+        if (InTransaction())
+            MessageAbort(takenText);
+        if (!MsgSor(takenText + "\rDevam etmek istermisiniz."))
             RollbackAndAbort();
+        form.takenNumberAccepted = number.AsString();
         return;
     }
 
-    MsgUyar(Format("Aynı %s'ya ait başka kayıt var.\rYenisi veriliyor.", {number.DisplayLabel}));
+    // Replaced inside the transaction, with the number locked, and told once the transaction is over.
+    const QString replaced = takenText + "\rYenisi veriliyor.";
+    if (InTransaction())
+        form.takenNumberReplaced = replaced;
+    else
+        MsgUyar(replaced);
     const QString taken = number.AsString();
     number = KartNoDuzenle(number.FieldName());
     if (number.AsString().isEmpty() && form.upFis)
@@ -46,7 +60,7 @@ void settleTakenNumber(TfrmUpKartForm& form) {
     if (number.AsString().isEmpty() || isNumberTaken(form))
         number = GetKartLastNo(form.MasterTblName, number.FieldName(), taken);
     if (isNumberTaken(form))
-        MessageAbort(Format("Aynı %s'ya ait başka kayıt var.", {number.DisplayLabel}));
+        MessageAbort(takenText);
 }
 
 bool AllowDuplicateNumbers() { return IniReadBool("Program", "AllowDuplicateNumbers"); }

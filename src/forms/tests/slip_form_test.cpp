@@ -23,7 +23,7 @@ using testing::IsEmpty;
 /// A dispatch as the document bases build theirs: it writes more with the record, in the save's transaction.
 class TfrmSampleSlip : public TfrmupFisForm {
 public:
-    std::function<void()> afterWriting;
+    std::function<void()> beforeLocking, afterWriting;
     QStringList hooksRun; ///< each with "+" when it ran inside a transaction
     QString refusingHook;
 
@@ -35,6 +35,8 @@ protected:
     void beforeWriting() override {
         run("beforeWriting");
         TfrmupFisForm::beforeWriting();
+        if (beforeLocking)
+            beforeLocking();
     }
     void writeWithRecord() override {
         TfrmupFisForm::writeWithRecord();
@@ -286,13 +288,11 @@ TEST_F(SlipForm, AnAnswerThatComesAfterTheConnectionWasMadeAgainEndsTheSaveWithN
     allowInTransaction("Fiş Yazdırılsın mı?");
     allowInTransaction("TfrmShortageList");
     expectLogged("DB bağlantı hatası");
-    enum Wait { NumberQuestion, QuestionAfterTheWrites, WindowAfterTheWrites };
-    typeSlip().enter({{"RECEIPTNO", "A1"}}).save().close();
-    for (const Wait wait : {NumberQuestion, QuestionAfterTheWrites, WindowAfterTheWrites}) {
+    enum Wait { QuestionAfterTheWrites, WindowAfterTheWrites };
+    typeSlip().save().close();
+    for (const Wait wait : {QuestionAfterTheWrites, WindowAfterTheWrites}) {
         SCOPED_TRACE(wait);
-        CardDriver slip = typeSlip(wait == NumberQuestion ? PurchaseDispatch : SalesDispatch);
-        if (wait == NumberQuestion)
-            slip.enter({{"RECEIPTNO", "A1"}});
+        CardDriver slip = typeSlip();
         std::vector<int> saved;
         slip.card().OnRecSave += [&](int key) { saved.push_back(key); };
         slip.as<TfrmSampleSlip>().afterWriting = [&] {
@@ -304,7 +304,7 @@ TEST_F(SlipForm, AnAnswerThatComesAfterTheConnectionWasMadeAgainEndsTheSaveWithN
         };
         const int before = count("DELIVERY");
         {
-            const QString question = wait == NumberQuestion ? "Devam etmek" : "Yazdırılsın mı";
+            const QString question = "Yazdırılsın mı";
             const ConnectionLostDuringQuestion lost(wait == WindowAfterTheWrites ? QString() : question, address());
             if (wait == WindowAfterTheWrites)
                 whenShown("TfrmShortageList", [&](Screen list) {
@@ -326,14 +326,12 @@ TEST_F(SlipForm, AnAnswerThatComesAfterTheConnectionWasMadeAgainEndsTheSaveWithN
         EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|3", "SİLGİ|2"));
 
         slip.as<TfrmSampleSlip>().afterWriting = {};
-        if (wait == NumberQuestion)
-            answer(Yes).to("Devam etmek");
         slip.save();
         EXPECT_EQ(count("DELIVERY"), before + 1);
         EXPECT_EQ(saved.size(), 1);
         slip.close();
     }
-    EXPECT_EQ(count("DELIVERYITEM"), 8);
+    EXPECT_EQ(count("DELIVERYITEM"), 6);
 }
 
 TEST_F(SlipForm, NeverCommitsTheTransactionOfAnotherForm) {
@@ -389,6 +387,17 @@ TEST_F(SlipForm, ATakenNumberIsReplacedOnSalesAndAskedAboutOnPurchases) {
     EXPECT_TRUE(purchase.save().editing());
     answer(Yes).to("Devam etmek");
     purchase.save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID"), ElementsAre("A1", "IRS0008", "A1"));
+
+    // Asked of nothing, as its number was free, a slip whose number another takes while its save is under way is
+    // refused, and the user reads why once the transaction has rolled back.
+    purchase.close();
+    purchase = typeSlip(PurchaseDispatch).enter({{"RECEIPTNO", "B2"}});
+    purchase.as<TfrmSampleSlip>().beforeLocking = [] {
+        seedDocuments([] { db().execute("UPDATE DELIVERY SET RECEIPTNO = 'B2' WHERE RECEIPTNO = 'IRS0008'"); });
+    };
+    expectMessage("Aynı Fiş No'ya ait başka kayıt var.");
+    EXPECT_TRUE(purchase.save().editing());
     EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY ORDER BY RECEIPTID"), ElementsAre("A1", "IRS0008", "A1"));
 }
 

@@ -45,10 +45,7 @@ bool isPlatformNoise(const QString& text) {
 /// Windows that still open inside a transaction, each by a text of its message or the class name of its form, until
 /// their screens ask before the save. Every other window opened while a transaction is open fails the test: while
 /// the user reads it, the transaction holds its locks, and the books, and other workstations wait.
-const QStringList windowsExcusedInTransactions{
-    "Aynı Fiş No'ya ait başka kayıt var.", // forms/slips, a taken number that a slip's save replaces or asks about
-    "Onaylı Yevmiye Tarihinden Önceki Fişlerde", // posting/vouchers/voucher_locks.cpp, from the year's closing
-};
+const QStringList windowsExcusedInTransactions{};
 
 } // namespace
 
