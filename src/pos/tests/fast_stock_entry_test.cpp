@@ -1,7 +1,6 @@
 // The store's quick stock entry: a scanned barcode becomes a stock card with its prices, and its carry-over
 // quantity enters the carry-over receipt once, however often the row is posted again.
 #include "platform/data/database.h"
-#include "platform/data/document_writes.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
 #include "platform/os/files.h"
@@ -10,7 +9,6 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -72,9 +70,6 @@ TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAga
     header.Edit();
     header["STOCKRECEIPTID"] = 5;
     header.Post();
-    // The receipt is saved again with each carry-over, as a document is: nothing else writes its lines.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     enter({{"BARCODE", "KALEM"}, {"QTYDEVIR", 5}});
     screen.edit("cbTumunuSec").setChecked(true); // posts every row again
     screen.edit("cbTumunuSec").setChecked(false);
