@@ -81,7 +81,7 @@ struct TableRows {
     /// for their table.
     QString logTable;
     /// Of rows by TROOTID: whether the save settles their sources' quantities and statuses, as lines of a document
-    /// that they are. False leaves the sources to the draft's `afterPosting`: records that a document takes whole,
+    /// that they are. False leaves the sources to the kind's rules (`KindRules::afterPosting`): records that a document takes whole,
     /// such as the service desk's faults and warranties. A change replaces every stored row of the table that names
     /// the document, under the rule of the table's first entry.
     bool settlesSources = true;
@@ -108,7 +108,7 @@ enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
     Retail, ///< the server's procedure for retail sales (`SqlEvrakEntegrasyonu`)
     None,   ///< none: the document moves nothing yet
-    /// the draft's own `postsItself`, for a kind whose movements follow no rules of ISLEMLER (a transfer's exits and
+    /// the kind's own `posts` (`KindRules`), for a kind whose movements follow no rules of ISLEMLER (a transfer's exits and
     /// entries, a production's output and consumption): a change keeps its stored stock movements, into which the
     /// step's rows merge (`StockEntegreUygula`), and takes back only its money movements
     Own,
@@ -221,19 +221,6 @@ struct DocumentDraft {
     /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
     /// by hand have it.
     bool documentNoFromNumber = false;
-    /// The same after the posting, with the header as written (its key, number and totals): what a screen writes with
-    /// its document (vehicles, prices passed on, ...), inside the save.
-    std::function<void(const Record& header)> afterPosting;
-    /// Of `PostingMode::Own`: the document's movements, made from the description (its written header and lines) and
-    /// what is stored under its key (its lots).
-    std::function<void(const TRootRecord& document)> postsItself;
-    /// With the number drawn and the books held, just before the header is written: what the writer gives the header
-    /// that needs its number or key (the lot that a production's product enters as), which raises to refuse.
-    std::function<void(DataSet& header)> beforeHeader;
-    /// Of a change, with the books held and before anything is written: a step of the writer's own on the document as
-    /// it is stored, which refuses by raising (an approval that another workstation gave since the draft was read), or
-    /// takes back what the stored rows did beside the document's tables (packages moved to another warehouse).
-    std::function<void(const Record& stored)> beforeChange;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.
@@ -248,11 +235,6 @@ struct DocumentDraft {
     /// The number of a new document that neither its type's series nor the kind's counter numbers, held as a typed
     /// number is (a material request's "00001"); empty gives it its key.
     QString undrawnNumber;
-    /// A kind that numbers its documents by a rule of its own, in place of the series and counters and of
-    /// `takenNumber` (an accounting voucher: its type's series, else the next of its table): called with the books
-    /// held, with an empty number for a document that brings none, and with the number that another document holds,
-    /// which the notices then say is replaced, for the one that replaces it.
-    std::function<QString(const QString& taken)> ownNumber;
     /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
     /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
     /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.

@@ -205,8 +205,6 @@ public:
         writeOtherRows();
         postLinks();
         runRules(&KindRules::beforeHeader, false);
-        if (draft.beforeHeader)
-            draft.beforeHeader(*header);
         writeHeader();
         writeLinks();
         const WrittenDocument written = writtenDocument();
@@ -217,8 +215,6 @@ public:
         if (root.AUTOACC)
             notePendingVoucher(root); // until the voucher that follows the commit is made
         runRules(&KindRules::afterPosting, &written);
-        if (draft.afterPosting)
-            draft.afterPosting(Record::of(*header));
     }
 
     /// The stored document's movements taken back and made again, as `write` posts a change of it.
@@ -388,12 +384,8 @@ private:
             if (changedByOthers())
                 throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
             storedHeader = Record::of(*header);
-            if (draft.beforeChange)
-                draft.beforeChange(storedHeader);
             id = draft.id;
             storedKind = kindStoredAs();
-            if (draft.beforeChange)
-                draft.beforeChange(Record::of(*header));
             readStoredNote(integerOf(*header, "NOTEID"));
             header->Edit();
         } else {
@@ -710,13 +702,13 @@ private:
 
     using OwnNumber = std::function<QString(const QString& taken)>;
 
-    /// The kind's own rule of numbering: the first of its rules that numbers, else the draft's; none numbers by the
-    /// series and counters.
+    /// The kind's own rule of numbering: the first of its rules that numbers; none numbers by the series and
+    /// counters.
     OwnNumber ownNumber() {
         for (const KindRules* kind : rules)
             if (kind->number)
                 return [this, kind](const QString& taken) { return kind->number(taken, inSave(false)); };
-        return draft.ownNumber;
+        return {};
     }
 
     /// A number of the kind's own rule that another document holds gives way to the rule's next one.
@@ -1153,8 +1145,6 @@ private:
         for (const KindRules* kind : rules)
             if (kind->posts)
                 kind->posts(root, inSave(false));
-        if (draft.postsItself)
-            draft.postsItself(root);
     }
 
     /// Lines taken from an instalment sale, which has charged the customer already: the document posts no money.

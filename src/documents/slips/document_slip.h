@@ -284,8 +284,8 @@ protected:
     /// The document as it is being edited: its header, lines, note and links, with what the stored one was read as.
     /// A level adds what it holds of the document; what the screen writes with it is `writeWithDraft`.
     virtual DocumentDraft draft();
-    /// Inside the save of the draft, once the document is written and posted and the screen's record holds its key
-    /// and number: what a screen still writes with it beside what the kind's rules write.
+    /// In the transaction of the save, once the document is stored and the screen's record holds its key and number:
+    /// what a screen still writes with it beside what the kind's rules write (an order's configured products).
     virtual void writeWithDraft() {}
     /// The rows of a link table that the draft gives the save, with the table's name.
     void addLinks(DocumentDraft& document, const DataSet& links, const QString& table);

@@ -78,6 +78,10 @@ void TfrmFISCLASS::store() {
             DocumentDraft document = draft();
             requireAllDrafted();
             const SavedDocument saved = saveDocument(document);
+            // In the save's transaction: the screen's record takes the stored key and number, with its user fields,
+            // and what a screen still writes itself.
+            writeWithStoredKey(saved.id, saved.number);
+            writeWithDraft();
             notices = saved.notices;
             stockWarnings = saved.stockWarnings;
             // The type's row that the number read is locked until the commit: where the screen's own agrees with it
@@ -151,10 +155,6 @@ DocumentDraft TfrmFISCLASS::draft() {
     if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
         completeDraftedCrates(*this, document.links.back());
     requireEmptyForDraft(tmpFasonTrans);
-    document.afterPosting = [this](const Record& stored) {
-        writeWithStoredKey(stored["RECEIPTID"].toInt(), stored["RECEIPTNO"].toString());
-        writeWithDraft();
-    };
     return document;
 }
 

@@ -467,9 +467,6 @@ TEST_F(DocumentSave, AnInstalmentSaleStoresItsPlanAndPostsItsPaymentsAndPapersAn
     const auto onPlan = [](DocumentDraft& sale, std::vector<TableRows> plan) {
         sale.rows = std::move(plan);
         sale.posting = PostingMode::None;
-        sale.afterPosting = [kind = sale.kind](const Record& header) {
-            postInstalmentSale(kind, header["RECEIPTID"].toInt());
-        };
     };
     const auto papers = [] {
         return rows("SELECT C.CSTYPE, C.TOTAL, C.LASTPOSITION, (SELECT COUNT(*) FROM CSTRANS T WHERE T.CSID = C.CSID) "
@@ -1700,9 +1697,8 @@ TEST_F(DocumentSave, AChangeWorksOutAgainTheBudgetsThatItsStoredLinesCountedInAs
 /// A transfer and a stock-to-stock slip make their movements by their own rules; a change merges its new ones into
 /// those stored, so that a movement that stays keeps its number even after others of the same day.
 TEST_F(DocumentSave, AKindThatMakesItsOwnMovementsKeepsTheirNumbersAcrossAChange) {
-    const auto own = [](int kind, const std::function<void(const TRootRecord&)>& posts) {
-        DocumentDraft draft{.kind = kind, .posting = PostingMode::Own};
-        draft.postsItself = posts;
+    const auto own = [](int kind) {
+        DocumentDraft draft{.kind = kind};
         draft.makesVoucher = false;
         draft.header = {{"TRANSDATE", ServerDate()}};
         return draft;
@@ -1715,14 +1711,14 @@ TEST_F(DocumentSave, AKindThatMakesItsOwnMovementsKeepsTheirNumbersAcrossAChange
     } cases[] = {
         {"transfer",
          [&] {
-             DocumentDraft transfer = own(304, [](const TRootRecord& slip) { postTransfer(slip, true, {}); });
+             DocumentDraft transfer = own(304);
              transfer.lines = {Record(pens).set("DEPOTIDEXIT", firm::MainDepot).set("DEPOTIDENTRY", firm::BranchDepot)};
              return transfer;
          }(),
          "41|31|0|%1;41|32|%1|0"},
         {"stock to stock",
          [&] {
-             DocumentDraft exchange = own(305, postStockToStock);
+             DocumentDraft exchange = own(305);
              exchange.header.set("DEPOTID", firm::MainDepot);
              exchange.lines = {
                  Record(pens).set("TRANSTYPE", 3550).set("DEPOTID", firm::MainDepot),
@@ -1750,8 +1746,6 @@ TEST_F(DocumentSave, AKindThatMakesItsOwnMovementsKeepsTheirNumbersAcrossAChange
                          saveDocument(entry); // the next numbers of the day
 
                          DocumentDraft change = loadDraft(draft.kind, saved.id);
-                         change.posting = PostingMode::Own;
-                         change.postsItself = draft.postsItself;
                          change.lines[0]["QUANTITY"] = 5;
                          saveDocument(change);
                          EXPECT_EQ(moved(), QString(movements).arg(5));
@@ -1763,31 +1757,40 @@ TEST_F(DocumentSave, AKindThatMakesItsOwnMovementsKeepsTheirNumbersAcrossAChange
     }
 }
 
-/// A step of the writer's own on the stored document refuses a change before anything of it is written.
+/// The stored header as the withdraw step of a screen that the test gives its rules saw it, which refuses a change.
+Record& storedSeen() {
+    static Record seen;
+    return seen;
+}
+
+constexpr int refusingForm = 99004;
+
+const KindRulesRegistration refusing{{.formCode = refusingForm, .withdraw = [](const auto& stored) {
+                                          if (stored.why != Withdrawal::Change)
+                                              return;
+                                          storedSeen() = stored.header;
+                                          throw SaveRefused("onaylanmış");
+                                      }}};
+
+/// A kind's step on the stored document refuses a change before anything of it is written.
 TEST_F(DocumentSave, AChangeThatTheStoredDocumentRefusesLeavesItAsStored) {
-    DocumentDraft transfer{.kind = 304, .posting = PostingMode::Own};
-    transfer.postsItself = [](const TRootRecord& slip) { postTransfer(slip, false, {}); };
+    DocumentDraft transfer{.kind = 304, .formCode = refusingForm};
     transfer.header = {{"TRANSDATE", ServerDate()}, {"APPROVE", true}};
     transfer.lines = {{{"STOCKID", firm::Pen},
                        {"QUANTITY", 3},
                        {"DEPOTIDEXIT", firm::MainDepot},
                        {"DEPOTIDENTRY", firm::BranchDepot}}};
     const SavedDocument saved = saveDocument(transfer);
+    const double entered = onHand("KALEM", firm::BranchDepot);
     DocumentDraft change = loadDraft(304, saved.id);
-    change.postsItself = transfer.postsItself;
-    change.posting = PostingMode::Own;
+    change.formCode = refusingForm;
     change.header["APPROVE"] = false;
     change.lines[0]["QUANTITY"] = 7;
-    Record seen;
-    change.beforeChange = [&](const Record& stored) {
-        seen = stored;
-        throw SaveRefused("onaylanmış");
-    };
     EXPECT_THROW(saveDocument(change), SaveRefused);
-    EXPECT_TRUE(seen["APPROVE"].toBool()) << "the header as stored, not as the draft gives it";
+    EXPECT_TRUE(storedSeen()["APPROVE"].toBool()) << "the header as stored, not as the draft gives it";
     EXPECT_EQ(rows("SELECT QUANTITY FROM STOCKTRANSRECITEM"), QStringList{"3"});
     EXPECT_EQ(onHand("KALEM", firm::MainDepot), 97);
-    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 0) << "no entries while an approval is awaited";
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), entered);
 }
 
 /// A production slip's product that follows lots enters as a lot of its own, which the header names before it is
@@ -1795,9 +1798,7 @@ TEST_F(DocumentSave, AChangeThatTheStoredDocumentRefusesLeavesItAsStored) {
 TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfItsComponents) {
     db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Notebook);
     setCounter("STOCKLOTNO", "L004");
-    DocumentDraft slip{.kind = 306, .posting = PostingMode::Own};
-    slip.beforeHeader = production::storeOutputLot;
-    slip.postsItself = production::postProduction;
+    DocumentDraft slip{.kind = 306};
     slip.makesVoucher = false;
     slip.header = {{"TRANSDATE", ServerDate()},
                    {"STOCKID", firm::Notebook},
@@ -1817,9 +1818,6 @@ TEST_F(DocumentSave, AProductionSlipEntersItsProductAsALotOfItsOwnAtTheCostOfIts
                 ElementsAre("41|0|5|30.00|0", "42|10|0|90.00|" + lot, "43|0|2|60.00|0"));
 
     DocumentDraft change = loadDraft(306, saved.id);
-    change.beforeHeader = slip.beforeHeader;
-    change.postsItself = slip.postsItself;
-    change.posting = PostingMode::Own;
     change.header["QUANTITY"] = 12;
     saveDocument(change);
     EXPECT_EQ(count("STOCKLOTS"), 1) << "a change keeps the slip's lot";
@@ -1901,27 +1899,26 @@ TEST_F(DocumentSave, AKindsOwnStepsNumberTheDocumentCompleteItsHeaderWithItsKeyA
     EXPECT_EQ(ownStepsSeen().postings.size(), 3) << "refused before its posting";
 }
 
-/// A vehicle slip is of no kind that movements come from: the draft names its table, and the number that it takes with
-/// the books held.
+/// A vehicle slip is of no kind that movements come from: the draft names its table, and its kind's rule the number
+/// that it takes with the books held.
 TEST_F(DocumentSave, ADocumentOfNoKindOfMovementsIsSavedIntoTheTableThatItsDraftNames) {
     DocumentDraft slip{.kind = 892, .posting = PostingMode::None, .numbered = false};
     slip.header = {{"TRANSDATE", ServerDate()}, {"ROOT", 892}};
     slip.lines = {{{"VEHICLEID", 4}, {"COUNTERSTART", 100}, {"COUNTEREND", 160}}};
     EXPECT_THROW(saveDocument(slip), Error) << "no table of its kind";
     slip.table = "VEHICLETR";
-    slip.beforeHeader = [](DataSet& header) { header["RECEIPTNO"] = "AR-1"; };
     const SavedDocument saved = saveDocument(slip);
-    EXPECT_EQ(saved.number, "AR-1");
+    ASSERT_FALSE(saved.number.isEmpty());
     EXPECT_EQ(rows("SELECT T.RECEIPTNO, T.ROOT, I.ITEMNO, I.COUNTEREND FROM VEHICLETR T JOIN VEHICLETRITEM I ON "
                    "I.RECEIPTID = T.RECEIPTID"),
-              QStringList{"AR-1|892|1|160"});
+              QStringList{saved.number + "|892|1|160"});
     DocumentDraft change = slip;
-    change.beforeHeader = nullptr;
     change.lines[0]["COUNTEREND"] = 175;
     saveDocument(change);
     EXPECT_EQ(
         rows("SELECT T.RECEIPTNO, I.COUNTEREND FROM VEHICLETR T JOIN VEHICLETRITEM I ON I.RECEIPTID = T.RECEIPTID"),
-        QStringList{"AR-1|175"});
+        QStringList{saved.number + "|175"})
+        << "a change keeps its number";
 }
 
 /// A production package is keyed and numbered by columns of its own table, which its lines share: a change replaces
