@@ -81,9 +81,9 @@ struct TableRows {
     /// for their table.
     QString logTable;
     /// Of rows by TROOTID: whether the save settles their sources' quantities and statuses, as lines of a document
-    /// that they are. False leaves the sources to the kind's rules (`KindRules::afterPosting`): records that a document takes whole,
-    /// such as the service desk's faults and warranties. A change replaces every stored row of the table that names
-    /// the document, under the rule of the table's first entry.
+    /// that they are. False leaves the sources to the kind's rules (`KindRules::afterPosting`): records that a document
+    /// takes whole, such as the service desk's faults and warranties. A change replaces every stored row of the table
+    /// that names the document, under the rule of the table's first entry.
     bool settlesSources = true;
     /// Of a table that the draft gives in more than one entry, such as cheques and notes in one table: the condition
     /// on its columns that tells this entry's stored rows from the others' ("CSTYPE = 2"), so that a change replaces
@@ -108,8 +108,8 @@ enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)
     Retail, ///< the server's procedure for retail sales (`SqlEvrakEntegrasyonu`)
     None,   ///< none: the document moves nothing yet
-    /// the kind's own `posts` (`KindRules`), for a kind whose movements follow no rules of ISLEMLER (a transfer's exits and
-    /// entries, a production's output and consumption): a change keeps its stored stock movements, into which the
+    /// the kind's own `posts` (`KindRules`), for a kind whose movements follow no rules of ISLEMLER (a transfer's exits
+    /// and entries, a production's output and consumption): a change keeps its stored stock movements, into which the
     /// step's rows merge (`StockEntegreUygula`), and takes back only its money movements
     Own,
 };
