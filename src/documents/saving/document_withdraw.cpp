@@ -23,6 +23,7 @@
 #include "posting/engine/undo.h"
 #include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/voucher_locks.h"
 
 namespace kavrel {
 namespace {
@@ -103,8 +104,11 @@ private:
         if (request.cancels && header->has("STATUS") && (*header)["STATUS"].AsInteger() == StatusCancelled)
             throw SaveRefused("Bu evrak iptal edilmiş.");
         // The voucher would be left without its document.
-        if ((header->has("ACCCHECK") && (*header)["ACCCHECK"].AsBoolean()) || MuhasebeFisiVar(storedKind, id))
-            throw SaveRefused("Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
+        if ((header->has("ACCCHECK") && (*header)["ACCCHECK"].AsBoolean()) || MuhasebeFisiVar(storedKind, id)) {
+            if (!request.deletesVoucher || request.cancels)
+                throw SaveRefused("Bu evrak muhasebeleşmiş.\rÖnce muhasebe fişini siliniz.");
+            deleteVoucher();
+        }
         // The kind's own refusals, and what it takes back beside its tables.
         withdrawByKind({.kind = storedKind,
                         .id = id,
@@ -113,6 +117,14 @@ private:
                         .lines = *lines,
                         .tablesHeld = &held},
                        request.formCode);
+    }
+
+    /// Its voucher rows, and the vouchers that they leave empty; the header's mark of them is taken off.
+    void deleteVoucher() {
+        const QDateTime date = header->has("TRANSDATE") ? (*header)["TRANSDATE"].AsDateTime() : QDateTime();
+        if (const QString locked = whyVoucherIsLocked(date, false, storedKind, id); !locked.isEmpty())
+            throw SaveRefused(locked);
+        deleteVoucherRows({.Root = storedKind, .RootId = id, .TableMaster = header.get()});
     }
 
     /// What the document moved, and what it did to others, in the order in which the screens take it back.

@@ -10,7 +10,8 @@
 ///  1. the stored header is read, in the log-on's company and period, and its date checked against the period and
 ///     its closing;
 ///  2. the kind's refusals: a document that others have taken over (an invoiced dispatch, an invoice that a return
-///     took lines of), and one whose accounting voucher stands;
+///     took lines of), and one whose accounting voucher stands, unless the caller asked that the voucher go with it:
+///     then its rows go, where the voucher's date still allows a change;
 ///  3. what the document moved is taken back by the posting engine, with the closings of its movements; its links'
 ///     sources get back what it had taken of them, its lots, serial numbers, plan, crates, reservations, shelf
 ///     entries, costs and the rows of other documents that it was the target of go;
@@ -32,6 +33,9 @@ struct WithdrawRequest {
     QString reason; ///< of a cancel, added to DESCRIPTION2
     /// The screen that the document is withdrawn from: its change log and its record log. 0 writes no change log.
     int formCode = 0;
+    /// The document's accounting voucher goes with it, as its screen's delete does once the user may delete vouchers:
+    /// refused only where the voucher's date allows no change. Without it a document with a voucher is refused.
+    bool deletesVoucher = false;
     /// Of a document whose header may have gone elsewhere: when it has, what the document left behind goes (its lines,
     /// movements, links and what its links took of their sources), rather than being refused as not found.
     bool leftoversOfGoneHeader = false;

@@ -157,6 +157,47 @@ TEST_F(DocumentWithdraw, AnInvoiceThatAReturnTookLinesOfOrThatHasAVoucherStays) 
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
 }
 
+TEST_F(DocumentWithdraw, AnInvoiceWhoseVoucherTheCallerLetsGoTakesItsRowsWithItWhereTheirDateAllows) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    const int sold = saveDocument(sale).id;
+    const QDateTime date = db().scalar("SELECT TRANSDATE FROM INVOICE WHERE RECEIPTID = :ID", sold).toDateTime();
+    // Its voucher, and another voucher that holds rows of it beside rows of its own.
+    insert("ACCRECEIPT", {{"RECEIPTID", 900}, {"STATUS", 2}, {"TRANSDATE", date}, {"DEBIT", 36}, {"CREDIT", 36}});
+    insert("ACCRECEIPT", {{"RECEIPTID", 901}, {"STATUS", 2}, {"TRANSDATE", date}, {"DEBIT", 12}, {"CREDIT", 12}});
+    const std::vector<std::tuple<int, int, int, double>> voucherRows{{900, 1, sold, 36}, {900, 2, sold, -36},
+                                                                     {901, 1, sold, 5},  {901, 2, sold, -5},
+                                                                     {901, 3, 0, 7},     {901, 4, 0, -7}};
+    for (const auto& [voucher, item, of, amount] : voucherRows)
+        insert("ACCRECEIPTITEM", {{"RECEIPTID", voucher},
+                                  {"ITEMNO", item},
+                                  {"ROOT", of ? 101 : 0},
+                                  {"ROOTID", of},
+                                  {"DEBIT", std::max(amount, 0.0)},
+                                  {"CREDIT", std::max(-amount, 0.0)}});
+    seedDocuments(
+        [&] { db().execute("UPDATE INVOICE SET ACCCHECK = 1, ACCRECEIPTID = 900 WHERE RECEIPTID = :ID", sold); });
+
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", date, session().CPeriodId);
+    try {
+        withdrawDocument({.kind = 101, .id = sold, .deletesVoucher = true});
+        ADD_FAILURE() << "a voucher of an approved day went";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
+    }
+    EXPECT_EQ(count("INVOICE") + count("ACCRECEIPTITEM"), 7);
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = NULL WHERE COMPANYID = :ID", session().CPeriodId);
+
+    EXPECT_THROW(withdrawDocument({.kind = 101, .id = sold, .cancels = true, .deletesVoucher = true}), SaveRefused)
+        << "a cancelled document keeps its voucher's refusal";
+    withdrawDocument({.kind = 101, .id = sold, .formCode = 101, .deletesVoucher = true});
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM"), 0);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100);
+    EXPECT_EQ(rows("SELECT RECEIPTID, ITEMNO, ROOTID FROM ACCRECEIPTITEM ORDER BY 2"),
+              (QStringList{"901|3|0", "901|4|0"}));
+    EXPECT_EQ(rows("SELECT RECEIPTID, DEBIT FROM ACCRECEIPT"), QStringList{"901|7.00"})
+        << "the voucher left empty goes";
+}
+
 TEST_F(DocumentWithdraw, InsideTheCallersTransactionAWithdrawGoesOrStaysWithIt) {
     orderAndDispatch();
     EXPECT_THROW(inTransaction([&] {
