@@ -423,6 +423,9 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         TfrmSatisFisi::BTNSilClick();
     }
 
+    /// The sale's closings of its instalments and its further movements go by the screen's own steps.
+    bool deletesByWithdraw() const override { return false; }
+
     void qryMasterBeforeDelete() override {
         TRootRecord sale = Root;
         sale.RootId = documentId();

@@ -71,7 +71,8 @@ protected:
     void qrySPRICEDIFFBeforeOpen();
     void qryMasterAfterInsert() override;
     void qryMasterAfterEdit() override;
-    void qryMasterBeforeDelete() override;
+    /// A sale's collections at the restaurant's till.
+    void beforeWithdraw() override;
     void qryMasterRECEIPTTYPEChange() override;
     void qryMasterCARDIDChange(Field& Sender) override;
     void tmpDetailBeforePost() override;

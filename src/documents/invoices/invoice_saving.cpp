@@ -251,15 +251,8 @@ void TfrmFaturalar::withdrawDocument() {
         invoicePriceDifferences->FiyatDuzenle(line["RECEIPTID"].AsInteger(), line["ITEMNO"].AsInteger());
 }
 
-void TfrmFaturalar::qryMasterBeforeDelete() {
-    // A cancel runs the kind's withdraw in the one withdraw of documents; the screen's delete runs it here, once.
-    withdrawByKind({.kind = Root.Root,
-                    .id = documentId(),
-                    .why = Withdrawal::Delete,
-                    .header = Record::of(qryMaster),
-                    .lines = qryDetail},
-                   Tag);
-    TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
+void TfrmFaturalar::beforeWithdraw() {
+    TfrmFISPARAMIKTARCLASS::beforeWithdraw();
     if (!sells())
         return;
     for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})

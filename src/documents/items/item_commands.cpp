@@ -86,6 +86,11 @@ void TfrmFISPARAMIKTARCLASS::BTNSilClick() {
 }
 
 void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
+    beforeWithdraw();
+    TfrmFISPARACLASS::qryMasterBeforeDelete();
+}
+
+void TfrmFISPARAMIKTARCLASS::beforeWithdraw() {
     withdrawDocument();
     const auto run = [this](const QString& statement, const QString& key) {
         db().execute(statement + " WHERE " + CompanyPeriodCond() + " AND " + key + " = :ID", documentId());
@@ -98,7 +103,6 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
         run("UPDATE PROLLPRO SET STATUS = 2", "TRANSFERID");
     if (screenHas(FormRule::ReleasesPackages))
         run("UPDATE PPACKAGE SET DELIVERYID = 0", "DELIVERYID");
-    TfrmFISPARACLASS::qryMasterBeforeDelete();
 }
 
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {

@@ -177,6 +177,10 @@ protected:
     void qryMasterAfterEdit() override;
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
+    bool deletesByWithdraw() const override { return true; }
+    /// The screen's `withdrawDocument`, the shelf exits that go with the document, and the fabric rolls and packages
+    /// that the screen's document held.
+    void beforeWithdraw() override;
     void qryMasterCalcFields(DataSet& data) override;
     void qryMasterCARDIDChange(Field& Sender) override;
     void qryMasterRECEIPTTYPEChange() override;

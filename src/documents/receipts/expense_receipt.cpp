@@ -170,6 +170,9 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         return document;
     }
 
+    /// A receipt's vehicle records go by the screen's own steps.
+    bool deletesByWithdraw() const override { return false; }
+
     void qryMasterBeforeDelete() override {
         TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
         if (kind() == 803 && vehicleTracking)

@@ -447,6 +447,11 @@ void TfrmSatisFisi::qryMasterBeforeDelete() {
     DeleteDocBonusTrans(account, Root.Root, id);
 }
 
+void TfrmSatisFisi::beforeWithdraw() {
+    TfrmFISPARAMIKTARCLASS::beforeWithdraw();
+    DeleteDocBonusTrans(headerCard().AsInteger(), Root.Root, documentId());
+}
+
 // Printing
 
 void TfrmSatisFisi::printByDocumentType(bool preview) {

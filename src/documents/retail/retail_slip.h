@@ -48,6 +48,8 @@ protected:
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeDelete() override;
+    /// The points that the slip gave its customer.
+    void beforeWithdraw() override;
     void qryMasterCalcFields(DataSet& data) override;
     void qryMasterCARDIDChange(Field& Sender) override;
     void qryMasterRECEIPTTYPEChange() override;

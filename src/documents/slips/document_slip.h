@@ -323,6 +323,16 @@ protected:
     void qryMasterAfterEdit() override;
     void qryMasterAfterPost() override;
     void qryMasterBeforeDelete() override;
+    /// Whether the screen's delete is the withdraw of documents (`withdrawDocument`), which takes back what the
+    /// document did by its kind's rules, as a delete by code does. A screen whose delete still has steps of its own
+    /// about the document keeps the dataset's delete.
+    virtual bool deletesByWithdraw() const { return false; }
+    /// What the screen alone holds of the document that it deletes through the withdraw, taken back just before it,
+    /// inside the delete's transaction.
+    virtual void beforeWithdraw() {}
+    /// Of a delete through the withdraw: its accounting voucher goes with it, where the user may delete it.
+    bool mayDelete() override;
+    void deleteRecord() override;
     virtual void qryMasterRECEIPTTYPEChange();
     virtual void qryMasterTRANSDATEChange();
     /// Offers to give all lines the header's new project.
@@ -394,6 +404,9 @@ private:
     bool stockAllowsDelete();
     bool userAcceptsLinks(const QString& intention);
     void deleteOwnVoucher();
+    /// Whether the document has voucher rows, which its delete takes with it.
+    bool hasOwnVoucher();
+    bool voucherGoes_ = false; ///< the delete's withdraw takes the document's voucher with it
 
     OwnedPart<SlipLots> lots_;
     OwnedPart<SlipSerials> serials_;

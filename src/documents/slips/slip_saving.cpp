@@ -11,6 +11,7 @@
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/document_marks.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_crates.h"
@@ -264,15 +265,54 @@ void TfrmFISCLASS::qryMasterBeforeDelete() {
     OtoBakiyeKapamaSil(Root.Root, documentId(), "Sil");
 }
 
-void TfrmFISCLASS::deleteOwnVoucher() {
+bool TfrmFISCLASS::hasOwnVoucher() {
     const bool linked = TableHasRecord(
         "ACCRECEIPTITEMTRANS", CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID", {Root.Root, documentId()});
-    if (!linked && !(qryMaster.has("ACCCHECK") && kavrel::MuhasebeFisiVar(Root.Root, documentId())))
+    return linked || (qryMaster.has("ACCCHECK") && kavrel::MuhasebeFisiVar(Root.Root, documentId()));
+}
+
+void TfrmFISCLASS::deleteOwnVoucher() {
+    if (!hasOwnVoucher())
         return;
     if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
         throw Abort();
     YetkiKontrol(*this, btnMuhKayitSil, true);
     deleteVoucherRows({.Root = Root.Root, .RootId = documentId(), .TableMaster = &qryMaster});
+}
+
+/// Asked with nothing locked: the voucher's date and the user's right to delete it.
+bool TfrmFISCLASS::mayDelete() {
+    voucherGoes_ = false;
+    if (!TfrmupFisForm::mayDelete())
+        return false;
+    if (!deletesByWithdraw() || !hasOwnVoucher())
+        return true;
+    if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
+        return false;
+    YetkiKontrol(*this, btnMuhKayitSil, true);
+    voucherGoes_ = true;
+    return true;
+}
+
+/// The document goes by the withdraw of documents, with what the screen alone holds of it; the screen then shows the
+/// list without it, as after the dataset's delete.
+void TfrmFISCLASS::deleteRecord() {
+    if (!deletesByWithdraw())
+        return TfrmupFisForm::deleteRecord();
+    // The stock may have left while the user read the questions.
+    if (IsStockCheckBlocking() && !stockAllowsDelete())
+        throw Abort();
+    const int id = documentId();
+    // The budgets that the document counts in, read while it is stored.
+    if (budgetUpdater) {
+        budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, storedLines());
+        budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
+    }
+    beforeWithdraw();
+    TransDosyalariniSil();
+    withdrawDocument(
+        {.kind = Root.Root, .id = id, .formCode = Tag, .deletesVoucher = std::exchange(voucherGoes_, false)});
+    recordWithdrawn();
 }
 
 // The accounting voucher

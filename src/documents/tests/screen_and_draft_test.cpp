@@ -166,6 +166,41 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     expectSameRows(typed, savedDocumentRows());
 }
 
+/// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
+/// it was saved.
+TEST_P(ScreenAndDraft, DeleteTheSameRows) {
+    const SameDocument& document = GetParam();
+    if (document.slipForm)
+        GTEST_SKIP() << "a retail slip done starts the next one; its delete is the register's";
+    const KeptPrices prices;
+    const QStringList before = savedDocumentRows();
+    if (document.kind == 201)
+        for (const TradeLine& line : document.goods)
+            if (line.price)
+                expectMessage("Olarak Değiştirildi");
+    CardDriver screen = draft(document.kind, document.account, document.goods);
+    for (const CardDriver::Entries& line : document.others)
+        screen.addLine(line);
+    screen.save();
+    ASSERT_FALSE(screen.editing());
+    const int typed = screen["RECEIPTID"].AsInteger();
+    DocumentDraft written = asWrittenByCode(document.kind, typed, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
+    answer(Yes).to("Silmek");
+    screen.remove();
+    prices.putBack();
+    const QStringList byScreen = savedDocumentRows();
+    {
+        SCOPED_TRACE("deleted from its screen");
+        expectSameRows(before, byScreen);
+    }
+
+    const int stored = saveDocument(written).id;
+    withdrawDocument({.kind = document.kind, .id = stored});
+    prices.putBack();
+    SCOPED_TRACE("deleted by the withdraw");
+    expectSameRows(byScreen, savedDocumentRows());
+}
+
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
 
