@@ -406,7 +406,8 @@ private:
     void deleteOwnVoucher();
     /// Whether the document has voucher rows, which its delete takes with it.
     bool hasOwnVoucher();
-    bool voucherGoes_ = false; ///< the delete's withdraw takes the document's voucher with it
+    bool voucherGoes_ = false;               ///< the delete's withdraw takes the document's voucher with it
+    bool dispatchLinksGoByWithdraw_ = false; ///< `TransDosyalariniSil` leaves DELIVERYTRANS to the withdraw
 
     OwnedPart<SlipLots> lots_;
     OwnedPart<SlipSerials> serials_;

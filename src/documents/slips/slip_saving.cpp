@@ -104,7 +104,8 @@ void TfrmFISCLASS::checkRequiredFields() {
 void TfrmFISCLASS::TransDosyalariniSil() {
     if (documentId() == 0)
         return;
-    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
+    // The withdraw takes the dispatches' links back itself, once its kind has read them.
+    if (!kindHas(KindTrait::ReturnsDispatchedGoods) && !dispatchLinksGoByWithdraw_)
         DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
     for (DataSet& link : qryStokTalepTrans) {
         if (isMouldLink(link))
@@ -309,7 +310,10 @@ void TfrmFISCLASS::deleteRecord() {
         budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
     }
     beforeWithdraw();
-    TransDosyalariniSil();
+    {
+        const Override byWithdraw(dispatchLinksGoByWithdraw_, true);
+        TransDosyalariniSil();
+    }
     withdrawDocument(
         {.kind = Root.Root, .id = id, .formCode = Tag, .deletesVoucher = std::exchange(voucherGoes_, false)});
     recordWithdrawn();
