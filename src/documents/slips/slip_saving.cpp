@@ -281,7 +281,8 @@ void TfrmFISCLASS::deleteOwnVoucher() {
     deleteVoucherRows({.Root = Root.Root, .RootId = documentId(), .TableMaster = &qryMaster});
 }
 
-/// Asked with nothing locked: the voucher's date and the user's right to delete it.
+/// Asked with nothing locked, as its accounting button asks: the voucher's date, the user's right to delete it and
+/// whether it is to go.
 bool TfrmFISCLASS::mayDelete() {
     voucherGoes_ = false;
     if (!TfrmupFisForm::mayDelete())
@@ -291,6 +292,8 @@ bool TfrmFISCLASS::mayDelete() {
     if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
         return false;
     YetkiKontrol(*this, btnMuhKayitSil, true);
+    if (!TopluIslem && !MsgSor("Seçili İşlemin Muhasebe Fişi Silinsin mi?"))
+        return false;
     voucherGoes_ = true;
     return true;
 }

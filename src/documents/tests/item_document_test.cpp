@@ -263,6 +263,33 @@ TEST_F(ItemDocuments, AnInvoicedDispatchIsLockedAndGetsItsOwnPriceBackWithoutThe
     EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
 }
 
+TEST_F(ItemDocuments, ADispatchWhoseRowsAVoucherHoldsGoesWithThemOnlyWhereTheUserLetsThemGo) {
+    auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
+    const int id = dispatch["RECEIPTID"].AsInteger();
+    const QDateTime date = dispatch["TRANSDATE"].AsDateTime();
+    insert("ACCRECEIPT", {{"RECEIPTID", 900}, {"STATUS", 2}, {"TRANSDATE", date}, {"DEBIT", 40}, {"CREDIT", 40}});
+    insert("ACCRECEIPTITEM", {{"RECEIPTID", 900}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTID", id}, {"DEBIT", 40}});
+    insert("ACCRECEIPTITEM", {{"RECEIPTID", 900}, {"ITEMNO", 2}, {"ROOT", 102}, {"ROOTID", id}, {"CREDIT", 40}});
+    const auto stored = [&] { return count("DELIVERY") + count("ACCRECEIPT") + count("ACCRECEIPTITEM"); };
+
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = :DAY WHERE COMPANYID = :ID", date, session().CPeriodId);
+    expectMessage("Onaylı Yevmiye Tarihinden Önceki Fişlerde İşlem Yapamazsınız");
+    dispatch.remove();
+    EXPECT_EQ(stored(), 4);
+    db().execute("UPDATE COMPANY SET LASTAPPROVEACCDATE = NULL WHERE COMPANYID = :ID", session().CPeriodId);
+
+    answer(No).to("Muhasebe Fişi Silinsin mi");
+    dispatch.remove();
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(onHand("KALEM"), 96);
+
+    answer(Yes).to("Silmek");
+    answer(Yes).to("Muhasebe Fişi Silinsin mi");
+    dispatch.remove();
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(onHand("KALEM"), 100);
+}
+
 // Returns
 
 TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
