@@ -170,8 +170,8 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 /// it was saved.
 TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     const SameDocument& document = GetParam();
-    if (document.slipForm)
-        GTEST_SKIP() << "a retail slip done starts the next one; its delete is the register's";
+    if (document.slipForm || document.typed)
+        GTEST_SKIP() << "typed on a screen of its own, which starts the next one or is not a trading screen";
     const KeptPrices prices;
     const QStringList before = savedDocumentRows();
     if (document.kind == 201)
