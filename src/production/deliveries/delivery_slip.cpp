@@ -17,16 +17,18 @@
 #include "core/session/system_parameters.h"
 #include "core/settings/settings.h"
 #include "documents/pickers/order_match.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/slips/drafted_slip.h"
 #include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
-#include "forms/slips/slip_form.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
-#include "posting/engine/movement_rows.h"
 #include "production/deliveries/delivery_requests.h"
 #include "production/deliveries/delivery_rules.h"
+#include "production/deliveries/delivery_saving.h"
 #include "production/deliveries/delivery_windows.h"
 #include "production/packages/package_ports.h"
 
@@ -35,25 +37,10 @@ namespace {
 
 using namespace production;
 
-constexpr int DeliveryKind = 8091, PackageKind = 8081, SalesDispatch = 102, SalesOrder = 103;
-constexpr int PackingMaterial = 3540;
-enum PackageStatus { NotDelivered = 2, Delivered = 3 };
+constexpr int PackageKind = 8081, SalesDispatch = 102, SalesOrder = 103;
 
-/// The item rows of the packages on a delivery's list, in the list's order.
-std::vector<PackedItem> itemsOfPackages(const DataSet& packages) {
-    std::vector<PackedItem> items;
-    for (DataRow package : packages.rows()) {
-        const TupQuery rows("SELECT STOCKID, ORDERSID, ORDERSITEMNO, QUANTITY, QUANTITY2, QUANTITY3 FROM "
-                            "VE_PPACKAGEITEM WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID = :ID "
-                            "ORDER BY ITEMNO",
-                            session().CompanyId, session().CPeriodId, package["PPACKAGEID"].AsInteger());
-        for (DataRow item : rows.rows())
-            items.push_back({item["STOCKID"].AsInteger(), item["ORDERSID"].AsInteger(),
-                             item["ORDERSITEMNO"].AsInteger(), item["QUANTITY"].AsFloat(), item["QUANTITY2"].AsFloat(),
-                             item["QUANTITY3"].AsFloat()});
-    }
-    return items;
-}
+/// What the change log and the save leave to the save in the rows that a memory table drafts.
+const QStringList stampColumns{"SID", "COMPANYID", "CPERIODID", "INSERTUSERID", "INSERTDATE", "EDITUSERID", "EDITDATE"};
 
 /// The production order behind a package: through its rolls and their job orders.
 const QString orderOfPackageRolls = R"(
@@ -63,22 +50,125 @@ const QString orderOfPackageRolls = R"(
             SELECT R.PJOBORDERID FROM PROLLPRO R WHERE R.COMPANYID = O.COMPANYID AND R.CPERIODID = O.CPERIODID
                 AND R.PPACKAGEID = :ID)))";
 
-class TfrmPDelivery final : public TfrmupFisForm {
-public:
-    QString ship(const PackageShipment& shipment) {
-        BTNYeniClick();
-        qryMaster["ACTID"] = shipment.accountId;
-        qryMaster["DEPOTIDEXIT"] = shipment.depotId;
-        for (const QString& number : shipment.packageNumbers) {
-            try {
-                packageScanned(number);
-            } catch (const Abort&) {
-                // a number that names no open package is dropped, as when it is scanned
-            }
-        }
-        btnKaydetClick();
-        return qryMaster["PDELIVERYNO"].AsString();
+/// An open package of that number, or one that the stored delivery holds already.
+int packageOfNumber(const QString& number, int delivery) {
+    return db()
+        .scalar(R"(
+            SELECT TOP 1 PPACKAGEID FROM PPACKAGE WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGENO = :NO
+              AND (STATUS = 2 OR PPACKAGEID IN (SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI
+                   AND CPERIODID = :PI AND PDELIVERYID = :ID)))",
+                session().CompanyId, session().CPeriodId, number, delivery)
+        .toInt();
+}
+
+/// Under the customer check, the name of the customer other than the delivery's that the package was made for: its
+/// own, else its production order's. Empty where the package may go.
+QString otherCustomerOf(int package, int customer) {
+    if (package == 0 || !isSwitchOn("YESNO_PPACKAGEACTCHECK"))
+        return {};
+    const TupQuery owner(R"(
+        SELECT TOP 1 A.ACTID, A.ACTNAME FROM VE_PPACKAGE A JOIN VE_PPACKAGEITEM B ON B.COMPANYID = A.COMPANYID
+            AND B.CPERIODID = A.CPERIODID AND B.PPACKAGEID = A.PPACKAGEID
+        WHERE A.COMPANYID = :CI AND A.CPERIODID = :PI AND A.PPACKAGEID = :ID)",
+                         session().CompanyId, session().CPeriodId, package);
+    int id = owner.IsEmpty() ? 0 : owner["ACTID"].AsInteger();
+    QString name = owner.IsEmpty() ? QString() : owner["ACTNAME"].AsString();
+    if (id == 0) {
+        const TupQuery order(orderOfPackageRolls, session().CompanyId, session().CPeriodId, package);
+        id = order.IsEmpty() ? 0 : order["ACTID"].AsInteger();
+        name = order.IsEmpty() ? QString() : order["ACTNAME"].AsString();
     }
+    return id > 0 && id != customer ? name : QString();
+}
+
+/// The package's entry warehouse, production order and number; no row when it is not found.
+TupQuery headerOfPackage(int package) {
+    return TupQuery("SELECT TOP 1 DEPOTIDENTRY, PORDERSID, PPACKAGENO FROM VE_PPACKAGE WHERE COMPANYID = :CI AND "
+                    "CPERIODID = :PI AND PPACKAGEID = :ID",
+                    session().CompanyId, session().CPeriodId, package);
+}
+
+/// The package's stock and its quantities of it; of a package of several stocks, the first.
+TupQuery stockOfPackage(int package) {
+    return TupQuery("SELECT STOCKID, STOCKNO, STOCKNAME, SUM(QUANTITY) QUANTITY, SUM(QUANTITY2) QUANTITY2, "
+                    "SUM(QUANTITY3) QUANTITY3 FROM VE_PPACKAGEITEM WHERE COMPANYID = :CI AND CPERIODID = :PI "
+                    "AND PPACKAGEID = :ID GROUP BY STOCKID, STOCKNO, STOCKNAME",
+                    session().CompanyId, session().CPeriodId, package);
+}
+
+/// The sales-order line that the package was made for: its own, or its production order's.
+std::pair<int, int> orderLineOfPackage(int package) {
+    const TupQuery own(R"(
+        SELECT TOP 1 B.ORDERSID, B.ORDERSITEMNO FROM VE_PPACKAGE A JOIN VE_PPACKAGEITEM B
+            ON B.COMPANYID = A.COMPANYID AND B.CPERIODID = A.CPERIODID AND B.PPACKAGEID = A.PPACKAGEID
+        WHERE A.COMPANYID = :CI AND A.CPERIODID = :PI AND A.PPACKAGEID = :ID)",
+                       session().CompanyId, session().CPeriodId, package);
+    if (!own.IsEmpty() && own["ORDERSID"].AsInteger() != 0)
+        return {own["ORDERSID"].AsInteger(), own["ORDERSITEMNO"].AsInteger()};
+    const TupQuery order(orderOfPackageRolls, session().CompanyId, session().CPeriodId, package);
+    if (order.IsEmpty())
+        return {0, 0};
+    return {order["ORDERSID"].AsInteger(), order["ORDERSITEMNO"].AsInteger()};
+}
+
+/// With order matching in types T, D and B, each package is tied to its own order line, numbered by its place.
+Record orderLinkOfPackage(int position, int package, const Values& quantities) {
+    const auto [order, orderLine] = orderLineOfPackage(package);
+    return {{"ITEMNO", position},        {"ORDERSID", order},          {"ORDERSITEMNO", orderLine},
+            {"QUANTITY", quantities[0]}, {"QUANTITY2", quantities[1]}, {"QUANTITY3", quantities[2]}};
+}
+
+/// A new delivery of the packages, drafted as its screen drafts the one whose scan box takes their numbers in turn:
+/// each open package once, in their order, and under the customer check a package made for another customer left
+/// off with the screen's warning. With order matching outside types T, D and B it has no order links, since no one is
+/// there to match them.
+DocumentDraft deliveryOfPackages(const PackageShipment& shipment) {
+    DocumentDraft draft{.formCode = DeliveryKind};
+    QStringList scanned;
+    QList<int> ids;
+    std::vector<Record> packages, matched;
+    int productionOrder = 0;
+    for (const QString& typed : shipment.packageNumbers) {
+        const QString number = typed.trimmed();
+        if (number.isEmpty() || scanned.contains(number))
+            continue;
+        scanned << number;
+        int package = packageOfNumber(number, 0);
+        if (const QString other = otherCustomerOf(package, shipment.accountId); !other.isEmpty()) {
+            MsgUyar(QString("Bu paket %1 adlı cariye ait").arg(other));
+            package = 0;
+        }
+        // The header shows the production order of the last package entered.
+        const TupQuery header = headerOfPackage(package);
+        productionOrder = header.IsEmpty() ? 0 : header["PORDERSID"].AsInteger();
+        if (package == 0 || ids.contains(package))
+            continue;
+        ids << package;
+        const TupQuery stock = stockOfPackage(package);
+        packages.push_back({{"PPACKAGEID", package}, {"STOCKREF", stock.IsEmpty() ? 0 : stock["STOCKID"].AsInteger()}});
+        const auto quantity = [&](const char* name) { return stock.IsEmpty() ? Value() : stock[name].value(); };
+        matched.push_back(orderLinkOfPackage(static_cast<int>(ids.size()), package,
+                                             {quantity("QUANTITY"), quantity("QUANTITY2"), quantity("QUANTITY3")}));
+    }
+    draft.header = {{"TRANSDATE", QDateTime(ServerDate(), QTime())},
+                    {"ACTID", shipment.accountId},
+                    {"DEPOTIDEXIT", shipment.depotId},
+                    {"DELIVERYSTATUS", int(DeliveryStatus::Open)},
+                    {"PORDERSID", productionOrder}};
+    draft.lines = linesOfPackages(ids);
+    std::vector<Record> links;
+    if (!isSwitchOn("YESNO_PDELORDERMATCH"))
+        links = orderLinksOfPackageRows(ids, draft.lines);
+    else if (IsErpTypeIn("TDB"))
+        links = std::move(matched);
+    draftAsDelivery(draft, std::move(packages), std::move(links), {});
+    return draft;
+}
+
+class TfrmPDelivery final : public DraftedSlip {
+public:
+    /// Shows the stored delivery, to be printed.
+    void show(int id) { qryMasterReOpen(id); }
 
     /// Prints the delivery just saved: by the report whose name begins with `choice`, else by its own print.
     void printShipped(const QString& choice) {
@@ -118,7 +208,7 @@ private:
 
     void define() override {
         master({.table = "VE_PDELIVERY", .key = "PDELIVERYID", .lines = "VE_PDELIVERYITEM"});
-        TfrmupFisForm::define();
+        DraftedSlip::define();
         Caption = "Sevkiyat İşlemleri";
         MasterNoField = "PDELIVERYNO";
         list({{"PDELIVERYNO", "Sevk No"},
@@ -204,7 +294,7 @@ private:
     }
 
     void FormCreate() override {
-        TfrmupFisForm::FormCreate();
+        DraftedSlip::FormCreate();
         declareLookup(tmpPDeliveryPack, "PPACKAGEID", {"PPACKAGENO"});
         declareLookup(qryMaster, "DEPOTIDEXIT", {}, "DEPOTID");
         declareLookup(tmpPDeliveryPack, "DEPOTIDENTRY", {}, "DEPOTID");
@@ -213,12 +303,10 @@ private:
         tmpPDeliveryPack["TPRODUCTID"].OnChange += [this] { rollEntered(); };
         tmpPDeliveryPack.BeforePost += [this] { packageBeforePost(); };
         tmpPDeliveryPack.AfterPost += [this] { packageAfterPost(); };
-        tmpPDeliveryPack.OnCalcFields += [](DataSet& package) { orderLineOfPackage(package); };
+        tmpPDeliveryPack.OnCalcFields += [](DataSet& package) { orderLineOfRow(package); };
         tmpDetail["STOCKID"].OnChange += [this] { showUnitNames(); };
         tmpDetail.BeforeDelete += [this] { dropPlanLinksOf(tmpDetail["ITEMNO"].AsInteger()); };
         qryMaster["RECEIPTTYPE"].OnChange += [this] { documentTypeChanged(); };
-        for (TupMemoryData* links : {&tmpPDeliveryPack, &tmpDOrders, &tmpPDeliveryPlanTrans})
-            stored(*links).BeforePost += [this](DataSet& row) { row["PDELIVERYID"] = masterKey().value(); };
         prepareLinkedDocuments();
     }
 
@@ -231,12 +319,12 @@ private:
     bool editing() const { return qryMaster.editing(); }
 
     void SetButtons() override {
-        TfrmupFisForm::SetButtons();
+        DraftedSlip::SetButtons();
         btnHizliPaket.Enabled = editing();
     }
 
     void MainPopupMenuOnPopup() override {
-        TfrmupFisForm::MainPopupMenuOnPopup();
+        DraftedSlip::MainPopupMenuOnPopup();
         const bool onPackages = currentView() == viewOf(tmpPDeliveryPack);
         showMenuItem("miPaketSec", onPackages);
         showMenuItem("miPaketeGit", onPackages);
@@ -247,13 +335,13 @@ private:
     // Entering
 
     void BTNYeniClick() override {
-        TfrmupFisForm::BTNYeniClick();
+        DraftedSlip::BTNYeniClick();
         pcAyrinti.setActivePage(*packagesPage);
         qryMaster["DELIVERYSTATUS"] = int(DeliveryStatus::Open);
     }
 
     void qryMasterAfterInsert() override {
-        TfrmupFisForm::qryMasterAfterInsert();
+        DraftedSlip::qryMasterAfterInsert();
         qryMaster["TRANSDATE"] = QDateTime(ServerDate(), QTime());
         qryMaster["DELIVERYSTATUS"] = int(DeliveryStatus::Open);
         edtTransferRef.Clear();
@@ -276,21 +364,11 @@ private:
 
     // Packages
 
-    /// An open package of that number, or one that this delivery holds already.
-    int packageOfNumber(const QString& number) {
-        return db()
-            .scalar(R"(
-            SELECT TOP 1 PPACKAGEID FROM PPACKAGE WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGENO = :NO
-              AND (STATUS = 2 OR PPACKAGEID IN (SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI
-                   AND CPERIODID = :PI AND PDELIVERYID = :ID)))",
-                    session().CompanyId, session().CPeriodId, number, masterKey().AsInteger())
-            .toInt();
-    }
-
     void packageNumberTyped() {
         if (OnLoadTmp || !tmpPDeliveryPack.editing())
             return;
-        tmpPDeliveryPack["PPACKAGEID"] = packageOfNumber(tmpPDeliveryPack["PPACKAGENO"].AsString().trimmed());
+        tmpPDeliveryPack["PPACKAGEID"] =
+            packageOfNumber(tmpPDeliveryPack["PPACKAGENO"].AsString().trimmed(), masterKey().AsInteger());
     }
 
     void FormKeyDown(KeyEvent& key) override {
@@ -298,7 +376,7 @@ private:
             key.swallow();
             return packageScanned(edtPaketNo.Text().trimmed());
         }
-        TfrmupFisForm::FormKeyDown(key);
+        DraftedSlip::FormKeyDown(key);
     }
 
     void packageScanned(const QString& number) {
@@ -338,26 +416,15 @@ private:
 
     /// Under the customer check, a package made for another customer stays off the delivery.
     void packageChosen() {
-        const int package = tmpPDeliveryPack["PPACKAGEID"].AsInteger();
-        if (OnLoadTmp || package == 0 || !isSwitchOn("YESNO_PPACKAGEACTCHECK"))
+        if (OnLoadTmp)
             return;
-        TupQuery owner(R"(
-            SELECT TOP 1 A.ACTID, A.ACTNAME FROM VE_PPACKAGE A JOIN VE_PPACKAGEITEM B ON B.COMPANYID = A.COMPANYID
-                AND B.CPERIODID = A.CPERIODID AND B.PPACKAGEID = A.PPACKAGEID
-            WHERE A.COMPANYID = :CI AND A.CPERIODID = :PI AND A.PPACKAGEID = :ID)",
-                       session().CompanyId, session().CPeriodId, package);
-        int customer = owner.IsEmpty() ? 0 : owner["ACTID"].AsInteger();
-        QString name = owner.IsEmpty() ? QString() : owner["ACTNAME"].AsString();
-        if (customer == 0) {
-            const TupQuery order(orderOfPackageRolls, session().CompanyId, session().CPeriodId, package);
-            customer = order.IsEmpty() ? 0 : order["ACTID"].AsInteger();
-            name = order.IsEmpty() ? QString() : order["ACTNAME"].AsString();
-        }
-        if (customer > 0 && customer != qryMaster["ACTID"].AsInteger()) {
-            if (!OnDisVeriAl)
-                MsgUyar(QString("Bu paket %1 adlı cariye ait").arg(name));
-            tmpPDeliveryPack["PPACKAGEID"] = 0;
-        }
+        const QString other =
+            otherCustomerOf(tmpPDeliveryPack["PPACKAGEID"].AsInteger(), qryMaster["ACTID"].AsInteger());
+        if (other.isEmpty())
+            return;
+        if (!OnDisVeriAl)
+            MsgUyar(QString("Bu paket %1 adlı cariye ait").arg(other));
+        tmpPDeliveryPack["PPACKAGEID"] = 0;
     }
 
     void rollEntered() {
@@ -380,18 +447,13 @@ private:
                                             session().CompanyId, session().CPeriodId, row["TPRODUCTID"].AsInteger())
                                     .toInt();
         const int package = row["PPACKAGEID"].AsInteger();
-        const TupQuery header("SELECT TOP 1 DEPOTIDENTRY, PORDERSID, PPACKAGENO FROM VE_PPACKAGE WHERE COMPANYID = "
-                              ":CI AND CPERIODID = :PI AND PPACKAGEID = :ID",
-                              session().CompanyId, session().CPeriodId, package);
+        const TupQuery header = headerOfPackage(package);
         row["DEPOTIDENTRY"] = header["DEPOTIDENTRY"].value();
         if (!header.IsEmpty())
             row["PPACKAGENO"] = header["PPACKAGENO"].value();
         if (!OnLoadTmp && editing())
             qryMaster["PORDERSID"] = header.IsEmpty() ? 0 : header["PORDERSID"].AsInteger();
-        const TupQuery stock("SELECT STOCKID, STOCKNO, STOCKNAME, SUM(QUANTITY) QUANTITY, SUM(QUANTITY2) QUANTITY2, "
-                             "SUM(QUANTITY3) QUANTITY3 FROM VE_PPACKAGEITEM WHERE COMPANYID = :CI AND CPERIODID = :PI "
-                             "AND PPACKAGEID = :ID GROUP BY STOCKID, STOCKNO, STOCKNAME",
-                             session().CompanyId, session().CPeriodId, package);
+        const TupQuery stock = stockOfPackage(package);
         for (const char* name : {"STOCKID", "STOCKNO", "STOCKNAME", "QUANTITY", "QUANTITY2", "QUANTITY3"})
             row[name] = stock.IsEmpty() ? Value() : stock[name].value();
         row["STOCKREF"] = stock.IsEmpty() ? 0 : stock["STOCKID"].AsInteger();
@@ -439,19 +501,10 @@ private:
     }
 
     /// The sales-order line that the package was made for: its own, or its production order's.
-    static void orderLineOfPackage(DataSet& package) {
-        const int id = package["PPACKAGEID"].AsInteger();
-        const TupQuery own(R"(
-            SELECT TOP 1 B.ORDERSID, B.ORDERSITEMNO FROM VE_PPACKAGE A JOIN VE_PPACKAGEITEM B
-                ON B.COMPANYID = A.COMPANYID AND B.CPERIODID = A.CPERIODID AND B.PPACKAGEID = A.PPACKAGEID
-            WHERE A.COMPANYID = :CI AND A.CPERIODID = :PI AND A.PPACKAGEID = :ID)",
-                           session().CompanyId, session().CPeriodId, id);
-        const bool ownLine = !own.IsEmpty() && own["ORDERSID"].AsInteger() != 0;
-        const TupQuery order(ownLine ? QString("SELECT 0 ORDERSID, 0 ORDERSITEMNO WHERE 1 = 0") : orderOfPackageRolls,
-                             session().CompanyId, session().CPeriodId, id);
-        const TupQuery& line = ownLine ? own : order;
-        package["ORDERSID"] = line.IsEmpty() ? 0 : line["ORDERSID"].AsInteger();
-        package["ORDERSITEMID"] = line.IsEmpty() ? 0 : line["ORDERSITEMNO"].AsInteger();
+    static void orderLineOfRow(DataSet& package) {
+        const auto [order, line] = orderLineOfPackage(package["PPACKAGEID"].AsInteger());
+        package["ORDERSID"] = order;
+        package["ORDERSITEMID"] = line;
     }
 
     void pickPackages() {
@@ -488,7 +541,7 @@ private:
 
     void MenuItemVeriAlOlay(int definitionId) override {
         notFound.clear();
-        TfrmupFisForm::MenuItemVeriAlOlay(definitionId);
+        DraftedSlip::MenuItemVeriAlOlay(definitionId);
         if (notFound.isEmpty())
             return;
         QStringList quoted;
@@ -504,13 +557,20 @@ private:
             tmpDetail.Cancel();
             throw Abort();
         }
-        TfrmupFisForm::tmpDetailBeforePost();
+        DraftedSlip::tmpDetailBeforePost();
     }
 
     void tmpDetailAfterPost() override {
-        TfrmupFisForm::tmpDetailAfterPost();
+        DraftedSlip::tmpDetailAfterPost();
         if (!OnLoadTmp && !IsErpTypeIn("TDB"))
             choosePlanRows();
+    }
+
+    QList<int> packageIds() {
+        QList<int> ids;
+        for (DataRow package : tmpPDeliveryPack.rows())
+            ids << package["PPACKAGEID"].AsInteger();
+        return ids;
     }
 
     void linesFromPackages() {
@@ -519,31 +579,16 @@ private:
         if (tmpPDeliveryPack.IsEmpty())
             return;
         const Override<bool> flag(rebuilding, true);
-        QStringList ids;
-        for (DataRow package : tmpPDeliveryPack.rows())
-            ids << QString::number(package["PPACKAGEID"].AsInteger());
-        const bool perPackageLine = isSwitchOn("YESNO_STOCKMERGEPACK");
-        const QString groups = perPackageLine ? "I.PPACKAGEID, I.ITEMNO, I.STOCKID, I.GRADEID" : "I.STOCKID, I.GRADEID";
-        const TupQuery sums(QString(R"(
-            SELECT %1, MAX(S.STOCKNO) STOCKNO, MAX(S.STOCKNAME) STOCKNAME, MAX(S.STOCKTYPE) STOCKTYPE,
-                SUM(I.QUANTITY) AS QUANTITY, SUM(I.QUANTITY2) AS QUANTITY2, SUM(I.QUANTITY3) AS QUANTITY3
-            FROM PPACKAGEITEM I JOIN STOCK S ON S.COMPANYID = I.COMPANYID AND S.STOCKID = I.STOCKID
-            WHERE I.COMPANYID = :CI AND I.CPERIODID = :PI AND I.PPACKAGEID IN (%2)
-            GROUP BY %1 ORDER BY %1)")
-                                .arg(groups, ids.join(',')),
-                            session().CompanyId, session().CPeriodId);
+        const std::vector<Record> lines = linesOfPackages(packageIds());
         tmpDetail.EmptyTable();
-        int itemNo = 0;
-        for (DataRow sum : sums.rows()) {
+        for (const Record& line : lines) {
             tmpDetail.Append();
-            for (const char* name :
-                 {"STOCKID", "STOCKNO", "STOCKNAME", "STOCKTYPE", "GRADEID", "QUANTITY", "QUANTITY2", "QUANTITY3"})
+            for (const auto& [name, value] : line.columns())
                 if (tmpDetail.has(name))
-                    tmpDetail[name] = sum[name].value();
-            tmpDetail["ITEMNO"] = ++itemNo;
+                    tmpDetail[name] = value;
             tmpDetail.Post();
         }
-        DetailItemNo = itemNo;
+        DetailItemNo = static_cast<int>(lines.size());
         if (!isSwitchOn("YESNO_PDELORDERMATCH"))
             orderLinksFromPackages();
     }
@@ -551,12 +596,16 @@ private:
     // Order and plan links
 
     void orderLinksFromPackages() {
-        std::vector<DeliveryLine> lines;
-        for (DataRow line : tmpDetail.rows())
-            lines.push_back({line["ITEMNO"].AsInteger(), line["STOCKID"].AsInteger()});
         tmpDOrders.EmptyTable();
-        for (const OrderLink& link : orderLinksOfPackages(itemsOfPackages(tmpPDeliveryPack), lines))
-            appendOrderLink(link);
+        for (const Record& link : orderLinksOfPackageRows(packageIds(), Record::allOf(tmpDetail))) {
+            tmpDOrders.Append();
+            tmpDOrders["COMPANYID"] = session().CompanyId;
+            tmpDOrders["CPERIODID"] = session().CPeriodId;
+            tmpDOrders["PDELIVERYID"] = masterKey().value();
+            for (const auto& [name, value] : link.columns())
+                tmpDOrders[name] = value;
+            tmpDOrders.Post();
+        }
     }
 
     void appendOrderLink(const OrderLink& link) {
@@ -683,125 +732,25 @@ private:
             MessageAbort("Giriş Depo Seçiniz", mtWarning);
         if (tmpPDeliveryPack.State() == dsInsert && tmpPDeliveryPack["PPACKAGEID"].AsInteger() == 0)
             tmpPDeliveryPack.Cancel();
-        // The content is checked on the lines that will be saved: those of the packages, as they are rebuilt now.
+        // The content that the package type asks for is the kind's to check, on the lines that are saved: those of the
+        // packages, as they are rebuilt now.
         linesFromPackages();
-        checkPackageContent();
         if (isSwitchOn("YESNO_PDELORDERMATCH"))
             matchOrders();
-        int transItemNo = 0;
-        for (DataSet& link : tmpPDeliveryPlanTrans) {
-            link.Edit();
-            link["TRANSITEMNO"] = ++transItemNo;
-            link["COMPANYID"] = session().CompanyId;
-            link.Post();
-        }
-        TfrmupFisForm::prepareSave();
+        DraftedSlip::prepareSave();
     }
 
-    /// A package type names how much of each stock one delivery holds.
-    void checkPackageContent() {
-        const int type = qryMaster["STOCKPACKAGEID"].AsInteger();
-        if (type <= 0)
-            return;
-        const TupQuery content("SELECT * FROM VE_STOCKPACKAGESTOCK WHERE COMPANYID = :CI AND STOCKPACKAGEID = :ID "
-                               "AND PACKAGESTOCK = 1",
-                               session().CompanyId, type);
-        for (DataRow row : content.rows()) {
-            double inside = 0;
-            for (DataRow line : tmpDetail.rows())
-                if (line["STOCKID"].AsInteger() == row["STOCKID"].AsInteger() &&
-                    line["GRADEID"].AsInteger() == row["GRADEID"].AsInteger())
-                    inside += line["QUANTITY"].AsFloat();
-            if (std::abs(inside - row["QUANTITY"].AsFloat()) > 1e-9)
-                MessageAbort("Paketleme Tanımlarında " + row["STOCKNO"].AsString() + " " + row["GRADENAME"].AsString() +
-                                 " Stoğun Paket İçi Miktarı " + row["QUANTITY"].DisplayText() +
-                                 " Olmalı. \r Paket İçinde " + formatNumber(inside, "###,##0.#") + " Var.",
-                             mtWarning);
-        }
-    }
+    int draftKind() const override { return DeliveryKind; }
 
-    /// In the save's transaction, so that a save that fails takes no number from the document type's series.
-    void numberDelivery() {
-        if (qryMaster.State() != dsInsert || !qryMaster["PDELIVERYNO"].AsString().trimmed().isEmpty())
-            return;
-        if (const int type = qryMaster["RECEIPTTYPE"].AsInteger(); type > 0)
-            qryMaster["PDELIVERYNO"] = KartNoDuzenleTipli(type);
-        if (!qryMaster["PDELIVERYNO"].AsString().trimmed().isEmpty())
-            return;
-        if (isSwitchOn("YESNO_PDELNOAUTOINC")) {
-            const QString next = GetKartLastNo("VE_PDELIVERY", "PDELIVERYNO");
-            qryMaster["PDELIVERYNO"] = next.isEmpty() ? QString("00000001") : next;
-        } else {
-            qryMaster["PDELIVERYNO"] =
-                GetKartLastNoTarih("VE_PDELIVERY", "PDELIVERYNO", qryMaster["TRANSDATE"].AsDate());
-        }
-    }
-
-    /// Packages and rolls that the delivery held when it was last saved are open again until it is written.
-    void beforeWriting() override {
-        numberDelivery();
-        setRollStatus(NotDelivered);
-        db().execute(R"(
-            UPDATE PPACKAGE SET STATUS = 2 WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID IN (
-                SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI AND CPERIODID = :PI AND PDELIVERYID = :ID))",
-                     session().CompanyId, session().CPeriodId, masterKey().AsInteger());
-        TfrmupFisForm::beforeWriting();
-    }
-
-    void writeWithRecord() override {
-        TfrmupFisForm::writeWithRecord();
-        db().execute(R"(
-            UPDATE PPACKAGE SET STATUS = 3 WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID IN (
-                SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI AND CPERIODID = :PI AND PDELIVERYID = :ID))",
-                     session().CompanyId, session().CPeriodId, masterKey().AsInteger());
-        setRollStatus(Delivered);
-        postPackingMaterials();
-    }
-
-    void setRollStatus(PackageStatus status) {
-        for (const char* rolls : {"PROLLPRO", "PTHREADROLL"})
-            db().execute(QString(R"(
-                UPDATE %1 SET STATUS = :STATUS WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID IN (
-                    SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI AND CPERIODID = :PI
-                    AND PDELIVERYID = :ID))")
-                             .arg(rolls),
-                         int(status), session().CompanyId, session().CPeriodId, masterKey().AsInteger());
-    }
-
-    void removePackingMaterials() {
-        db().execute("DELETE FROM STOCKTRANS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
-                     session().CompanyId, DeliveryKind, masterKey().AsInteger());
-    }
-
-    /// The materials that the package type wraps one delivery in leave stock once a delivery, however many packages
-    /// it holds. A later save replaces them.
-    void postPackingMaterials() {
-        removePackingMaterials();
-        const int type = qryMaster["STOCKPACKAGEID"].AsInteger();
-        if (type <= 0)
-            return;
-        const TupQuery materials("SELECT * FROM VE_STOCKPACKAGESTOCK WHERE COMPANYID = :CI AND STOCKPACKAGEID = :ID "
-                                 "AND ISNULL(PACKAGESTOCK, 0) = 0",
-                                 session().CompanyId, type);
-        MovementRows rows("STOCK");
-        for (DataRow material : materials.rows())
-            rows.append({{"STOCKID", material["STOCKID"].value()},
-                         {"GRADEID", material["GRADEID"].value()},
-                         {"DEPOTID", material["DEPOTID"].value()},
-                         {"TRANSDATE", qryMaster["TRANSDATE"].value()},
-                         {"QEXIT", material["QUANTITY"].value()},
-                         {"QENTRY", 0},
-                         {"DESCRIPTION", qryMaster["PDELIVERYNO"].AsString() + " Nolu Üretim Sevkiyatta Kullanıldı"},
-                         {"TRANSTYPE", PackingMaterial},
-                         {"ROOT", DeliveryKind},
-                         {"ROOTID", masterKey().value()},
-                         {"ROOTRECEIPTNO", qryMaster["PDELIVERYNO"].value()},
-                         {"ROOTRECEIPTITEMNO", -1}});
-        rows.write();
+    DocumentDraft draft() override {
+        DocumentDraft document = DraftedSlip::draft();
+        draftAsDelivery(document, Record::allOf(tmpPDeliveryPack, stampColumns),
+                        Record::allOf(tmpDOrders, stampColumns), Record::allOf(tmpPDeliveryPlanTrans, stampColumns));
+        return document;
     }
 
     void afterSave() override {
-        TfrmupFisForm::afterSave();
+        DraftedSlip::afterSave();
         qryBagliEvraklar.Close();
         qryBagliEvraklar.Open();
     }
@@ -816,17 +765,19 @@ private:
             MsgUyar("Bu Sevkiyat İrsaliyelere Alınmış Silemezsiniz", mtWarning);
             return false;
         }
-        return TfrmupFisForm::mayDelete();
+        return DraftedSlip::mayDelete();
     }
 
-    void TablesDelete() override {
-        setRollStatus(NotDelivered);
-        db().execute(R"(
-            UPDATE PPACKAGE SET STATUS = 2 WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID IN (
-                SELECT PPACKAGEID FROM PDELIVERYPACK WHERE COMPANYID = :CI AND CPERIODID = :PI AND PDELIVERYID = :ID))",
-                     session().CompanyId, session().CPeriodId, masterKey().AsInteger());
-        removePackingMaterials();
-        TfrmupFisForm::TablesDelete();
+    // In the delete's transaction, once the user has confirmed it: the delivery goes by the withdraw of documents,
+    // which gives its packages and their rolls back and takes its packing materials back by its kind's rules.
+    void deleteRecord() override {
+        try {
+            withdrawDocument(
+                {.kind = DeliveryKind, .id = masterKey().AsInteger(), .table = "PDELIVERY", .formCode = Tag});
+        } catch (const SaveRefused& refusal) {
+            throw Error(refusal.message());
+        }
+        recordWithdrawn();
     }
 
     // Where the delivery went
@@ -878,9 +829,13 @@ const RegisterForm<TfrmPDelivery> delivery{"TfrmPDelivery"};
 
 } // namespace
 
-QString production::shipPackages(Component& owner, const PackageShipment& shipment) {
-    const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
-    return dynamic_cast<TfrmPDelivery&>(*form).ship(shipment);
+QString production::shipPackages(Component&, const PackageShipment& shipment) {
+    DocumentDraft draft = deliveryOfPackages(shipment);
+    try {
+        return saveDocument(draft).number;
+    } catch (const SaveRefused& refusal) {
+        throw Error(refusal.message());
+    }
 }
 
 namespace {
@@ -888,13 +843,23 @@ namespace {
 /// The packaging form ships a job order's packages by a delivery that it prints at once.
 class Deliveries final : public PackageDeliveries {
     QString deliverPackages(Component& owner, const PackagesToDeliver& packages) override {
-        const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
-        auto& delivery = dynamic_cast<TfrmPDelivery&>(*form);
-        const QString number = delivery.ship(
+        DocumentDraft draft = deliveryOfPackages(
             {.accountId = packages.actId, .depotId = packages.exitDepotId, .packageNumbers = packages.packageNos});
-        if (packages.printChoice.isEmpty() || !packages.mayPrintChoice || packages.mayPrintChoice())
+        SavedDocument saved;
+        try {
+            saved = saveDocument(draft);
+        } catch (const SaveRefused& refusal) {
+            throw Error(refusal.message());
+        }
+        for (const QString& notice : saved.notices)
+            MsgUyar(notice);
+        if (packages.printChoice.isEmpty() || !packages.mayPrintChoice || packages.mayPrintChoice()) {
+            const Owned<> form = makeFormWithCode("TfrmPDelivery", DeliveryKind, &owner);
+            auto& delivery = dynamic_cast<TfrmPDelivery&>(*form);
+            delivery.show(saved.id);
             delivery.printShipped(packages.printChoice);
-        return number;
+        }
+        return saved.number;
     }
 };
 [[maybe_unused]] const auto& delivering = packageDeliveries.connect<Deliveries>();
