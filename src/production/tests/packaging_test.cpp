@@ -1,8 +1,10 @@
+#include "production/deliveries/delivery_requests.h"
 #include "production/packages/package_picker.h"
 #include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
 
 #include "core/settings/settings.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
 #include "forms/cards/user_fields.h"
@@ -353,50 +355,119 @@ TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081"), 0);
 }
 
-/// A package typed on its screen, and the same package made by the code that writes packages from the window of
-/// the screen's button: ten notebooks of lot L1 in a box.
-struct SamePackage {
+class ScreenAndDraft;
+
+/// A document typed on its screen, and the same document written by code.
+struct SameDocument {
     const char* name;
-    const char* button;
-    const char* window;
-    std::function<void(Screen)> fills;
+    int kind;
+    const char* table; ///< its header's, keyed by the table's name and ID
+    /// Stores what the document is made of and opens its screen.
+    CardDriver (ScreenAndDraft::*opens)();
+    /// Types the document on the screen and saves it.
+    void (ScreenAndDraft::*types)(CardDriver&);
+    /// Writes the same document by code, with the screen as the delete of the typed one left it.
+    void (ScreenAndDraft::*writes)(CardDriver&);
+
+    friend void PrintTo(const SameDocument& document, std::ostream* out) { *out << document.name; }
 };
 
-class ScreenAndDraft : public Packaging, public testing::WithParamInterface<SamePackage> {};
+class ScreenAndDraft : public Packaging, public testing::WithParamInterface<SameDocument> {
+public:
+    /// A package of lot L2 whose warehouses the quick split takes.
+    CardDriver openPackages() {
+        setSwitch("YESNO_PPACKAGESTTRANS");
+        CardDriver packages = newPackage();
+        packages.addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}}).save();
+        return packages;
+    }
+
+    /// Ten notebooks of lot L1 in a box.
+    void typePackage(CardDriver& packages) {
+        packages.add().enter({{"STOCKPACKAGEID", "Koli 10"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "10"}}).save();
+    }
+
+    /// The same package split quickly from the lot, by the window of the screen's button.
+    void splitPackage(CardDriver& packages) {
+        // The goods enter the warehouse of the package shown.
+        packages.goTo("PPACKAGENO", "00000001");
+        whenShown("TfrmPPackageFast", [](Screen split) {
+            split.fill("ACTNO", "120.001")
+                .fill("edtLOTNO", "L1")
+                .fill("STOCKPACKAGEID", "Koli 10")
+                .fill("QUANTITYPACK", "10")
+                .fill("PACKCOUNT", "1");
+            split.click("btnOk");
+        });
+        packages.click("btnFastPackage");
+    }
+
+    /// Two packages of notebooks of lot L1 for the customer, the first for a line of her order and on a roll, and
+    /// the delivery screen.
+    CardDriver openDeliveries() {
+        newPackage().addLine({{"LOTNO", "L1"}, {"QUANTITY", "6"}}).save();
+        newPackage().addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
+        const int first = db().scalar("SELECT MIN(PPACKAGEID) FROM PPACKAGE").toInt();
+        db().execute("UPDATE PPACKAGEITEM SET ORDERSID = 900, ORDERSITEMNO = 2 WHERE PPACKAGEID = :ID", first);
+        insert("PROLLPRO", {{"PROLLPROID", 1}, {"PROLLPRONO", "T1"}, {"PPACKAGEID", first}, {"STATUS", 2}});
+        return openCard("frmPDelivery", 8091);
+    }
+
+    /// Both packages scanned, one of them twice, and a number that names none.
+    void typeDelivery(CardDriver& delivery) {
+        delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+        for (const char* number : {"00000001", "00000002", "00000001", "YOK"})
+            delivery.focus("edtPaketNo").type(number).press("Enter");
+        delivery.save();
+    }
+
+    /// The same packages shipped by the delivery that the packaging makes of a job order's packages.
+    void shipDelivery(CardDriver& delivery) {
+        production::shipPackages(delivery.form(), {.accountId = firm::Customer,
+                                                   .depotId = firm::MainDepot,
+                                                   .packageNumbers = {"00000001", "00000002", "00000001", "YOK"}});
+    }
+};
 
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
-    setSwitch("YESNO_PPACKAGESTTRANS");
-    CardDriver packages = newPackage();
-    packages.addLine({{"LOTNO", "L2"}, {"QUANTITY", "1"}}).save();
-    const QString shown = packages["PPACKAGENO"].AsString();
+    const SameDocument& document = GetParam();
+    CardDriver screen = (this->*document.opens)();
     const QStringList before = savedDocumentRows();
-    packages.add().enter({{"STOCKPACKAGEID", "Koli 10"}}).addLine({{"LOTNO", "L1"}, {"QUANTITY", "10"}}).save();
-    ASSERT_FALSE(packages.editing());
+    (this->*document.types)(screen);
+    ASSERT_FALSE(screen.editing());
     const QStringList typed = savedDocumentRows();
     ASSERT_NE(typed, before);
     answer(Yes).to("Silmek");
-    packages.remove();
+    screen.remove();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
         expectSameRows(before, savedDocumentRows());
     }
-    // The goods enter the warehouse of the package shown.
-    packages.goTo("PPACKAGENO", shown);
-    whenShown(GetParam().window, GetParam().fills);
-    packages.click(GetParam().button);
+    (this->*document.writes)(screen);
     expectSameRows(typed, savedDocumentRows());
 }
 
+/// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
+/// it was saved.
+TEST_P(ScreenAndDraft, DeleteTheSameRows) {
+    const SameDocument& document = GetParam();
+    CardDriver screen = (this->*document.opens)();
+    const QStringList before = savedDocumentRows();
+    (this->*document.types)(screen);
+    ASSERT_FALSE(screen.editing());
+    ASSERT_NE(savedDocumentRows(), before);
+    withdrawDocument({.kind = document.kind,
+                      .id = screen[QString(document.table) + "ID"].AsInteger(),
+                      .table = document.table,
+                      .formCode = document.kind});
+    expectSameRows(before, savedDocumentRows());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAndDraft,
-                         testing::Values(SamePackage{"QuickSplit", "btnFastPackage", "TfrmPPackageFast",
-                                                     [](Screen split) {
-                                                         split.fill("ACTNO", "120.001")
-                                                             .fill("edtLOTNO", "L1")
-                                                             .fill("STOCKPACKAGEID", "Koli 10")
-                                                             .fill("QUANTITYPACK", "10")
-                                                             .fill("PACKCOUNT", "1");
-                                                         split.click("btnOk");
-                                                     }}),
+                         testing::Values(SameDocument{"QuickSplit", 8081, "PPACKAGE", &ScreenAndDraft::openPackages,
+                                                      &ScreenAndDraft::typePackage, &ScreenAndDraft::splitPackage},
+                                         SameDocument{"Delivery", 8091, "PDELIVERY", &ScreenAndDraft::openDeliveries,
+                                                      &ScreenAndDraft::typeDelivery, &ScreenAndDraft::shipDelivery}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Packaging, ThePickerOffersTheCustomersOpenPackagesOfTheWarehouseByLot) {

@@ -64,7 +64,12 @@ const QStringList writtenTables{"INVOICE",
                                 "STOCKTRANSRECITEM",
                                 "PPACKAGE",
                                 "PPACKAGEITEM",
-                                "PPACKAGEORDERS"};
+                                "PPACKAGEORDERS",
+                                "PDELIVERYITEM",
+                                "PDELIVERYPACK",
+                                "PDELIVERYORDERS",
+                                "PDELIVERYPLANTRANS",
+                                "PROLLPRO"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.
@@ -73,10 +78,12 @@ bool differsByNature(const QString& table, const QString& column) {
                                      "ROOTRECEIPTNO", "INSERTDATE",   "EDITDATE",     "INSERTUSERID",
                                      "EDITUSERID",    "CHECKMD5SUM",  "NOTEID",       "NOTESID",
                                      "DCPLANID",      "ACCRECEIPTID", "ACCRECEIPTNO", "CSID"};
-    // A production package's own key and number, which its lines and order lines share.
-    static const QStringList packageColumns{"PPACKAGEID", "PPACKAGENO"};
+    // A production package's and a production delivery's own key and number, which their lines and other rows share.
+    static const QStringList packageColumns{"PPACKAGEID", "PPACKAGENO"}, deliveryColumns{"PDELIVERYID", "PDELIVERYNO"};
     return columns.contains(column, Qt::CaseInsensitive) || column.compare(table + "ID", Qt::CaseInsensitive) == 0 ||
-           (table.startsWith("PPACKAGE") && packageColumns.contains(column, Qt::CaseInsensitive));
+           (table.startsWith("PPACKAGE") && packageColumns.contains(column, Qt::CaseInsensitive)) ||
+           (table.startsWith("PDELIVERY") && table != "PDELIVERYTRANS" &&
+            deliveryColumns.contains(column, Qt::CaseInsensitive));
 }
 
 } // namespace
