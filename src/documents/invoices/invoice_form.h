@@ -65,14 +65,11 @@ protected:
     void completeRecord() override;
     void afterSaveCommitted() override;
     void afterSave() override;
-    void withdrawDocument() override;
 
     void pcAyrintiChange() override;
     void qrySPRICEDIFFBeforeOpen();
     void qryMasterAfterInsert() override;
     void qryMasterAfterEdit() override;
-    /// A sale's collections at the restaurant's till.
-    void beforeWithdraw() override;
     void qryMasterRECEIPTTYPEChange() override;
     void qryMasterCARDIDChange(Field& Sender) override;
     void tmpDetailBeforePost() override;

@@ -7,12 +7,14 @@
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/fixed_asset_cards.h"
+#include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/links/source_links.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -47,6 +49,26 @@ void restoreInvoicedDispatchPrices(int kind, int id) {
                              links.valueAt(row, links["ITEMNO"]).toInt());
 }
 
+/// A price-difference invoice that goes, or is cancelled, no longer corrects the purchase lines that it was spread
+/// over: they cost what their own prices and what else is spread over them say.
+void takeBackSpreadDifferences(int id) {
+    const TupQuery spread("SELECT RECEIPTID, ITEMNO FROM SPRICEDIFF WHERE MRECEIPTID = :ID", id);
+    if (spread.IsEmpty())
+        return;
+    db().execute("DELETE FROM SPRICEDIFF WHERE MRECEIPTID = :ID", id);
+    if (!invoicePriceDifferences)
+        return;
+    for (int row = 0; row < spread.rowCount(); ++row)
+        invoicePriceDifferences->FiyatDuzenle(spread.valueAt(row, spread["RECEIPTID"]).toInt(),
+                                              spread.valueAt(row, spread["ITEMNO"]).toInt());
+}
+
+/// A sale that goes takes what the restaurant's till collected of it along.
+void deleteTillCollections(int id) {
+    for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
+        db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND RECEIPTID = :ID", id);
+}
+
 /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.
 bool returnsMoreThanSold(int id) {
     return isSwitchOn("YESNO_SATISFATIADEKONT") &&
@@ -65,12 +87,19 @@ const KindRulesRegistration invoices{{
             if (document.draft.kind == PurchaseInvoice)
                 shareExpensesAmongLines(document.lines, document.storedLines);
         },
-    // What the stored invoice gave its dispatches' movements and its assets' cards goes: a change writes them anew.
+    // What the stored invoice gave its dispatches' movements and its assets' cards goes: a change writes them anew. One
+    // that goes or is cancelled also takes back the price differences spread from it, and a sale what the till
+    // collected of it.
     .withdraw =
         [](const StoredDocument& stored) {
             if (stored.kind == SalesInvoice && stored.holdsRowsOf("DELIVERYTRANS"))
                 restoreInvoicedDispatchPrices(stored.kind, stored.id);
             DemirbasSil(stored.kind, stored.lines);
+            if (stored.why == Withdrawal::Change)
+                return;
+            takeBackSpreadDifferences(stored.id);
+            if (stored.why == Withdrawal::Delete && stored.kind == SalesInvoice)
+                deleteTillCollections(stored.id);
         },
     .afterPosting =
         [](const WrittenDocument& written, const DocumentInSave& document) {

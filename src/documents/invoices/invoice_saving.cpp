@@ -9,7 +9,6 @@
 #include "core/screens/abort.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "documents/bonus/bonus_points.h"
 #include "documents/invoices/export_details.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/invoice_payments.h"
@@ -233,30 +232,6 @@ void TfrmFaturalar::BTNSilClick() {
     TfrmFISPARAMIKTARCLASS::BTNSilClick();
     if (qryMaster.IsEmpty() || documentId() != id)
         OnRecDelete(id);
-}
-
-void TfrmFaturalar::withdrawDocument() {
-    TfrmFISPARAMIKTARCLASS::withdrawDocument();
-    DeleteDocBonusTrans(accountId(), Root.Root, documentId());
-    for (TupQuery* rows : {&qryRootTrans, &qryDCPlan}) {
-        while (!rows->IsEmpty())
-            rows->Delete();
-    }
-
-    TupQuery spread("SELECT RECEIPTID, ITEMNO FROM SPRICEDIFF WHERE MRECEIPTID = :ID", documentId());
-    if (spread.IsEmpty())
-        return;
-    db().execute("DELETE FROM SPRICEDIFF WHERE MRECEIPTID = :ID", documentId());
-    for (DataRow line : spread.rows())
-        invoicePriceDifferences->FiyatDuzenle(line["RECEIPTID"].AsInteger(), line["ITEMNO"].AsInteger());
-}
-
-void TfrmFaturalar::beforeWithdraw() {
-    TfrmFISPARAMIKTARCLASS::beforeWithdraw();
-    if (!sells())
-        return;
-    for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
-        db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND RECEIPTID = :ID", documentId());
 }
 
 } // namespace kavrel

@@ -148,10 +148,9 @@ private:
     /// entries and costs.
     void takeBackMovementsAndLinks() {
         EntegreGeriAl(storedKind, id, QStringList{"STOCKTRANS"} + moneyAndItemMovements);
+        // A cancelled document's plan goes too: nothing is owed by it any more.
         for (const QString& table : held)
-            // A cancelled document keeps the plan that it was made with.
-            if (!request.cancels || table != "DCPLAN")
-                takeBackRowsByRoot(table, storedKind, storedKind, id);
+            takeBackRowsByRoot(table, storedKind, storedKind, id);
         takeBackAsTarget();
         documentRules->takeBackReservations(storedKind, id);
         documentRules->takeBackShelfEntries(storedKind, id);

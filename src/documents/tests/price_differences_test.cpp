@@ -1,5 +1,6 @@
 #include "documents/invoices/price_difference_rules.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/tests/support/loose_document.h"
 #include "documents/tests/support/printed_records.h"
 #include "platform/data/document_writes.h"
@@ -64,6 +65,29 @@ protected:
                                 {"PRICE", price},
                                 {"CURRCODE", currency}});
     }
+    /// A purchase of ten pens at 10 and ten notebooks at 30, and a price-difference invoice of 40 spread over its
+    /// lines.
+    std::pair<CardDriver, CardDriver> spreadOverAPurchase() {
+        expectMessage("Olarak Değiştirildi");
+        auto purchase = buy("320.001", {{"KALEM", 10, 10}, {"DEFTER", 10, 30}});
+        const QString number = purchase["RECEIPTNO"].AsString();
+        setDocumentType(101, {{"PRICEDIFF", true}});
+        answer(Yes).to("Alış Faturalarına Maliyet Dağıtımı");
+        whenShown("TfrmInvoiceSelect", [number](Screen list) {
+            list.focus("edtFisNo").type(number + "\n");
+            list.screenshot("price_difference_invoices");
+            list.click("BtnTamam");
+        });
+        whenShown("TfrmInvoiceItemSelect", [number](Screen lines) {
+            lines.focus("edtFisNo").type(number + "\n");
+            settleEvents();
+            lines.screenshot("price_difference_lines");
+            EXPECT_THAT(lines.rows("grdPDiff", {"ITEMNO", "PRICE"}), ElementsAre("1|10,00", "2|30,00"));
+            lines.click("BtnTamam");
+        });
+        CardDriver difference = sell("320.001", {{"KALEM", 1, 40}});
+        return {std::move(purchase), std::move(difference)};
+    }
     static QStringList differences() {
         return rowsOf(TupQuery("SELECT * FROM INVOICEITEM ORDER BY ITEMNO"), "DIFFPRICEUNIT;DIFFPRICETOTAL");
     }
@@ -97,31 +121,14 @@ TEST_F(PriceDifferences, WithTheSwitchOffNothingIsApplied) {
     EXPECT_THAT(differences(), ElementsAre("0|0"));
 }
 
-TEST_F(PriceDifferences, APriceDifferenceInvoiceLowersWhatEachUnitOfThePurchaseCost) {
-    expectMessage("Olarak Değiştirildi");
-    auto purchase = buy("320.001", {{"KALEM", 10, 10}, {"DEFTER", 10, 30}});
-    const QString number = purchase["RECEIPTNO"].AsString();
-    const int purchaseId = purchase["RECEIPTID"].AsInteger();
-    setDocumentType(101, {{"PRICEDIFF", true}});
+const QString spreadCosts = "SELECT ROOTRECEIPTITEMNO, PRICEDIFF, COSTPRICE FROM STOCKTRANS WHERE ROOT = 201 "
+                            "ORDER BY ROOTRECEIPTITEMNO";
 
-    answer(Yes).to("Alış Faturalarına Maliyet Dağıtımı");
-    whenShown("TfrmInvoiceSelect", [number](Screen list) {
-        list.focus("edtFisNo").type(number + "\n");
-        list.screenshot("price_difference_invoices");
-        list.click("BtnTamam");
-    });
-    whenShown("TfrmInvoiceItemSelect", [number](Screen lines) {
-        lines.focus("edtFisNo").type(number + "\n");
-        settleEvents();
-        lines.screenshot("price_difference_lines");
-        EXPECT_THAT(lines.rows("grdPDiff", {"ITEMNO", "PRICE"}), ElementsAre("1|10,00", "2|30,00"));
-        lines.click("BtnTamam");
-    });
-    auto difference = sell("320.001", {{"KALEM", 1, 40}});
+TEST_F(PriceDifferences, APriceDifferenceInvoiceLowersWhatEachUnitOfThePurchaseCost) {
+    auto [purchase, difference] = spreadOverAPurchase();
+    const QString number = purchase["RECEIPTNO"].AsString();
     EXPECT_THAT(rows("SELECT ITEMNO, PRICE FROM SPRICEDIFF ORDER BY ITEMNO"), ElementsAre("1|10.00", "2|30.00"));
-    const QString costs = "SELECT ROOTRECEIPTITEMNO, PRICEDIFF, COSTPRICE FROM STOCKTRANS WHERE ROOT = 201 "
-                          "ORDER BY ROOTRECEIPTITEMNO";
-    EXPECT_THAT(rows(costs), ElementsAre("1|10.00|9", "2|30.00|27"));
+    EXPECT_THAT(rows(spreadCosts), ElementsAre("1|10.00|9", "2|30.00|27"));
 
     difference.click("Bağlı Evrak Detayı");
     difference.screenshot("price_difference_detail");
@@ -135,8 +142,17 @@ TEST_F(PriceDifferences, APriceDifferenceInvoiceLowersWhatEachUnitOfThePurchaseC
     answer(Yes).to("Silmek");
     difference.remove();
     EXPECT_THAT(rows("SELECT * FROM SPRICEDIFF"), IsEmpty());
-    EXPECT_THAT(rows(costs), ElementsAre("1||", "2||"));
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE RECEIPTID = :ID", purchaseId).toInt(), 1);
+    EXPECT_THAT(rows(spreadCosts), ElementsAre("1||", "2||"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM INVOICE WHERE RECEIPTID = :ID", purchase["RECEIPTID"].value()).toInt(),
+              1);
+}
+
+// Whoever withdraws it, the kind takes back what the difference invoice spread.
+TEST_F(PriceDifferences, APriceDifferenceInvoiceCancelledByCodeGivesThePurchaseItsCostBack) {
+    auto [purchase, difference] = spreadOverAPurchase();
+    withdrawDocument({.kind = 101, .id = difference["RECEIPTID"].AsInteger(), .cancels = true});
+    EXPECT_THAT(rows("SELECT * FROM SPRICEDIFF"), IsEmpty());
+    EXPECT_THAT(rows(spreadCosts), ElementsAre("1||", "2||"));
 }
 
 TEST_F(PriceDifferences, AnAccountWithoutPurchasesHasNothingToSpreadOver) {
