@@ -1,16 +1,25 @@
 // What the save of an instalment sale does beside its tables, whoever saves it: it makes its own movements from its
-// plan and papers once they are stored.
+// plan and papers once they are stored, and a sale that changes or goes is refused while its papers have been worked
+// on; one that goes or is cancelled takes its papers out of the portfolio, and one that goes its plan with it.
 
 #include "core/documents/document_kinds.h"
+#include "core/documents/root_record.h"
 #include "documents/instalments/instalment_sale.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
+#include "posting/engine/instalment_sales.h"
 
 namespace kavrel {
 namespace {
 
 constexpr int InstalmentSaleType = 2; ///< SALESTYPE of a sales invoice that is an instalment sale
+
+bool isInstalmentSale(int kind, const Record& header) {
+    return kind == kind::InstalmentSale ||
+           (header.has("SALESTYPE") && header["SALESTYPE"].toInt() == InstalmentSaleType);
+}
 
 void postSavedInstalmentSale(const WrittenDocument& written, const DocumentInSave&) {
     if (written.kind == kind::InstalmentSale ||
@@ -18,8 +27,26 @@ void postSavedInstalmentSale(const WrittenDocument& written, const DocumentInSav
         postInstalmentSale(written.kind, written.id);
 }
 
-const KindRulesRegistration instalmentSales{
-    {.kinds = {kind::SalesInvoice, kind::InstalmentSale}, .afterPosting = postSavedInstalmentSale}};
+void withdrawInstalmentSale(const StoredDocument& stored) {
+    if (!isInstalmentSale(stored.kind, stored.header))
+        return;
+    // clang-format off
+    if (salePapersWorkedOn(stored.kind, stored.id))
+        throw SaveRefused("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış.\rİşlemleri Geri Almadan Düzeltme Veya Silme Yapamazsınız.");
+    // clang-format on
+    // A change makes its papers anew once it is posted.
+    if (stored.why == Withdrawal::Change)
+        return;
+    if (saleHasCollections(stored.kind, stored.id))
+        throw SaveRefused("Faturaya Bağlı Tahsilat Kayıtları \r  Var Önce Onları İptal Ediniz.");
+    removeSalePapers(stored.kind, stored.id);
+    if (stored.why == Withdrawal::Delete)
+        TaksitliSatisKapamaIslemleri({.Root = stored.kind, .RootId = stored.id}, "Sil");
+}
+
+const KindRulesRegistration instalmentSales{{.kinds = {kind::SalesInvoice, kind::InstalmentSale},
+                                             .withdraw = withdrawInstalmentSale,
+                                             .afterPosting = postSavedInstalmentSale}};
 
 } // namespace
 } // namespace kavrel

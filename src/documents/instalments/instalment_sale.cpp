@@ -42,13 +42,6 @@ constexpr int Credit = 551, Debt = 552;
 const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS", "ACTTRANS",
                                  "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
 
-/// The sale's papers leave the portfolio, with their movements.
-void removeSalePapers(int kind, int id) {
-    EntegreGeriAl(kind, id, {"CSTRANS"});
-    db().execute("DELETE FROM CS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId, kind,
-                 id);
-}
-
 const QString customerList = R"(
     SELECT A.ACTID, A.ACTNO, A.ACTNAME, A.REMTOTAL, A.REMTYPE,
         (SELECT SUM(ISNULL(C.TOTAL, 0) - ISNULL(C.PAYMENTTOTAL, 0)) FROM CS C
@@ -421,23 +414,7 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
             return;
         TableLoadAllTemp();
         TfrmSatisFisi::BTNSilClick();
-    }
-
-    /// The sale's closings of its instalments and its further movements go by the screen's own steps.
-    bool deletesByWithdraw() const override { return false; }
-
-    void qryMasterBeforeDelete() override {
-        TRootRecord sale = Root;
-        sale.RootId = documentId();
-        TaksitliSatisKapamaIslemleri(sale, "Sil");
-        TfrmSatisFisi::qryMasterBeforeDelete();
-        EntegreGeriAl(Root.Root, documentId(), movementTables);
-    }
-
-    /// A sale deleted or cancelled takes its papers out of the portfolio with it.
-    void withdrawDocument() override {
-        TfrmSatisFisi::withdrawDocument();
-        removeSalePapers(Root.Root, documentId());
+        readCustomers(); // the customer's open notes went with the sale
     }
 
     // Saving
@@ -511,6 +488,12 @@ bool saleHasCollections(int root, int saleId) {
                                                   " WHERE C.COMPANYID = T.COMPANYID AND C.ROOT = :ROOT"
                                                   " AND C.ROOTID = :ID)",
                           {root, saleId});
+}
+
+void removeSalePapers(int kind, int saleId) {
+    EntegreGeriAl(kind, saleId, {"CSTRANS"});
+    db().execute("DELETE FROM CS WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID", session().CompanyId, kind,
+                 saleId);
 }
 
 void postInstalmentSale(int kind, int id) {

@@ -1,6 +1,7 @@
 // Instalment sales: paid partly at once and for the rest by notes and cheques that enter the portfolio, and cards that
 // the bank pays in instalments.
 #include "core/session/session.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -254,9 +255,15 @@ TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
     EXPECT_EQ(db().scalar("SELECT SUM(TOTAL) FROM CS").toDouble(), 80);
     EXPECT_EQ(balanceOf("100.001"), 40);
     EXPECT_EQ(balanceOf("100.002"), 80);
+    const auto openNotes = [&] {
+        const DataSet& customers = sale.form().get<DataSet>("qryMusteri");
+        return customers.valueAt(customers.findRow("ACTID", {firm::Customer}), customers["BAKIYE"]).toDouble();
+    };
+    EXPECT_EQ(openNotes(), 80);
 
     answer(Yes).to("Silmek");
     sale.remove();
+    EXPECT_EQ(openNotes(), 0) << "the customer list is read again";
     EXPECT_EQ(count("INVOICE") + count("CS") + count("CSTRANS") + count("INVOICEPAYMENT") + count("INVOICEPAYMENTCS") +
                   count("ACTTRANS") + count("CASHTRANS"),
               0);
@@ -316,6 +323,19 @@ TEST_F(InstalmentSale, ASaleWhosePapersWereWorkedOnCannotChange) {
             sale.cancel();
         }
     }
+    // Nor may it go, however it is withdrawn; nor while a collection has paid a note of it.
+    const int id = sale["RECEIPTID"].AsInteger();
+    for (const bool cancels : {false, true})
+        EXPECT_THROW(withdrawDocument({.kind = 101, .id = id, .cancels = cancels}), SaveRefused);
+    db().execute("UPDATE CS SET PAYMENTTOTAL = 0, LASTPOSITION = 3300 WHERE 1 = 1");
+    insert("CSTRANS", {{"CSID", note}, {"ITEMNO", 99}, {"ROOT", 113}, {"ROOTID", 1}, {"LASTPOSITION", 3300}});
+    try {
+        withdrawDocument({.kind = 101, .id = id});
+        ADD_FAILURE() << "a sale whose note a collection paid went";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_THAT(refusal.message().toStdString(), testing::HasSubstr("Tahsilat Kayıtları"));
+    }
+    EXPECT_EQ(count("INVOICE") + count("CS"), 3);
 }
 
 TEST_F(InstalmentSale, AFailureInThePostingSavesNothing) {
