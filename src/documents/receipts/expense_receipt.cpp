@@ -61,8 +61,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
             .tag(kind::PurchaseInvoice);
         miIslemler.item("miSatisFaturasiSec", "Satış Faturası Seç", [this] { miFaturaSecClick(kind::SalesInvoice); })
             .tag(kind::SalesInvoice);
-        // A receipt that goes takes back what its lines paid of their letters; a save pays them in its draft.
-        qryDetail.BeforeDelete += [this] { SetPaymentTotal(qryDetail["GLBALERTID"].AsInteger(), "-"); };
     }
 
     void FormShow() override {
@@ -168,25 +166,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         completePlanRows(document.header, kind(), document.plan);
         document.header["TRANSCODE"] = ItemisedCode;
         return document;
-    }
-
-    /// A receipt's vehicle records go by the screen's own steps.
-    bool deletesByWithdraw() const override { return false; }
-
-    void qryMasterBeforeDelete() override {
-        TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete();
-        if (kind() == 803 && vehicleTracking)
-            vehicleTracking->AracTakipKayitSil(qryMaster, kind());
-    }
-
-    /// A stored line of a guarantee letter's commission is what the letter has been paid.
-    void SetPaymentTotal(int letterId, const QString& Status) {
-        if (letterId == 0 || kind() != 611)
-            return;
-        const double amount = qryDetail["TOTAL"].AsFloat() * (Status == "-" ? -1 : 1);
-        db().execute("UPDATE BANKGUARANTEE SET PAYMENTTOTAL = ISNULL(PAYMENTTOTAL, 0) + :AMOUNT WHERE " +
-                         CompanyPeriodCond() + " AND BANKGUARANTEEID = :ID",
-                     amount, letterId);
     }
 
     /// The commission of each letter that the user picks becomes a line.

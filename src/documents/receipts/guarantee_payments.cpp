@@ -39,7 +39,15 @@ void payGuaranteesOfReceipt(const WrittenDocument& written, const DocumentInSave
     payGuarantees(guaranteePaymentChanges(stored, Record::allOf(written.lines)));
 }
 
-const KindRulesRegistration guaranteesPaid{{.kinds = {kind::BankExpense}, .afterPosting = payGuaranteesOfReceipt}};
+/// The letters' commission bookkeeping of a receipt that goes: it takes back what its stored lines paid. A change pays
+/// the difference once it is posted.
+void SetPaymentTotal(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Delete)
+        payGuarantees(guaranteePaymentChanges(Record::allOf(stored.lines), {}));
+}
+
+const KindRulesRegistration guaranteesPaid{
+    {.kinds = {kind::BankExpense}, .withdraw = SetPaymentTotal, .afterPosting = payGuaranteesOfReceipt}};
 
 } // namespace
 
