@@ -51,9 +51,12 @@ public:
     void completeHeader(int, DataSet& header) override { giveOpenPayment(header); }
 
     bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
+        // A table of no kind (PDELIVERY) numbers its records by its own columns.
+        const DocumentTables columns = header.FindField("RECEIPTNO") ? DocumentTables{} : DocumentTables::named(table);
         return !AllowDuplicateNumbers() &&
                kavrel::isNumberTaken(
-                   header, {.table = table, .numberField = "RECEIPTNO", .keyField = "RECEIPTID", .formCode = formCode});
+                   header,
+                   {.table = table, .numberField = columns.number, .keyField = columns.key, .formCode = formCode});
     }
 
     QString drawNumber(DataSet& header, int kind, int formCode) override {

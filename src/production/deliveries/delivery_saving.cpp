@@ -40,6 +40,16 @@ void setStateOfPackagesOn(int delivery, PackageState state) {
             int(state), session().CompanyId, session().CPeriodId, delivery);
 }
 
+/// A package that the delivery holds, which another delivery or package holds meanwhile, goes on no second one.
+void refuseClosedPackages(int delivery) {
+    const TupQuery closed(QString("SELECT TOP 1 PPACKAGENO FROM PPACKAGE WHERE COMPANYID = :CI AND CPERIODID = :PI "
+                                  "AND STATUS <> 2 AND ") +
+                              packagesOfDelivery,
+                          session().CompanyId, session().CPeriodId, delivery);
+    if (!closed.IsEmpty())
+        throw SaveRefused(closed["PPACKAGENO"].AsString() + " Nolu Paket Sevk Edilmiş. Kaydedemezsiniz");
+}
+
 bool takenOver(int delivery) {
     return db().scalar("SELECT COUNT(*) FROM PDELIVERYTRANS WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
                        "RECEIPTID = :ID",
@@ -130,8 +140,12 @@ const KindRulesRegistration deliveries{{
         },
     // With the books held, so that a save that fails takes no number from the document type's series.
     .number = [](const QString&, const DocumentInSave& delivery) { return numberOf(delivery.header); },
-    .afterLines = [](const WrittenDocument& written,
-                     const DocumentInSave&) { setStateOfPackagesOn(written.id, Delivered); },
+    // With the books held, the packages of a change given back: each is still open.
+    .afterLines =
+        [](const WrittenDocument& written, const DocumentInSave&) {
+            refuseClosedPackages(written.id);
+            setStateOfPackagesOn(written.id, Delivered);
+        },
     .posts = [](const TRootRecord& delivery,
                 const DocumentInSave& document) { postPackingMaterials(delivery, document.header); },
 }};

@@ -263,9 +263,10 @@ private:
                       .readOnly()
                       .onDblClick([this] { openLinkedDocument(); })
                       .named("grdBagliEvraklar")});
+        // A delivery without packages has its lines typed by hand.
         lines({Column{"ITEMNO", "Sıra No"}.readOnly(),
-               Column{"STOCKNO", "Stok No"},
-               Column{"STOCKNAME", "Stok Adı"}.width(30),
+               Column{"STOCKNO", "Stok No"}.lookup(),
+               Column{"STOCKNAME", "Stok Adı"}.lookup().width(30),
                Column{"GRADEID", "Nitelik"}.choice(),
                {"QUANTITY", "Miktar", Footer::Sum},
                Column{"QUANTITY2", "Miktar 2"},

@@ -77,6 +77,8 @@ TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDele
     package("P001", {{firm::Pen, 10, 1}, {firm::Notebook, 4, 2}});
     package("P002", {{firm::Pen, 6, 1}});
     package("P003", {{firm::Paper, 2, 0}});
+    insert("PROLLPRO", {{"PROLLPROID", 1}, {"PROLLPRONO", "T1"}, {"PPACKAGEID", 100}, {"STATUS", 2}});
+    const auto roll = [] { return rows("SELECT STATUS FROM PROLLPRO"); };
     auto delivery = deliver({"P001", "P002", "P001", "NOPE"});
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO", "STOCKNO", "QUANTITY"}),
                 ElementsAre("P001|KALEM|10", "P002|KALEM|6"))
@@ -88,6 +90,7 @@ TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDele
     delivery.screenshot("production_delivery");
     EXPECT_THAT(delivery.lines({"ITEMNO", "STOCKNO", "QUANTITY"}), ElementsAre("1|KALEM|16", "2|DEFTER|4"));
     EXPECT_THAT(statuses(), ElementsAre("P001|3", "P002|3", "P003|2"));
+    EXPECT_THAT(roll(), ElementsAre("3")) << "the roll of a package delivered";
     EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYORDERS ORDER BY ITEMNO, "
                      "ORDERSITEMNO"),
                 ElementsAre("1|900|1|16", "2|900|2|4"))
@@ -100,6 +103,7 @@ TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDele
     delivery.focus("grdPackages").press("Ctrl+Del");
     delivery.save();
     EXPECT_THAT(statuses(), ElementsAre("P001|2", "P002|3", "P003|2")) << "the package taken off is open again";
+    EXPECT_THAT(roll(), ElementsAre("2")) << "and so is its roll";
 
     answer(Yes).to("Silmek");
     delivery.remove();
@@ -148,6 +152,48 @@ TEST_F(Delivery, APackageTypeChecksTheContentAndPostsItsMaterialsOnce) {
     delivery.remove();
     EXPECT_EQ(count("PDELIVERY"), 1);
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+TEST_F(Delivery, ANumberThatAnotherDeliveryHoldsIsReplaced) {
+    package("P001", {{firm::Pen, 1, 0}});
+    package("P002", {{firm::Pen, 2, 0}});
+    auto delivery = deliver({"P001"});
+    delivery.enter({{"PDELIVERYNO", "SV-1"}}).save();
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}, {"PDELIVERYNO", "SV-1"}});
+    scan(delivery, "P002");
+    expectMessage("başka kayıt var.\rYenisi veriliyor.");
+    delivery.save();
+    EXPECT_FALSE(delivery.editing());
+    EXPECT_THAT(rows("SELECT PDELIVERYNO FROM PDELIVERY WHERE PDELIVERYNO = 'SV-1'"), ElementsAre("SV-1"));
+    EXPECT_EQ(count("PDELIVERY"), 2);
+}
+
+TEST_F(Delivery, APackageThatAnotherDeliveryTookMeanwhileStopsTheSave) {
+    package("P001", {{firm::Pen, 1, 0}});
+    package("P002", {{firm::Pen, 2, 0}});
+    auto delivery = deliver({"P001", "P002"});
+    Screen caller = open("TfrmPDeliveryPlanClose");
+    production::shipPackages(caller.form(),
+                             {.accountId = firm::Customer, .depotId = firm::MainDepot, .packageNumbers = {"P002"}});
+    expectMessage("P002 Nolu Paket Sevk Edilmiş. Kaydedemezsiniz");
+    delivery.save();
+    EXPECT_TRUE(delivery.editing());
+    EXPECT_EQ(count("PDELIVERY"), 1) << "the other workstation's alone";
+    EXPECT_THAT(statuses(), ElementsAre("P001|2", "P002|3"));
+}
+
+TEST_F(Delivery, ADeliveryWithoutPackagesKeepsItsLinesTypedByHand) {
+    CardDriver delivery = openDeliveries();
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+    delivery.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "5"}});
+    EXPECT_THAT(delivery.lines({"ITEMNO", "STOCKNAME", "QUANTITY"}), ElementsAre("1|Kurşun Kalem|5"))
+        << "the stock typed by its number";
+    delivery.save();
+    EXPECT_FALSE(delivery.editing());
+    delivery.screenshot("production_delivery_lines");
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, QUANTITY FROM PDELIVERYITEM"),
+                ElementsAre(QString("1|%1|5").arg(firm::Pen)));
+    EXPECT_EQ(count("PDELIVERYPACK") + count("PDELIVERYORDERS"), 0);
 }
 
 TEST_F(Delivery, ACustomerCheckKeepsOtherCustomersPackagesOff) {
