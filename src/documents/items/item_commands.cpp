@@ -90,20 +90,7 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
     TfrmFISPARACLASS::qryMasterBeforeDelete();
 }
 
-void TfrmFISPARAMIKTARCLASS::beforeWithdraw() {
-    withdrawDocument();
-    const auto run = [this](const QString& statement, const QString& key) {
-        db().execute(statement + " WHERE " + CompanyPeriodCond() + " AND " + key + " = :ID", documentId());
-    };
-    if (kindHas(KindTrait::ShelfExitsGoWithCancel)) {
-        db().execute("DELETE STOREHOUSETRANS WHERE " + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", Root.Root,
-                     documentId());
-    }
-    if (screenHas(FormRule::ReleasesFabricRolls))
-        run("UPDATE PROLLPRO SET STATUS = 2", "TRANSFERID");
-    if (screenHas(FormRule::ReleasesPackages))
-        run("UPDATE PPACKAGE SET DELIVERYID = 0", "DELIVERYID");
-}
+void TfrmFISPARAMIKTARCLASS::beforeWithdraw() { withdrawDocument(); }
 
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
     if (linkedRequests)
@@ -169,7 +156,6 @@ void TfrmFISPARAMIKTARCLASS::refuseWhenTakenOver(Withdrawal action) {
 
 void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {
     withdrawDocument();
-    TransDosyalariniSil();
     kavrel::withdrawDocument(
         {.kind = Root.Root, .id = documentId(), .cancels = true, .reason = reason, .formCode = Tag});
 

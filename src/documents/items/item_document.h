@@ -178,8 +178,8 @@ protected:
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
     bool deletesByWithdraw() const override { return true; }
-    /// The screen's `withdrawDocument`, the shelf exits that go with the document, and the fabric rolls and packages
-    /// that the screen's document held.
+    /// The screen's `withdrawDocument`; the link rows, shelf movements, fabric rolls and packages go by the kind's
+    /// withdraw.
     void beforeWithdraw() override;
     void qryMasterCalcFields(DataSet& data) override;
     void qryMasterCARDIDChange(Field& Sender) override;

@@ -368,6 +368,7 @@ void TfrmOrders::afterSaveCommitted() {
 }
 
 void TfrmOrders::withdrawDocument() {
+    closeCompetingOffers(StatusOpen);
     DeleteReserve(Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
     TfrmFISPARAMIKTARCLASS::withdrawDocument();
 }
@@ -387,11 +388,6 @@ void TfrmOrders::TransTableBeforeDelete() {
 /// closes them all (3), and deleting the order's links opens them again (2). Only purchase offers compete so.
 void TfrmOrders::closeCompetingOffers(int status) {
     markCompetingOffers(competingOffers(Root.Root, documentId()), status);
-}
-
-void TfrmOrders::TransDosyalariniSil() {
-    closeCompetingOffers(StatusOpen);
-    TfrmFISPARAMIKTARCLASS::TransDosyalariniSil();
 }
 
 void TfrmOrders::writeWithDocument() {

@@ -85,7 +85,6 @@ protected:
     void afterSaveCommitted() override;
     void withdrawDocument() override;
     void TransTableBeforeDelete() override;
-    void TransDosyalariniSil() override;
     void writeWithDocument() override;
     void TableLoadAllTemp() override;
     void pcMainChange() override;

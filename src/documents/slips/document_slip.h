@@ -187,7 +187,8 @@ public:
     // Link rows
     /// Removes those of the line that is about to be deleted; aborts when the user keeps it.
     virtual void TransTableBeforeDelete();
-    /// Deletes the stored ones, before they are written again and before the document goes.
+    /// Deletes the stored ones before a document goes by the dataset's delete; the withdraw of documents takes them
+    /// back by the kind's rules.
     virtual void TransDosyalariniSil();
 
     // Lots and serial numbers. The dialogs work on the current line of `tmpDetail`.
@@ -406,8 +407,7 @@ private:
     void deleteOwnVoucher();
     /// Whether the document has voucher rows, which its delete takes with it.
     bool hasOwnVoucher();
-    bool voucherGoes_ = false;               ///< the delete's withdraw takes the document's voucher with it
-    bool dispatchLinksGoByWithdraw_ = false; ///< `TransDosyalariniSil` leaves DELIVERYTRANS to the withdraw
+    bool voucherGoes_ = false; ///< the delete's withdraw takes the document's voucher with it
 
     OwnedPart<SlipLots> lots_;
     OwnedPart<SlipSerials> serials_;

@@ -104,8 +104,7 @@ void TfrmFISCLASS::checkRequiredFields() {
 void TfrmFISCLASS::TransDosyalariniSil() {
     if (documentId() == 0)
         return;
-    // The withdraw takes the dispatches' links back itself, once its kind has read them.
-    if (!kindHas(KindTrait::ReturnsDispatchedGoods) && !dispatchLinksGoByWithdraw_)
+    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
         DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
     for (DataSet& link : qryStokTalepTrans) {
         if (isMouldLink(link))
@@ -313,10 +312,6 @@ void TfrmFISCLASS::deleteRecord() {
         budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
     }
     beforeWithdraw();
-    {
-        const Override byWithdraw(dispatchLinksGoByWithdraw_, true);
-        TransDosyalariniSil();
-    }
     withdrawDocument(
         {.kind = Root.Root, .id = id, .formCode = Tag, .deletesVoucher = std::exchange(voucherGoes_, false)});
     recordWithdrawn();

@@ -13,8 +13,11 @@ namespace {
 
 using testing::ElementsAre;
 
-/// The least that a document of goods adds to the bases.
+/// The least that a document of goods adds to the bases. It is deleted by the withdraw of documents, as every document
+/// of goods is.
 class TfrmGoodsSlip final : public TfrmFISPARACLASS {
+    bool deletesByWithdraw() const override { return true; }
+
     void define() override {
         TfrmFISPARACLASS::define();
         lines({{"QUANTITY", "Miktar"}, {"PRICE", "Fiyat"}}, "TOTAL");

@@ -263,6 +263,28 @@ TEST_F(ItemDocuments, AnInvoicedDispatchIsLockedAndGetsItsOwnPriceBackWithoutThe
     EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
 }
 
+/// Cancelled, the invoice takes its links back as its delete does: the dispatch is open again, at its own price.
+TEST_F(ItemDocuments, ACancelledInvoiceGivesItsDispatchItsOwnPriceBack) {
+    auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 4, 12}});
+    invoice.as<Document>().tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"].value()},
+                                                    {"ITEMNO", 1},
+                                                    {"ROOT", 101},
+                                                    {"ROOTRECEIPTITEMNO", 1},
+                                                    {"QUANTITY", 4}});
+    invoice.save();
+    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("12|48.00"));
+
+    answer(Yes).to("iptal edilecek");
+    answerInput("Neden", "");
+    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+    EXPECT_THAT(rows("SELECT STATUS FROM INVOICE"), ElementsAre("4"));
+    EXPECT_THAT(rows("SELECT STATUS FROM DELIVERY"), ElementsAre("2"));
+    EXPECT_EQ(count("DELIVERYTRANS"), 0);
+    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
+    EXPECT_EQ(onHand("KALEM"), 96);
+}
+
 TEST_F(ItemDocuments, ADispatchWhoseRowsAVoucherHoldsGoesWithThemOnlyWhereTheUserLetsThemGo) {
     auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
     const int id = dispatch["RECEIPTID"].AsInteger();

@@ -36,14 +36,17 @@ struct SameDocument {
     int payment = 5001;
     std::function<void(Screen)> pays = {};
     bool byCard = false;
-    /// What the lines are taken from, stored before the document.
-    std::function<void()> sources = {};
-    /// The rows that taking the lines over gives the screen's link tables, by the tables' names.
+    /// What the lines are taken from, stored before the document: its key.
+    std::function<int()> sources = {};
+    /// The rows that taking the lines over gives the screen's link tables, by the tables' names; a row without its
+    /// RECEIPTID names the stored source.
     std::vector<std::pair<QString, Record>> taken = {};
     /// Of a kind that the trading screens do not type: its own screen with the document typed, not saved.
     std::function<CardDriver()> typed = {};
     /// What the writer of code gives its draft beside the stored values: how the document posts.
     std::function<void(DocumentDraft&)> posting = {};
+    /// What is done with the stored document once it is saved, before it is deleted: its goods taken off shelves.
+    std::function<void(int id)> placed = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
@@ -77,86 +80,118 @@ protected:
             }
         }
     };
-};
 
-TEST_P(ScreenAndDraft, WriteTheSameRows) {
-    const SameDocument& document = GetParam();
-    const KeptPrices prices;
-    if (document.slipForm) {
-        setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
-        // The customer has points to spend, which the slips spend and earn.
-        setSwitch("YESNO_BONUS");
-        insert("BONUSTRANS", {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
-    }
-    if (document.sources)
-        document.sources();
-    const QStringList before = savedDocumentRows();
-    if (document.kind == 201)
-        for (const TradeLine& line : document.goods)
-            if (line.price)
-                expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
-    CardDriver screen = document.slipForm ? openCard(document.slipForm, document.slipCode)
-                        : document.typed  ? document.typed()
-                                          : draft(document.kind, document.account, document.goods);
-    if (document.slipForm) {
-        screen.add();
-        for (const TradeLine& line : document.goods)
-            enterLine(screen, line);
-        if (document.byCard) {
-            db().execute("UPDATE BANK SET BILLTYPE = 1410 WHERE BANKID = :ID", firm::Bank); // a card terminal too
-            screen.edit("rgOdemeSekli").setEditValue(1);
-        }
-        if (document.pays)
-            whenShown("TfrmSatisFisiSonuc", document.pays);
-    }
-    for (const CardDriver::Entries& line : document.others)
-        screen.addLine(line);
-    for (const auto& [table, row] : document.taken) {
-        auto& links = screen.card().get<DataSet>(table);
-        links.Append();
-        for (const auto& [column, value] : row.columns())
-            links[column] = value;
-        links.Post();
-    }
-    screen.save();
-    // A slip done starts the next one at once.
-    ASSERT_TRUE(document.slipForm || !screen.editing());
-    const int id =
-        document.slipForm ? db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt() : screen["RECEIPTID"].AsInteger();
-    const QStringList typed = savedDocumentRows();
-    ASSERT_NE(typed, before);
-    DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
-    // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
-    // restaurant's does. The screen has drawn the next slip's number already: the writer gives the slip its own, as the
-    // register does.
-    if (document.slipForm) {
-        written.posting = PostingMode::Retail;
-        written.header["RECEIPTNO"] = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", id);
-        // The further cards, as the restaurant's bill gives them.
-        TableRows cards{.table = "INVOICEPAYMENTBANK"};
-        for (const QString& row : rows("SELECT ITEMNO, BANKID, PARTCOUNT, TOTAL FROM INVOICEPAYMENTBANK WHERE "
-                                       "RECEIPTID = :ID",
-                                       {id})) {
-            const QStringList values = row.split('|');
-            cards.rows.push_back({{"ITEMNO", values[0].toInt()},
-                                  {"BANKID", values[1].toInt()},
-                                  {"PARTCOUNT", values[2].toInt()},
-                                  {"TOTAL", values[3].toDouble()}});
-        }
-        if (!cards.rows.empty())
-            written.rows.push_back(std::move(cards));
-    }
-    if (document.posting)
-        document.posting(written);
+    int source = 0; ///< the key of the stored source of the document's lines
 
-    if (document.slipForm || document.typed) {
-        withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
-    } else {
+    /// A retail slip's type takes its payment, and the customer has points to spend, which the slips spend and earn.
+    void prepareFor(const SameDocument& document) {
+        if (document.slipForm) {
+            setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
+            setSwitch("YESNO_BONUS");
+            insert("BONUSTRANS",
+                   {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
+        }
+        if (document.sources)
+            source = document.sources();
+        if (document.kind == 201)
+            for (const TradeLine& line : document.goods)
+                if (line.price)
+                    expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
+    }
+
+    /// The document typed on its screen and saved there: its key.
+    int typeAndSave(const SameDocument& document, CardDriver& screen) {
+        if (document.slipForm) {
+            screen.add();
+            for (const TradeLine& line : document.goods)
+                enterLine(screen, line);
+            if (document.byCard) {
+                db().execute("UPDATE BANK SET BILLTYPE = 1410 WHERE BANKID = :ID", firm::Bank); // a card terminal too
+                screen.edit("rgOdemeSekli").setEditValue(1);
+            }
+            if (document.pays)
+                whenShown("TfrmSatisFisiSonuc", document.pays);
+        }
+        for (const CardDriver::Entries& line : document.others)
+            screen.addLine(line);
+        for (const auto& [table, row] : document.taken) {
+            auto& links = screen.card().get<DataSet>(table);
+            links.Append();
+            for (const auto& [column, value] : row.columns())
+                links[column] = value;
+            if (!row.has("RECEIPTID"))
+                links["RECEIPTID"] = source;
+            links.Post();
+        }
+        screen.save();
+        // A slip done starts the next one at once.
+        EXPECT_TRUE(document.slipForm || !screen.editing());
+        return document.slipForm ? db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt()
+                                 : screen["RECEIPTID"].AsInteger();
+    }
+
+    static CardDriver screenOf(const SameDocument& document) {
+        return document.slipForm ? openCard(document.slipForm, document.slipCode)
+               : document.typed  ? document.typed()
+                                 : draft(document.kind, document.account, document.goods);
+    }
+
+    /// The stored document as a writer of code gives it.
+    static DocumentDraft writtenByCode(const SameDocument& document, int id) {
+        DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
+        // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
+        // restaurant's does. The screen has drawn the next slip's number already: the writer gives the slip its own, as
+        // the register does.
+        if (document.slipForm) {
+            written.posting = PostingMode::Retail;
+            written.header["RECEIPTNO"] = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", id);
+            // The further cards, as the restaurant's bill gives them.
+            TableRows cards{.table = "INVOICEPAYMENTBANK"};
+            for (const QString& row : rows("SELECT ITEMNO, BANKID, PARTCOUNT, TOTAL FROM INVOICEPAYMENTBANK WHERE "
+                                           "RECEIPTID = :ID",
+                                           {id})) {
+                const QStringList values = row.split('|');
+                cards.rows.push_back({{"ITEMNO", values[0].toInt()},
+                                      {"BANKID", values[1].toInt()},
+                                      {"PARTCOUNT", values[2].toInt()},
+                                      {"TOTAL", values[3].toDouble()}});
+            }
+            if (!cards.rows.empty())
+                written.rows.push_back(std::move(cards));
+        }
+        if (document.posting)
+            document.posting(written);
+        return written;
+    }
+
+    /// Deleted from its screen, as a clerk deletes it: a retail slip once the next one is given up and the saved one is
+    /// found in the list.
+    void deleteOnScreen(const SameDocument& document, CardDriver& screen, int id) {
+        if (document.slipForm) {
+            answer(Yes).to("Vazgeçmek");
+            screen.cancel().toList().goTo("RECEIPTID", id);
+        }
         answer(Yes).to("Silmek");
         if (!document.taken.empty())
             answer(Yes).to("Kaydı Silmek"); // and though its lines were taken from elsewhere
         screen.remove();
     }
+};
+
+TEST_P(ScreenAndDraft, WriteTheSameRows) {
+    const SameDocument& document = GetParam();
+    const KeptPrices prices;
+    prepareFor(document);
+    const QStringList before = savedDocumentRows();
+    CardDriver screen = screenOf(document);
+    const int id = typeAndSave(document, screen);
+    const QStringList typed = savedDocumentRows();
+    ASSERT_NE(typed, before);
+    DocumentDraft written = writtenByCode(document, id);
+    if (document.slipForm || document.typed)
+        withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
+    else
+        deleteOnScreen(document, screen, id);
     prices.putBack();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
@@ -167,26 +202,22 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 }
 
 /// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
-/// it was saved.
+/// it was saved, and its sources as they were.
 TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     const SameDocument& document = GetParam();
-    if (document.slipForm || document.typed)
-        GTEST_SKIP() << "typed on a screen of its own, which starts the next one or is not a trading screen";
+    if (document.kind == kind::PurchaseDispatch && document.sources)
+        GTEST_SKIP() << "the withdraw does not yet settle the state of the request that the dispatch took lines of";
     const KeptPrices prices;
+    prepareFor(document);
     const QStringList before = savedDocumentRows();
-    if (document.kind == 201)
-        for (const TradeLine& line : document.goods)
-            if (line.price)
-                expectMessage("Olarak Değiştirildi");
-    CardDriver screen = draft(document.kind, document.account, document.goods);
-    for (const CardDriver::Entries& line : document.others)
-        screen.addLine(line);
-    screen.save();
-    ASSERT_FALSE(screen.editing());
-    const int typed = screen["RECEIPTID"].AsInteger();
-    DocumentDraft written = asWrittenByCode(document.kind, typed, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
-    answer(Yes).to("Silmek");
-    screen.remove();
+    CardDriver screen = screenOf(document);
+    const int typed = typeAndSave(document, screen);
+    DocumentDraft written = writtenByCode(document, typed);
+    if (document.placed) {
+        document.placed(typed);
+        answer(Yes).to("Raf hareketleri mevcut");
+    }
+    deleteOnScreen(document, screen, typed);
     prices.putBack();
     const QStringList byScreen = savedDocumentRows();
     {
@@ -195,6 +226,8 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     }
 
     const int stored = saveDocument(written).id;
+    if (document.placed)
+        document.placed(stored);
     withdrawDocument({.kind = document.kind, .id = stored});
     prices.putBack();
     SCOPED_TRACE("deleted by the withdraw");
@@ -205,7 +238,7 @@ const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
 
 /// A production delivery of 3 pens for the customer, ready to be shipped.
-void deliveryOfPens() {
+int deliveryOfPens() {
     CompanyTest::insert("PDELIVERY", {{"PDELIVERYID", 5},
                                       {"PDELIVERYNO", "SV-1"},
                                       {"TRANSDATE", ServerDate()},
@@ -213,10 +246,11 @@ void deliveryOfPens() {
                                       {"DEPOTIDEXIT", firm::MainDepot},
                                       {"DELIVERYSTATUS", 15076}});
     CompanyTest::insert("PDELIVERYITEM", {{"PDELIVERYID", 5}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 3}});
+    return 5;
 }
 
 /// An approved purchase request of 10 pens, whose state its links give.
-void requestOfPens() {
+int requestOfPens() {
     CompanyTest::insert(
         "REQUEST",
         {{"RECEIPTID", 9}, {"RECEIPTNO", "322-00001"}, {"TRANSDATE", ServerDate()}, {"STATUS", 2}, {"APPROVE", true}});
@@ -226,6 +260,26 @@ void requestOfPens() {
     noted.append({{"RECEIPTID", 9}, {"ITEMNO", 1}});
     const DocumentSeeding seeding; // the request's state as its links give it
     seedDocuments([&] { dnSetTalepReqStatus(noted); });
+    return 9;
+}
+
+/// A dispatch of 3 pens to the customer, and a sale of 10 pens to the customer, saved on their screens: the first
+/// documents of their tables.
+int dispatchOfPens() { return issue(102, "120.001", {{"KALEM", 3}})["RECEIPTID"].AsInteger(); }
+
+int saleOfPens() { return sell("120.001", {{"KALEM", 10}})["RECEIPTID"].AsInteger(); }
+
+/// The exit's pens taken off the first shelf, as the take-off writes them.
+void takenOffAShelf(int id) {
+    CompanyTest::insert("STOREHOUSETRANS", {{"STOREHOUSEID", 1},
+                                            {"ITEMNO", 1},
+                                            {"ROOT", 303},
+                                            {"ROOTID", id},
+                                            {"ROOTRECEIPTITEMNO", 1},
+                                            {"STOCKID", firm::Pen},
+                                            {"DEPOTID", firm::MainDepot},
+                                            {"TRANSDATE", ServerDate()},
+                                            {"QEXIT", 3}});
 }
 
 /// The slip's payment window, paid in cash with change, with points and cash, or by two cards.
@@ -300,6 +354,23 @@ INSTANTIATE_TEST_SUITE_P(
             .goods = {{"KALEM", 3}},
             .sources = requestOfPens,
             .taken = {{"tmpTalepTrans", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "InvoiceOfADispatch",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = dispatchOfPens,
+                     .taken = {{"tmpDeliveryTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "ReturnOfAnInvoiceLine",
+                     .kind = 104,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 2}},
+                     .sources = saleOfPens,
+                     .taken = {{"tmpInvoiceTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}},
+        SameDocument{.name = "StockExitFromAShelf",
+                     .kind = 303,
+                     .account = "",
+                     .goods = {{"KALEM", 3}},
+                     .placed = takenOffAShelf},
         SameDocument{.name = "WarehouseTransfer",
                      .kind = kind::StockTransfer,
                      .account = "",

@@ -47,10 +47,15 @@ void refuseAnApprovalGivenElsewhere(const DocumentInSave& document) {
         throw SaveRefused(approvedElsewhere);
 }
 
-/// Before the stored package rows are replaced, the packages go back to the warehouses that they had.
+/// Before the stored package rows are replaced, the packages go back to the warehouses that they had. A transfer that
+/// goes takes its package rows with it, and the order lines that it carried count the other transfers alone.
 void takeBackTransfer(const StoredDocument& stored) {
+    returnTransferPackages(stored.id);
     if (stored.why == Withdrawal::Change)
-        returnTransferPackages(stored.id);
+        return;
+    db().execute("DELETE FROM STOCKTRANSFERPACK WHERE COMPANYID = :CI AND CPERIODID = :PI AND RECEIPTID = :ID",
+                 session().CompanyId, session().CPeriodId, stored.id);
+    countTransferredQuantities(orderLinesOfTransfer(stored.id), stored.id);
 }
 
 /// The packages arrive in the entry warehouse, and the order lines that the slip carries, or carried before the

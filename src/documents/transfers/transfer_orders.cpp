@@ -106,18 +106,18 @@ std::set<OrderLine> orderLinesOfTransfer(int receiptId) {
     return found;
 }
 
-void countTransferredQuantities(const std::set<OrderLine>& lines) {
+void countTransferredQuantities(const std::set<OrderLine>& lines, int leaving) {
+    const QString carried = "FROM STOCKTRANSRECITEM S WHERE S.COMPANYID = ORDERSITEM.COMPANYID AND S.ORDERSID = "
+                            "ORDERSITEM.RECEIPTID AND S.ORDERSITEMNO = ORDERSITEM.ITEMNO AND S.RECEIPTID <> :LEAVING";
     for (const auto& [order, item] : lines)
-        db().execute(R"(
+        db().execute(QString(R"(
             UPDATE ORDERSITEM SET
-                FQUANTITY = ISNULL((SELECT SUM(S.QUANTITY) FROM STOCKTRANSRECITEM S WHERE S.COMPANYID = ORDERSITEM.COMPANYID
-                    AND S.ORDERSID = ORDERSITEM.RECEIPTID AND S.ORDERSITEMNO = ORDERSITEM.ITEMNO), 0),
-                FQUANTITY2 = ISNULL((SELECT SUM(S.QUANTITY2) FROM STOCKTRANSRECITEM S WHERE S.COMPANYID = ORDERSITEM.COMPANYID
-                    AND S.ORDERSID = ORDERSITEM.RECEIPTID AND S.ORDERSITEMNO = ORDERSITEM.ITEMNO), 0),
-                FQUANTITY3 = ISNULL((SELECT SUM(S.QUANTITY3) FROM STOCKTRANSRECITEM S WHERE S.COMPANYID = ORDERSITEM.COMPANYID
-                    AND S.ORDERSID = ORDERSITEM.RECEIPTID AND S.ORDERSITEMNO = ORDERSITEM.ITEMNO), 0)
-            WHERE COMPANYID = :CI AND RECEIPTID = :ID AND ITEMNO = :ITEMNO)",
-                     session().CompanyId, order, item);
+                FQUANTITY = ISNULL((SELECT SUM(S.QUANTITY) %1), 0),
+                FQUANTITY2 = ISNULL((SELECT SUM(S.QUANTITY2) %1), 0),
+                FQUANTITY3 = ISNULL((SELECT SUM(S.QUANTITY3) %1), 0)
+            WHERE COMPANYID = :CI AND RECEIPTID = :ID AND ITEMNO = :ITEMNO)")
+                         .arg(carried),
+                     leaving, session().CompanyId, order, item);
 }
 
 } // namespace kavrel

@@ -17,7 +17,7 @@ void takeOrderLines(TfrmFISCLASS& transfer);
 /// The order lines that the stored lines of a transfer are linked to.
 std::set<OrderLine> orderLinesOfTransfer(int receiptId);
 
-/// Each order line learns again how much all transfers carry of it.
-void countTransferredQuantities(const std::set<OrderLine>& lines);
+/// Each order line learns again how much all transfers carry of it, but for the transfer `leaving`, which goes.
+void countTransferredQuantities(const std::set<OrderLine>& lines, int leaving = 0);
 
 } // namespace kavrel

@@ -69,7 +69,9 @@ const QStringList writtenTables{"INVOICE",
                                 "PDELIVERYPACK",
                                 "PDELIVERYORDERS",
                                 "PDELIVERYPLANTRANS",
-                                "PROLLPRO"};
+                                "PROLLPRO",
+                                "STOCKTRANSFERPACK",
+                                "STOREHOUSETRANS"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.
