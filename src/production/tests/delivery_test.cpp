@@ -1,6 +1,7 @@
 #include "production/deliveries/delivery_requests.h"
 #include "production/deliveries/delivery_rules.h"
 
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "forms/selections/tick_list_form.h"
 #include "platform/ui/edits/edits.h"
@@ -166,6 +167,20 @@ TEST_F(Delivery, ANumberThatAnotherDeliveryHoldsIsReplaced) {
     EXPECT_FALSE(delivery.editing());
     EXPECT_THAT(rows("SELECT PDELIVERYNO FROM PDELIVERY WHERE PDELIVERYNO = 'SV-1'"), ElementsAre("SV-1"));
     EXPECT_EQ(count("PDELIVERY"), 2);
+}
+
+TEST_F(Delivery, WithoutTheCounterTheFirstDeliveryOfADayTakesItsFirstNumber) {
+    setSwitch("YESNO_PDELNOAUTOINC", false);
+    package("P001", {{firm::Pen, 1, 0}});
+    package("P002", {{firm::Pen, 2, 0}});
+    const QString day = ServerDate().toString("yyMMdd");
+    auto delivery = deliver({"P001"});
+    delivery.save();
+    EXPECT_EQ(delivery["PDELIVERYNO"].AsString(), day + "0001");
+    delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
+    scan(delivery, "P002");
+    delivery.save();
+    EXPECT_EQ(delivery["PDELIVERYNO"].AsString(), day + "0002");
 }
 
 TEST_F(Delivery, APackageThatAnotherDeliveryTookMeanwhileStopsTheSave) {
