@@ -140,6 +140,16 @@ const KindRulesRegistration deliveries{{
         },
     // With the books held, so that a save that fails takes no number from the document type's series.
     .number = [](const QString&, const DocumentInSave& delivery) { return numberOf(delivery.header); },
+    // Whether a dispatch ships the delivery is the dispatch's to say: a change keeps the state stored, which one may
+    // have given it while the delivery was being changed.
+    .beforeHeader =
+        [](const DocumentInSave& delivery) {
+            if (delivery.draft.id > 0)
+                delivery.header["DELIVERYSTATUS"] =
+                    db().scalar("SELECT DELIVERYSTATUS FROM PDELIVERY WHERE COMPANYID = :CI AND CPERIODID = :PI AND "
+                                "PDELIVERYID = :ID",
+                                session().CompanyId, session().CPeriodId, delivery.draft.id);
+        },
     // With the books held, the packages of a change given back: each is still open.
     .afterLines =
         [](const WrittenDocument& written, const DocumentInSave&) {

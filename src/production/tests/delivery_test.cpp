@@ -197,6 +197,17 @@ TEST_F(Delivery, APackageThatAnotherDeliveryTookMeanwhileStopsTheSave) {
     EXPECT_THAT(statuses(), ElementsAre("P001|2", "P002|3"));
 }
 
+TEST_F(Delivery, AChangeKeepsTheStateThatADispatchGaveTheDeliveryMeanwhile) {
+    package("P001", {{firm::Pen, 1, 0}});
+    auto delivery = deliver({"P001"});
+    delivery.save();
+    delivery.change().enter({{"NOTES", "Kapıya bırakılacak"}});
+    // Another workstation takes the delivery into a dispatch.
+    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = 15075");
+    delivery.save();
+    EXPECT_THAT(rows("SELECT DELIVERYSTATUS, NOTES FROM PDELIVERY"), ElementsAre("15075|Kapıya bırakılacak"));
+}
+
 TEST_F(Delivery, ADeliveryWithoutPackagesKeepsItsLinesTypedByHand) {
     CardDriver delivery = openDeliveries();
     delivery.add().enter({{"ACTNO", "120.001"}, {"DEPOTIDEXIT", "Merkez Depo"}});
