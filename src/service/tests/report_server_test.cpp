@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <limits>
 
 namespace kavrel::service {
 namespace {
@@ -69,9 +70,20 @@ TEST_F(ReportService, TheTimeOfARefusalTellsNoUserNameAndAnAddressThatKeepsGuess
         return std::pair(status, clock.elapsed());
     };
     (void)took("YOK", "x", QHostAddress("127.0.0.9")); // the first derivation of the process makes its key
-    const auto [knownStatus, known] = took("AYSE", "yanlış", QHostAddress("127.0.0.2"));
-    const auto [unknownStatus, unknown] = took("YOKBOYLE", "yanlış", QHostAddress("127.0.0.3"));
-    const auto [noPasswordStatus, noPassword] = took("PASIF", "yanlış", QHostAddress("127.0.0.4"));
+    // The least of three tries, each from an address of its own, so that a busy machine's pause is not taken for the
+    // refusal's own time.
+    const auto least = [&](const QString& user, int firstAddress) {
+        std::pair<int, qint64> fastest{0, std::numeric_limits<qint64>::max()};
+        for (int address = firstAddress; address < firstAddress + 3; ++address) {
+            const auto tried = took(user, "yanlış", QHostAddress("127.0.1." + QString::number(address)));
+            if (tried.second < fastest.second)
+                fastest = tried;
+        }
+        return fastest;
+    };
+    const auto [knownStatus, known] = least("AYSE", 10);
+    const auto [unknownStatus, unknown] = least("YOKBOYLE", 20);
+    const auto [noPasswordStatus, noPassword] = least("PASIF", 30);
     EXPECT_EQ(knownStatus, 401);
     EXPECT_EQ(unknownStatus, 401);
     EXPECT_EQ(noPasswordStatus, 401);
