@@ -27,19 +27,43 @@ bool isStored(int root, int rootId, int periodId) {
                .toInt() > 0;
 }
 
+/// When the server's process of the connection began, as the server lists it (null where it does not): read once
+/// a process, since finding it among the server's processes costs as much as a save's write. A connection that is
+/// opened again is served by another process.
+Value loginTimeOfProcess() {
+    // Each thread has a connection of its own.
+    thread_local struct {
+        QString server;
+        int process = 0;
+        Value loginTime;
+    } known;
+    const sql::Address& address = db().address();
+    const QString server = address.host + u':' + QString::number(address.port) + u'/' + address.database;
+    if (const int process = db().processId(); known.process != process || known.server != server) {
+        known.loginTime = db().scalar("SELECT login_time FROM master.dbo.sysprocesses WHERE spid = @@SPID");
+        known.process = process;
+        known.server = server;
+    }
+    return known.loginTime;
+}
+
 } // namespace
 
 void notePendingVoucher(const TRootRecord& document) {
+    // The note names this workstation's server process as the server lists it; a process that it does not list
+    // leaves no note.
+    const Value loggedOn = loginTimeOfProcess();
+    if (loggedOn.isNull())
+        return;
     // A change of a document whose earlier voucher is still noted keeps the one note.
     writeWithNextStatement(R"(
         INSERT INTO PENDINGVOUCHER (COMPANYID, CPERIODID, ROOT, ROOTID, ROOTRECEIPTNO, TRANSDATE, SPID, LOGINTIME,
                                     INSERTUSERID, INSERTDATE)
-        SELECT :CI, :PI, :ROOT, :ID, :NO, :DAY, S.spid, S.login_time, :USERID, :NOW
-        FROM master.dbo.sysprocesses S
-        WHERE S.spid = @@SPID AND NOT EXISTS (SELECT 1 FROM PENDINGVOUCHER)" +
+        SELECT :CI, :PI, :ROOT, :ID, :NO, :DAY, @@SPID, :LOGGEDON, :USERID, :NOW
+        WHERE NOT EXISTS (SELECT 1 FROM PENDINGVOUCHER)" +
                                ofDocument + ")",
                            {session().CompanyId, session().CPeriodId, document.Root, document.RootId,
-                            document.RootNo.left(30), document.TransDate, session().UserId, ServerNow(),
+                            document.RootNo.left(30), document.TransDate, loggedOn, session().UserId, ServerNow(),
                             session().CompanyId, session().CPeriodId, document.Root, document.RootId});
 }
 
