@@ -316,6 +316,14 @@ CardDriver typedTransfer() {
     return slip;
 }
 
+/// A request of six pens that the branch asks of the main warehouse.
+CardDriver typedMaterialRequest() {
+    CardDriver request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}}).command("UstPanel");
+    return request;
+}
+
 void postsItsOwn(DocumentDraft& draft) {
     draft.posting = PostingMode::Own;
     draft.postsToAccount = draft.makesVoucher = false;
@@ -375,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .kind = kind::StockTransfer,
                      .account = "",
                      .typed = typedTransfer,
-                     .posting = postsItsOwn}),
+                     .posting = postsItsOwn},
+        SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace

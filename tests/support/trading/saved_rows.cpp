@@ -71,6 +71,8 @@ const QStringList writtenTables{"INVOICE",
                                 "PDELIVERYPLANTRANS",
                                 "PROLLPRO",
                                 "STOCKTRANSFERPACK",
+                                "STOCKREQ",
+                                "STOCKREQITEM",
                                 "STOREHOUSETRANS"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
