@@ -152,10 +152,8 @@ QString keptMarkingStatement(const DocumentTable& kind, bool posted) {
 /// of a stored header that the posting makes, held with the voucher's rows.
 void markDocument(HeldWrites& writes, const TRootRecord& document, int voucherId) {
     const QString statement = keptMarkingStatement(documentTableOf(document.Root), voucherId != 0);
-    if (!statement.isEmpty()) {
-        const DocumentWriting mark;
+    if (!statement.isEmpty())
         writes.execute(statement, {voucherId != 0, voucherId, document.RootId});
-    }
     if (voucherId != 0 && document.Root > 0) {
         auto [settling, values] = pendingVoucherSettling(document);
         writes.execute(settling, std::move(values));
@@ -395,6 +393,8 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
     const bool ownTransaction = !InTransaction();
     // Inside another transaction a key would hold its counter until that one ends, and the books may be locked.
     VoucherDraws drawn = ownTransaction ? VoucherStore::draw(voucher) : VoucherDraws{};
+    // The store is the save of a voucher: its header and rows, and the mark of its document, are written by it alone.
+    const DocumentWriting writing;
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
@@ -433,6 +433,8 @@ void deleteVoucherRows(const TRootRecord& ROOT) {
     // The rows typed into vouchers by hand have no kind, and belong to no document.
     if (ROOT.Root <= 0)
         return;
+    // The withdraw of the document's voucher, beside its document's.
+    const DocumentWriting writing;
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
