@@ -303,6 +303,9 @@ void DeleteTransLinks(TupQuery& links, const QString& table) {
 
 void KaynakSatirGuncelle(const QString& table, int root, int rootId, DataSet* lines, const QString& sign) {
     const Source& source = sourceOf(table);
+    // Such links deliver nothing: their coming and going leaves the source as it stands.
+    if (root == UncountedKind)
+        return;
     const QString ownLinks = " FROM " + source.links + inPeriod + takenByDocument;
     TupQuery links("SELECT *" + ownLinks + " ORDER BY RECEIPTID, ITEMNO, TRANSITEMNO", session().CompanyId,
                    session().CPeriodId, root, rootId);

@@ -31,7 +31,6 @@
 #include "documents/slips/document_type.h"
 #include "platform/ui/screen.h"
 #include "stock/library/line_rows.h"
-#include "stock/library/reservations.h"
 #include "stock/reservations/reservation_dialogs.h"
 #include "stock/units/unit_conversion.h"
 
@@ -42,9 +41,6 @@ namespace {
 
 /// `TRANSPORTTIMETYPE` of an account: the unit of its transport time.
 enum TransportUnit { Days = 4400, Months = 4401, Years = 4402, Hours = 4403, Minutes = 4404, Seconds = 4405 };
-
-/// The work orders of subcontracting take order lines too, but do not deliver them.
-constexpr int SubcontractWorkOrder = 8024;
 
 /// The rights of an order's form to reserve stock for a line and to block the stock of an order.
 constexpr int RightReserve = 1000014, RightBlockStock = 1000015;
@@ -367,12 +363,6 @@ void TfrmOrders::afterSaveCommitted() {
     SiparisMailGonder();
 }
 
-void TfrmOrders::withdrawDocument() {
-    closeCompetingOffers(StatusOpen);
-    DeleteReserve(Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
-    TfrmFISPARAMIKTARCLASS::withdrawDocument();
-}
-
 void TfrmOrders::TransTableBeforeDelete() {
     TfrmFISPARAMIKTARCLASS::TransTableBeforeDelete();
     for (int row = tmpStockReserve.rowCount() - 1; row >= 0; --row) {
@@ -380,14 +370,6 @@ void TfrmOrders::TransTableBeforeDelete() {
         if (tmpStockReserve["ROOTRECEIPTITEMNO"].AsInteger() == tmpDetail["ITEMNO"].AsInteger())
             tmpStockReserve.Delete();
     }
-}
-
-// Competing offers
-
-/// The offers made for the same request lines as the purchase offers that the order took: taking one into an order
-/// closes them all (3), and deleting the order's links opens them again (2). Only purchase offers compete so.
-void TfrmOrders::closeCompetingOffers(int status) {
-    markCompetingOffers(competingOffers(Root.Root, documentId()), status);
 }
 
 void TfrmOrders::writeWithDocument() {
@@ -553,10 +535,9 @@ void TfrmOrders::BTNSilClick() {
                  "SELECT ITEMNO FROM ORDERSITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", documentId()))
             if (!PartilemeKontrol(documentId(), line["ITEMNO"].AsInteger()))
                 MessageAbort("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ", mtWarning);
-    if (documentId() != 0 &&
-        TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
-                       {documentId(), SubcontractWorkOrder}))
-        MessageAbort("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
+    // The withdraw refuses it too; told before the user is asked.
+    if (const QString refusal = deliveredOrderRefusal(documentId()); !refusal.isEmpty())
+        MessageAbort(refusal);
     TfrmFISPARAMIKTARCLASS::BTNSilClick();
 }
 

@@ -83,7 +83,6 @@ protected:
     DocumentDraft draft() override;
     void draftLots(DocumentDraft& document) override;
     void afterSaveCommitted() override;
-    void withdrawDocument() override;
     void TransTableBeforeDelete() override;
     void writeWithDocument() override;
     void TableLoadAllTemp() override;
@@ -108,7 +107,6 @@ private:
     void readTransportTime();
     void offerContacts();
     void defineReservations();
-    void closeCompetingOffers(int status);
     void wireBatches();
     /// Refuses the account of an order whose batches were cut for another one.
     void refuseOtherAccountOfBatches();

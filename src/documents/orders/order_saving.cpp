@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
 #include "stock/library/line_rows.h"
@@ -107,6 +108,15 @@ void markCompetingOffers(const std::set<OfferLine>& offers, int status) {
     }
 }
 
+QString deliveredOrderRefusal(int id) {
+    // The work orders of subcontracting take order lines too, but deliver nothing.
+    constexpr int subcontractWorkOrder = 8024;
+    if (id > 0 && TableHasRecord("ORDERSTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID AND ROOT <> :WORKORDER",
+                                 {id, subcontractWorkOrder}))
+        return "Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz";
+    return {};
+}
+
 void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::vector<Record>& lots,
                         const std::set<int>& weighed, bool reserves) {
     for (Record& line : lines) {
@@ -129,10 +139,16 @@ void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::v
 
 namespace {
 
-/// A changed order lets go of the offers that its stored links competed with, before those links are replaced.
-void openCompetingOffers(const StoredDocument& stored) {
-    if (stored.why == Withdrawal::Change)
-        markCompetingOffers(competingOffers(stored.kind, stored.id), StatusOpen);
+/// What the stored order did beside its tables goes back before its links do, whoever changes, deletes or cancels it:
+/// the offers that its links compete with open again, and an order that goes holds no stock back any more. An order
+/// that later documents delivered may not go.
+void withdrawOrder(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Delete)
+        if (const QString refusal = deliveredOrderRefusal(stored.id); !refusal.isEmpty())
+            throw SaveRefused(refusal);
+    markCompetingOffers(competingOffers(stored.kind, stored.id), StatusOpen);
+    if (stored.why != Withdrawal::Change)
+        DeleteReserve(stored.kind, stored.id, stored.header["TRANSDATE"].toDateTime());
 }
 
 /// The saved order closes the offers that its links compete with, and settles its reservations.
@@ -141,9 +157,8 @@ void settleSavedOrder(const WrittenDocument& written, const DocumentInSave&) {
     settleOrderReservations(written.kind, written.id, written.header["TRANSDATE"].AsDateTime());
 }
 
-const KindRulesRegistration orders{{.kinds = {kind::SalesOrder, kind::PurchaseOrder},
-                                    .withdraw = openCompetingOffers,
-                                    .afterPosting = settleSavedOrder}};
+const KindRulesRegistration orders{
+    {.kinds = {kind::SalesOrder, kind::PurchaseOrder}, .withdraw = withdrawOrder, .afterPosting = settleSavedOrder}};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <set>
 #include <utility>
 #include <vector>
@@ -39,5 +40,9 @@ using OfferLine = std::pair<int, int>;
 std::set<OfferLine> competingOffers(int kind, int id);
 /// Taking an offer into an order closes them all (3), and deleting the order's links opens them again (2).
 void markCompetingOffers(const std::set<OfferLine>& offers, int status);
+
+/// Why the stored order may not be deleted: later documents took its lines over (the work orders of subcontracting
+/// excepted). Empty where it may.
+QString deliveredOrderRefusal(int id);
 
 } // namespace kavrel

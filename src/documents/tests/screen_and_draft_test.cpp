@@ -43,6 +43,8 @@ struct SameDocument {
     std::vector<std::pair<QString, Record>> taken = {};
     /// Of a kind that the trading screens do not type: its own screen with the document typed, not saved.
     std::function<CardDriver()> typed = {};
+    /// Of a kind that a screen of its own types as the trading screens do (an order): that screen's name.
+    const char* form = nullptr;
     /// What the writer of code gives its draft beside the stored values: how the document posts.
     std::function<void(DocumentDraft&)> posting = {};
     /// What is done with the stored document once it is saved, before it is deleted: its goods taken off shelves.
@@ -131,6 +133,13 @@ protected:
     }
 
     static CardDriver screenOf(const SameDocument& document) {
+        if (document.form) {
+            CardDriver screen = openCard(document.form, document.kind);
+            screen.add().enter({{"ACTNO", document.account}});
+            for (const TradeLine& line : document.goods)
+                enterLine(screen, line);
+            return screen;
+        }
         return document.slipForm ? openCard(document.slipForm, document.slipCode)
                : document.typed  ? document.typed()
                                  : draft(document.kind, document.account, document.goods);
@@ -172,8 +181,9 @@ protected:
             screen.cancel().toList().goTo("RECEIPTID", id);
         }
         answer(Yes).to("Silmek");
-        if (!document.taken.empty())
-            answer(Yes).to("Kaydı Silmek"); // and though its lines were taken from elsewhere
+        // and though its lines were taken from elsewhere, but for offers
+        if (std::ranges::any_of(document.taken, [](const auto& taken) { return taken.first != "tmpTeklifTrans"; }))
+            answer(Yes).to("Kaydı Silmek");
         screen.remove();
     }
 };
@@ -282,6 +292,53 @@ void takenOffAShelf(int id) {
                                             {"QEXIT", 3}});
 }
 
+/// Sales orders of the default type reserve what their lines order.
+int ordersReserveStock() {
+    TradingTest::setDocumentType(kind::SalesOrder, {{"STOCKAUTOREZERVE", true}});
+    return 0;
+}
+
+/// A writer of an order gives the reservations that its lines hold, as the screen's draft gives them: those of the
+/// typed order, the only one stored.
+void withItsReservations(DocumentDraft& draft) {
+    TableRows reserved{.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"};
+    for (Record& row : Record::allOf(TupQuery("SELECT * FROM STOCKRESERVE"))) {
+        row.remove("STOCKRESERVEID");
+        reserved.rows.push_back(std::move(row));
+    }
+    ASSERT_FALSE(reserved.rows.empty()) << "the typed order reserves its lines";
+    draft.rows.push_back(std::move(reserved));
+}
+
+/// Two open purchase offers of 10 pens, each made for line 1 of the same purchase request: an order that takes the
+/// first closes both. The first's key.
+int competingOffersOfPens() {
+    for (const int offer : {11, 12}) {
+        CompanyTest::insert("PURCHOFFER", {{"RECEIPTID", offer},
+                                           {"RECEIPTNO", QString("213-%1").arg(offer)},
+                                           {"TRANSTYPE", kind::PurchaseOffer},
+                                           {"TRANSDATE", ServerDate()},
+                                           {"ACTID", firm::Supplier},
+                                           {"STATUS", 2},
+                                           {"APPROVE", true}});
+        CompanyTest::insert("PURCHOFFERITEM", {{"RECEIPTID", offer},
+                                               {"ITEMNO", 1},
+                                               {"ACTIONCODE", "STOCK"},
+                                               {"STOCKID", firm::Pen},
+                                               {"QUANTITY", 10},
+                                               {"PRICE", 1},
+                                               {"STATUS", 2}});
+        CompanyTest::insert("REQUESTTRANS", {{"RECEIPTID", 70},
+                                             {"ITEMNO", 1},
+                                             {"TRANSITEMNO", offer},
+                                             {"ROOT", kind::PurchaseOffer},
+                                             {"ROOTID", offer},
+                                             {"ROOTRECEIPTITEMNO", 1},
+                                             {"QUANTITY", 10}});
+    }
+    return 11;
+}
+
 /// The slip's payment window, paid in cash with change, with points and cash, or by two cards.
 void inCash(Screen window) {
     window.edit("EDTODEME").setEditValue(150);
@@ -340,6 +397,20 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{"PurchaseDispatch", 202, "320.001", {{"KALEM", 3}}},
         SameDocument{"SalesOrder", 103, "120.001", {{"KALEM", 3}}},
         SameDocument{"PurchaseOrder", 203, "320.001", {{"KALEM", 3}}},
+        SameDocument{.name = "SalesOrderThatReserves",
+                     .kind = kind::SalesOrder,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = ordersReserveStock,
+                     .form = "frmOrders",
+                     .posting = withItsReservations},
+        SameDocument{.name = "PurchaseOrderOfAnOffer",
+                     .kind = kind::PurchaseOrder,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = competingOffersOfPens,
+                     .taken = {{"tmpTeklifTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}},
+                     .form = "frmOrders"},
         SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
         SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
         SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},

@@ -65,6 +65,41 @@ TEST_F(DocumentWithdraw, ADeletedDocumentTakesBackWhatItMovedAndGaveItsSourcesAn
     EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused) << "nothing is stored of it";
 }
 
+/// An order that a dispatch took lines of stays, whoever deletes it; once it is free it goes with what it reserved.
+TEST_F(DocumentWithdraw, AnOrderGoesOnlyOnceNothingDeliveredItAndTakesItsReservationsWithIt) {
+    const auto reserved = [] { return db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'").toDouble(); };
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
+    order.rows.push_back({.table = "STOCKRESERVE",
+                          .rows = {{{"STOCKID", firm::Pen},
+                                    {"DEPOTID", firm::MainDepot},
+                                    {"QENTRY", 5},
+                                    {"STATUS", 2},
+                                    {"ROOTRECEIPTITEMNO", 1}}},
+                          .byColumn = "ROOTID",
+                          .ownKey = "STOCKRESERVEID"});
+    ordered = saveDocument(order).id;
+    ASSERT_EQ(reserved(), 5);
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    dispatch.links.push_back(
+        {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}});
+    dispatched = saveDocument(dispatch).id;
+    const QStringList before = stored();
+
+    try {
+        withdrawDocument({.kind = 103, .id = ordered});
+        ADD_FAILURE() << "the delivered order was deleted";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(count("STOCKRESERVE"), 1);
+
+    withdrawDocument({.kind = 102, .id = dispatched});
+    withdrawDocument({.kind = 103, .id = ordered});
+    EXPECT_EQ(count("ORDERS") + count("ORDERSITEM") + count("STOCKRESERVE"), 0);
+    EXPECT_EQ(reserved(), 0) << "the stock holds nothing back for it any more";
+}
+
 TEST_F(DocumentWithdraw, ACancelledDocumentKeepsItsLinesWithTheReasonAndMovesNothing) {
     orderAndDispatch();
     withdrawDocument({.kind = 102, .id = dispatched, .cancels = true, .reason = "Müşteri vazgeçti"});
