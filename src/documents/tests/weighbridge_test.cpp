@@ -261,6 +261,36 @@ TEST_F(Weighbridge, AnOrderLineChosenOnTheTicketIsDeliveredByItsDispatchAlone) {
     EXPECT_THAT(ownMovements(), ElementsAre()) << "a ticket with an order line moves no stock by itself";
 }
 
+/// A ticket's own link only names its order line: the ticket saved again leaves an order that was closed by hand
+/// closed, with nothing delivered.
+TEST_F(Weighbridge, AnOrderClosedByHandStaysClosedWhenItsTicketIsSavedAgain) {
+    CardDriver order = openCard("frmOrders", 103);
+    order.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", QDate::currentDate().addDays(1).toString("dd.MM.yyyy")}});
+    enterLine(order, {"KAGIT", 20000, 2.5});
+    ASSERT_FALSE(order.save().editing());
+
+    CardDriver tickets = openCard("frmKantarTakip", 4101);
+    tickets.add().fill("edtPlaka", "35 KV 350");
+    whenShown("TfrmOrderSelection",
+              [](Screen picker) { picker.clickCell("dbgSecilen", 0, "CARDNO").click("BtnTamam"); });
+    tickets.click("peSorgu");
+    weigh(8000);
+    tickets.enter({{"ADDRESS", "Liman"}}).press("F8");
+    ASSERT_THAT(rows("SELECT ROOT FROM ORDERSTRANS"), ElementsAre("4101"));
+
+    answer(Yes).to("Satırlardaki Siparişler Kapatılsın mı?");
+    order.change().enter({{"STATUS", "Pasif"}}).save();
+    ASSERT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, O.STATUS FROM ORDERSITEM I JOIN ORDERS O ON O.RECEIPTID = "
+                     "I.RECEIPTID"),
+                ElementsAre("0|3|3"));
+    tickets.change().enter({{"ADDRESS", "Fabrika"}}).press("F7");
+    EXPECT_FALSE(tickets.editing());
+    EXPECT_THAT(rows("SELECT ROOT FROM ORDERSTRANS"), ElementsAre("4101"));
+    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, O.STATUS FROM ORDERSITEM I JOIN ORDERS O ON O.RECEIPTID = "
+                     "I.RECEIPTID"),
+                ElementsAre("0|3|3"));
+}
+
 /// By keys: the order line in focus is the choice of the button, and a list with none asks before it closes.
 TEST_F(Weighbridge, TheOrderLineInFocusIsChosenByTheButton) {
     CardDriver order = openCard("frmOrders", 103);
