@@ -1,5 +1,6 @@
 #include "documents/items/item_document.h"
 #include "documents/links/source_links.h"
+#include "documents/saving/document_withdraw.h"
 
 #include "core/screens/dispatcher.h"
 #include "forms/definitions/document_type_form.h"
@@ -263,26 +264,37 @@ TEST_F(ItemDocuments, AnInvoicedDispatchIsLockedAndGetsItsOwnPriceBackWithoutThe
     EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
 }
 
-/// Cancelled, the invoice takes its links back as its delete does: the dispatch is open again, at its own price.
-TEST_F(ItemDocuments, ACancelledInvoiceGivesItsDispatchItsOwnPriceBack) {
-    auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
-    auto invoice = draft(101, "120.001", {{"KALEM", 4, 12}});
-    invoice.as<Document>().tmpDeliveryTrans.append({{"RECEIPTID", dispatch["RECEIPTID"].value()},
-                                                    {"ITEMNO", 1},
-                                                    {"ROOT", 101},
-                                                    {"ROOTRECEIPTITEMNO", 1},
-                                                    {"QUANTITY", 4}});
-    invoice.save();
-    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("12|48.00"));
-
-    answer(Yes).to("iptal edilecek");
-    answerInput("Neden", "");
-    invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
-    EXPECT_THAT(rows("SELECT STATUS FROM INVOICE"), ElementsAre("4"));
-    EXPECT_THAT(rows("SELECT STATUS FROM DELIVERY"), ElementsAre("2"));
-    EXPECT_EQ(count("DELIVERYTRANS"), 0);
-    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102"), ElementsAre("10|40.00"));
-    EXPECT_EQ(onHand("KALEM"), 96);
+// A cancel from the screen and the same cancel by code take back the same: the invoice stays, cancelled, and its
+// dispatch is open again at its own price.
+TEST_F(ItemDocuments, AnInvoiceCancelledFromItsScreenOrByCodeGivesItsDispatchItsOwnPriceBack) {
+    for (const bool onScreen : {true, false}) {
+        SCOPED_TRACE(onScreen ? "from its screen" : "by code");
+        auto dispatch = issue(102, "120.001", {{"KALEM", 4}});
+        const Value dispatchId = dispatch["RECEIPTID"].value();
+        auto invoice = draft(101, "120.001", {{"KALEM", 4, 12}});
+        invoice.as<Document>().tmpDeliveryTrans.append(
+            {{"RECEIPTID", dispatchId}, {"ITEMNO", 1}, {"ROOT", 101}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 4}});
+        invoice.save();
+        const Value id = invoice["RECEIPTID"].value();
+        const QString ofDispatch = "SELECT PRICE, TOTAL FROM STOCKTRANS WHERE ROOT = 102 AND ROOTID = :ID";
+        ASSERT_THAT(rows(ofDispatch, {dispatchId}), ElementsAre("12|48.00"));
+        if (onScreen) {
+            answer(Yes).to("iptal edilecek");
+            answerInput("Neden", "");
+            invoice.toList().chooseFromMenu("dbgSorgula", "miEvrakIptal");
+        } else {
+            withdrawDocument({.kind = 101, .id = id.toInt(), .cancels = true});
+        }
+        EXPECT_THAT(rows("SELECT STATUS FROM INVOICE WHERE RECEIPTID = :ID", {id}), ElementsAre("4"));
+        EXPECT_THAT(rows("SELECT STATUS FROM DELIVERY WHERE RECEIPTID = :ID", {dispatchId}), ElementsAre("2"));
+        EXPECT_EQ(count("DELIVERYTRANS", "ROOTID = " + id.toString()), 0);
+        EXPECT_EQ(count("STOCKTRANS", "ROOT = 101 AND ROOTID = " + id.toString()), 0);
+        EXPECT_EQ(count("DCPLAN", "ROOT = 101 AND ROOTID = " + id.toString()), 0) << "nothing is owed by it any more";
+        EXPECT_THAT(rows("SELECT DISTINCT MULTIPLIER FROM INVOICEITEM WHERE RECEIPTID = :ID", {id}), ElementsAre("0"))
+            << "it counts in no budget";
+        EXPECT_THAT(rows(ofDispatch, {dispatchId}), ElementsAre("10|40.00"));
+    }
+    EXPECT_EQ(onHand("KALEM"), 92) << "the two dispatches still issue their pens";
 }
 
 TEST_F(ItemDocuments, ADispatchWhoseRowsAVoucherHoldsGoesWithThemOnlyWhereTheUserLetsThemGo) {
