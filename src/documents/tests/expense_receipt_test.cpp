@@ -52,10 +52,14 @@ TEST_F(ExpenseReceipts, AnExpenseOnAccountPostsTheCardAndTheSupplier) {
     EXPECT_EQ(receipt["CONTFINISHDATE"].AsDateTime().date(), QDate::currentDate().addMonths(12));
     receipt.save();
 
+    // Its vehicles' log keeps a record of it, which goes with it.
+    insert("VEHICLETR", {{"RECEIPTID", 77}, {"ROOT", 803}, {"ROOTID", id}});
+    insert("VEHICLETRITEM", {{"RECEIPTID", 77}, {"ITEMNO", 1}});
     answer(Yes).to("Silmek");
     receipt.remove();
     EXPECT_THAT(movementsOf(803, id), IsEmpty());
     EXPECT_EQ(balanceOf("320.001"), 0);
+    EXPECT_EQ(count("VEHICLETR") + count("VEHICLETRITEM"), 0);
 }
 
 TEST_F(ExpenseReceipts, ATypeThatAsksForItsVoucherGetsItOnceAfterTheSave) {

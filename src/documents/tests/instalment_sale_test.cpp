@@ -264,6 +264,7 @@ TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
     answer(Yes).to("Silmek");
     sale.remove();
     EXPECT_EQ(openNotes(), 0) << "the customer list is read again";
+    sale.screenshot("instalment_sale_deleted");
     EXPECT_EQ(count("INVOICE") + count("CS") + count("CSTRANS") + count("INVOICEPAYMENT") + count("INVOICEPAYMENTCS") +
                   count("ACTTRANS") + count("CASHTRANS"),
               0);

@@ -41,10 +41,17 @@ struct SameDocument {
     /// The rows that taking the lines over gives the screen's link tables, by the tables' names; a row without its
     /// RECEIPTID names the stored source.
     std::vector<std::pair<QString, Record>> taken = {};
-    /// Of a kind that the trading screens do not type: its own screen with the document typed, not saved.
-    std::function<CardDriver()> typed = {};
+    /// Its delete takes back what it took unasked: an expense that it carries onto earlier invoices.
+    bool takenUnasked = false;
+    /// Of a kind that the trading screens do not type: its own screen with the document typed, not saved, and the
+    /// windows that its save shows answered.
+    std::function<CardDriver(ScreenScript&)> typed = {};
     /// Of a kind that a screen of its own types as the trading screens do (an order): that screen's name.
     const char* form = nullptr;
+    /// What else the writer of code gives its draft, as the typed document (by its key) stored it.
+    std::function<void(DocumentDraft&, int)> besides = {};
+    /// Columns that each save draws anew from its counters (a paper's number), compared without their values.
+    std::vector<OwnColumns> drawn = {};
     /// What the writer of code gives its draft beside the stored values: how the document posts.
     std::function<void(DocumentDraft&)> posting = {};
     /// What is done with the stored document once it is saved, before it is deleted: its goods taken off shelves.
@@ -132,7 +139,7 @@ protected:
                                  : screen["RECEIPTID"].AsInteger();
     }
 
-    static CardDriver screenOf(const SameDocument& document) {
+    CardDriver screenOf(const SameDocument& document) {
         if (document.form) {
             CardDriver screen = openCard(document.form, document.kind);
             screen.add().enter({{"ACTNO", document.account}});
@@ -141,7 +148,7 @@ protected:
             return screen;
         }
         return document.slipForm ? openCard(document.slipForm, document.slipCode)
-               : document.typed  ? document.typed()
+               : document.typed  ? document.typed(*this)
                                  : draft(document.kind, document.account, document.goods);
     }
 
@@ -168,6 +175,8 @@ protected:
             if (!cards.rows.empty())
                 written.rows.push_back(std::move(cards));
         }
+        if (document.besides)
+            document.besides(written, id);
         if (document.posting)
             document.posting(written);
         return written;
@@ -181,8 +190,9 @@ protected:
             screen.cancel().toList().goTo("RECEIPTID", id);
         }
         answer(Yes).to("Silmek");
-        // and though its lines were taken from elsewhere, but for offers
-        if (std::ranges::any_of(document.taken, [](const auto& taken) { return taken.first != "tmpTeklifTrans"; }))
+        // and though its lines were taken from elsewhere, but for offers and what it carries onto earlier invoices
+        if (!document.takenUnasked &&
+            std::ranges::any_of(document.taken, [](const auto& taken) { return taken.first != "tmpTeklifTrans"; }))
             answer(Yes).to("Kaydı Silmek");
         screen.remove();
     }
@@ -208,7 +218,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         expectSameRows(before, savedDocumentRows());
     }
     saveDocument(written);
-    expectSameRows(typed, savedDocumentRows());
+    expectSameRows(withoutOwnColumns(typed, document.drawn), withoutOwnColumns(savedDocumentRows(), document.drawn));
 }
 
 /// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
@@ -366,7 +376,7 @@ SameDocument retailSlip(const char* name, const char* form, int code, int paymen
 }
 
 /// A transfer of three pens from the main warehouse to the branch, which makes its own movements.
-CardDriver typedTransfer() {
+CardDriver typedTransfer(ScreenScript&) {
     CardDriver slip = openCard("frmStokTransfer", kind::StockTransfer);
     slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
     slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "3"}}).command("UstPanel");
@@ -374,11 +384,81 @@ CardDriver typedTransfer() {
 }
 
 /// A request of six pens that the branch asks of the main warehouse.
-CardDriver typedMaterialRequest() {
+CardDriver typedMaterialRequest(ScreenScript&) {
     CardDriver request = openCard("frmStokTalep", 315);
     request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
     request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}}).command("UstPanel");
     return request;
+}
+
+/// Ten pens sold in instalments: 20 in cash at once and the rest in two notes.
+CardDriver typedInstalmentSale(ScreenScript& script) {
+    TradingTest::setDocumentType(
+        112, {{"CASHID", firm::CashBox}, {"CASHIDS", firm::OtherCashBox}, {"CASHIDC", firm::OtherCashBox}});
+    CardDriver sale = openCard("frmTaksitliSatis_101", 112);
+    sale.add();
+    sale.enter({{"ACTNO", "120.001"}});
+    enterLine(sale, {"KALEM", 10});
+    script.whenShown("TfrmFaturaOdeme", [](Screen window) {
+        window.edit("edtNakit").setEditValue(20);
+        window.edit("edtSPARTCOUNT").setEditValue(2);
+        window.click("btnKaydet");
+    });
+    return sale;
+}
+
+/// The sale's plan and papers as the screen stored them, which the writer gives beside its header and lines, and the
+/// number that the screen drew.
+void instalmentPlan(DocumentDraft& draft, int typed) {
+    draft.header["RECEIPTNO"] = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", typed);
+    const auto stored = [&](const QString& table, const QStringList& drawn) {
+        std::vector<Record> rows =
+            Record::allOf(TupQuery("SELECT * FROM " + table + " WHERE RECEIPTID = :ID ORDER BY 1", typed));
+        for (Record& row : rows)
+            for (const QString& column : QStringList{"RECEIPTID", "INSERTDATE", "EDITDATE"} + drawn)
+                row.remove(column);
+        return rows;
+    };
+    draft.rows.push_back({.table = "INVOICEPAYMENT", .rows = stored("INVOICEPAYMENT", {})});
+    draft.rows.push_back(
+        {.table = "INVOICEPAYMENTCS", .rows = stored("INVOICEPAYMENTCS", {"ITEMNO"}), .ownKey = "ITEMNO"});
+}
+
+/// An expense receipt with quantities posts its money from its header, as its screen says.
+void postsItsMoneyFromTheHeader(DocumentDraft& draft) { draft.itemisedExpense = true; }
+
+/// The sale makes its own movements from its plan once it is stored, and its voucher follows its screen's save.
+void postsAsInstalmentSale(DocumentDraft& draft) {
+    draft.posting = PostingMode::None;
+    draft.makesVoucher = false;
+}
+
+/// A purchase of ten pens at 10 on an earlier invoice, whose goods a receipt's freight is carried onto.
+int purchaseOfPens() {
+    const DocumentSeeding seeding;
+    seedDocuments([] {
+        CompanyTest::insert("INVOICE", {{"RECEIPTID", 9},
+                                        {"RECEIPTNO", "201-00009"},
+                                        {"TRANSTYPE", 201},
+                                        {"TRANSDATE", ServerDate()},
+                                        {"ACTID", firm::Supplier},
+                                        {"STATUS", 2}});
+        CompanyTest::insert(
+            "INVOICEITEM",
+            {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", 10}, {"PRICE", 10}, {"STATUS", 2}});
+    });
+    CompanyTest::insert("STOCKTRANS", {{"ITEMNO", 99},
+                                       {"ROOT", 201},
+                                       {"ROOTID", 9},
+                                       {"ROOTRECEIPTITEMNO", 1},
+                                       {"TRANSTYPE", 201},
+                                       {"TRANSDATE", ServerDate()},
+                                       {"STOCKID", firm::Pen},
+                                       {"DEPOTID", firm::MainDepot},
+                                       {"QENTRY", 10},
+                                       {"PRICE", 10},
+                                       {"TOTAL", 100}});
+    return 9;
 }
 
 void postsItsOwn(DocumentDraft& draft) {
@@ -415,6 +495,27 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
         SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
         SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}}, SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
+        SameDocument{.name = "ExpenseReceipt",
+                     .kind = 803,
+                     .account = "320.001",
+                     .goods = {{"770.001", 2, 50}},
+                     .posting = postsItsMoneyFromTheHeader},
+        SameDocument{.name = "FreightCarriedOntoAPurchase",
+                     .kind = 803,
+                     .account = "320.001",
+                     .goods = {{"770.001", 1, 100}},
+                     .sources = purchaseOfPens,
+                     .taken = {{"tmpInvoiceTrans",
+                                {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 10}, {"QUANTITYTRANS", 100}}}},
+                     .takenUnasked = true,
+                     .posting = postsItsMoneyFromTheHeader},
+        SameDocument{.name = "InstalmentSale",
+                     .kind = 101,
+                     .account = "",
+                     .typed = typedInstalmentSale,
+                     .besides = instalmentPlan,
+                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}},
+                     .posting = postsAsInstalmentSale},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
