@@ -12,6 +12,7 @@
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
+#include "stock/library/id_list.h"
 #include "stock/library/line_rows.h"
 #include "stock/library/reservations.h"
 
@@ -151,10 +152,31 @@ void withdrawOrder(const StoredDocument& stored) {
         DeleteReserve(stored.kind, stored.id, stored.header["TRANSDATE"].toDateTime());
 }
 
+/// The stocks that a changed sales order held back before and holds no more, by a line that went or took another
+/// stock: their cards count its reservations no longer.
+void freeDroppedStocks(int id, const DataSet& storedLines, const QDateTime& date) {
+    std::set<int> stored;
+    for (int row = 0; row < storedLines.rowCount(); ++row)
+        if (const int stock = storedLines.valueAt(row, storedLines["STOCKID"]).toInt(); stock > 0)
+            stored.insert(stock);
+    if (stored.empty())
+        return;
+    for (DataSet& card :
+         TupQuery("SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND STOCKID IN " + idList(stored) +
+                      " AND ISNULL(QRESERVE, 0) <> 0 AND STOCKID NOT IN (SELECT STOCKID "
+                      "FROM STOCKRESERVE WHERE " +
+                      CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID)",
+                  kind::SalesOrder, id))
+        StokReserveUpdate(kind::SalesOrder, id, 0, date, card["STOCKID"].AsInteger());
+}
+
 /// The saved order closes the offers that its links compete with, and settles its reservations.
-void settleSavedOrder(const WrittenDocument& written, const DocumentInSave&) {
+void settleSavedOrder(const WrittenDocument& written, const DocumentInSave& inSave) {
     markCompetingOffers(competingOffers(written.kind, written.id), StatusClosed);
-    settleOrderReservations(written.kind, written.id, written.header["TRANSDATE"].AsDateTime());
+    const QDateTime date = written.header["TRANSDATE"].AsDateTime();
+    settleOrderReservations(written.kind, written.id, date);
+    if (written.kind == kind::SalesOrder && inSave.storedLines)
+        freeDroppedStocks(written.id, *inSave.storedLines, date);
 }
 
 const KindRulesRegistration orders{

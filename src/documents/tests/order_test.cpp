@@ -1117,6 +1117,24 @@ TEST_F(Orders, AnOrderOfThePeriodsLastDayReservesUntilTheDayEnds) {
         << "the end stays on the period's last day";
 }
 
+/// A line taken off a reserving order, or given another stock, holds nothing back of its former stock any more.
+TEST_F(Orders, AReservedStockThatAChangeDropsIsFreedOnItsCard) {
+    setDocumentType(103, {{"STOCKAUTOREZERVE", true}});
+    const auto reserved = [](const char* stock) {
+        return db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = :NO", stock).toDouble();
+    };
+    auto sale = order(103, "120.001", {{"KALEM", 10}, {"DEFTER", 4, 25}});
+    ASSERT_EQ(reserved("KALEM"), 10);
+    ASSERT_EQ(reserved("DEFTER"), 4);
+
+    answer(Yes).to("Satır silinsin mi?");
+    sale.change().clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+    EXPECT_FALSE(sale.save().editing());
+    EXPECT_THAT(rows("SELECT STOCKID FROM STOCKRESERVE"), ElementsAre(QString::number(firm::Pen)));
+    EXPECT_EQ(reserved("KALEM"), 10);
+    EXPECT_EQ(reserved("DEFTER"), 0);
+}
+
 TEST_F(Orders, BatchesGiveTheLineQuantitiesFromTheHeadersBatchSize) {
     auto sale = openOrders(103);
     sale.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
