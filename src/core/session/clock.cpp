@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "platform/data/database.h"
+#include "platform/os/local_time.h"
 
 namespace kavrel {
 namespace {
@@ -14,7 +15,8 @@ QDateTime withoutZone(const QDateTime& moment) { return {moment.date(), moment.t
 QDateTime ServerNow() {
     const TfrmFinansLib& state = session();
     const QDateTime utc = QDateTime::currentDateTimeUtc().addSecs(state.ServerTimeOffset);
-    return state.CompanyTimeOffset > 0 ? withoutZone(utc.addSecs(state.CompanyTimeOffset * 3600)) : utc.toLocalTime();
+    return state.CompanyTimeOffset > 0 ? withoutZone(utc.addSecs(state.CompanyTimeOffset * 3600))
+                                       : localTimeOf(utc.toMSecsSinceEpoch());
 }
 
 QDate ServerDate() { return ServerNow().date(); }

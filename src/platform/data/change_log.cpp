@@ -1,6 +1,7 @@
 #include "platform/data/change_log.h"
 
 #include "platform/data/query.h"
+#include "platform/os/local_time.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -362,8 +363,8 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
     const Field* itemNo = query.FindField("ITEMNO");
     writeLogRow(query.connection(),
                 {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null, tag,
-                 QDateTime::currentDateTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId,
-                 GetComputerName(), query.LogTable.isEmpty() ? tableOf(query) : query.LogTable,
+                 currentLocalTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId, GetComputerName(),
+                 query.LogTable.isEmpty() ? tableOf(query) : query.LogTable,
                  isDelete                  ? "Delete"
                  : query.State() == dsEdit ? "Update"
                                            : "Insert",

@@ -1,5 +1,6 @@
 #include "platform/os/code_pages.h"
 #include "platform/os/files.h"
+#include "platform/os/local_time.h"
 #include "platform/os/paths.h"
 #include "platform/os/programs.h"
 
@@ -127,6 +128,23 @@ TEST_F(Programs, TheDesktopGetsTheNativePathOfAnExistingFile) {
         QThread::msleep(10);
     EXPECT_TRUE(fileExists(R"(C:\Liste.xls.opened)"));
     qputenv("KAVREL_OPENER", formerOpener);
+}
+
+/// A moment converted again, or another one after it, is the local time that Qt gives it, across the change of a
+/// day and of a year.
+TEST(LocalTime, EachMomentIsItsOwnLocalTimeWhetherConvertedBeforeOrNot) {
+    const qint64 newYear = QDateTime(QDate(2027, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    for (const qint64 moment : {newYear - 1, newYear - 1, newYear, newYear + 1, newYear, newYear - 86'400'000}) {
+        SCOPED_TRACE(moment);
+        EXPECT_EQ(localTimeOf(moment), QDateTime::fromMSecsSinceEpoch(moment, Qt::LocalTime));
+        EXPECT_EQ(localTimeOf(moment).toString(Qt::ISODateWithMs),
+                  QDateTime::fromMSecsSinceEpoch(moment, Qt::LocalTime).toString(Qt::ISODateWithMs));
+    }
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime now = currentLocalTime();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, QDateTime::currentDateTime());
+    EXPECT_EQ(now.timeSpec(), Qt::LocalTime);
 }
 
 } // namespace
