@@ -65,7 +65,8 @@ TEST_F(DocumentWithdraw, ADeletedDocumentTakesBackWhatItMovedAndGaveItsSourcesAn
     EXPECT_THROW(withdrawDocument({.kind = 102, .id = dispatched}), SaveRefused) << "nothing is stored of it";
 }
 
-/// An order that a dispatch took lines of stays, whoever deletes it; once it is free it goes with what it reserved.
+/// An order that a dispatch took lines of stays, whoever deletes it; once it is free it is cancelled or deleted, and
+/// what it reserved goes with it.
 TEST_F(DocumentWithdraw, AnOrderGoesOnlyOnceNothingDeliveredItAndTakesItsReservationsWithIt) {
     const auto reserved = [] { return db().scalar("SELECT QRESERVE FROM STOCK WHERE STOCKNO = 'KALEM'").toDouble(); };
     DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
@@ -95,9 +96,12 @@ TEST_F(DocumentWithdraw, AnOrderGoesOnlyOnceNothingDeliveredItAndTakesItsReserva
     EXPECT_EQ(count("STOCKRESERVE"), 1);
 
     withdrawDocument({.kind = 102, .id = dispatched});
+    withdrawDocument({.kind = 103, .id = ordered, .cancels = true, .reason = "Vazgeçildi"});
+    EXPECT_EQ(rows("SELECT STATUS FROM ORDERS"), QStringList{"4"});
+    EXPECT_EQ(count("STOCKRESERVE"), 0);
+    EXPECT_EQ(reserved(), 0) << "the stock holds nothing back for a cancelled order";
     withdrawDocument({.kind = 103, .id = ordered});
-    EXPECT_EQ(count("ORDERS") + count("ORDERSITEM") + count("STOCKRESERVE"), 0);
-    EXPECT_EQ(reserved(), 0) << "the stock holds nothing back for it any more";
+    EXPECT_EQ(count("ORDERS") + count("ORDERSITEM"), 0);
 }
 
 TEST_F(DocumentWithdraw, ACancelledDocumentKeepsItsLinesWithTheReasonAndMovesNothing) {
