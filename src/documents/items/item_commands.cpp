@@ -93,8 +93,6 @@ void TfrmFISPARAMIKTARCLASS::qryMasterBeforeDelete() {
 void TfrmFISPARAMIKTARCLASS::beforeWithdraw() { withdrawDocument(); }
 
 void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
-    if (linkedRequests)
-        linkedRequests->dnBagliTalepler(asRecord(), tmpBagliTalepler, true);
     if (reservations && consumesReservations())
         reservations->StokReserveSil(Root.Root, documentId());
     if (documentCalendar)
@@ -104,11 +102,7 @@ void TfrmFISPARAMIKTARCLASS::withdrawDocument() {
     CostTransDelete(Root.Root, documentId());
 }
 
-void TfrmFISPARAMIKTARCLASS::qryMasterAfterDelete() {
-    if (linkedRequests)
-        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
-    TfrmFISPARACLASS::qryMasterAfterDelete();
-}
+void TfrmFISPARAMIKTARCLASS::qryMasterAfterDelete() { TfrmFISPARACLASS::qryMasterAfterDelete(); }
 
 // Cancelling
 
@@ -158,10 +152,6 @@ void TfrmFISPARAMIKTARCLASS::cancelDocument(const QString& reason) {
     withdrawDocument();
     kavrel::withdrawDocument(
         {.kind = Root.Root, .id = documentId(), .cancels = true, .reason = reason, .formCode = Tag});
-
-    SetMultiplier(false, true, false);
-    if (linkedRequests)
-        linkedRequests->dnSetTalepReqStatus(tmpBagliTalepler);
 }
 
 } // namespace kavrel

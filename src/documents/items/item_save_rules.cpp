@@ -12,6 +12,7 @@
 #include "documents/items/item_ports.h"
 #include "documents/requests/request_budgets.h"
 #include "documents/requests/request_status.h"
+#include "documents/saving/document_marks.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
@@ -258,9 +259,10 @@ std::pair<std::unique_ptr<TupQuery>, std::unique_ptr<TupQuery>> storedRequestLin
                 "SELECT RECEIPTID, ITEMNO FROM " + offerLinkTableOf(kind) + " WHERE" + ofDocument, kind, id)};
 }
 
-/// The requests behind the stored document's links are settled again with those of the saved one.
+/// The requests behind the stored document's links, while they stand: settled again with those of a change once it is
+/// saved, and once a deleted or cancelled document's links have gone.
 void noteLinkedRequests(const StoredDocument& stored) {
-    if (stored.why != Withdrawal::Change || !isPurchase(stored.kind))
+    if (!isPurchase(stored.kind))
         return;
     const auto [requests, offers] = storedRequestLinks(stored.kind, stored.id);
     if (requests->IsEmpty() && offers->IsEmpty())
@@ -288,6 +290,27 @@ void settleLinkedRequests(const WrittenDocument& written, const DocumentInSave& 
                             ? std::optional(OrderedRequests{written.id, written.header.has("APPROVE") &&
                                                                             written.header["APPROVE"].AsBoolean()})
                             : std::nullopt);
+}
+
+/// The requests that a deleted or cancelled purchase document took lines of stand as the links left to them say.
+void settleRequestsOfWithdrawn(const StoredDocument& stored) {
+    NotedOfStored& noted = notedOfStored();
+    if (noted.kind == stored.kind && noted.id == stored.id && !noted.requests.IsEmpty())
+        dnSetTalepReqStatus(noted.requests);
+    forgetNoted();
+}
+
+/// The lines of a cancelled document count in no budget any more: a mark on them, which the budgets then read.
+void leaveBudgetsWhenCancelled(const StoredDocument& stored) {
+    if (stored.why != Withdrawal::Cancel || !stored.lines.has("MULTIPLIER"))
+        return;
+    if (const char* table = multiplierTable(stored.kind))
+        markDocument(table, stored.id, {{"MULTIPLIER", 0}});
+}
+
+void followWithdrawn(const StoredDocument& stored) {
+    leaveBudgetsWhenCancelled(stored);
+    settleRequestsOfWithdrawn(stored);
 }
 
 /// Where the company approves requests by their budgets.
@@ -318,7 +341,8 @@ void writeBeside(const WrittenDocument& written, const DocumentInSave& document)
 const KindRulesRegistration calendar{{.kinds = {SalesInvoice, SalesDispatch, SalesOrder},
                                       .withdraw = noteCalendarLines,
                                       .afterPosting = noteInCalendar}};
-const KindRulesRegistration besideItsTables{{.withdraw = withdrawBeside, .afterPosting = writeBeside}};
+const KindRulesRegistration besideItsTables{
+    {.withdraw = withdrawBeside, .afterPosting = writeBeside, .afterWithdraw = followWithdrawn}};
 
 } // namespace
 } // namespace kavrel

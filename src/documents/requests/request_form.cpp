@@ -17,6 +17,7 @@
 #include "documents/requests/request_status.h"
 #include "documents/requests/request_totals.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_marks.h"
 #include "documents/totals/totals_calculator.h"
 #include "forms/base/form_ports.h"
 #include "forms/library/card_facts.h"
@@ -499,12 +500,6 @@ void TfrmSatinalmaTalepleri::prepareSave() {
     TfrmFISPARACLASS::prepareSave();
 }
 
-/// A stored line that goes gives back what it asked of its production order or mould.
-void TfrmSatinalmaTalepleri::qryDetailBeforeDelete() {
-    TfrmFISPARACLASS::qryDetailBeforeDelete();
-    giveBackRequestSource(Tag, documentId(), Record::of(qryDetail));
-}
-
 void TfrmSatinalmaTalepleri::afterSave() {
     TfrmFISPARACLASS::afterSave();
     if (!qryMaster.editing()) {
@@ -525,25 +520,12 @@ void TfrmSatinalmaTalepleri::BTNSilClick() {
     }
     if (qryMaster.IsEmpty() || qryMaster.editing())
         return;
-    if (TableHasRecord("REQUESTTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID", {documentId()})) {
-        MsgUyar("Talepde Teklif, Siparişe veya Fatura Alınmış Satırlar Var. Silemezsiniz. ");
-        return;
-    }
-    const QString approved = "(ISNULL(APPROVE, 0) = 1 OR ISNULL(APPROVE2, 0) = 1 OR ISNULL(APPROVE3, 0) = 1 OR "
-                             "ISNULL(APPROVE4, 0) = 1 OR ISNULL(APPROVE5, 0) = 1)";
-    if (TableHasRecord("REQUEST", CompanyPeriodCond() + " AND RECEIPTID = :ID AND " + approved, {documentId()})) {
-        MsgUyar("Onaylanmış bir Talep silinemez");
+    if (const QString refusal = requestDeleteRefusal(documentId()); !refusal.isEmpty()) {
+        MsgUyar(refusal);
         return;
     }
     TfrmFISPARACLASS::BTNSilClick();
 }
-
-void TfrmSatinalmaTalepleri::qryMasterBeforeDelete() {
-    UpdateBudgetList.clear();
-    TfrmFISPARACLASS::qryMasterBeforeDelete();
-}
-
-void TfrmSatinalmaTalepleri::qryMasterAfterDelete() { TfrmFISPARACLASS::qryMasterAfterDelete(); }
 
 void TfrmSatinalmaTalepleri::collectStoredBudgets(bool anew) {
     if (anew)
@@ -567,10 +549,13 @@ void TfrmSatinalmaTalepleri::miSetReqStatusClick() {
     TupMemoryData noted;
     noted.with({FieldDef{"RECEIPTID", ftInteger}, FieldDef{"ITEMNO", ftInteger}}).Open();
     qryMasterListReOpen(masterKey().value()); // the list, as it stands now
+    // The list holds the requests of every period that the user may see, each read in its own.
+    const bool periodListed = qryMasterList.has("CPERIODID");
     for (const auto& listed : qryMasterList.rows()) {
-        for (DataSet& line : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTITEM WHERE " + CompanyPeriodCond() +
-                                          " AND RECEIPTID = :ID ORDER BY ITEMNO",
-                                      listed[MasterAutoIncName].value())) {
+        const Value period = periodListed ? listed["CPERIODID"].value() : Value(session().CPeriodId);
+        for (DataSet& line : TupQuery("SELECT RECEIPTID, ITEMNO FROM REQUESTITEM WHERE " + CompanyCond() +
+                                          " AND CPERIODID = :CPERIODID AND RECEIPTID = :ID ORDER BY ITEMNO",
+                                      period, listed[MasterAutoIncName].value())) {
             noted.Append();
             noted["RECEIPTID"] = line["RECEIPTID"].value();
             noted["ITEMNO"] = line["ITEMNO"].value();
@@ -591,8 +576,8 @@ void TfrmSatinalmaTalepleri::BTNDocumentsClick() {
         qryMaster["AVAILLINKDOC"] = attached;
         return;
     }
-    db().execute("UPDATE REQUEST SET AVAILLINKDOC = :A WHERE " + CompanyCond() + " AND RECEIPTID = :ID",
-                 attached ? 1 : 0, documentId());
+    // Whether documents are attached is noted on the stored request, beside any save of it.
+    markDocument("REQUEST", documentId(), {{"AVAILLINKDOC", attached ? 1 : 0}});
     qryMasterListReOpen(masterKey().value());
 }
 

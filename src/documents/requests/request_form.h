@@ -72,12 +72,12 @@ protected:
     void SetMasterFieldCaption() override;
     void prepareSave() override;
     void afterSave() override;
+    /// A request goes by the withdraw of documents, whose rules refuse it and give back what its lines asked.
+    bool deletesByWithdraw() const override { return true; }
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
-    void qryMasterBeforeDelete() override;
-    void qryMasterAfterDelete() override;
     void tmpDetailBeforeInsert() override;
     void tmpDetailAfterInsert() override;
     void tmpDetailBeforeEdit() override;
@@ -85,7 +85,6 @@ protected:
     void tmpDetailBeforeDelete() override;
     void tmpDetailCalcFields() override;
     void tmpDetailCARDIDChange(Field& Sender) override;
-    void qryDetailBeforeDelete() override;
     void DBGDetailBandEditValueChanged(GridColumn& column) override;
 
 private:

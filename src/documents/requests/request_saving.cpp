@@ -2,11 +2,13 @@
 #include "documents/requests/request_saving.h"
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/session/session.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
@@ -90,7 +92,30 @@ void settleSavedRequest(int formCode, const Record& header, const std::vector<Re
     dnSetTalepReqStatus(noted);
 }
 
+QString requestDeleteRefusal(int id) {
+    if (TableHasRecord("REQUESTTRANS", CompanyPeriodCond() + " AND RECEIPTID = :ID", {id}))
+        return "Talepde Teklif, Siparişe veya Fatura Alınmış Satırlar Var. Silemezsiniz. ";
+    if (TableHasRecord("REQUEST",
+                       CompanyPeriodCond() + " AND RECEIPTID = :ID AND (ISNULL(APPROVE, 0) = 1 OR "
+                                             "ISNULL(APPROVE2, 0) = 1 OR ISNULL(APPROVE3, 0) = 1 OR "
+                                             "ISNULL(APPROVE4, 0) = 1 OR ISNULL(APPROVE5, 0) = 1)",
+                       {id}))
+        return "Onaylanmış bir Talep silinemez";
+    return {};
+}
+
 namespace {
+
+/// A request that goes is refused while documents took lines of it or a stage approved it; else each of its lines
+/// gives back what it asked of its production order line or mould. A change does that once it is written.
+void withdrawRequest(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Change)
+        return;
+    if (const QString refusal = requestDeleteRefusal(stored.id); !refusal.isEmpty())
+        throw SaveRefused(refusal);
+    for (const Record& line : Record::allOf(stored.lines))
+        giveBackRequestSource(stored.kind, stored.id, line);
+}
 
 /// Once the request is written: the sources and states of its lines, and the budgets that its stored lines counted in,
 /// worked out again with those states.
@@ -103,7 +128,8 @@ void settleRequest(const WrittenDocument& written, const DocumentInSave& documen
         budgetUpdater->recalculate(written.kind, written.storedBudgets, &written.header, false);
 }
 
-const KindRulesRegistration requests{{.kinds = {kind::PurchaseRequest}, .afterPosting = settleRequest}};
+const KindRulesRegistration requests{
+    {.kinds = {kind::PurchaseRequest}, .withdraw = withdrawRequest, .afterPosting = settleRequest}};
 
 } // namespace
 

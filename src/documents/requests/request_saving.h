@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 /// What a purchase request keeps in step with the sources of its lines when it is saved: a production order line's
@@ -18,5 +19,9 @@ void giveBackRequestSource(int formCode, int id, const Record& line, double stil
 /// adds its movement and marks that line as requested for purchase, and the states of the request and its lines are
 /// worked out again.
 void settleSavedRequest(int formCode, const Record& header, const std::vector<Record>& stored);
+
+/// Why the stored request `id` may not be deleted: documents took lines of it, or a stage has approved it; empty when
+/// it may. Its withdraw refuses with it, and its screen tells it before it asks.
+QString requestDeleteRefusal(int id);
 
 } // namespace kavrel

@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/record_status.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
@@ -9,8 +10,10 @@
 #include "documents/items/item_ports.h"
 #include "documents/requests/changed_prices_window.h"
 #include "documents/requests/request_form.h"
+#include "documents/saving/document_marks.h"
 #include "platform/data/memory_data.h"
 
+#include <QHash>
 #include <QList>
 
 namespace kavrel {
@@ -60,33 +63,53 @@ int lineState(const Value& request, const Value& line) {
     return state;
 }
 
-/// The request takes its furthest line, unless it awaits its final approval, or is cancelled or rejected, which
-/// its lines then say too; a line of its own status says so itself. A request whose lines a purchase order has just
-/// taken stands at that order's state (`ordered`), whatever its lines say.
-void settleRequest(const Value& request, std::optional<int> ordered = std::nullopt) {
-    db().execute(R"(
-        DECLARE @APPROVE INT, @STATUS INT, @ORDERED INT = :ORDERED
-        SELECT @APPROVE = ISNULL(CAST(APPROVE AS INT), 0), @STATUS = ISNULL(STATUS, 0)
-            FROM REQUEST WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-        IF @STATUS IN (2, 3)
-            UPDATE REQUEST SET REQSTATUS = (SELECT MAX(REQSTATUS) FROM REQUESTITEM I
-                WHERE I.COMPANYID = REQUEST.COMPANYID AND I.RECEIPTID = REQUEST.RECEIPTID)
-            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-        IF @APPROVE = 0 BEGIN
-            UPDATE REQUEST SET REQSTATUS = 9610 WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-            UPDATE REQUESTITEM SET REQSTATUS = 9610 WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-        END
-        IF @STATUS IN (4, 15111) BEGIN
-            UPDATE REQUEST SET REQSTATUS = CASE @STATUS WHEN 4 THEN 9612 ELSE 9611 END
-                WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-            UPDATE REQUESTITEM SET REQSTATUS = CASE @STATUS WHEN 4 THEN 9612 ELSE 9611 END
-                WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID
-        END
-        UPDATE REQUESTITEM SET REQSTATUS = CASE STATUS WHEN 4 THEN 9612 ELSE 9611 END
-            WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID AND STATUS IN (4, 15111)
-        IF @ORDERED IS NOT NULL
-            UPDATE REQUEST SET REQSTATUS = @ORDERED WHERE COMPANYID = :COMPANYID AND RECEIPTID = :RECEIPTID)",
-                 ordered ? Value(*ordered) : Value(), session().CompanyId, request);
+/// The request as stored; none when it is not there.
+std::optional<RequestStates> readRequest(const Value& request) {
+    const sql::Result header =
+        db().select("SELECT ISNULL(CAST(APPROVE AS INT), 0), ISNULL(STATUS, 0), REQSTATUS FROM REQUEST WHERE" +
+                        CompanyCond() + " AND RECEIPTID = :RECEIPTID",
+                    request);
+    if (header.rows.empty())
+        return std::nullopt;
+    const auto stateOf = [](const Value& stored) {
+        return stored.isNull() ? std::nullopt : std::optional(stored.toInt());
+    };
+    RequestStates states{.approved = header.rows.front().at(0).toInt() != 0,
+                         .status = header.rows.front().at(1).toInt(),
+                         .state = stateOf(header.rows.front().at(2))};
+    for (const Values& line : db().select("SELECT ITEMNO, ISNULL(STATUS, 0), REQSTATUS FROM REQUESTITEM WHERE" +
+                                              CompanyCond() + " AND RECEIPTID = :RECEIPTID ORDER BY ITEMNO",
+                                          request)
+                                  .rows)
+        states.lines.push_back(
+            {.itemNo = line.at(0).toInt(), .status = line.at(1).toInt(), .state = stateOf(line.at(2))});
+    return states;
+}
+
+/// Notes on the request, in whichever period it is stored, the states that differ from those stored: they are the
+/// request's own marks, beside any save of it.
+void markStates(const Value& request, const RequestStates& stored, const RequestStates& settled) {
+    const auto value = [](std::optional<int> state) { return state ? Value(*state) : Value(); };
+    const int id = request.toInt();
+    for (size_t line = 0; line < settled.lines.size(); ++line)
+        if (settled.lines[line].state != stored.lines[line].state)
+            markDocumentOfCompany("REQUESTITEM", id, {{"REQSTATUS", value(settled.lines[line].state)}},
+                                  {{"ITEMNO", settled.lines[line].itemNo}});
+    if (settled.state != stored.state)
+        markDocumentOfCompany("REQUEST", id, {{"REQSTATUS", value(settled.state)}});
+}
+
+/// The noted lines take the states of their links, and the request and its lines are settled from them.
+void settleRequest(const Value& request, const QHash<int, int>& linked, std::optional<int> ordered) {
+    const std::optional<RequestStates> stored = readRequest(request);
+    if (!stored)
+        return;
+    RequestStates settled = *stored;
+    for (RequestStates::Line& line : settled.lines)
+        if (linked.contains(line.itemNo))
+            line.state = linked.value(line.itemNo);
+    settleRequestStates(settled, ordered);
+    markStates(request, *stored, settled);
 }
 
 /// The request lines behind the document's lines, each with the quantity and net price of both.
@@ -234,15 +257,38 @@ void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, cons
     }
 }
 
+void settleRequestStates(RequestStates& request, std::optional<int> ordered) {
+    const auto all = [&](int state) {
+        request.state = state;
+        for (RequestStates::Line& line : request.lines)
+            line.state = state;
+    };
+    if (request.status == StatusOpen || request.status == StatusClosed) {
+        std::optional<int> furthest;
+        for (const RequestStates::Line& line : request.lines)
+            if (line.state && (!furthest || *line.state > *furthest))
+                furthest = line.state;
+        request.state = furthest;
+    }
+    if (!request.approved)
+        all(AwaitsFinalApproval);
+    if (request.status == StatusCancelled || request.status == StatusRefused)
+        all(request.status == StatusCancelled ? RequestCancelled : RequestRejected);
+    for (RequestStates::Line& line : request.lines)
+        if (line.status == StatusCancelled || line.status == StatusRefused)
+            line.state = line.status == StatusCancelled ? RequestCancelled : RequestRejected;
+    if (ordered)
+        request.state = *ordered;
+}
+
 void dnSetTalepReqStatus(const DataSet& noted, std::optional<OrderedRequests> ordered) {
     QList<Value> requests;
+    QHash<int, QHash<int, int>> linked; ///< by request, the state of each noted line from its links
     for (const auto& line : noted.rows()) {
         const Value request = line["RECEIPTID"].value(), itemNo = line["ITEMNO"].value();
         if (!requests.contains(request))
             requests << request;
-        db().execute("UPDATE REQUESTITEM SET REQSTATUS = :STATE WHERE " + CompanyCond() +
-                         " AND RECEIPTID = :RECEIPTID AND ITEMNO = :ITEMNO",
-                     lineState(request, itemNo), request, itemNo);
+        linked[request.toInt()][itemNo.toInt()] = lineState(request, itemNo);
     }
     QList<Value> ofOrder;
     if (ordered) {
@@ -270,7 +316,8 @@ void dnSetTalepReqStatus(const DataSet& noted, std::optional<OrderedRequests> or
     }
     const int orderState = ordered && ordered->approved ? Ordered : OrderAwaitsApproval;
     for (const Value& request : requests)
-        settleRequest(request, ofOrder.contains(request) ? std::optional(orderState) : std::nullopt);
+        settleRequest(request, linked.value(request.toInt()),
+                      ofOrder.contains(request) ? std::optional(orderState) : std::nullopt);
 }
 
 namespace {

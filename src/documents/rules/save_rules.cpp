@@ -226,6 +226,22 @@ public:
         budgetUpdater->recalculate(document.kind, budgets, &document.header, false);
     }
 
+    QStringList leaveBudgets(int kind, TupQuery& header, DataSet& lines) override {
+        QStringList budgets;
+        if (!budgetUpdater)
+            return budgets;
+        budgetUpdater->collectBudgets(kind, budgets, header, &lines);
+        // While the lines are there, the budget items that they realised are worked out without them.
+        budgetUpdater->recalculate(kind, budgets, &header, true);
+        return budgets;
+    }
+
+    void updateBudgetsAfterWithdraw(int kind, const QStringList& budgets, TupQuery& header) override {
+        // What requests and orders hold of a budget goes with their lines.
+        if (budgetUpdater)
+            budgetUpdater->recalculate(kind, budgets, &header, false);
+    }
+
     void writeBonusPoints(const WrittenDocument& document) override {
         SaveBonusUsed(document.header, document.kind);
         SaveBonusEarned(document.header, document.lines, document.kind);

@@ -38,25 +38,35 @@ QStringList named(const QString& table, const ColumnValues& pairs, bool conditio
     return parts;
 }
 
-int update(const QString& table, const QStringList& set, const QStringList& where, const Values& values) {
+/// The rows of the log-on's company, in its period alone unless `anyPeriod`.
+int update(const QString& table, const QStringList& set, const QStringList& where, const Values& values,
+           bool anyPeriod = false) {
     const DocumentWriting writing;
     return db()
-        .run("UPDATE " + table + " SET " + set.join(", ") + " WHERE" + CompanyPeriodCond() + " AND " +
-                 where.join(" AND "),
+        .run("UPDATE " + table + " SET " + set.join(", ") + " WHERE" +
+                 (anyPeriod ? CompanyCond() : CompanyPeriodCond()) + " AND " + where.join(" AND "),
              values)
         .rowsAffected;
 }
 
-} // namespace
-
-int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
+int markById(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when, bool anyPeriod) {
     checkTable(table, columns);
     Values values;
     const QStringList set = named(table, columns, false, values);
     QStringList where = named(table, when, true, values);
     where << "RECEIPTID = :ID";
     values.push_back(id);
-    return update(table, set, where, values);
+    return update(table, set, where, values, anyPeriod);
+}
+
+} // namespace
+
+int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
+    return markById(table, id, columns, when, false);
+}
+
+int markDocumentOfCompany(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
+    return markById(table, id, columns, when, true);
 }
 
 int markDocuments(const QString& table, const QString& condition, const Values& parameters,

@@ -20,6 +20,10 @@ using ColumnValues = std::vector<std::pair<QString, Value>>;
 /// names of the table and its columns are the program's, never input.
 int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when = {});
 
+/// The same on the document of the log-on's company in whichever of its periods it is stored: a purchase request whose
+/// lines a document of a later period took.
+int markDocumentOfCompany(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when = {});
+
 /// The same on every stored document of `table` in the log-on's company and period that `condition` selects: a text of
 /// the program's own whose values are `parameters`, such as those that share an e-document's UUID. Answers how many
 /// rows changed.

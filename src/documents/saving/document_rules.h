@@ -93,6 +93,11 @@ public:
     virtual void describeForPosting(TRootRecord& document, bool toAccountGiven, bool voucherGiven) = 0;
     /// The budgets that the document's lines book against, worked out again.
     virtual void updateBudgets(const WrittenDocument& document) = 0;
+    /// Of a document withdrawn, before anything of it is taken back: its stored lines count in their budgets no more,
+    /// and those budgets are worked out again without them; answers the budgets, which `updateBudgetsAfterWithdraw`
+    /// works out again once the rows have gone or been cancelled.
+    virtual QStringList leaveBudgets(int kind, TupQuery& header, DataSet& lines) = 0;
+    virtual void updateBudgetsAfterWithdraw(int kind, const QStringList& budgets, TupQuery& header) = 0;
     /// The bonus points that a sale spends and earns.
     virtual void writeBonusPoints(const WrittenDocument& document) = 0;
     /// After a change is posted again: the closings of its old movements, those made by hand among them, pass to the

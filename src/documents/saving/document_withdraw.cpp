@@ -51,11 +51,13 @@ public:
         if (headerGone)
             return takeBackLeftovers();
         refuse();
+        const QStringList budgets = documentRules->leaveBudgets(storedKind, *header, *lines);
         takeBack();
         if (request.cancels)
             cancel();
         else
             remove();
+        followGoing(budgets);
     }
 
 private:
@@ -97,6 +99,16 @@ private:
         held = storedTablesByRoot(storedKind, id);
     }
 
+    /// The document as its kind's steps see it, as it was read.
+    StoredDocument asStored() const {
+        return {.kind = storedKind,
+                .id = id,
+                .why = request.cancels ? Withdrawal::Cancel : Withdrawal::Delete,
+                .header = storedHeader,
+                .lines = *lines,
+                .tablesHeld = &held};
+    }
+
     void refuse() {
         if (header->has("TRANSDATE") && !(*header)["TRANSDATE"].IsNull())
             if (const QString refusal = periodDateRefusal((*header)["TRANSDATE"].AsDate()); !refusal.isEmpty())
@@ -110,13 +122,14 @@ private:
             deleteVoucher();
         }
         // The kind's own refusals, and what it takes back beside its tables.
-        withdrawByKind({.kind = storedKind,
-                        .id = id,
-                        .why = request.cancels ? Withdrawal::Cancel : Withdrawal::Delete,
-                        .header = storedHeader,
-                        .lines = *lines,
-                        .tablesHeld = &held},
-                       request.formCode);
+        withdrawByKind(asStored(), request.formCode);
+    }
+
+    /// What its going leaves elsewhere: the kind's last step, and the budgets that its lines counted in, worked out
+    /// again without them.
+    void followGoing(const QStringList& budgets) {
+        afterWithdrawByKind(asStored(), request.formCode);
+        documentRules->updateBudgetsAfterWithdraw(storedKind, budgets, *header);
     }
 
     /// Its voucher rows, and the vouchers that they leave empty; the header's mark of them is taken off.

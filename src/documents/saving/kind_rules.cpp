@@ -48,4 +48,10 @@ void withdrawByKind(const StoredDocument& stored, int formCode) {
             rules->withdraw(stored);
 }
 
+void afterWithdrawByKind(const StoredDocument& stored, int formCode) {
+    for (const KindRules* rules : kindRulesOf(stored.kind, formCode))
+        if (rules->afterWithdraw)
+            rules->afterWithdraw(stored);
+}
+
 } // namespace kavrel

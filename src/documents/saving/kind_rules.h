@@ -105,6 +105,10 @@ struct KindRules {
     bool postsWhenAsked = false;
     /// Once the document is posted, inside the save.
     std::function<void(const WrittenDocument&, const DocumentInSave&)> afterPosting;
+    /// Of a delete or a cancel, inside the withdraw, once the document's rows and what its links took have gone (or
+    /// its rows are cancelled): what follows from its going elsewhere, such as the states of the purchase requests
+    /// that it took lines of, which `withdraw` noted while its links stood.
+    std::function<void(const StoredDocument&)> afterWithdraw;
 };
 
 /// Adds the rules; a module does so once, as it is loaded. Rules of one kind run in the order registered.
@@ -125,5 +129,8 @@ std::vector<SaveFinding> checkDraft(const DocumentDraft& draft);
 /// The kind's withdraw step on the stored document: its refusals raise `SaveRefused`, and what the stored document did
 /// beside its tables is taken back. The save calls it for a change; a delete or a cancel calls it before the rows go.
 void withdrawByKind(const StoredDocument& stored, int formCode);
+
+/// The kind's `afterWithdraw` step, once a deleted or cancelled document's rows are gone or cancelled.
+void afterWithdrawByKind(const StoredDocument& stored, int formCode);
 
 } // namespace kavrel

@@ -306,11 +306,8 @@ void TfrmFISCLASS::deleteRecord() {
     if (IsStockCheckBlocking() && !stockAllowsDelete())
         throw Abort();
     const int id = documentId();
-    // The budgets that the document counts in, read while it is stored.
-    if (budgetUpdater) {
-        budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, storedLines());
-        budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
-    }
+    // The withdraw works out again the budgets that the document counted in.
+    UpdateBudgetList.clear();
     beforeWithdraw();
     withdrawDocument(
         {.kind = Root.Root, .id = id, .formCode = Tag, .deletesVoucher = std::exchange(voucherGoes_, false)});

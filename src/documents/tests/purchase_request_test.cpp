@@ -1,6 +1,8 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/requests/request_approvals.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
@@ -9,6 +11,7 @@
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QScopeGuard>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -304,6 +307,26 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     expectMessage("Talepde Teklif, Siparişe veya Fatura Alınmış Satırlar Var. Silemezsiniz.");
     requests.remove();
     EXPECT_EQ(count("REQUEST"), 1);
+
+    // Deleted by code, it is refused as its screen refuses it; so is one that a stage has approved.
+    const int id = requests["RECEIPTID"].AsInteger();
+    const auto refusal = [id] {
+        try {
+            withdrawDocument({.kind = 322, .id = id});
+        } catch (const SaveRefused& refused) {
+            return refused.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), "Talepde Teklif, Siparişe veya Fatura Alınmış Satırlar Var. Silemezsiniz. ");
+    db().execute("DELETE FROM REQUESTTRANS");
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE REQUEST SET APPROVE2 = 1");
+    }
+    EXPECT_EQ(refusal(), "Onaylanmış bir Talep silinemez");
+    EXPECT_EQ(count("REQUEST"), 1);
+    EXPECT_EQ(count("REQUESTITEM"), 1);
 }
 
 /// A line taken from a mould line marks it as requested, with a movement under the request's number; a line of a
@@ -490,9 +513,33 @@ TEST_F(PurchaseRequests, ARequestReachedThroughAnOfferFollowsTheApprovalOfTheOrd
     order.change().click("cbOnay");
     EXPECT_FALSE(order.save().editing());
     EXPECT_THAT(rows(states), ElementsAre("9625|9625"));
+
+    // Deleted by code, the order leaves the request to its offer, as the screen's delete does.
+    withdrawDocument({.kind = 203, .id = order["RECEIPTID"].AsInteger(), .formCode = 203});
+    EXPECT_EQ(count("ORDERS"), 0);
+    EXPECT_THAT(rows(states), ElementsAre("9620|9620")) << "the offer is all that the request went into once more";
 }
 
 TEST_F(PurchaseRequests, TheStatesOfTheListedRequestsAreWorkedOutAgainOnRequest) {
+    // The user sees the next period too, where a finally approved request was entered.
+    const int nextPeriod = session().CPeriodId + 1;
+    session().otherPeriods = {nextPeriod};
+    const auto onePeriod = qScopeGuard([] { session().otherPeriods.clear(); });
+    insert("REQUEST", {{"CPERIODID", nextPeriod},
+                       {"RECEIPTID", 90},
+                       {"TRANSTYPE", 322},
+                       {"RECEIPTNO", "322-00090"},
+                       {"TRANSDATE", QDateTime(ServerDate(), {})},
+                       {"STATUS", 2},
+                       {"APPROVE", 1},
+                       {"REQSTATUS", 9610}});
+    insert("REQUESTITEM", {{"CPERIODID", nextPeriod},
+                           {"RECEIPTID", 90},
+                           {"ITEMNO", 1},
+                           {"STOCKID", firm::Pen},
+                           {"QUANTITY", 3},
+                           {"STATUS", 2},
+                           {"REQSTATUS", 9610}});
     auto requests = request({{"KALEM", 10, 6}});
     {
         const DocumentSeeding seeding;
@@ -504,9 +551,10 @@ TEST_F(PurchaseRequests, TheStatesOfTheListedRequestsAreWorkedOutAgainOnRequest)
     }
     answer(Yes).to("Durum 2(REQSTATUS) Alanı Yeniden Kontrol Edilsin mi?");
     requests.chooseFromMenu("DBGDetail", "miSetReqStatus");
-    EXPECT_THAT(rows("SELECT H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID"),
-                ElementsAre("9610|9610"))
-        << "it awaits its final approval";
+    EXPECT_THAT(rows("SELECT H.RECEIPTNO, H.REQSTATUS, I.REQSTATUS FROM REQUEST H JOIN REQUESTITEM I ON I.RECEIPTID = "
+                     "H.RECEIPTID ORDER BY H.RECEIPTNO"),
+                ElementsAre("322-00001|9610|9610", "322-00090|9615|9615"))
+        << "the first awaits its final approval, the one of the next period is in the pool";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/numbers/currency.h"
 #include "core/screens/abort.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/query.h"
 
@@ -75,6 +76,21 @@ std::pair<QString, QString> placeOf(int kind, DataSet* header) {
     if (expenseSlips.contains(kind) && header->has("COUNTRY"))
         country = (*header)["COUNTRY"].AsString();
     return {country, institution};
+}
+
+/// The country and the kind of institution under which a document's lines register their budget items: its delivery
+/// address's, which an income or expense slip of 802 to 806 does not read; where that gives neither, the country that
+/// the header of an income or expense slip names. The slips realise their items under that country alone, so an
+/// address's kind of institution would leave their items unrealised.
+std::pair<QString, QString> itemPlaceOf(int kind, DataSet& header, const DataSet& lines) {
+    static const QList<int> readNoAddress{802, 803, 804, 806};
+    std::pair<QString, QString> place;
+    if (!readNoAddress.contains(kind))
+        place = placeOf(NoDocument, &header);
+    if (place.first.isEmpty() && place.second.isEmpty() && expenseSlips.contains(kind) && lines.has("EXPREVID") &&
+        header.has("COUNTRY"))
+        place.first = header["COUNTRY"].AsString();
+    return place;
 }
 
 /// The realisation of one budget. Amounts are net price times quantity, signed by kind, and count by the line's
@@ -280,9 +296,9 @@ void dnUpdateBudget(int kind, const QStringList& budgets, DataSet* header, bool 
                               : kind == 852                                   ? "PUBLICRECEIPTITEM"
                               : QList<int>{101, 104, 201, 204}.contains(kind) ? "INVOICEITEM"
                                                                               : QString();
+        // Whether a line counts is a mark of the document: a cancelled one keeps its lines, which count no more.
         if (!lines.isEmpty())
-            db().execute("UPDATE " + lines + " SET MULTIPLIER = 0 WHERE RECEIPTID = :ID AND " + CompanyPeriodCond(),
-                         (*header)["RECEIPTID"].value());
+            markDocument(lines, (*header)["RECEIPTID"].AsInteger(), {{"MULTIPLIER", 0}});
     }
     // The place is read for the first budget that it counts in: a document whose lines carry none reads nothing.
     std::optional<std::pair<QString, QString>> place;
@@ -323,7 +339,7 @@ void dnUpdateBudgetImport(int kind, QStringList& budgets, DataSet* lines, bool c
         if (card <= 0)
             continue;
         if (!periodRead) {
-            place = placeOf(kind, header);
+            place = itemPlaceOf(kind, *header, *lines);
             refuseOverlappingPeriods(date);
             period = periodOf(date);
             periodRead = true;

@@ -3,7 +3,10 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_withdraw.h"
+#include "finance/budget/budget_realisation.h"
 #include "finance/budget/request_budgets.h"
+#include "platform/data/query.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/database/announcements.h"
@@ -17,6 +20,7 @@ namespace kavrel {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// A budget of the purchasing department for the year, split over November and December.
 class Budgets : public TradingTest {
@@ -68,6 +72,11 @@ protected:
 TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete) {
     enterBudget();
     EXPECT_THAT(rows("SELECT TOTAL, CURRTOTAL, REMTOTAL FROM BUDGET"), ElementsAre("1000|1000|1000"));
+    // The pen is an item of the budgets, which the supplier's address of no country realises.
+    insert("GLBSPECDEF", {{"ROOT", "VE_STOCK"}, {"ROOTFIELD", "SPECCODE6"}, {"ITEMNO", 1}, {"CODE", "BÜTÇE"}});
+    db().execute("UPDATE STOCK SET SPECCODE6 = 'BÜTÇE' WHERE STOCKID = :ID", firm::Pen);
+    insert("GLBADDRESS", {{"CARDID", firm::Supplier}, {"GLBADDRESSID", 40}});
+    const auto items = [] { return rows("SELECT STOCKID, QUANTITYACTUAL, TOTALACTUAL FROM BUDGETITEM"); };
 
     auto invoice = draft(201, "320.001", {}, {{"TRANSDATE", day(12, 1)}});
     invoice.grid("DBGDetail").column("BUDGETNO").Visible = true; // the user shows the column of the budgets
@@ -75,6 +84,7 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     EXPECT_FALSE(invoice.save().editing());
     EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|60"));
+    EXPECT_THAT(items(), ElementsAre("41|10|60"));
 
     invoice.change();
     invoice.clickCell("DBGDetail", 0, "QUANTITY").type("20\t");
@@ -85,6 +95,18 @@ TEST_F(Budgets, TheRealisationIsTheSumOfTheDocumentsAfterEverySaveEditAndDelete)
     invoice.remove();
     EXPECT_THAT(figures(), ElementsAre("0|0|1000|0")) << "a deleted invoice takes its amounts out";
     EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+    EXPECT_THAT(items(), IsEmpty()) << "an item that nothing realises any more goes";
+
+    // Deleted by code, the same invoice leaves the budget as the screen's delete leaves it.
+    invoice.add().enter({{"ACTNO", "320.001"}, {"TRANSDATE", day(12, 1)}});
+    enterLine(invoice, {"KALEM", 10, 6, {{"BUDGETNO", "B1"}}});
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_THAT(figures(), ElementsAre("60|0|940|60"));
+    EXPECT_THAT(items(), ElementsAre("41|10|60"));
+    withdrawDocument({.kind = 201, .id = invoice["RECEIPTID"].AsInteger(), .formCode = 201});
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
+    EXPECT_THAT(byPeriod(), ElementsAre("611|400|0", "612|600|0"));
+    EXPECT_THAT(items(), IsEmpty());
 }
 
 TEST_F(Budgets, AnOrderLineMovedToAnotherBudgetGivesTheFirstWhatItHeld) {
@@ -278,6 +300,36 @@ TEST_F(Budgets, ThePeriodsOverADocumentsDateAreCountedOnceUntilAnotherWorkstatio
     EXPECT_EQ(count("INVOICE"), 2);
 }
 
+/// An income slip of an account registers its expense items under the country that its header names, whatever the
+/// account's delivery address says, since its lines realise them under that country alone.
+TEST_F(Budgets, AnIncomeSlipsItemIsRegisteredAndRealisedUnderTheCountryOfItsHeader) {
+    enterBudget();
+    const Value budget = db().scalar("SELECT BUDGETID FROM BUDGET");
+    db().execute("UPDATE EXPREV SET SPECCODE2 = 'BÜTÇE' WHERE EXPREVID = :ID", firm::Rent);
+    insert("GLBADDRESS",
+           {{"CARDID", firm::Supplier}, {"GLBADDRESSID", 40}, {"COUNTRY", "Almanya"}, {"SPECCODE1", "K1"}});
+    insert("EXPREVRECEIPT", {{"RECEIPTID", 70},
+                             {"TRANSTYPE", 802},
+                             {"TRANSDATE", QDateTime(QDate(ServerDate().year(), 12, 1), {})},
+                             {"STATUS", 2},
+                             {"ACTID", firm::Supplier},
+                             {"DELIVERYADDRESSID", 40},
+                             {"COUNTRY", "Almanya"}});
+    insert("EXPREVRECEIPTITEM", {{"RECEIPTID", 70},
+                                 {"ITEMNO", 1},
+                                 {"EXPREVID", firm::Rent},
+                                 {"BUDGETID", budget},
+                                 {"QUANTITY", 1},
+                                 {"NETPRICE", 100},
+                                 {"MULTIPLIER", 1}});
+    TupQuery header("SELECT * FROM EXPREVRECEIPT"), lines("SELECT * FROM EXPREVRECEIPTITEM");
+    QStringList budgets;
+    dnUpdateBudgetImport(802, budgets, &lines, true, &header);
+    dnUpdateBudget(802, budgets, &header, false);
+    EXPECT_THAT(rows("SELECT EXPREVID, COUNTRY, ISNULL(SPECCODE1, ''), TOTALACTUAL FROM BUDGETITEM"),
+                ElementsAre("91|Almanya||100"));
+}
+
 TEST_F(Budgets, AGeneralVoucherRealisesWhatItsLinesBookOnABudget) {
     enterBudget();
     CardDriver slip = openCard("frmGenelFis", 852);
@@ -333,6 +385,10 @@ TEST_F(Budgets, ARequestIsCheckedAgainstWhatRemainsOfItsBudgetWhichItHoldsUntilI
     EXPECT_THAT(budget.rows("grdBudgetReserved", {"TIP", "RECEIPTNO", "TOTAL"}),
                 ElementsAre("Talep|322-00002|1.050,00"));
     budget.click("Dönem Bilgileri").screenshot("budget_periods");
+
+    // Deleted by code, the other request gives back what it held, as the screen's delete does.
+    withdrawDocument({.kind = 322, .id = db().scalar("SELECT RECEIPTID FROM REQUEST").toInt(), .formCode = 322});
+    EXPECT_THAT(figures(), ElementsAre("0|0|1000|0"));
 }
 
 TEST_F(Budgets, TheScreenKeepsItsAmountsAndTargetsInStepAndRefusesWhatIsUsed) {

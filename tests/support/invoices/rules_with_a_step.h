@@ -60,6 +60,12 @@ public:
         at(Posting);
     }
     void updateBudgets(const WrittenDocument& document) override { rules.updateBudgets(document); }
+    QStringList leaveBudgets(int kind, TupQuery& header, DataSet& lines) override {
+        return rules.leaveBudgets(kind, header, lines);
+    }
+    void updateBudgetsAfterWithdraw(int kind, const QStringList& budgets, TupQuery& header) override {
+        rules.updateBudgetsAfterWithdraw(kind, budgets, header);
+    }
     void writeBonusPoints(const WrittenDocument& document) override { rules.writeBonusPoints(document); }
     void reattachClosings(int kind, int id) override { rules.reattachClosings(kind, id); }
     void runTableProcedure(const QString& table, const DataSet& header) override {
