@@ -225,8 +225,6 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 /// it was saved, and its sources as they were.
 TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     const SameDocument& document = GetParam();
-    if (document.kind == kind::PurchaseDispatch && document.sources)
-        GTEST_SKIP() << "the withdraw does not yet settle the state of the request that the dispatch took lines of";
     const KeptPrices prices;
     prepareFor(document);
     const QStringList before = savedDocumentRows();
