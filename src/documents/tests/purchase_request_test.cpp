@@ -3,6 +3,7 @@
 #include "documents/requests/request_approvals.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "platform/data/document_writes.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
 #include "tests/support/books/small_firm.h"
@@ -377,6 +378,23 @@ TEST_F(PurchaseRequests, TheLinesOfMouldsAndProductionOrdersKeepTheirSourcesInSt
     requests.remove();
     EXPECT_EQ(count("REQUEST"), 0);
     EXPECT_THAT(requested(), ElementsAre("47")) << "what the request still asked is given back";
+}
+
+/// Whether documents are attached is noted on the stored request once their window closes: a mark of the request,
+/// which the guard of its tables lets by.
+TEST_F(PurchaseRequests, TheDocumentsButtonNotesWhetherDocumentsAreAttached) {
+    auto requests = request({{"KALEM", 10, 6}});
+    const Value id = requests["RECEIPTID"].value();
+    guardDocumentWrites(true);
+    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
+    const auto attached = [&] {
+        whenShown("TfrmDocuments", [](CardDriver window) { window.click("BTNKapat"); });
+        requests.command("Documents");
+        return rows("SELECT CAST(AVAILLINKDOC AS INT) FROM REQUEST");
+    };
+    EXPECT_THAT(attached(), ElementsAre("0"));
+    insert("DOCUMENTS", {{"ROOT", "VE_REQUEST"}, {"ROOTID", id}, {"ITEMNO", 1}, {"DESCRIPTION", "Teklif"}});
+    EXPECT_THAT(attached(), ElementsAre("1"));
 }
 
 TEST_F(PurchaseRequests, AStockExitTakesTheOpenLinesOfMaterialRequests) {
