@@ -234,6 +234,14 @@ TEST_F(InstalmentSale, UnderTheSwitchASaleStaysOutOfTheInvoicesAndMovesStockOnly
     sale.save();
     EXPECT_EQ(onHand("KALEM", firm::MainDepot), 90);
     EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 10);
+
+    // Deleted, it takes its plan, papers and movements out of its own tables too.
+    answer(Yes).to("Silmek");
+    sale.remove();
+    EXPECT_EQ(count("PARTYSALES") + count("PARTYSALESITEM") + count("INVOICEPAYMENT") + count("INVOICEPAYMENTCS") +
+                  count("CS") + count("CSTRANS") + count("ACTTRANS") + count("STOCKTRANS", "ROOT = 112"),
+              0);
+    EXPECT_EQ(onHand("KALEM", firm::MainDepot), 100);
 }
 
 TEST_F(InstalmentSale, SavingAgainMakesThePapersAnewAndDeletingTakesThemAway) {
