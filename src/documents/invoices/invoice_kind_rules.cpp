@@ -11,7 +11,6 @@
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/links/source_links.h"
-#include "documents/saving/document_marks.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
@@ -120,10 +119,6 @@ const KindRulesRegistration invoicesAndReturns{{
         [](const StoredDocument& stored) {
             if (spentOrEarnedPoints(stored))
                 DeleteDocBonusTrans(stored.header["ACTID"].toInt(), stored.kind, stored.id);
-            // A cancelled invoice's lines count in no budget any more.
-            if (stored.why == Withdrawal::Cancel && (stored.kind == SalesInvoice || stored.kind == PurchaseInvoice ||
-                                                     stored.kind == SalesReturn || stored.kind == PurchaseReturn))
-                markDocument("INVOICEITEM", stored.id, {{"MULTIPLIER", 0}});
         },
     .afterPosting =
         [](const WrittenDocument& written, const DocumentInSave& document) {
