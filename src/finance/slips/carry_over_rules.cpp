@@ -2,9 +2,11 @@
 // movement of its card.
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
+#include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/debit_credit_lines.h"
+#include "platform/data/dataset.h"
 #include "posting/engine/movement_types.h"
 
 #include <map>
@@ -19,7 +21,13 @@ const std::map<int, QString> ledgerOf{{AccountCarryOver, "ACT"}, {612, "BANK"}, 
 
 const KindRulesRegistration carryOvers{{
     .kinds = {AccountCarryOver, 612, 711, 887},
-    .complete = [](const DocumentInSave& slip) { slip.header["TRANSTYPE"] = slip.draft.kind; },
+    // The header sums its lines, as a draft by code may bring them changed.
+    .complete =
+        [](const DocumentInSave& slip) {
+            slip.header["TRANSTYPE"] = slip.draft.kind;
+            slip.header["DEBITSUM"] = RoundTo(slip.lines.sum("DEBIT"), -2);
+            slip.header["CREDITSUM"] = RoundTo(slip.lines.sum("CREDIT"), -2);
+        },
     // An account's carry-over without a document number is known by its own, but in an e-ledger's books.
     .beforeHeader =
         [](const DocumentInSave& slip) {

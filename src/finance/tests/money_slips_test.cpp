@@ -151,6 +151,28 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
     }
 }
 
+// A carry-over loaded again by code, changed and saved, moves its card as the one changed on its screen.
+TEST_F(MoneySlips, EachCarryOverIsChangedByCodeFromItsStoredDraft) {
+    const struct {
+        const char* form;
+        int code;
+        QString card, number;
+    } ledgers[] = {{"frmCariDevir", 415, "ACT", "120.001"},
+                   {"frmBankaDevir", 612, "BANK", "102.001"},
+                   {"frmKasaDevir", 711, "CASH", "100.001"},
+                   {"frmPersonelDevir", 887, "WORKER", "335.001"}};
+    for (const auto& [form, code, card, number] : ledgers) {
+        SCOPED_TRACE(form);
+        CardDriver slip = openCard(form, code).add().addLine({{card + "NO", number}, {"DEBIT", "100"}}).save();
+        DocumentDraft change = loadDraft(code, idOf(slip));
+        change.lines[0]["DEBIT"] = 120;
+        change.lines[0]["CURRDEBIT"] = 120;
+        saveDocument(change);
+        EXPECT_EQ(balanceOf(number), 120);
+        EXPECT_THAT(rows("SELECT DEBITSUM FROM " + card + "PASS"), ElementsAre("120.00"));
+    }
+}
+
 TEST_F(MoneySlips, ACarryOverThatCannotBePostedIsToldAndStaysAsTyped) {
     db().execute("CREATE TRIGGER REFUSE ON CASHTRANS AFTER INSERT AS RAISERROR('Kasa kapalı', 16, 1)");
     CardDriver slip = openCard("frmKasaDevir", 711).add().addLine({{"CASHNO", "100.001"}, {"DEBIT", "250"}});
