@@ -48,13 +48,6 @@ constexpr MovementSlipKind ownNoteMoves{
     516,    "Firma Senet Hareket Bordrosu", 514, 2600, 2699, "CSTRANSTYPECSO", "CSIDCSO", "LASTPOSITIONCSO", "SENET",
     "Senet"};
 
-/// The kind of bank account that holds the papers a bank has to collect: its ledger account is one of received
-/// cheques or notes, and it belongs to the deposit account that the collections go into.
-constexpr int CollectionAccount = 1406;
-
-bool sendsForCollection(int kind) { return kind == ChequeSentForCollection || kind == NoteSentForCollection; }
-bool collectsAtBank(int kind) { return kind == ChequeCollectedByBank || kind == NoteCollectedByBank; }
-
 bool askedWhenNotDue(int kind) {
     for (const int collecting : {2303, 2304, 2400, 2401, 2503, 2504, 2601})
         if (kind == collecting)
@@ -168,43 +161,18 @@ private:
     }
 
     /// A paper sent for collection is still a paper until the bank has collected it: it goes to the bank's account
-    /// of papers in collection, not to the deposit account that the header may name. Its collection brings the money
-    /// from there into the deposit account that the account of papers belongs to.
+    /// of papers in collection, not to the deposit account that the header may name.
     void takeTheBankThatHoldsThePapers() {
-        const int bank = qryMaster["BANKID"].AsInteger();
-        if (bank <= 0 || !(sendsForCollection(movementKind()) || collectsAtBank(movementKind())))
-            return;
-        const TupQuery card("SELECT BILLTYPE, PARENTBILLID FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID",
-                            bank);
-        if (card.IsEmpty())
-            return;
-        const bool holdsPapers = card["BILLTYPE"].AsInteger() == CollectionAccount;
-        int taken = bank;
-        if (sendsForCollection(movementKind()) && !holdsPapers)
-            taken = db().scalar("SELECT MIN(BANKID) FROM BANK WHERE" + CompanyCond() +
-                                    " AND BILLTYPE = :KIND AND PARENTBILLID = :ID AND ISNULL(STATUS, 2) <> 3",
-                                CollectionAccount, bank)
-                        .toInt();
-        else if (collectsAtBank(movementKind()) && holdsPapers)
-            taken = card["PARENTBILLID"].AsInteger();
-        if (taken > 0 && taken != bank)
+        const int bank = qryMaster["BANKID"].AsInteger(), taken = bankThatHoldsThePapers(movementKind(), bank);
+        if (taken != bank)
             qryMaster["BANKID"] = taken;
     }
 
     void refuseBankThatCannotHoldThePapers() {
-        if (!(sendsForCollection(movementKind()) || collectsAtBank(movementKind())))
-            return;
         takeTheBankThatHoldsThePapers();
-        const bool holdsPapers =
-            db().scalar("SELECT BILLTYPE FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID", qryMaster["BANKID"])
-                .toInt() == CollectionAccount;
-        if (sendsForCollection(movementKind()) && !holdsPapers)
-            refuseAt(qryMaster["BANKID"], "Tahsile gönderilen " + KartName.toLower() +
-                                              " bankanın Tahsildeki Çek/Senet Hesabına gider. Bu banka hesabına "
-                                              "bağlı bir Tahsildeki Çek/Senet Hesabı tanımlayınız.");
-        if (collectsAtBank(movementKind()) && holdsPapers)
-            refuseAt(qryMaster["BANKID"], "Tahsilatın gireceği banka hesabını seçiniz: Tahsildeki Çek/Senet "
-                                          "Hesabının bağlı olduğu banka hesabı tanımlı değil.");
+        if (const QString why = whyBankCannotHoldThePapers(movementKind(), qryMaster["BANKID"].AsInteger(), KartName);
+            !why.isEmpty())
+            refuseAt(qryMaster["BANKID"], why);
     }
 
     void qryMasterAfterInsert() override {

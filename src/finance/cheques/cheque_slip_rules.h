@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
 /// What the slips of cheques and notes share with their kinds' rules (entry_rules.cpp, movement_rules.cpp): the kinds
 /// of slip that bring papers in from customers or give the company's own out, the sums of their lines, and how a slip
 /// is described for its posting.
@@ -36,6 +41,26 @@ const EntryKind* entryKindOf(int root);
 
 /// Whether the paper has moved on from the slip that brought it: its history holds more than its first row.
 bool hasMoved(int chequeId);
+
+/// Why the draft of an entry slip may not drop or change the papers that have moved on since it stored them, unless
+/// the user may change those: "... Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!"; empty when it may. `carried` holds the
+/// CSID, CSNO, TOTAL, CURRTOTAL and DUEDATE of each line that the slip is to hold.
+struct CarriedPaper {
+    int cheque = 0;
+    QString number;
+    double total = 0, currencyTotal = 0;
+    QDateTime due;
+};
+QString whyEntryMayNotLeaveMovedPapers(const EntryKind& kind, int id, const std::vector<CarriedPaper>& carried);
+
+/// The bank account that a movement of the kind takes the papers to or from when the header names `bank`: a paper sent
+/// for collection goes to the bank's account of papers in collection, and its collection brings the money from there
+/// into the deposit account that the account of papers belongs to. Another kind, or a bank without such an account,
+/// keeps `bank`.
+int bankThatHoldsThePapers(int movementKind, int bank);
+/// Why the bank that the movement of the kind takes for `bank` cannot take its papers ("ÇEK" or "SENET" in `word`);
+/// empty when it can, or when the kind goes to no bank.
+QString whyBankCannotHoldThePapers(int movementKind, int bank, const QString& word);
 
 /// How the amount-weighted days of the lines become the average due date: entry slips count the whole days, movement
 /// slips round them, halves to even.

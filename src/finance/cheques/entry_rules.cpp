@@ -16,6 +16,7 @@
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "finance/cheques/cheque_slip_rules.h"
+#include "finance/cheques/sequential_entry.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "posting/engine/posting_engine.h"
@@ -36,6 +37,27 @@ const EntryKind* entryKindOf(int root) {
 bool hasMoved(int chequeId) {
     return chequeId > 0 &&
            db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() + " AND CSID = :ID", chequeId).toInt() >= 2;
+}
+
+QString whyEntryMayNotLeaveMovedPapers(const EntryKind& kind, int id, const std::vector<CarriedPaper>& carried) {
+    if (id <= 0 || session().glbCSAccess)
+        return {};
+    const TupQuery stored("SELECT CSID, CSNO, TOTAL, CURRTOTAL, DUEDATE FROM CS WHERE" + CompanyCond() +
+                              " AND ROOT = :ROOT AND ROOTID = :ID ORDER BY ROOTRECEIPTITEMNO",
+                          kind.root, id);
+    for (const DataRow card : stored.rows()) {
+        const int cheque = card["CSID"].AsInteger();
+        if (!hasMoved(cheque))
+            continue;
+        const auto line = std::ranges::find(carried, cheque, &CarriedPaper::cheque);
+        const bool kept = line != carried.end() && line->number.trimmed() == card["CSNO"].AsString().trimmed() &&
+                          RoundTo(line->total, -2) == RoundTo(card["TOTAL"].AsFloat(), -2) &&
+                          RoundTo(line->currencyTotal, -2) == RoundTo(card["CURRTOTAL"].AsFloat(), -2) &&
+                          line->due.date() == card["DUEDATE"].AsDateTime().date();
+        if (!kept)
+            return QString("%1 Nolu %2 Hareket Görmüş Değiştiremezsiniz!").arg(card["CSNO"].AsString(), kind.word);
+    }
+    return {};
 }
 
 void sumChequeLines(DataSet& header, const DataSet& lines, AverageDays averageDays) {
@@ -88,14 +110,65 @@ bool ownsCard(int root, int id, const DataSet& line) {
                    .toInt() == 1;
 }
 
+/// The cheque books that the lines of an own-cheque slip name. A line of a book that brings no number takes the one
+/// after the book's last, and one that brings no printed serial the book's next leaf with its bank, as its screen fills
+/// a line when the book is chosen; the book keeps the leaf at once.
+class ChequeBooks {
+public:
+    void takeLeaf(int book, DataSet& line) {
+        auto found = books_.find(book);
+        if (found == books_.end()) {
+            const TupQuery stored("SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM "
+                                  "VE_CSBOOK WHERE" +
+                                      CompanyCond() + " AND CSBOOKID = :ID",
+                                  book);
+            if (stored.IsEmpty())
+                return;
+            found = books_.emplace(book, Record::of(stored)).first;
+        }
+        Record& leaf = found->second;
+        if (line["CSNO"].AsString().trimmed().isEmpty()) {
+            leaf["CSBOOKNO"] = incrementedNumber(leaf["CSBOOKNO"].toString().trimmed());
+            line["CSNO"] = leaf["CSBOOKNO"];
+        }
+        if (line["BANKCHEQUENO"].AsString().trimmed().isEmpty()) {
+            leaf["BANKCHEQUENO"] = nextSerialNumber(leaf["BANKCHEQUENO"].toString().trimmed());
+            line["BANKCHEQUENO"] = leaf["BANKCHEQUENO"];
+            db().execute("UPDATE CSBOOK SET BANKCHEQUENO = :SERIAL WHERE" + CompanyCond() + " AND CSBOOKID = :ID",
+                         leaf["BANKCHEQUENO"], book);
+            for (const char* column : {"BANKNAME", "BANKBRANCH", "BANKCITY", "BANKBILLNO"})
+                if (line[column].AsString().trimmed().isEmpty())
+                    line[column] = leaf[column];
+        }
+    }
+
+private:
+    std::map<int, Record> books_;
+};
+
+/// Each book keeps the number of the last line that it gave, as each line posted on the screen leaves it.
+void keepLastNumbers(DataSet& lines) {
+    if (!lines.has("CSBOOKID"))
+        return;
+    std::map<int, QString> last;
+    for (const DataRow line : lines.rows())
+        if (const int book = line["CSBOOKID"].AsInteger(); book > 0 && !line["CSNO"].AsString().trimmed().isEmpty())
+            last[book] = line["CSNO"].AsString();
+    for (const auto& [book, number] : last)
+        db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID", number, book);
+}
+
 /// Each line names its paper by number and key before the lines are written: a paper without a number takes the
 /// next of its kind, one new to the slip a key of its own. The header sums the lines.
 void completeEntry(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
     DataSet &header = document.header, &lines = document.lines;
     const int id = header["RECEIPTID"].AsInteger();
+    ChequeBooks books;
     lines.forEach([&] {
         lines.Edit();
+        if (const int book = lines.has("CSBOOKID") ? lines["CSBOOKID"].AsInteger() : 0; book > 0)
+            books.takeLeaf(book, lines);
         if (lines["CSNO"].AsString().trimmed().isEmpty())
             lines["CSNO"] = KartNoDuzenle("CSNO_" + QString::number(kind.cardKind));
         if (!ownsCard(kind.root, id, lines))
@@ -117,6 +190,12 @@ void checkEntry(const DocumentDraft& draft, std::vector<SaveFinding>& findings) 
             findings.push_back({.text = (number.isEmpty() ? QString(kind.word) : number + " Nolu " + kind.word) +
                                         ": Tutar sıfırdan büyük olmalıdır."});
         }
+    std::vector<CarriedPaper> carried;
+    for (const Record& line : draft.lines)
+        carried.push_back({line["CSID"].toInt(), line["CSNO"].toString(), line["TOTAL"].toDouble(),
+                           line["CURRTOTAL"].toDouble(), line["DUEDATE"].toDateTime()});
+    if (const QString why = whyEntryMayNotLeaveMovedPapers(kind, draft.id, carried); !why.isEmpty())
+        findings.push_back({.text = why});
 }
 
 /// The header's name of the account, or its card's.
@@ -155,8 +234,11 @@ void writeCards(const WrittenDocument& written, const DocumentInSave& document) 
     const EntryKind& kind = kindOf(written.kind);
     DataSet &header = written.header, &lines = written.lines;
     QStringList taken, carried{"0"};
+    std::vector<CarriedPaper> papers;
     for (const DataRow line : lines.rows()) {
         carried << QString::number(line["CSID"].AsInteger());
+        papers.push_back({line["CSID"].AsInteger(), line["CSNO"].AsString(), line["TOTAL"].AsFloat(),
+                          line["CURRTOTAL"].AsFloat(), line["DUEDATE"].AsDateTime()});
         if (db().scalar("SELECT COUNT(*) FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", line["CSID"].AsInteger())
                 .toInt() > 0)
             continue;
@@ -167,6 +249,9 @@ void writeCards(const WrittenDocument& written, const DocumentInSave& document) 
     }
     if (!taken.isEmpty())
         throw SaveRefused(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
+    // Another workstation may have moved a paper on since the draft was checked.
+    if (const QString why = whyEntryMayNotLeaveMovedPapers(kind, written.id, papers); !why.isEmpty())
+        throw SaveRefused(why);
     if (document.draft.id > 0) {
         db().execute("DELETE FROM CS WHERE" + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID AND CSID NOT IN (" +
                          carried.join(",") + ")",
@@ -199,6 +284,7 @@ void writeCards(const WrittenDocument& written, const DocumentInSave& document) 
         card.Post();
         remind(kind, header, lines);
     });
+    keepLastNumbers(lines);
 }
 
 /// The first row of each paper's history; the posting has taken the former ones away.

@@ -25,6 +25,52 @@ namespace {
 
 using namespace movement_kind;
 
+/// The kind of bank account that holds the papers a bank has to collect: its ledger account is one of received
+/// cheques or notes, and it belongs to the deposit account that the collections go into.
+constexpr int CollectionAccount = 1406;
+
+bool sendsForCollection(int kind) { return kind == ChequeSentForCollection || kind == NoteSentForCollection; }
+bool collectsAtBank(int kind) { return kind == ChequeCollectedByBank || kind == NoteCollectedByBank; }
+
+bool holdsPapers(int bank) {
+    return db().scalar("SELECT BILLTYPE FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID", bank).toInt() ==
+           CollectionAccount;
+}
+
+} // namespace
+
+int bankThatHoldsThePapers(int movementKind, int bank) {
+    if (bank <= 0 || !(sendsForCollection(movementKind) || collectsAtBank(movementKind)))
+        return bank;
+    const TupQuery card("SELECT BILLTYPE, PARENTBILLID FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID", bank);
+    if (card.IsEmpty())
+        return bank;
+    const bool ofPapers = card["BILLTYPE"].AsInteger() == CollectionAccount;
+    int taken = bank;
+    if (sendsForCollection(movementKind) && !ofPapers)
+        taken = db().scalar("SELECT MIN(BANKID) FROM BANK WHERE" + CompanyCond() +
+                                " AND BILLTYPE = :KIND AND PARENTBILLID = :ID AND ISNULL(STATUS, 2) <> 3",
+                            CollectionAccount, bank)
+                    .toInt();
+    else if (collectsAtBank(movementKind) && ofPapers)
+        taken = card["PARENTBILLID"].AsInteger();
+    return taken > 0 ? taken : bank;
+}
+
+QString whyBankCannotHoldThePapers(int movementKind, int bank, const QString& word) {
+    const int taken = bankThatHoldsThePapers(movementKind, bank);
+    if (sendsForCollection(movementKind) && !holdsPapers(taken))
+        return "Tahsile gönderilen " + word.toLower() +
+               " bankanın Tahsildeki Çek/Senet Hesabına gider. Bu banka hesabına bağlı bir Tahsildeki Çek/Senet "
+               "Hesabı tanımlayınız.";
+    if (collectsAtBank(movementKind) && holdsPapers(taken))
+        return "Tahsilatın gireceği banka hesabını seçiniz: Tahsildeki Çek/Senet Hesabının bağlı olduğu banka hesabı "
+               "tanımlı değil.";
+    return {};
+}
+
+namespace {
+
 /// A movement's share of a paper's plan: paid in (1), taken back (-1), or none.
 int movementPaymentSign(int kind) {
     for (const int paying : {2300, 2303, 2304, 2400, 2401, 2500, 2503, 2504, 2601, 2605})
@@ -97,6 +143,8 @@ struct StoredSlip {
                 id) {}
 };
 
+QString whyChangeMayNotDropPapers(const DocumentDraft& draft);
+
 /// Refuses what the slip may not hold, before anything is locked.
 void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     const int kind = draft.header["TRANSTYPE"].toInt();
@@ -112,6 +160,11 @@ void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& finding
     for (const auto& [column, asked, message] : cards)
         if (asked && draft.header[column].toInt() < 1)
             findings.push_back({.text = message});
+    if (const int bank = draft.header["BANKID"].toInt(); rule.BANKVISIBLE && bank > 0)
+        if (const QString why = whyBankCannotHoldThePapers(kind, bank, wordOf(draft.kind)); !why.isEmpty())
+            findings.push_back({.text = why});
+    if (const QString why = whyChangeMayNotDropPapers(draft); !why.isEmpty())
+        findings.push_back({.text = why});
     for (const Record& line : draft.lines)
         if (line["CSID"].toInt() <= 0)
             findings.push_back({.text = "Çek/Senet Seçiniz"});
@@ -130,9 +183,14 @@ QString numberMovement(const QString&, const DocumentInSave& slip) {
                                         .transType = slip.draft.kind});
 }
 
-/// The header sums its lines, each due when its paper is: lines read from their table, as a draft of code has them,
-/// take the due date from the paper's card.
+/// The papers go to the bank that holds them for collection. The header sums its lines, each due when its paper is:
+/// lines read from their table, as a draft of code has them, take the due date from the paper's card.
 void completeMovement(const DocumentInSave& document) {
+    if (DataSet& header = document.header; header.has("BANKID"))
+        if (const int bank = header["BANKID"].AsInteger(),
+            taken = bankThatHoldsThePapers(header["TRANSTYPE"].AsInteger(), bank);
+            taken != bank)
+            header["BANKID"] = taken;
     if (document.lines.has("DUEDATE"))
         return sumChequeLines(document.header, document.lines, AverageDays::HalvesToEven);
     TupMemoryData dues({{"TOTAL", ftFloat}, {"DUEDATE", ftDateTime}});
@@ -222,28 +280,57 @@ void postMovement(const TRootRecord& document, const DocumentInSave&) {
 
 /// The paper of the stored line has moved on since this slip moved it: it stands elsewhere than the slip put it, but
 /// for a note paid in part, which stands where it stood before until it is paid in full.
-bool movedOn(const StoredDocument& stored, const DataSet& header, const DataRow& line, const TCSTRANSTYPE& rule) {
+bool movedOn(int root, int id, const DataSet& header, const DataRow& line, const TCSTRANSTYPE& rule) {
     const int cheque = line["CSID"].AsInteger();
     const TupQuery card("SELECT LASTPOSITION, CURRTOTAL FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", cheque);
     int expected = rule.LastPosition;
     const double full = RoundTo(card["CURRTOTAL"].AsFloat() * line["CURREXC"].AsFloat(), -2);
     const bool partial =
-        stored.header["TRANSTYPE"].toInt() == NoteCollectedInCash && full != RoundTo(line["TOTAL"].AsFloat(), -2);
+        header["TRANSTYPE"].AsInteger() == NoteCollectedInCash && full != RoundTo(line["TOTAL"].AsFloat(), -2);
     if (partial && MovementPostings::partialPayments(cheque) < full)
-        expected = lastPlaceOf(header, stored.kind, cheque, "POZİSYON", ExcludedDocument{stored.kind, stored.id});
+        expected = lastPlaceOf(header, root, cheque, "POZİSYON", ExcludedDocument{root, id});
     const int now = card["LASTPOSITION"].AsInteger();
     return now > 0 && now != expected;
 }
 
 /// A later slip of this kind has moved the paper of the stored line.
-bool movedByLaterSlip(const StoredDocument& stored, const DataRow& line) {
+bool movedByLaterSlip(int root, int id, const DataRow& line) {
     const sql::Result slips = db().select("SELECT ROOTID FROM CSTRANS WHERE" + CompanyCond() +
                                               " AND CSID = :ID AND ROOT = :ROOT ORDER BY ROOTID",
-                                          line["CSID"].AsInteger(), stored.kind);
+                                          line["CSID"].AsInteger(), root);
     for (size_t row = 0; row < slips.rows.size(); ++row)
-        if (slips.rows[row][0].toInt() == stored.id)
-            return row + 1 < slips.rows.size() && slips.rows[row + 1][0].toInt() != stored.id;
+        if (slips.rows[row][0].toInt() == id)
+            return row + 1 < slips.rows.size() && slips.rows[row + 1][0].toInt() != id;
     return false;
+}
+
+/// Why the stored slip may not let go of the paper of its line: it has moved on since (unless the user may change
+/// that), or a later slip of its kind has moved it; empty when it may.
+QString whyPaperStays(int root, int id, const DataSet& header, const DataRow& line, const TCSTRANSTYPE& rule) {
+    if ((!session().glbCSAccess && movedOn(root, id, header, line, rule)) || movedByLaterSlip(root, id, line))
+        return QString("%1 Nolu %2 Hareket Görmüş Bordroyu Silemezsiniz!")
+            .arg(db().scalar("SELECT CSNO FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", line["CSID"].AsInteger())
+                     .toString(),
+                 wordOf(root));
+    return {};
+}
+
+/// Of a change: why the draft may not drop a paper of the stored slip; empty when it may drop them all.
+QString whyChangeMayNotDropPapers(const DocumentDraft& draft) {
+    if (draft.id <= 0)
+        return {};
+    const StoredSlip slip(draft.id);
+    if (slip.header.IsEmpty())
+        return {};
+    std::set<int> carried;
+    for (const Record& line : draft.lines)
+        carried.insert(line["CSID"].toInt());
+    const TCSTRANSTYPE rule = chequeRuleOf(slip.header["TRANSTYPE"].AsInteger());
+    for (const DataRow line : slip.lines.rows())
+        if (!carried.contains(line["CSID"].AsInteger()))
+            if (const QString why = whyPaperStays(draft.kind, draft.id, slip.header, line, rule); !why.isEmpty())
+                return why;
+    return {};
 }
 
 /// A slip is deleted only while none of its papers has moved on since (unless the user may change those) and no later
@@ -254,12 +341,8 @@ void withdrawMovement(const StoredDocument& stored) {
     const TCSTRANSTYPE rule = chequeRuleOf(stored.header["TRANSTYPE"].toInt());
     const StoredSlip slip(stored.id);
     for (const DataRow line : stored.lines.rows())
-        if ((!session().glbCSAccess && movedOn(stored, slip.header, line, rule)) || movedByLaterSlip(stored, line))
-            throw SaveRefused(QString("%1 Nolu %2 Hareket Görmüş Bordroyu Silemezsiniz!")
-                                  .arg(db().scalar("SELECT CSNO FROM CS WHERE" + CompanyCond() + " AND CSID = :ID",
-                                                   line["CSID"].AsInteger())
-                                           .toString(),
-                                       wordOf(stored.kind)));
+        if (const QString why = whyPaperStays(stored.kind, stored.id, slip.header, line, rule); !why.isEmpty())
+            throw SaveRefused(why);
     // The lines may be gone already; the history knows the slip's papers.
     const std::set<int> cards = papersOfSlip(stored.kind, stored.id);
     removePlanPayments(stored.kind, stored.id);

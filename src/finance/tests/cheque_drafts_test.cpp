@@ -1,6 +1,7 @@
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/event.h"
 #include "platform/ui/screen.h"
@@ -20,6 +21,28 @@ protected:
     static QStringList historyOf(const QString& number) {
         return rows("SELECT ITEMNO, ROOT FROM CSTRANS WHERE CSID = " + QString::number(paperNumbered(number)) +
                     " ORDER BY ITEMNO");
+    }
+    static QString refusalOf(DocumentDraft draft) {
+        try {
+            saveDocument(draft);
+        } catch (const SaveRefused& refusal) {
+            return refusal.message();
+        }
+        return "saved";
+    }
+    static DocumentDraft movementOf(int kind, const Record& header, const QStringList& papers) {
+        const QDateTime today(QDate::currentDate(), QTime());
+        DocumentDraft movement{.kind = 504, .origin = DraftOrigin::Import};
+        movement.header = {
+            {"TRANSDATE", today}, {"TRANSTYPE", kind}, {"CURRCODE", "TL"}, {"CURREXC", 1}, {"CURRDATE", today}};
+        for (const auto& [column, value] : header.columns())
+            movement.header[column] = value;
+        for (const QString& paper : papers)
+            movement.lines.push_back({{"CSID", paperNumbered(paper)},
+                                      {"TOTAL", db().scalar("SELECT TOTAL FROM CS WHERE CSNO = :NO", paper)},
+                                      {"CURREXC", 1},
+                                      {"CURRDATE", today}});
+        return movement;
     }
     /// The payments of the papers' plans, by the number of the paper that each plan is of.
     static QStringList planPayments() {
@@ -107,6 +130,88 @@ TEST_F(ChequeDrafts, AnEndorsementWrittenByCodeKeepsThePaymentOfItsPapersPlan) {
     EXPECT_THAT(historyOf("MC-1"), testing::ElementsAre("1|503", "2|504"));
     EXPECT_THAT(planPayments(), testing::ElementsAre("MC-1|1000.00"));
     EXPECT_EQ(balanceOf("320.001"), 1000);
+}
+
+/// A slip written by code is refused where its screen refuses it, with the screen's words, and nothing of it stays: a
+/// paper sent for collection without a bank's account of papers, and a change that lets go of a paper or changes it
+/// after it has moved on.
+TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
+    CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+    entry.addLine({{"CSNO", "MC-2"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+    entry.save();
+    const auto stored = [] {
+        return rows("SELECT RECEIPTID, TRANSTYPE, BANKID FROM CSRECEIPTTRANS ORDER BY RECEIPTID") +
+               rows("SELECT CSNO, TOTAL, LASTPOSITION FROM CS ORDER BY CSNO") +
+               rows("SELECT CSID, ROOT, ROOTID FROM CSTRANS ORDER BY CSID, ITEMNO");
+    };
+
+    DocumentDraft sent = movementOf(2301, {{"BANKID", firm::Bank}}, {"MC-1", "MC-2"});
+    const QString noAccount = "Tahsile gönderilen çek bankanın Tahsildeki Çek/Senet Hesabına gider. Bu banka hesabına "
+                              "bağlı bir Tahsildeki Çek/Senet Hesabı tanımlayınız.";
+    EXPECT_THAT(checkDraft(sent), testing::Contains(SaveFinding{.text = noAccount}));
+    QStringList before = stored();
+    EXPECT_EQ(refusalOf(sent), noAccount);
+    EXPECT_EQ(stored(), before);
+    firm::addCollectionAccount();
+    const int sentId = saveDocument(sent).id;
+    EXPECT_THAT(rows("SELECT BANKID FROM CSRECEIPTTRANS"),
+                testing::ElementsAre(QString::number(firm::CollectionAccount)))
+        << "the papers wait at the bank's account of papers";
+
+    // The entry lets go of neither paper, nor changes one, now that they have moved.
+    before = stored();
+    DocumentDraft dropped = loadDraft(503, entry["RECEIPTID"].AsInteger());
+    dropped.lines.erase(dropped.lines.begin());
+    EXPECT_EQ(refusalOf(dropped), "MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    DocumentDraft changed = loadDraft(503, entry["RECEIPTID"].AsInteger());
+    changed.lines[1]["TOTAL"] = changed.lines[1]["CURRTOTAL"] = 900;
+    EXPECT_EQ(refusalOf(changed), "MC-2 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    EXPECT_EQ(stored(), before);
+
+    // Collected from the account of papers, the money goes into the deposit account that it belongs to.
+    DocumentDraft collected = movementOf(2304, {{"BANKID", firm::CollectionAccount}}, {"MC-1"});
+    saveDocument(collected);
+    EXPECT_THAT(rows("SELECT BANKID FROM CSRECEIPTTRANS ORDER BY RECEIPTID"),
+                testing::ElementsAre(QString::number(firm::CollectionAccount), QString::number(firm::Bank)));
+    before = stored();
+    DocumentDraft letGo = loadDraft(504, sentId);
+    letGo.lines.erase(letGo.lines.begin());
+    EXPECT_EQ(refusalOf(letGo), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    EXPECT_EQ(stored(), before);
+    letGo = loadDraft(504, sentId);
+    letGo.lines.pop_back();
+    saveDocument(letGo);
+    EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS ORDER BY CSNO"),
+                testing::ElementsAre("MC-1|1501", "MC-2|1500"));
+}
+
+/// An own cheque written by code takes the next leaf of the cheque book that its line names, as on its screen, and
+/// the book keeps the last number and serial that it gave.
+TEST_F(ChequeDrafts, AnOwnChequeWrittenByCodeTakesTheNextLeafOfItsBook) {
+    insert("CSBOOK", {{"CSBOOKID", 5},
+                      {"CSBOOKNO", "FC000099"},
+                      {"CSBOOKNAME", "Defter"},
+                      {"BANKID", firm::Bank},
+                      {"BANKCHEQUENO", "0099"},
+                      {"DESCRIPTION", "Defter"},
+                      {"STATUS", 2}});
+    const QDateTime today(QDate::currentDate(), QTime());
+    DocumentDraft issue{.kind = 507, .origin = DraftOrigin::Import};
+    issue.header = {
+        {"TRANSDATE", today}, {"ACTID", firm::Supplier}, {"BANKID", firm::Bank}, {"CURRCODE", "TL"}, {"CURREXC", 1}};
+    for (int leaf = 0; leaf < 2; ++leaf)
+        issue.lines.push_back({{"CSBOOKID", 5},
+                               {"DUEDATE", QDateTime(QDate(today.date().year(), 12, 31), QTime())},
+                               {"TOTAL", 300},
+                               {"CURRCODE", "TL"},
+                               {"CURREXC", 1},
+                               {"CURRTOTAL", 300}});
+    saveDocument(issue);
+    EXPECT_THAT(rows("SELECT CSNO, BANKCHEQUENO, BANKNAME FROM CS ORDER BY CSNO"),
+                testing::ElementsAre("FC000100|0100|Vadesiz Hesap", "FC000101|0101|Vadesiz Hesap"));
+    EXPECT_THAT(rows("SELECT CSBOOKNO, BANKCHEQUENO FROM CSBOOK"), testing::ElementsAre("FC000101|0101"));
+    EXPECT_EQ(balanceOf("102.001"), -600);
 }
 
 TEST_F(ChequeDrafts, AMovementIsWithdrawnOnlyWhileItsPapersStandWhereItPutThemAndPutsThemBack) {
