@@ -421,10 +421,10 @@ DocumentDraft TfrmSatisFisi::draft() {
     return document;
 }
 
-/// A sale by the database procedure, a return by the posting engine; neither with a voucher.
+/// Neither a sale nor a return gets a voucher on its save; the kind posts a sale by the database procedure, a return by
+/// the posting engine.
 void TfrmSatisFisi::draftPosting(DocumentDraft& document) {
     TfrmFISPARAMIKTARCLASS::draftPosting(document);
-    document.posting = isReturn(qryMaster) ? PostingMode::Engine : PostingMode::Retail;
     document.makesVoucher = false;
 }
 

@@ -283,13 +283,17 @@ private:
     /// The rules of the draft's kind, which the steps of `write` call.
     const std::vector<const KindRules*> rules;
     /// How the document makes its movements: by its kind's own step where its rules have one, whoever wrote the draft;
-    /// else as the draft says.
+    /// else as its kind decides, or as the draft says.
     const PostingMode posting;
 
     static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
-        return std::ranges::any_of(rules, [](const KindRules* kind) { return kind->posts && !kind->postsWhenAsked; })
-                   ? PostingMode::Own
-                   : draft.posting;
+        if (std::ranges::any_of(rules, [](const KindRules* kind) { return kind->posts && !kind->postsWhenAsked; }))
+            return PostingMode::Own;
+        for (const KindRules* kind : rules)
+            if (kind->posting)
+                if (const std::optional<PostingMode> mode = kind->posting(draft))
+                    return *mode;
+        return draft.posting;
     }
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods

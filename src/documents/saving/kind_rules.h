@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// What a kind of document does when it is saved, whoever saves it. Each module registers the rules of its kinds, and
@@ -75,6 +76,10 @@ struct KindRules {
     /// leaves the stored ones to those steps.
     QStringList writesRowsOf;
 
+    /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
+    /// database's procedure, whoever wrote it); nothing leaves it to the draft's `posting`. The first of the kind's
+    /// rules that decides holds, unless its `posts` step makes the movements.
+    std::function<std::optional<PostingMode>(const DocumentDraft&)> posting;
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
     /// With the totals worked out, before the stock check and the number: completes the header and the lines in

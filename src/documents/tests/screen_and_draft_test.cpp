@@ -155,11 +155,9 @@ protected:
     /// The stored document as a writer of code gives it.
     static DocumentDraft writtenByCode(const SameDocument& document, int id) {
         DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
-        // A slip paid at once is posted by the database's retail procedure; its writer says so in the draft, as the
-        // restaurant's does. The screen has drawn the next slip's number already: the writer gives the slip its own, as
-        // the register does.
+        // A slip is posted by the database's retail procedure, which its kind chooses whoever writes it. The screen
+        // has drawn the next slip's number already: the writer gives the slip its own, as the register does.
         if (document.slipForm) {
-            written.posting = PostingMode::Retail;
             written.header["RECEIPTNO"] = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", id);
             // The further cards, as the restaurant's bill gives them.
             TableRows cards{.table = "INVOICEPAYMENTBANK"};

@@ -237,7 +237,6 @@ SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft) {
     invoice.lines = linesOf(draft, draft.date.value_or(order.date));
     if (TableRows cards = cardsOf(draft); !cards.rows.empty())
         invoice.rows.push_back(std::move(cards));
-    invoice.posting = PostingMode::Retail;
     invoice.takenNumber = TakenNumber::Keep;
     invoice.checksStock = false; // a payment is never stopped by the stock on hand
     invoice.fiscalRegisterWait = draft.fiscalRegisterWait;

@@ -1594,28 +1594,35 @@ TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
     EXPECT_EQ(freightOfPens(), QStringList{"0"});
 }
 
+// A retail sale is posted by the database's procedure whoever writes it, as its kind decides: a slip written by code,
+// the slip loaded again and changed, and a restaurant's bill.
 TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnAChange) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     drafts::paidAtOnce(sale);
-    sale.posting = PostingMode::Retail;
     const SavedDocument sold = saveDocument(sale);
-    const auto accountRows = [] {
-        return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 101 ORDER BY ITEMNO");
+    const auto accountRows = [](int id) {
+        return rows("SELECT TRANSTYPE, DEBIT - CREDIT FROM ACTTRANS WHERE ROOT = 101 AND ROOTID = :ID ORDER BY ITEMNO",
+                    {id});
     };
-    EXPECT_EQ(accountRows(), (QStringList{"3553|36.00", "3519|-36.00"}));
+    EXPECT_EQ(accountRows(sold.id), (QStringList{"3553|36.00", "3519|-36.00"}));
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), 36);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
 
     DocumentDraft change = loadDraft(101, sold.id);
-    change.posting = PostingMode::Retail;
     change.lines[0]["QUANTITY"] = 5;
     change.lines[0].remove("TOTAL");
     for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
         change.header[column] = 60;
     saveDocument(change);
-    EXPECT_EQ(accountRows(), (QStringList{"3553|60.00", "3519|-60.00"})) << "made anew, not added";
+    EXPECT_EQ(accountRows(sold.id), (QStringList{"3553|60.00", "3519|-60.00"})) << "made anew, not added";
     EXPECT_DOUBLE_EQ(balanceOf("100.001"), 60);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 95);
+
+    DocumentDraft bill = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    drafts::paidAtOnce(bill);
+    bill.header.remove("SALESRECEIPT");
+    bill.origin = DraftOrigin::Restaurant;
+    EXPECT_EQ(accountRows(saveDocument(bill).id), (QStringList{"3553|36.00", "3519|-36.00"}));
 }
 
 /// A retail slip's return, paid back at once from the cash box: the posting engine, not the database's procedure.

@@ -1,0 +1,31 @@
+// How a retail sale posts, whoever writes it: the restaurant's bill and the retail slip, typed at the counter, written
+// by code or changed from its stored draft, are posted by the database's procedure for retail sales in one pass.
+#include "core/documents/document_kinds.h"
+#include "documents/saving/kind_rules.h"
+
+namespace kavrel {
+namespace {
+
+/// A sale of the counter: the restaurant's bill, or a slip flagged as a retail slip (SALESRECEIPT), as the retail
+/// slip's screen flags each new one. A return of one is posted by the engine, as a sales return. The register's sales
+/// come as either: its day's invoice is posted by the engine, its workstation's invoices by the procedure, and each
+/// writer says which.
+bool isRetailSale(const DocumentDraft& draft) {
+    const Record& header = draft.header;
+    if (const int type = header["TRANSTYPE"].toInt(); type != 0 && type != kind::SalesInvoice)
+        return false;
+    return draft.origin == DraftOrigin::Restaurant || header["SALESRECEIPT"].toBool();
+}
+
+const KindRulesRegistration retailSales{{
+    .kinds = {kind::SalesInvoice},
+    // A writer that holds the document's movements back (an import not yet approved) still does.
+    .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
+        if (draft.posting == PostingMode::None || !isRetailSale(draft))
+            return std::nullopt;
+        return PostingMode::Retail;
+    },
+}};
+
+} // namespace
+} // namespace kavrel
