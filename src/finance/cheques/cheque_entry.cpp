@@ -185,19 +185,7 @@ private:
         const int book = tmpDetail["CSBOOKID"].AsInteger();
         if (OnLoadTmp || book <= 0 || !tmpDetail.editing())
             return;
-        const TupQuery data("SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM VE_CSBOOK "
-                            "WHERE" +
-                                CompanyCond() + " AND CSBOOKID = :ID",
-                            book);
-        if (data.IsEmpty())
-            return;
-        const QString serial = nextSerialNumber(data["BANKCHEQUENO"].AsString().trimmed());
-        db().execute("UPDATE CSBOOK SET BANKCHEQUENO = :SERIAL WHERE" + CompanyCond() + " AND CSBOOKID = :ID", serial,
-                     book);
-        tmpDetail["BANKCHEQUENO"] = serial;
-        for (const char* column : {"BANKNAME", "BANKBRANCH", "BANKCITY", "BANKBILLNO"})
-            tmpDetail[column] = data[column].value();
-        tmpDetail["CSNO"] = incrementedNumber(data["CSBOOKNO"].AsString().trimmed());
+        takeChequeBookLeaf(book, tmpDetail, LeafTaking::Whole);
     }
 
     void followAmount(Field& changed) {

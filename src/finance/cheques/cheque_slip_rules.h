@@ -62,6 +62,13 @@ int bankThatHoldsThePapers(int movementKind, int bank);
 /// empty when it can, or when the kind goes to no bank.
 QString whyBankCannotHoldThePapers(int movementKind, int bank, const QString& word);
 
+/// How a line takes the next leaf of its cheque book: all of it, as when the book is chosen on the screen, or only
+/// what the line leaves empty, as a line written by code.
+enum class LeafTaking { Whole, WhereEmpty };
+/// The next leaf of the cheque book `book` on the line: the printed serial after the book's, which the book keeps at
+/// once, the book's bank, and the number after the book's last; false for a book that is not there.
+bool takeChequeBookLeaf(int book, DataSet& line, LeafTaking taking);
+
 /// How the amount-weighted days of the lines become the average due date: entry slips count the whole days, movement
 /// slips round them, halves to even.
 enum class AverageDays { Cut, HalvesToEven };

@@ -39,6 +39,30 @@ bool hasMoved(int chequeId) {
            db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() + " AND CSID = :ID", chequeId).toInt() >= 2;
 }
 
+bool takeChequeBookLeaf(int book, DataSet& line, LeafTaking taking) {
+    const TupQuery stored(
+        "SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM VE_CSBOOK WHERE" +
+            CompanyCond() + " AND CSBOOKID = :ID",
+        book);
+    if (stored.IsEmpty())
+        return false;
+    const auto takes = [&](const char* column) {
+        return taking == LeafTaking::Whole || line[column].AsString().trimmed().isEmpty();
+    };
+    if (takes("BANKCHEQUENO")) {
+        const QString serial = nextSerialNumber(stored["BANKCHEQUENO"].AsString().trimmed());
+        db().execute("UPDATE CSBOOK SET BANKCHEQUENO = :SERIAL WHERE" + CompanyCond() + " AND CSBOOKID = :ID", serial,
+                     book);
+        line["BANKCHEQUENO"] = serial;
+    }
+    for (const char* column : {"BANKNAME", "BANKBRANCH", "BANKCITY", "BANKBILLNO"})
+        if (takes(column))
+            line[column] = stored[column].value();
+    if (takes("CSNO"))
+        line["CSNO"] = incrementedNumber(stored["CSBOOKNO"].AsString().trimmed());
+    return true;
+}
+
 QString whyEntryMayNotLeaveMovedPapers(const EntryKind& kind, int id, const std::vector<CarriedPaper>& carried) {
     if (id <= 0 || session().glbCSAccess)
         return {};
@@ -110,42 +134,6 @@ bool ownsCard(int root, int id, const DataSet& line) {
                    .toInt() == 1;
 }
 
-/// The cheque books that the lines of an own-cheque slip name. A line of a book that brings no number takes the one
-/// after the book's last, and one that brings no printed serial the book's next leaf with its bank, as its screen fills
-/// a line when the book is chosen; the book keeps the leaf at once.
-class ChequeBooks {
-public:
-    void takeLeaf(int book, DataSet& line) {
-        auto found = books_.find(book);
-        if (found == books_.end()) {
-            const TupQuery stored("SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM "
-                                  "VE_CSBOOK WHERE" +
-                                      CompanyCond() + " AND CSBOOKID = :ID",
-                                  book);
-            if (stored.IsEmpty())
-                return;
-            found = books_.emplace(book, Record::of(stored)).first;
-        }
-        Record& leaf = found->second;
-        if (line["CSNO"].AsString().trimmed().isEmpty()) {
-            leaf["CSBOOKNO"] = incrementedNumber(leaf["CSBOOKNO"].toString().trimmed());
-            line["CSNO"] = leaf["CSBOOKNO"];
-        }
-        if (line["BANKCHEQUENO"].AsString().trimmed().isEmpty()) {
-            leaf["BANKCHEQUENO"] = nextSerialNumber(leaf["BANKCHEQUENO"].toString().trimmed());
-            line["BANKCHEQUENO"] = leaf["BANKCHEQUENO"];
-            db().execute("UPDATE CSBOOK SET BANKCHEQUENO = :SERIAL WHERE" + CompanyCond() + " AND CSBOOKID = :ID",
-                         leaf["BANKCHEQUENO"], book);
-            for (const char* column : {"BANKNAME", "BANKBRANCH", "BANKCITY", "BANKBILLNO"})
-                if (line[column].AsString().trimmed().isEmpty())
-                    line[column] = leaf[column];
-        }
-    }
-
-private:
-    std::map<int, Record> books_;
-};
-
 /// Each book keeps the number of the last line that it gave, as each line posted on the screen leaves it.
 void keepLastNumbers(DataSet& lines) {
     if (!lines.has("CSBOOKID"))
@@ -164,11 +152,18 @@ void completeEntry(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
     DataSet &header = document.header, &lines = document.lines;
     const int id = header["RECEIPTID"].AsInteger();
-    ChequeBooks books;
     lines.forEach([&] {
         lines.Edit();
-        if (const int book = lines.has("CSBOOKID") ? lines["CSBOOKID"].AsInteger() : 0; book > 0)
-            books.takeLeaf(book, lines);
+        // A line of a cheque book that brings no number or no serial takes the book's next leaf, as its screen fills
+        // it when the book is chosen; the book keeps the number at once, for the next line.
+        const int book = lines.has("CSBOOKID") ? lines["CSBOOKID"].AsInteger() : 0;
+        if (book > 0 &&
+            (lines["CSNO"].AsString().trimmed().isEmpty() || lines["BANKCHEQUENO"].AsString().trimmed().isEmpty())) {
+            takeChequeBookLeaf(book, lines, LeafTaking::WhereEmpty);
+            if (const QString number = lines["CSNO"].AsString(); !number.trimmed().isEmpty())
+                db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID", number,
+                             book);
+        }
         if (lines["CSNO"].AsString().trimmed().isEmpty())
             lines["CSNO"] = KartNoDuzenle("CSNO_" + QString::number(kind.cardKind));
         if (!ownsCard(kind.root, id, lines))

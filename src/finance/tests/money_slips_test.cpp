@@ -33,6 +33,20 @@ protected:
         return note.addLine({{"ACCNO", "602.001"}, {"CREDIT", "300"}});
     }
 
+    /// The carry-over of each ledger: its screen and kind, the card that its lines name, and a card of the firm.
+    struct CarryOver {
+        const char* form;
+        int code;
+        QString card, number;
+    };
+    static const std::vector<CarryOver>& carryOvers() {
+        static const std::vector<CarryOver> ledgers{{"frmCariDevir", 415, "ACT", "120.001"},
+                                                    {"frmBankaDevir", 612, "BANK", "102.001"},
+                                                    {"frmKasaDevir", 711, "CASH", "100.001"},
+                                                    {"frmPersonelDevir", 887, "WORKER", "335.001"}};
+        return ledgers;
+    }
+
     void remove(CardDriver& slip) {
         answer(Yes).to("Silmek");
         slip.remove();
@@ -115,15 +129,7 @@ TEST_F(MoneySlips, AnAmountInCurrencyIsKeptToTheKurus) {
 }
 
 TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
-    const struct {
-        const char* form;
-        int code;
-        QString card, number;
-    } ledgers[] = {{"frmCariDevir", 415, "ACT", "120.001"},
-                   {"frmBankaDevir", 612, "BANK", "102.001"},
-                   {"frmKasaDevir", 711, "CASH", "100.001"},
-                   {"frmPersonelDevir", 887, "WORKER", "335.001"}};
-    for (const auto& [form, code, card, number] : ledgers) {
+    for (const auto& [form, code, card, number] : carryOvers()) {
         SCOPED_TRACE(form);
         CardDriver slip = openCard(form, code).add();
         EXPECT_EQ(slip.text("DEBITSUM") + ' ' + slip.text("CREDITSUM"), QString("0,00 0,00"));
@@ -153,15 +159,7 @@ TEST_F(MoneySlips, EachLedgerHasItsCarryOver) {
 
 // A carry-over loaded again by code, changed and saved, moves its card as the one changed on its screen.
 TEST_F(MoneySlips, EachCarryOverIsChangedByCodeFromItsStoredDraft) {
-    const struct {
-        const char* form;
-        int code;
-        QString card, number;
-    } ledgers[] = {{"frmCariDevir", 415, "ACT", "120.001"},
-                   {"frmBankaDevir", 612, "BANK", "102.001"},
-                   {"frmKasaDevir", 711, "CASH", "100.001"},
-                   {"frmPersonelDevir", 887, "WORKER", "335.001"}};
-    for (const auto& [form, code, card, number] : ledgers) {
+    for (const auto& [form, code, card, number] : carryOvers()) {
         SCOPED_TRACE(form);
         CardDriver slip = openCard(form, code).add().addLine({{card + "NO", number}, {"DEBIT", "100"}}).save();
         DocumentDraft change = loadDraft(code, idOf(slip));
