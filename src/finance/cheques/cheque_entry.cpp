@@ -13,6 +13,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
+#include "documents/saving/kind_rules.h"
 #include "finance/cheques/cheque_slip.h"
 #include "finance/cheques/sequential_entry.h"
 #include "forms/base/record_names.h"
@@ -273,22 +274,15 @@ private:
     }
 
     void checkBlacklist() {
-        const QString rule = GetSysParam("STOKMIKTARKONTROL_BLACKLIST").trimmed();
-        if (rule.isEmpty())
-            return;
-        for (const DataRow line : tmpDetail.rows()) {
-            const QString drawer = line["KESIDECI"].AsString().trimmed();
-            if (drawer.isEmpty() || db().scalar("SELECT COUNT(*) FROM CSKESIDE WHERE" + CompanyCond() +
-                                                    " AND KESIDECI = :DRAWER AND ISNULL(BLACKLIST, 0) = 1",
-                                                drawer)
-                                            .toInt() == 0)
-                continue;
-            const QString text = "Kara Listede Bulunan Keşideciye Ait Çek Girişi Yaptınız.\r\nKeşideci:" + drawer;
-            if (rule == "921") {
-                MsgUyar(text);
+        QStringList drawers;
+        for (const DataRow line : tmpDetail.rows())
+            drawers << line["KESIDECI"].AsString();
+        for (const SaveFinding& drawer : blacklistedDrawers(drawers)) {
+            if (drawer.weight == SaveFinding::Weight::Refuses) {
+                MsgUyar(drawer.text);
                 throw Abort();
             }
-            if (rule == "920" && !MsgSor(text + " \r\n"))
+            if (!MsgSor(drawer.text))
                 throw Abort();
         }
     }

@@ -11,6 +11,7 @@
 namespace kavrel {
 
 class DataSet;
+struct SaveFinding;
 struct TRootRecord;
 
 /// A kind of entry or issue slip.
@@ -61,6 +62,10 @@ int bankThatHoldsThePapers(int movementKind, int bank);
 /// Why the bank that the movement of the kind takes for `bank` cannot take its papers ("ÇEK" or "SENET" in `word`);
 /// empty when it can, or when the kind goes to no bank.
 QString whyBankCannotHoldThePapers(int movementKind, int bank, const QString& word);
+
+/// Of the drawers of a customer's cheques, those on the company's black list, by the rule of the parameter
+/// STOKMIKTARKONTROL_BLACKLIST: "921" refuses the slip, "920" asks, none lets it be.
+std::vector<SaveFinding> blacklistedDrawers(const QStringList& drawers);
 
 /// How a line takes the next leaf of its cheque book: all of it, as when the book is chosen on the screen, or only
 /// what the line leaves empty, as a line written by code.

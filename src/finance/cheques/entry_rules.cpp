@@ -39,6 +39,25 @@ bool hasMoved(int chequeId) {
            db().scalar("SELECT COUNT(*) FROM CSTRANS WHERE" + CompanyCond() + " AND CSID = :ID", chequeId).toInt() >= 2;
 }
 
+std::vector<SaveFinding> blacklistedDrawers(const QStringList& drawers) {
+    const QString rule = GetSysParam("STOKMIKTARKONTROL_BLACKLIST").trimmed();
+    std::vector<SaveFinding> findings;
+    if (rule != "920" && rule != "921")
+        return findings;
+    for (const QString& typed : drawers) {
+        const QString drawer = typed.trimmed();
+        if (drawer.isEmpty() || db().scalar("SELECT COUNT(*) FROM CSKESIDE WHERE" + CompanyCond() +
+                                                " AND KESIDECI = :DRAWER AND ISNULL(BLACKLIST, 0) = 1",
+                                            drawer)
+                                        .toInt() == 0)
+            continue;
+        const QString text = "Kara Listede Bulunan Keşideciye Ait Çek Girişi Yaptınız.\r\nKeşideci:" + drawer;
+        findings.push_back(rule == "921" ? SaveFinding{.text = text}
+                                         : SaveFinding{.weight = SaveFinding::Weight::Asks, .text = text + " \r\n"});
+    }
+    return findings;
+}
+
 bool takeChequeBookLeaf(int book, DataSet& line, LeafTaking taking) {
     const TupQuery stored(
         "SELECT CSBOOKNO, BANKNAME, BANKBRANCH, BANKCITY, BANKBILLNO, BANKCHEQUENO FROM VE_CSBOOK WHERE" +
@@ -191,6 +210,12 @@ void checkEntry(const DocumentDraft& draft, std::vector<SaveFinding>& findings) 
                            line["CURRTOTAL"].toDouble(), line["DUEDATE"].toDateTime()});
     if (const QString why = whyEntryMayNotLeaveMovedPapers(kind, draft.id, carried); !why.isEmpty())
         findings.push_back({.text = why});
+    if (kind.root == customerCheques.root) {
+        QStringList drawers;
+        for (const Record& line : draft.lines)
+            drawers << line["KESIDECI"].toString();
+        std::ranges::move(blacklistedDrawers(drawers), std::back_inserter(findings));
+    }
 }
 
 /// The header's name of the account, or its card's.

@@ -133,8 +133,8 @@ TEST_F(ChequeDrafts, AnEndorsementWrittenByCodeKeepsThePaymentOfItsPapersPlan) {
 }
 
 /// A slip written by code is refused where its screen refuses it, with the screen's words, and nothing of it stays: a
-/// paper sent for collection without a bank's account of papers, and a change that lets go of a paper or changes it
-/// after it has moved on.
+/// paper sent for collection without a bank's account of papers, a change that lets go of a paper or changes it after
+/// it has moved on, and a cheque of a drawer on the black list.
 TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
     entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
@@ -184,6 +184,28 @@ TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     saveDocument(letGo);
     EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS ORDER BY CSNO"),
                 testing::ElementsAre("MC-1|1501", "MC-2|1500"));
+
+    // A drawer on the black list: the rule "921" refuses the cheque, "920" leaves the question to the caller.
+    insert("CSKESIDE", {{"KESIDECI", "Ayşe Yılmaz"}, {"BLACKLIST", true}});
+    const QDateTime today(QDate::currentDate(), QTime());
+    DocumentDraft drawn{.kind = 503, .origin = DraftOrigin::Import};
+    drawn.header = {
+        {"TRANSDATE", today}, {"ACTID", firm::Customer}, {"CASHID", firm::CashBox}, {"CURRCODE", "TL"}, {"CURREXC", 1}};
+    drawn.lines = {{{"CSNO", "MC-9"},
+                    {"KESIDECI", "Ayşe Yılmaz"},
+                    {"DUEDATE", today},
+                    {"TOTAL", 90},
+                    {"CURRCODE", "TL"},
+                    {"CURREXC", 1},
+                    {"CURRTOTAL", 90}}};
+    const QString blacklisted = "Kara Listede Bulunan Keşideciye Ait Çek Girişi Yaptınız.\r\nKeşideci:Ayşe Yılmaz";
+    setParameter("STOKMIKTARKONTROL_BLACKLIST", "920");
+    EXPECT_THAT(checkDraft(drawn),
+                testing::ElementsAre(SaveFinding{.weight = SaveFinding::Weight::Asks, .text = blacklisted + " \r\n"}));
+    setParameter("STOKMIKTARKONTROL_BLACKLIST", "921");
+    before = stored();
+    EXPECT_EQ(refusalOf(drawn), blacklisted);
+    EXPECT_EQ(stored(), before);
 }
 
 /// An own cheque written by code takes the next leaf of the cheque book that its line names, as on its screen, and
