@@ -11,6 +11,7 @@
 namespace kavrel {
 
 class DataSet;
+struct DocumentInSave;
 struct SaveFinding;
 struct TRootRecord;
 
@@ -33,7 +34,7 @@ inline constexpr EntryKind customerCheques{
 inline constexpr EntryKind ownCheques{507,        "Firma Çek Çıkış Bordrosu", 506, 3100, "BANK", "ÇEK", "Çek", 1600, "",
                                       "Çek Çıkış"};
 inline constexpr EntryKind customerNotes{
-    511, "Müşteri Senet Giriş Bordrosu", 510, 3300, "CASH", "SENET", "Senet", 3200, "CASHID_511", ""};
+    511, "Müşteri Senet Giriş Bordrosu", 510, 3300, "CASH", "SENET", "Senet", 3200, "CASHID_511", "Senet Girişi"};
 inline constexpr EntryKind ownNotes{
     515, "Firma Senet Çıkış Bordrosu", 514, 3400, "CASH", "SENET", "Senet", 1600, "", "Senet Çıkış"};
 
@@ -81,6 +82,9 @@ enum class AverageDays { Cut, HalvesToEven };
 /// The header's TOTAL, CURRTOTAL (at its rate) and DUEAVG from the lines' TOTAL and DUEDATE. The header is being
 /// edited.
 void sumChequeLines(DataSet& header, const DataSet& lines, AverageDays days);
+
+/// A slip that brings no document number is known by its own number, whoever writes it.
+void takeNumberAsDocumentNo(const DocumentInSave& slip);
 
 /// Describes the stored slip for its posting and its voucher, as its screen describes it: a carry-over (ERA) moves
 /// nothing of the current account.

@@ -123,6 +123,11 @@ void sumChequeLines(DataSet& header, const DataSet& lines, AverageDays averageDa
     header["CURRTOTAL"] = rate > 0 ? RoundTo(total / rate, -2) : total;
 }
 
+void takeNumberAsDocumentNo(const DocumentInSave& slip) {
+    if (slip.header["DOCUMENTNO"].AsString().trimmed().isEmpty())
+        slip.header["DOCUMENTNO"] = slip.header["RECEIPTNO"].value();
+}
+
 void describeChequeSlip(TRootRecord& slip, int id, DataSet& header, DataSet& lines) {
     slip.RootId = id;
     slip.RootNo = header["RECEIPTNO"].AsString().left(30);
@@ -420,6 +425,7 @@ const KindRulesRegistration entrySlips{{.kinds = entryRoots,
                                         .check = checkEntry,
                                         .complete = completeEntry,
                                         .withdraw = withdrawEntry,
+                                        .beforeHeader = takeNumberAsDocumentNo,
                                         .afterLines = writeCards,
                                         .posts = postEntry}};
 

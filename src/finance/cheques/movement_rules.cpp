@@ -355,6 +355,7 @@ const KindRulesRegistration movementSlips{{.kinds = movementRoots,
                                            .complete = completeMovement,
                                            .withdraw = withdrawMovement,
                                            .number = numberMovement,
+                                           .beforeHeader = takeNumberAsDocumentNo,
                                            .afterLines = refuseUnmovablePapers,
                                            .posts = postMovement}};
 

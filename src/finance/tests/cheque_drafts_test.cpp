@@ -158,6 +158,7 @@ TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     EXPECT_THAT(rows("SELECT BANKID FROM CSRECEIPTTRANS"),
                 testing::ElementsAre(QString::number(firm::CollectionAccount)))
         << "the papers wait at the bank's account of papers";
+    EXPECT_THAT(rows("SELECT DOCUMENTNO FROM CSRECEIPTTRANS"), testing::ElementsAre("000001")) << "known by its number";
 
     // The entry lets go of neither paper, nor changes one, now that they have moved.
     before = stored();
@@ -233,6 +234,7 @@ TEST_F(ChequeDrafts, AnOwnChequeWrittenByCodeTakesTheNextLeafOfItsBook) {
     EXPECT_THAT(rows("SELECT CSNO, BANKCHEQUENO, BANKNAME FROM CS ORDER BY CSNO"),
                 testing::ElementsAre("FC000100|0100|Vadesiz Hesap", "FC000101|0101|Vadesiz Hesap"));
     EXPECT_THAT(rows("SELECT CSBOOKNO, BANKCHEQUENO FROM CSBOOK"), testing::ElementsAre("FC000101|0101"));
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO FROM CSRECEIPT"), testing::ElementsAre("000001|000001"));
     EXPECT_EQ(balanceOf("102.001"), -600);
 }
 

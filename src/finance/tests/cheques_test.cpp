@@ -889,6 +889,7 @@ TEST_F(Cheques, ARunOfNotesIsEnteredAtOnceAndOwnChequesComeFromTheirBook) {
     });
     CardDriver notes = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
     notes.slip().MainPopupMenuOnPopup();
+    EXPECT_EQ(notes.card().get<MenuItem>("miSiraliGiris").Caption(), "Sıralı Senet Girişi");
     notes.card().get<MenuItem>("miSiraliGiris").Click();
     const QDate today = notes["TRANSDATE"].AsDateTime().date(),
                 second(today.addMonths(1).year(), today.addMonths(1).month(), 5);
