@@ -403,7 +403,8 @@ void MovementPostings::writeHistory(const std::map<int, int>& itemNumbers) {
                 history[column] = holder == code ? header[column].AsInteger() : 0;
         // A note paid in part stays where it was until it is paid in full,
         // with whoever held it, so that its last place is still the portfolio's.
-        if (partial && partialPayments(cheque, root, receiptId) + lines["TOTAL"].AsFloat() <
+        // To the kuruş: the parts' sum carries the binary noise of its addition.
+        if (partial && RoundTo(partialPayments(cheque, root, receiptId) + lines["TOTAL"].AsFloat(), -2) <
                            RoundTo(lines["CURREXC"].AsFloat() * lines["CSCURRTOTAL"].AsFloat(), -2)) {
             for (const char* column : {"CASHID", "ACTID", "BANKID"})
                 history[column] = lastPlace(cheque, column);

@@ -238,6 +238,25 @@ TEST_F(ChequeDrafts, AnOwnChequeWrittenByCodeTakesTheNextLeafOfItsBook) {
     EXPECT_EQ(balanceOf("102.001"), -600);
 }
 
+/// A note collected in cash in parts stays in the portfolio until its parts reach its amount to the kuruş; the last
+/// part collects it, in its history as on its card.
+TEST_F(ChequeDrafts, ANoteCollectedInPartsIsCollectedByThePartThatCompletesIt) {
+    CardDriver entry = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+    entry.addLine({{"CSNO", "MS-1"}, {"DUEDAY", "0"}, {"TOTAL", "13,13"}});
+    entry.save();
+    const QDateTime today(QDate::currentDate(), QTime());
+    for (const double part : {0.79, 12.34}) {
+        DocumentDraft collected{.kind = 512, .origin = DraftOrigin::Import};
+        collected.header = {{"TRANSDATE", today}, {"TRANSTYPE", 2503}, {"CASHID", firm::CashBox},
+                            {"CURRCODE", "TL"},   {"CURREXC", 1},      {"CURRDATE", today}};
+        collected.lines = {{{"CSID", paperNumbered("MS-1")}, {"TOTAL", part}, {"CURREXC", 1}, {"CURRDATE", today}}};
+        saveDocument(collected);
+    }
+    EXPECT_THAT(rows("SELECT ROOT, LASTPOSITION FROM CSTRANS ORDER BY ITEMNO"),
+                testing::ElementsAre("511|3300", "512|3300", "512|3301"));
+    EXPECT_THAT(rows("SELECT LASTPOSITION, PAYMENTTOTAL FROM CS"), testing::ElementsAre("3301|13.13"));
+}
+
 TEST_F(ChequeDrafts, AMovementIsWithdrawnOnlyWhileItsPapersStandWhereItPutThemAndPutsThemBack) {
     CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
     entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
