@@ -3,6 +3,7 @@
 // plan's payment; a delete puts each paper back where its history, without the slip, leaves it.
 #include "core/data/conditions.h"
 #include "core/documents/root_record.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/numbering/slip_numbers.h"
@@ -145,6 +146,22 @@ struct StoredSlip {
 
 QString whyChangeMayNotDropPapers(const DocumentDraft& draft);
 
+/// A note in the system currency collected in cash is paid in part up to what is left of it, as its screen lowers a
+/// larger part; empty when the line's part is no more than that.
+QString whyPartExceedsWhatIsLeft(const DocumentDraft& draft, const Record& line) {
+    const int cheque = line["CSID"].toInt();
+    const TupQuery card("SELECT CSNO, CURRCODE, CURREXC, CURRTOTAL FROM CS WHERE" + CompanyCond() + " AND CSID = :ID",
+                        cheque);
+    if (card.IsEmpty() || !isLocalCurrency(card["CURRCODE"].AsString()))
+        return {};
+    const double left = RoundTo(card["CURREXC"].AsFloat() * card["CURRTOTAL"].AsFloat() -
+                                    MovementPostings::partialPayments(cheque, draft.kind, draft.id),
+                                -2);
+    if (RoundTo(line["TOTAL"].toDouble(), -2) <= left)
+        return {};
+    return card["CSNO"].AsString() + " Nolu " + wordOf(draft.kind) + ": Kalan Ödeme Tutarından Büyük Tutar Girdiniz";
+}
+
 /// Refuses what the slip may not hold, before anything is locked.
 void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     const int kind = draft.header["TRANSTYPE"].toInt();
@@ -173,6 +190,9 @@ void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& finding
             findings.push_back(
                 {.text = (number.isEmpty() ? wordOf(draft.kind) : number + " Nolu " + wordOf(draft.kind)) +
                          ": Tutar sıfırdan büyük olmalıdır."});
+        } else if (kind == NoteCollectedInCash) {
+            if (const QString why = whyPartExceedsWhatIsLeft(draft, line); !why.isEmpty())
+                findings.push_back({.text = why});
         }
 }
 

@@ -238,20 +238,26 @@ TEST_F(ChequeDrafts, AnOwnChequeWrittenByCodeTakesTheNextLeafOfItsBook) {
     EXPECT_EQ(balanceOf("102.001"), -600);
 }
 
-/// A note collected in cash in parts stays in the portfolio until its parts reach its amount to the kuruş; the last
-/// part collects it, in its history as on its card.
+/// A note collected in cash in parts stays in the portfolio until its parts reach its amount to the kuruş, and no part
+/// is more than what is left of it; the last part collects it, in its history as on its card.
 TEST_F(ChequeDrafts, ANoteCollectedInPartsIsCollectedByThePartThatCompletesIt) {
     CardDriver entry = openCard("frmSenMusGir", 511).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
     entry.addLine({{"CSNO", "MS-1"}, {"DUEDAY", "0"}, {"TOTAL", "13,13"}});
     entry.save();
     const QDateTime today(QDate::currentDate(), QTime());
-    for (const double part : {0.79, 12.34}) {
+    const auto collected = [&](double part) {
         DocumentDraft collected{.kind = 512, .origin = DraftOrigin::Import};
         collected.header = {{"TRANSDATE", today}, {"TRANSTYPE", 2503}, {"CASHID", firm::CashBox},
                             {"CURRCODE", "TL"},   {"CURREXC", 1},      {"CURRDATE", today}};
         collected.lines = {{{"CSID", paperNumbered("MS-1")}, {"TOTAL", part}, {"CURREXC", 1}, {"CURRDATE", today}}};
-        saveDocument(collected);
-    }
+        return collected;
+    };
+    DocumentDraft first = collected(0.79);
+    saveDocument(first);
+    EXPECT_EQ(refusalOf(collected(12.35)), "MS-1 Nolu SENET: Kalan Ödeme Tutarından Büyük Tutar Girdiniz")
+        << "more than is left of the note";
+    DocumentDraft last = collected(12.34);
+    saveDocument(last);
     EXPECT_THAT(rows("SELECT ROOT, LASTPOSITION FROM CSTRANS ORDER BY ITEMNO"),
                 testing::ElementsAre("511|3300", "512|3300", "512|3301"));
     EXPECT_THAT(rows("SELECT LASTPOSITION, PAYMENTTOTAL FROM CS"), testing::ElementsAre("3301|13.13"));
