@@ -12,7 +12,6 @@
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "core/lookups/definitions.h"
-#include "core/lookups/quick_search.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
@@ -530,12 +529,9 @@ void TfrmOrders::BTNDuzeltClick() {
 }
 
 void TfrmOrders::BTNSilClick() {
-    if (documentId() != 0 && IsErpTypeIn("B"))
-        for (DataSet& line : TupQuery(
-                 "SELECT ITEMNO FROM ORDERSITEM WHERE " + CompanyPeriodCond() + " AND RECEIPTID = :ID", documentId()))
-            if (!PartilemeKontrol(documentId(), line["ITEMNO"].AsInteger()))
-                MessageAbort("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ", mtWarning);
-    // The withdraw refuses it too; told before the user is asked.
+    // The withdraw refuses these too; told before the user is asked.
+    if (const QString refusal = batchedOrderRefusal(documentId()); !refusal.isEmpty())
+        MessageAbort(refusal, mtWarning);
     if (const QString refusal = deliveredOrderRefusal(documentId()); !refusal.isEmpty())
         MessageAbort(refusal);
     TfrmFISPARAMIKTARCLASS::BTNSilClick();

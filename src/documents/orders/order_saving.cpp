@@ -5,6 +5,7 @@
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
+#include "core/lookups/quick_search.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
 #include "documents/saving/document_draft.h"
@@ -109,6 +110,16 @@ void markCompetingOffers(const std::set<OfferLine>& offers, int status) {
     }
 }
 
+QString batchedOrderRefusal(int id) {
+    if (id > 0 && IsErpTypeIn("B") &&
+        TableHasRecord("PPORTION",
+                       "ORDERSID = :ID AND ORDERSITEMNO IN (SELECT ITEMNO FROM ORDERSITEM WHERE" + CompanyPeriodCond() +
+                           " AND RECEIPTID = :ORDER)",
+                       {id, id}))
+        return "Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ";
+    return {};
+}
+
 QString deliveredOrderRefusal(int id) {
     // The work orders of subcontracting take order lines too, but deliver nothing.
     constexpr int subcontractWorkOrder = 8024;
@@ -142,11 +153,12 @@ namespace {
 
 /// What the stored order did beside its tables goes back before its links do, whoever changes, deletes or cancels it:
 /// the offers that its links compete with open again, and an order that goes holds no stock back any more. An order
-/// that later documents delivered may not go.
+/// that the production floor cut into batches, or that later documents delivered, may not go.
 void withdrawOrder(const StoredDocument& stored) {
     if (stored.why == Withdrawal::Delete)
-        if (const QString refusal = deliveredOrderRefusal(stored.id); !refusal.isEmpty())
-            throw SaveRefused(refusal);
+        for (const QString& refusal : {batchedOrderRefusal(stored.id), deliveredOrderRefusal(stored.id)})
+            if (!refusal.isEmpty())
+                throw SaveRefused(refusal);
     markCompetingOffers(competingOffers(stored.kind, stored.id), StatusOpen);
     if (stored.why != Withdrawal::Change)
         DeleteReserve(stored.kind, stored.id, stored.header["TRANSDATE"].toDateTime());

@@ -41,8 +41,9 @@ std::set<OfferLine> competingOffers(int kind, int id);
 /// Taking an offer into an order closes them all (3), and deleting the order's links opens them again (2).
 void markCompetingOffers(const std::set<OfferLine>& offers, int status);
 
-/// Why the stored order may not be deleted: later documents took its lines over (the work orders of subcontracting
-/// excepted). Empty where it may.
+/// Why the stored order may not be deleted: where the floor cuts batches (ERP type "B"), it cut some of its lines into
+/// batches; later documents took its lines over (the work orders of subcontracting excepted). Empty where it may.
+QString batchedOrderRefusal(int id);
 QString deliveredOrderRefusal(int id);
 
 } // namespace kavrel

@@ -1,6 +1,7 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/slips/slip_form.h"
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
@@ -1191,14 +1192,25 @@ TEST_F(Orders, ABatchedOrderKeepsItsLinesStocksAndAccountWhereTheFloorCutsBatche
                                {"ROOTRECEIPTITEMNO", 1},
                                {"QUANTITY", 1}});
     };
+    // A delete by code is refused alike.
+    const auto refusalByCode = [&] {
+        try {
+            withdrawDocument({.kind = 103, .id = id});
+        } catch (const SaveRefused& refused) {
+            return refused.message();
+        }
+        return QString();
+    };
     delivered(102);
     expectMessage("Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ");
     sale.remove();
+    EXPECT_EQ(refusalByCode(), "Bu Siparişin Partilenmiş Satırları var. Silemezsiniz. ");
     EXPECT_EQ(count("ORDERSITEM"), 2);
 
     setParameter("ERPTYPE", "5910");
     expectMessage("Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
     sale.remove();
+    EXPECT_EQ(refusalByCode(), "Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz");
     db().execute("DELETE FROM ORDERSTRANS");
     delivered(8024);
     answer(Yes).to("Kaydı Silmek");
