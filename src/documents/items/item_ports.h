@@ -109,7 +109,8 @@ public:
 inline Port<Subcontracting> subcontracting{"Fason işlemleri"};
 
 /// The purchase requests behind a document's offer and request links. Observes. `noted` is the document's table of
-/// the requests that it has noted, with the `RECEIPTID` and `ITEMNO` of their lines.
+/// the requests that it has noted, with the `RECEIPTID` and `ITEMNO` of their lines; their states follow the
+/// document's saves and withdraws by the item documents' rules.
 class LinkedRequests {
 public:
     virtual ~LinkedRequests() = default;
@@ -117,11 +118,6 @@ public:
     virtual void dnBagliTalepler(const ItemDocumentRecord& document, DataSet& noted, bool anew) = 0;
     /// Shows the lines of a purchase order whose quantity or price differs from that of its requests.
     virtual void BagliTalepleriGoster(const ItemDocumentRecord& document) = 0;
-    /// Brings the status of the noted requests up to date.
-    virtual void dnSetTalepReqStatus(DataSet& noted) = 0;
-    /// The same once the document is written, in its save: the requests that a purchase order took lines of then
-    /// stand as ordered, or, until the order is finally approved, as waiting for that.
-    virtual void settleAfterSave(const ItemDocumentRecord& document, DataSet& noted) = 0;
 };
 inline Port<LinkedRequests> linkedRequests{"Satınalma talepleri"};
 

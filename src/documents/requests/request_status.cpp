@@ -193,15 +193,6 @@ class RequestLinks final : public LinkedRequests {
     }
 
     void BagliTalepleriGoster(const ItemDocumentRecord& document) override { compareWithRequests(document, 0); }
-
-    void dnSetTalepReqStatus(DataSet& noted) override { kavrel::dnSetTalepReqStatus(noted); }
-
-    void settleAfterSave(const ItemDocumentRecord& document, DataSet& noted) override {
-        kavrel::dnSetTalepReqStatus(
-            noted, document.kind == PurchaseOrder
-                       ? std::optional(OrderedRequests{document.id, document.header["APPROVE"].AsBoolean()})
-                       : std::nullopt);
-    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/requests/request_approvals.h"
+#include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
 #include "platform/data/document_writes.h"
@@ -19,6 +20,42 @@ namespace kavrel {
 namespace {
 
 using testing::ElementsAre;
+
+/// How a request and its lines stand once their lines took their states from their links.
+struct StatesCase {
+    const char* name;
+    RequestStates request;
+    std::optional<int> ordered;
+    std::optional<int> header;
+    std::vector<std::optional<int>> lines;
+};
+
+TEST(RequestStates, FollowTheFurthestLineTheApprovalAndTheStatuses) {
+    using Line = RequestStates::Line;
+    const std::vector<StatesCase> cases{
+        {"the furthest line leads", {true, 2, 9610, {Line{1, 2, 9635}, Line{2, 2, 9615}}}, {}, 9635, {9635, 9615}},
+        {"a closed request too", {true, 3, 9615, {Line{1, 3, 9620}}}, {}, 9620, {9620}},
+        {"without lines, none", {true, 2, 9615, {}}, {}, std::nullopt, {}},
+        {"unapproved, all await it", {false, 2, 9615, {Line{1, 2, 9625}}}, {}, 9610, {9610}},
+        {"cancelled, though unapproved", {false, 4, 9610, {Line{1, 2, 9625}}}, {}, 9612, {9612}},
+        {"rejected", {true, 15111, 9615, {Line{1, 2, 9625}}}, {}, 9611, {9611}},
+        {"a line of its own status",
+         {true, 2, 9615, {Line{1, 2, 9620}, Line{2, 4, 9625}, Line{3, 15111, 9615}}},
+         {},
+         9625,
+         {9620, 9612, 9611}},
+        {"an order's state stands", {true, 2, 9615, {Line{1, 2, 9625}}}, 9616, 9616, {9625}},
+    };
+    for (StatesCase test : cases) {
+        SCOPED_TRACE(test.name);
+        settleRequestStates(test.request, test.ordered);
+        EXPECT_EQ(test.request.state, test.header);
+        std::vector<std::optional<int>> lines;
+        for (const Line& line : test.request.lines)
+            lines.push_back(line.state);
+        EXPECT_EQ(lines, test.lines);
+    }
+}
 
 /// Material requests of the pen, each of one line: its request, quantity, work order and the day it is needed.
 struct MaterialRequestLine {
