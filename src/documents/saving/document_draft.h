@@ -139,6 +139,11 @@ struct DocumentDraft {
     int kind = 0; ///< ROOT, the document's row of ISLEMLER; the header's TRANSTYPE when it has none of its own
     /// Who wrote the draft, from which the kind's rules decide what differs between writers (`KindRules`).
     DraftOrigin origin = DraftOrigin::Screen;
+    /// The company and period that the document is stored in, where they are not the log-on's (a document sent to
+    /// another company of the database): the save runs as a log-on there would, with that company's settings,
+    /// series, period dates and postings, and what follows its commit too. 0 for the log-on's; a period that is not
+    /// the company's is refused.
+    int company = 0, period = 0;
     /// RECEIPTID of the stored document that this draft changes; 0 for a new one, which the save gives its key.
     int id = 0;
     /// Of a new document: the key that its caller drew before the save's transaction, so that other workstations do

@@ -81,6 +81,8 @@ struct SavedDocument {
     /// The row of the document type that the number was drawn from, read with it and locked until the commit: what is
     /// stored of the type, but for the counter that the number moved. Empty when the number read none.
     Record documentType;
+    /// The company and period that the document is stored in (`DocumentDraft::company`, `period`).
+    int company = 0, period = 0;
 };
 
 /// Saves the draft, new or changed, by the sequence named above. A change stamps EDITDATE and EDITUSERID itself; other

@@ -6,12 +6,11 @@
 #include "core/messages/dialogs.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
-#include "posting/engine/posting_engine.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 namespace kavrel {
 namespace {
@@ -36,6 +35,20 @@ QString baseTable(const QString& table) {
     return QString(table).remove(view);
 }
 
+/// The columns of the row that hold a value, but for the keys that tie it to its company, period and document, which
+/// the save gives. The copy carries no change: its change stamp stays empty, where the save would stamp it.
+Record givenColumnsOf(DataSet& row) {
+    static const QStringList keys{"COMPANYID", "CPERIODID", "RECEIPTID"};
+    Record given;
+    for (Field* field : row.Fields())
+        if (!field->IsNull() && !keys.contains(field->FieldName().toUpper()))
+            given.set(field->FieldName().toUpper(), field->value());
+    for (const char* stamp : {"EDITDATE", "EDITUSERID"})
+        if (row.has(stamp))
+            given.set(stamp, Value());
+    return given;
+}
+
 void copySameNamed(DataSet& from, DataSet& into) {
     for (Field* field : from.Fields())
         if (Field* target = into.FindField(field->FieldName()); target && !field->IsNull())
@@ -46,13 +59,13 @@ class Sender {
 public:
     explicit Sender(const SendRequest& request) : request(request) {}
 
-    int send() {
+    std::optional<SavedDocument> send() {
         if (alreadySent()) {
             MsgUyar("Bu evrak daha önce gönderilmiş.", mtWarning);
-            return 0;
+            return std::nullopt;
         }
         if (!isSendable(request.VTag))
-            return 0;
+            return std::nullopt;
         const QString header = baseTable(request.VMasterTblName), lines = baseTable(request.VDetailTblName);
         const QString where = " WHERE " + CompanyPeriodCond() + " AND " + request.VMasterAutoIncName + " = :ID";
         TupQuery sourceHeader("SELECT * FROM VE_" + header + where, request.VMasterAutoIncValue);
@@ -60,6 +73,13 @@ public:
         if (sourceHeader.IsEmpty())
             throw Error("Gönderilecek evrak bulunamadı.");
 
+        // The copy arrives as a document typed there: a draft of the target's kind, saved into its company and
+        // period, which gives it its key there and posts it as that company posts its documents.
+        DocumentDraft draft{.kind = request.VTag,
+                            .company = request.HedefCompanyId,
+                            .period = request.HedefPeriodId,
+                            .table = header,
+                            .takenNumber = TakenNumber::Keep};
         TupQuery target("SELECT * FROM " + header + " WHERE 0 = 1");
         target.Append();
         copySameNamed(sourceHeader, target);
@@ -70,26 +90,20 @@ public:
         for (const QString& card : headerCards)
             if (card != "ACT" || request.TargetACTID == 0)
                 match(card, sourceHeader, target);
-        copyAddressesAndNote(sourceHeader, target);
+        copyAddresses(sourceHeader, target);
+        if (sourceHeader.has("NOTEID"))
+            draft.notes = noteOf(sourceHeader["NOTEID"].AsInteger());
         for (const QString& table :
              {request.VMasterTblName, request.VDetailTblName, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
             copySpecialCodes(table);
-        // The key of the copy is drawn for RECEIPTID of its table, and kept under its own key column.
-        const int id = GetMaxId(header, "RECEIPTID");
-        target["COMPANYID"] = request.HedefCompanyId;
-        target["CPERIODID"] = request.HedefPeriodId;
-        target[request.VMasterAutoIncName] = id;
         if (request.VTag != BankExpenses && request.VTag != BankIncome && target.has("PAYMENTTYPE")) {
             target["PAYMENTTYPE"] = OnAccount;
             for (const char* column : {"CASHID", "BANKID"})
                 if (Field* field = target.FindField(column))
                     field->Clear();
         }
-        target.Post();
-        db().execute("INSERT INTO SENDDOCLIST (COMPANYID, CPERIODID, ROOT, KEYVALUE, SROOT, SCOMPANYID, SCPERIODID, "
-                     "SKEYVALUE) VALUES (:CI, :CPI, :ROOT, :KEY, :SROOT, :SCI, :SCPI, :SKEY)",
-                     session().CompanyId, session().CPeriodId, request.KaynakRoot, request.VMasterAutoIncValue,
-                     request.VTag, request.HedefCompanyId, request.HedefPeriodId, id);
+        draft.header = givenColumnsOf(target);
+        target.Cancel();
 
         TupQuery targetLines("SELECT * FROM " + lines + " WHERE 0 = 1");
         sourceLines.forEach([&] {
@@ -102,13 +116,18 @@ public:
                     match(card, sourceLines, targetLines);
             if (sourceLines.has("UNITNAME") && targetLines.has("UNITID"))
                 targetLines["UNITID"] = unitNamed(sourceLines["UNITNAME"].AsString());
-            targetLines["COMPANYID"] = request.HedefCompanyId;
-            targetLines["CPERIODID"] = request.HedefPeriodId;
-            targetLines[request.VMasterAutoIncName] = id;
-            targetLines.Post();
+            draft.lines.push_back(givenColumnsOf(targetLines));
+            targetLines.Cancel();
         });
-        post(header, lines, id);
-        return id;
+        if (sourceHeader.has("STATUS") && sourceHeader["STATUS"].AsInteger() != 2)
+            draft.posting = PostingMode::None;
+
+        SavedDocument saved = saveDocument(draft);
+        db().execute("INSERT INTO SENDDOCLIST (COMPANYID, CPERIODID, ROOT, KEYVALUE, SROOT, SCOMPANYID, SCPERIODID, "
+                     "SKEYVALUE) VALUES (:CI, :CPI, :ROOT, :KEY, :SROOT, :SCI, :SCPI, :SKEY)",
+                     session().CompanyId, session().CPeriodId, request.KaynakRoot, request.VMasterAutoIncValue,
+                     request.VTag, request.HedefCompanyId, request.HedefPeriodId, saved.id);
+        return saved;
     }
 
 private:
@@ -133,14 +152,12 @@ private:
 
     /// The invoice and delivery addresses go with the account's number; a delivery to the invoice address stays one
     /// address there too.
-    void copyAddressesAndNote(DataSet& source, DataSet& target) {
+    void copyAddresses(DataSet& source, DataSet& target) {
         const bool chosen = request.TargetACTID > 0;
         const QString ownNumber = source.has("ACTNO") ? source["ACTNO"].AsString() : QString();
         const QString number = chosen ? request.TargetACTNO : ownNumber;
         if (target.has("ADDRESSID") && (chosen || source.has("ADDRESSID")))
             target["ADDRESSID"] = copyAddress(source.has("ADDRESSID") ? source["ADDRESSID"].AsInteger() : 0, number);
-        if (source.has("NOTEID") && target.has("NOTEID"))
-            target["NOTEID"] = copyNote(source["NOTEID"].AsInteger());
         if (source.has("DELIVERYADDRESSID") && target.has("DELIVERYADDRESSID")) {
             const int delivery = source["DELIVERYADDRESSID"].AsInteger();
             const bool same = source.has("ADDRESSID") && delivery == source["ADDRESSID"].AsInteger();
@@ -165,14 +182,13 @@ private:
                               {{"COMPANYID", request.HedefCompanyId}, {"CARDID", targetCard}});
     }
 
-    int copyNote(int noteId) {
+    /// The text of the document's note, which the save keeps as the copy's own note there.
+    static QString noteOf(int noteId) {
         if (noteId == 0)
-            return 0;
-        TupQuery note("SELECT * FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
-        if (note.IsEmpty())
-            return 0;
-        return copyWithNewKey(note, "NOTES", "NOTESID",
-                              {{"COMPANYID", request.HedefCompanyId}, {"CPERIODID", request.HedefPeriodId}});
+            return {};
+        return db()
+            .scalar("SELECT NOTES FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId)
+            .toString();
     }
 
     /// Writes the row again under a new key, with the values given in place of its own; answers the key.
@@ -283,35 +299,6 @@ private:
             .toInt();
     }
 
-    /// Posts the copy as the target company would: its movements are that company's.
-    void post(const QString& header, const QString& lines, int id) {
-        auto& state = session();
-        const int company = state.CompanyId, period = state.CPeriodId;
-        const auto back = qScopeGuard([&] { state.CompanyId = company, state.CPeriodId = period; });
-        state.CompanyId = request.HedefCompanyId;
-        state.CPeriodId = request.HedefPeriodId;
-        TupQuery stored("SELECT * FROM " + header + " WHERE " + CompanyPeriodCond() + " AND " +
-                            request.VMasterAutoIncName + " = :ID",
-                        id);
-        TupQuery storedLines("SELECT * FROM " + lines + " WHERE " + CompanyPeriodCond() + " AND " +
-                                 request.VMasterAutoIncName + " = :ID",
-                             id);
-        if (stored.has("STATUS") && stored["STATUS"].AsInteger() != 2)
-            return;
-        TupQuery& kind = IslemlerQuery(request.VTag);
-        postDocument({.Root = request.VTag,
-                      .BaslikCard = kind.IsEmpty() ? QString() : kind["BASLIKCARD"].AsString(),
-                      .DetayCard = kind.IsEmpty() ? QString() : kind["DETAYCARD"].AsString(),
-                      .RootId = id,
-                      .RootNo = stored.has("RECEIPTNO") ? stored["RECEIPTNO"].AsString() : QString(),
-                      .TransDate = stored["TRANSDATE"].AsDateTime(),
-                      .TransType = request.VTag,
-                      .TableMaster = &stored,
-                      .TableDetail = &storedLines,
-                      .SystemCurrCode = state.SystemDoviz,
-                      .ACTCHECK = true});
-    }
-
     const SendRequest& request;
     std::map<QString, int> matched;
 };
@@ -320,6 +307,6 @@ private:
 
 bool isSendable(int kind) { return sendableKinds.contains(kind); }
 
-int SendEvrak(const SendRequest& request) { return Sender(request).send(); }
+std::optional<SavedDocument> SendEvrak(const SendRequest& request) { return Sender(request).send(); }
 
 } // namespace kavrel

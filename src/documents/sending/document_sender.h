@@ -1,8 +1,10 @@
 #pragma once
 
+#include "documents/saving/document_save.h"
 #include "platform/data/memory_data.h"
 
 #include <QString>
+#include <optional>
 
 /// Sending a saved document to another company of the same database, into one of its periods.
 namespace kavrel {
@@ -24,13 +26,14 @@ struct SendRequest {
 /// Whether documents of the kind can be made by sending.
 bool isSendable(int kind);
 
-/// Writes a copy of the document into the target company and period, its cards matched there by their numbers and
-/// made from the company's own where the target lacks them, with its addresses, note and special codes, and posts
-/// it there. Company-bound columns that have no counterpart there (the voucher, the document type and the sent flag)
-/// are cleared. Answers the new id, or 0 when the document went there before (the user is told, once the caller's
-/// `WarningsHeld` shows it) or the kind cannot be made. Runs in the caller's transaction and raises on a database
-/// error.
-int SendEvrak(const SendRequest& request);
+/// Saves a copy of the document into the target company and period, as a document of the kind typed there: its cards
+/// matched there by their numbers and made from the company's own where the target lacks them, with its addresses,
+/// note and special codes, posted there as that company posts its documents. Company-bound columns that have no
+/// counterpart there (the voucher, the document type and the sent flag) are cleared. Answers the stored copy, whose
+/// `afterDocumentCommit` is the caller's once its transaction has committed, or nothing when the document went there
+/// before (the user is told, once the caller's `WarningsHeld` shows it) or the kind cannot be made. Runs in the
+/// caller's transaction and raises on a database error or a refusal of the save.
+std::optional<SavedDocument> SendEvrak(const SendRequest& request);
 
 /// The state of one sending run: the documents chosen, one row each, with the kind and account that each is to
 /// arrive as in the target company.

@@ -5,6 +5,7 @@
 #include "core/messages/translation.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "documents/sending/document_sender.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
@@ -92,28 +93,31 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
     if (kindsWithChoice.contains(form.ARoot) && !library.EvrakSec())
         return;
     TupMemoryData& rows = library.tmpData;
+    std::vector<SavedDocument> sent;
     try {
         // A document that went there before is told of once the run is over, with nothing held.
         WarningsHeld warnings;
         sql::Transaction sending(db());
         for (int row = 0; row < rows.RecordCount(); ++row) {
             const int id = rows.valueAt(row, rows["RECEIPTID"]).toInt();
-            const int copy = SendEvrak({.HedefCompanyId = target.company,
-                                        .HedefPeriodId = target.period,
-                                        .VTag = rows.valueAt(row, rows["ROOT"]).toInt(),
-                                        .KaynakRoot = form.ARoot,
-                                        .VMasterTblName = form.MasterTblName,
-                                        .VDetailTblName = form.DetailTblName,
-                                        .VMasterAutoIncName = form.MasterAutoIncName,
-                                        .VMasterAutoIncValue = id,
-                                        .TargetACTID = rows.valueAt(row, rows["ACTID"]).toInt(),
-                                        .TargetACTNO = rows.valueAt(row, rows["TARGETACTNO"]).toString(),
-                                        .TargetACTNAME = rows.valueAt(row, rows["TARGETACTNAME"]).toString()});
-            // Only a document that was written there is flagged as sent.
-            if (copy > 0)
-                db().execute("UPDATE " + tableOf(form.MasterTblName) + " SET SENDDOC = 1 WHERE " + CompanyPeriodCond() +
-                                 " AND " + form.MasterAutoIncName + " = :ID",
-                             id);
+            std::optional<SavedDocument> copy =
+                SendEvrak({.HedefCompanyId = target.company,
+                           .HedefPeriodId = target.period,
+                           .VTag = rows.valueAt(row, rows["ROOT"]).toInt(),
+                           .KaynakRoot = form.ARoot,
+                           .VMasterTblName = form.MasterTblName,
+                           .VDetailTblName = form.DetailTblName,
+                           .VMasterAutoIncName = form.MasterAutoIncName,
+                           .VMasterAutoIncValue = id,
+                           .TargetACTID = rows.valueAt(row, rows["ACTID"]).toInt(),
+                           .TargetACTNO = rows.valueAt(row, rows["TARGETACTNO"]).toString(),
+                           .TargetACTNAME = rows.valueAt(row, rows["TARGETACTNAME"]).toString()});
+            // Only a document that was written there is flagged as sent: a mark of the document, which changes
+            // nothing that its save wrote.
+            if (copy) {
+                markDocument(tableOf(form.MasterTblName), id, {{"SENDDOC", 1}});
+                sent.push_back(std::move(*copy));
+            }
         }
         sending.commit();
         warnings.show();
@@ -122,6 +126,15 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
     } catch (const std::exception& error) {
         MessageAbort(QString("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \n") + error.what());
     }
+    // Each copy's voucher and the steps that follow its commit, in its own company; what fails of them is told, and
+    // the copy stays.
+    QStringList notices;
+    for (SavedDocument& copy : sent) {
+        afterDocumentCommit(copy);
+        notices << copy.notices;
+    }
+    if (!notices.isEmpty())
+        MsgUyar(notices.join('\n'));
     form.qryMasterList.Requery();
     MsgUyar("İşlemi Tamamlandı", mtInformation);
 }

@@ -149,6 +149,24 @@ TEST_F(DocumentSending, TheDialogSendsAnInvoiceAsAnotherKindToTheChosenAccountOr
     invoice.close();
 }
 
+TEST_F(DocumentSending, ADocumentOutsideTheTargetPeriodIsRefusedThereAndNothingIsSent) {
+    auto invoice = sell("120.001", {{"KALEM", 1, 10}});
+    const QDate next(QDate::currentDate().year() + 1, 1, 1);
+    db().execute("UPDATE COMPANY SET STARTDATE = :S, FINISHDATE = :F WHERE COMPANYID = :P", next, next.addYears(1),
+                 OtherPeriod);
+    const QDateTime ownStart = session().glbPeriodStart;
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
+    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \nİşlem Tarihi Dönem Aralığında Değil!");
+    EXPECT_THROW(sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod)), Abort);
+
+    // The cards made there went with the rest of the run, and the log-on is in its own books again.
+    EXPECT_EQ(count("INVOICE", "COMPANYID = 13") + count("ACT", "COMPANYID = 13") + count("SENDDOCLIST"), 0);
+    EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE WHERE COMPANYID = 11"), ElementsAre("0"));
+    EXPECT_EQ(session().CompanyId, 11);
+    EXPECT_EQ(session().glbPeriodStart, ownStart);
+    invoice.close();
+}
+
 TEST_F(DocumentSending, TheMenuOffersOnlyListedCompaniesAndNothingWhenSwitchedOff) {
     auto invoice = sell("120.001", {{"KALEM", 1, 10}});
     auto& form = invoice.as<TfrmUpKartForm>();
