@@ -1,8 +1,6 @@
 // The store's quick stock cards: barcodes scanned into a grid become or update stock cards row by row, with their
 // prices, and the rows print labels or become a purchase invoice or a stock entry.
-#include "core/data/books_lock.h"
 #include "core/data/conditions.h"
-#include "core/data/field_copy.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/data/standard_columns.h"
@@ -16,7 +14,7 @@
 #include "core/session/session.h"
 #include "core/text/text.h"
 #include "documents/items/item_requests.h"
-#include "documents/totals/document_totals.h"
+#include "documents/saving/document_save.h"
 #include "forms/base/data_form.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/data_source.h"
@@ -25,6 +23,7 @@
 #include "platform/data/query.h"
 #include "platform/ui/screen.h"
 #include "pos/library/pos_library.h"
+#include "pos/stock_entry/carry_over.h"
 #include "posting/engine/undo.h"
 #include "stock/labels/label_printing.h"
 #include "stock/library/barcodes.h"
@@ -391,6 +390,7 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
         }
         r["UNITNAME"] = unitName;
         const bool isNew = r.State() == dsInsert;
+        std::optional<SavedDocument> carried;
         inTransaction([&] {
             const sql::Result found = cardOf(barcode, false);
             const int stockId = found.rows.empty() ? newCard(barcode) : updateCard(found.rows[0][0].toInt());
@@ -399,8 +399,10 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
                                        session().CompanyId, stockId);
             db().execute("UPDATE STOCKMATRIXACCESS SET STOCKID = :ID WHERE COMPANYID = :CI AND STOCKID = 0", stockId,
                          session().CompanyId);
-            carryOver(stockId);
+            carried = carryOver(stockId);
         });
+        if (carried)
+            afterDocumentCommit(*carried);
         if (isNew && typedByHand && r["BARCODETYPE"].AsInteger() == Ean8 && isWebStockConfigured()) {
             const int result = WebStockGonder({.barcode = barcode,
                                                .Name = TurkishToAsciiCase(r["STOCKNAME"].AsString()),
@@ -480,80 +482,42 @@ class TfrmPosStokGiris final : public TfrmupDBForm {
     }
 
     /// The row's carry-over quantity on the carry-over receipt, once: a row posted again adds only what changed
-    /// since, and the receipt's movement enters what its line holds.
-    void carryOver(int stockId) {
+    /// since. The receipt is saved again with the line, its totals worked out as any document's, and the movement of
+    /// this stock enters what the line holds (`carry_over_rules.cpp`); what follows the save's commit is answered, for
+    /// after the caller's transaction.
+    std::optional<SavedDocument> carryOver(int stockId) {
         const int receiptId = tmpFiyat["STOCKRECEIPTID"].AsInteger();
         const double quantity = row()["QTYDEVIR"].AsFloat(), applied = row()["QTYDEVIRAPPLIED"].AsFloat();
         if (receiptId == 0 || quantity == applied)
-            return;
-        TupQuery receipt("SELECT * FROM STOCKRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", receiptId);
-        receipt.Open();
-        if (receipt.IsEmpty())
-            return;
-        lockBooks();
-        TupQuery lines("SELECT * FROM STOCKRECEIPTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                       receiptId);
-        lines.Open();
-        if (lines.Locate("STOCKID", stockId))
-            lines.Edit();
-        else {
-            lines.Append();
-            lines["COMPANYID"] = session().CompanyId;
-            lines["CPERIODID"] = session().CPeriodId;
-            lines["RECEIPTID"] = receiptId;
-            lines["STOCKID"] = stockId;
-            TableMaxValueForEdit(lines, "STOCKRECEIPTITEM", "ITEMNO;RECEIPTID");
+            return std::nullopt;
+        const Value kind = db().scalar(
+            "SELECT TRANSTYPE FROM STOCKRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", receiptId);
+        if (kind.isNull())
+            return std::nullopt;
+        DocumentDraft receipt = loadDraft(kind.toInt(), receiptId);
+        receipt.formCode = FastStockEntryForm;
+        receipt.posting = PostingMode::Own;
+        auto line = std::ranges::find_if(receipt.lines,
+                                         [&](const Record& stored) { return stored["STOCKID"].toInt() == stockId; });
+        if (line == receipt.lines.end()) {
+            const Value& depot = receipt.header["DEPOTID"];
+            receipt.lines.push_back(
+                {{"STOCKID", stockId}, {"DEPOTID", depot.isNull() ? tmpFiyat["DEPOTID"].value() : depot}});
+            line = std::prev(receipt.lines.end());
         }
-        const double price = row()["PRICE"].AsFloat();
-        lines["QUANTITY"] = lines["QUANTITY"].AsFloat() + quantity - applied;
-        lines["UNITID"] = row()["UNITID"].value();
-        lines["PRICE"] = price;
-        lines["TOTAL"] = price * lines["QUANTITY"].AsFloat();
-        lines["CURRCODE"] = session().SystemDoviz;
-        lines["CURRDATE"] = QDateTime(ServerDate(), QTime(0, 0));
-        lines["CURRPRICE"] = 0;
-        lines["CURRTOTAL"] = 0;
-        lines["VAT"] = row()["VAT"].value();
-        lines["VATINOUT"] = true;
-        DNTableBeforePostEvent(lines);
-        lines.Post();
-        receipt.Edit();
-        ToplamlariHesapla(receipt, lines);
-        DNTableBeforePostEvent(receipt);
-        receipt.Post();
-        writeCarryOverMovement(receipt, lines, stockId);
+        (*line)["QUANTITY"] = (*line)["QUANTITY"].toDouble() + quantity - applied;
+        (*line)["UNITID"] = row()["UNITID"].value();
+        (*line)["PRICE"] = row()["PRICE"].value();
+        line->remove("TOTAL"); // its quantity times its price
+        (*line)["CURRCODE"] = session().SystemDoviz;
+        (*line)["CURRDATE"] = QDateTime(ServerDate(), QTime(0, 0));
+        (*line)["CURRPRICE"] = 0;
+        (*line)["CURRTOTAL"] = 0;
+        (*line)["VAT"] = row()["VAT"].value();
+        (*line)["VATINOUT"] = true;
+        SavedDocument saved = saveDocument(receipt);
         row()["QTYDEVIRAPPLIED"] = quantity;
-    }
-
-    void writeCarryOverMovement(TupQuery& receipt, TupQuery& line, int stockId) {
-        const int kind = receipt["TRANSTYPE"].AsInteger();
-        TupQuery movement("SELECT * FROM STOCKTRANS WHERE" + CompanyPeriodCond() +
-                              " AND ROOT = :ROOT AND ROOTID = :ID AND STOCKID = :STOCKID",
-                          kind, receipt["RECEIPTID"].AsInteger(), stockId);
-        movement.Open();
-        const bool isNew = movement.IsEmpty();
-        const int itemNo = isNew ? 0 : movement["ITEMNO"].AsInteger();
-        if (isNew)
-            movement.Append();
-        else
-            movement.Edit();
-        KarsilikliAlanYaz(line, movement, "ITEMNO");
-        movement["COMPANYID"] = session().CompanyId;
-        movement["CPERIODID"] = session().CPeriodId;
-        movement["TRANSDATE"] = QDateTime(ServerDate(), QTime(0, 0));
-        movement["QENTRY"] = line["QUANTITY"].value();
-        movement["QEXIT"] = 0;
-        movement["DEPOTID"] = receipt["DEPOTID"].IsNull() ? tmpFiyat["DEPOTID"].value() : receipt["DEPOTID"].value();
-        movement["ROOT"] = kind;
-        movement["ROOTID"] = receipt["RECEIPTID"].value();
-        movement["ROOTRECEIPTITEMNO"] = line["ITEMNO"].value();
-        movement["TRANSTYPE"] = kind;
-        if (isNew)
-            TableMaxValueForEdit(movement, "STOCKTRANS", "ITEMNO;STOCKID;TRANSDATE");
-        else
-            movement["ITEMNO"] = itemNo;
-        DNTableBeforePostEvent(movement);
-        movement.Post();
+        return saved;
     }
 
     void rowSaved() {

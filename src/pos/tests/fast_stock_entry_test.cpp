@@ -1,5 +1,6 @@
 // The store's quick stock entry: a scanned barcode becomes a stock card with its prices, and its carry-over
 // quantity enters the carry-over receipt once, however often the row is posted again.
+#include "core/session/clock.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/os/error.h"
@@ -21,6 +22,23 @@ class FastStockEntry : public TradingTest {
 protected:
     Screen screen = open("TfrmPosStokGiris");
     DataSet& rows_ = screen.form().get<TupMemoryData>("tmpStokHizliGiris");
+
+    /// The carry-over receipt (5), chosen in the header, dated on a day that is not the server's.
+    QDateTime carryOverReceipt() {
+        const QDate start = session().glbPeriodStart.date();
+        const QDateTime day(start == ServerDate() ? start.addDays(1) : start, {});
+        insert("STOCKRECEIPT", {{"RECEIPTID", 5},
+                                {"TRANSTYPE", 302},
+                                {"RECEIPTNO", "DEVIR"},
+                                {"TRANSDATE", day},
+                                {"DEPOTID", MainDepot},
+                                {"STATUS", 2}});
+        DataSet& header = screen.form().get<TupMemoryData>("tmpFiyat");
+        header.Edit();
+        header["STOCKRECEIPTID"] = 5;
+        header.Post();
+        return day;
+    }
 
     void enter(const Row& values) {
         rows_.Append();
@@ -60,27 +78,68 @@ TEST_F(FastStockEntry, ANewBarcodeBecomesACardWithItsPricesAndAKnownOneFillsTheR
 }
 
 TEST_F(FastStockEntry, ACarryOverQuantityEntersOnceHoweverOftenTheRowIsPostedAgain) {
-    insert("STOCKRECEIPT", {{"RECEIPTID", 5},
-                            {"TRANSTYPE", 302},
-                            {"RECEIPTNO", "DEVIR"},
-                            {"TRANSDATE", session().glbPeriodStart},
-                            {"DEPOTID", MainDepot},
-                            {"STATUS", 2}});
-    DataSet& header = screen.form().get<TupMemoryData>("tmpFiyat");
-    header.Edit();
-    header["STOCKRECEIPTID"] = 5;
-    header.Post();
+    const QDateTime day = carryOverReceipt();
+    // A line that the receipt had already, whose movement the carry-over leaves as it was.
+    insert("STOCKRECEIPTITEM", {{"RECEIPTID", 5},
+                                {"ITEMNO", 1},
+                                {"STOCKID", Notebook},
+                                {"QUANTITY", 4},
+                                {"PRICE", 15},
+                                {"TOTAL", 60},
+                                {"VAT", 10},
+                                {"VATINOUT", 1},
+                                {"DEPOTID", MainDepot}});
+    insert("STOCKTRANS", {{"ROOT", 302},
+                          {"ROOTID", 5},
+                          {"ROOTRECEIPTITEMNO", 1},
+                          {"ITEMNO", 90},
+                          {"STOCKID", Notebook},
+                          {"TRANSDATE", day},
+                          {"QENTRY", 4},
+                          {"PRICE", 15},
+                          {"DEPOTID", MainDepot}});
     enter({{"BARCODE", "KALEM"}, {"QTYDEVIR", 5}});
     screen.edit("cbTumunuSec").setChecked(true); // posts every row again
     screen.edit("cbTumunuSec").setChecked(false);
     rows_.Edit();
     rows_["QTYDEVIR"] = 8;
     rows_.Post();
-    EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM WHERE RECEIPTID = 5"), ElementsAre("8"));
-    EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 302 AND ROOTID = 5"), ElementsAre("8"));
-    EXPECT_THAT(rows("SELECT TOTAL, VATSUM FROM STOCKRECEIPT WHERE RECEIPTID = 5"), ElementsAre("80.00|13.33"))
+    EXPECT_THAT(rows("SELECT QUANTITY FROM STOCKRECEIPTITEM WHERE RECEIPTID = 5 ORDER BY ITEMNO"),
+                ElementsAre("4", "8"));
+    // The carried movement is the line's as typed, with its price and VAT, of the receipt's kind and the server's
+    // day; the receipt's other movement stays as it was.
+    EXPECT_THAT(rows("SELECT STOCKID, QENTRY, PRICE, TRANSTYPE, TRANSDATE FROM STOCKTRANS WHERE ROOT = 302 AND ROOTID "
+                     "= 5 ORDER BY STOCKID"),
+                ElementsAre(QString("%1|8|10|302|%2 00:00:00.000").arg(Pen).arg(ServerDate().toString(Qt::ISODate)),
+                            QString("%1|4|15||%2").arg(Notebook).arg(day.toString("yyyy-MM-dd 00:00:00.000"))));
+    EXPECT_THAT(rows("SELECT TOTAL, VATSUM FROM STOCKRECEIPT WHERE RECEIPTID = 5"), ElementsAre("140.00|18.78"))
         << "the receipt's totals as any document's";
     EXPECT_EQ(onHand("KALEM"), 108);
+}
+
+TEST_F(FastStockEntry, ACarriedMovementMovedToTheServersDayTakesANewNumberWhereItsOwnIsTakenThere) {
+    const QDateTime day = carryOverReceipt();
+    insert("STOCKRECEIPTITEM", {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"STOCKID", Pen}, {"QUANTITY", 2}, {"PRICE", 10}});
+    insert("STOCKTRANS", {{"ROOT", 302},
+                          {"ROOTID", 5},
+                          {"ROOTRECEIPTITEMNO", 1},
+                          {"ITEMNO", 7},
+                          {"STOCKID", Pen},
+                          {"TRANSDATE", day},
+                          {"QENTRY", 2},
+                          {"DEPOTID", MainDepot}});
+    // Another document's movement of the stock holds number 7 on the server's day.
+    insert("STOCKTRANS", {{"ROOT", 999},
+                          {"ROOTID", 1},
+                          {"ITEMNO", 7},
+                          {"STOCKID", Pen},
+                          {"TRANSDATE", QDateTime(ServerDate(), {})},
+                          {"QEXIT", 1},
+                          {"DEPOTID", MainDepot}});
+    enter({{"BARCODE", "KALEM"}, {"QTYDEVIR", 5}});
+    EXPECT_THAT(
+        rows("SELECT QENTRY, CASE WHEN ITEMNO = 7 THEN 0 ELSE 1 END FROM STOCKTRANS WHERE ROOT = 302 AND ROOTID = 5"),
+        ElementsAre("7|1"));
 }
 
 TEST_F(FastStockEntry, ARowIsDeletedOrGivenUpAfterTheFormsQuestionAndTheCardStays) {
