@@ -17,8 +17,8 @@
 #include "core/documents/server_posting.h"
 #include "core/log/log.h"
 #include "core/screens/record_log.h"
+#include "core/session/books.h"
 #include "core/session/session.h"
-#include "core/session/system_parameters.h"
 #include "core/text/digests.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
@@ -44,88 +44,6 @@
 
 namespace kavrel {
 namespace {
-
-/// While it lives, the session is in the company and period that a document is stored in, where they are not the
-/// log-on's: the company's currency and switches, the period's dates and the parameters of both, as a log-on there
-/// has them, so that everything the save does is that company's. The log-on's come back at its end.
-class BooksOf {
-public:
-    BooksOf(int company, int period) {
-        TfrmFinansLib& state = session();
-        if ((company == 0 || company == state.CompanyId) && (period == 0 || period == state.CPeriodId))
-            return;
-        const TupQuery books(R"(
-            SELECT C.COMPANYNO, C.CURRCODE, C.TIMEOFFSET, C.DEPARTMENT, C.SENDDOC, C.ADVANCESECURITY, C.NOLOGS,
-                   P.COMPANYNO PERIODNO, P.STARTDATE, P.FINISHDATE, P.LASTPROCESSDATE, P.STARTFILTER,
-                   P.STARTFILTERDATE,
-                   (SELECT COUNT(*) FROM EINVENTEGRATOR E WHERE E.COMPANYID = C.COMPANYID) PROVIDERS,
-                   (SELECT COUNT(EARSIVREGISTERDATE) FROM EINVENTEGRATOR E WHERE E.COMPANYID = C.COMPANYID) EARCHIVES
-            FROM COMPANY C JOIN COMPANY P ON P.PARENTID = C.COMPANYID
-            WHERE C.COMPANYID = :CI AND P.COMPANYID = :CPI)",
-                             company ? company : state.CompanyId, period);
-        if (books.IsEmpty())
-            throw Error(QString("%1 numaralı şirketin %2 numaralı dönemi yok.").arg(company).arg(period));
-        kept = state;
-        switched = true;
-        state.CompanyId = company ? company : state.CompanyId;
-        state.CompanyName = books["COMPANYNO"].AsString();
-        state.CompanyCurrCode = books["CURRCODE"].AsString();
-        state.SystemDoviz = state.CompanyCurrCode.isEmpty() ? TfrmFinansLib().SystemDoviz : state.CompanyCurrCode;
-        state.CompanyTimeOffset = books["TIMEOFFSET"].AsInteger();
-        state.glbCompanyDepartment = books["DEPARTMENT"].AsBoolean();
-        state.glbCompanySendDoc = books["SENDDOC"].AsBoolean();
-        state.glbAdvanceSecurity = books["ADVANCESECURITY"].AsBoolean();
-        state.glbNoLogs = books["NOLOGS"].AsBoolean();
-        state.iseDocCompany = books["PROVIDERS"].AsInteger() > 0;
-        state.glbEArchiveCount = books["EARCHIVES"].AsInteger();
-        state.CPeriodId = period;
-        state.DonemName = books["PERIODNO"].AsString();
-        state.glbPeriodStart = books["STARTDATE"].AsDateTime();
-        // A period without its last day ends with the year, as at log-on.
-        const QDate finish = books["FINISHDATE"].AsDate();
-        state.glbPeriodFinish = finish.isValid() && finish.year() >= 2000
-                                    ? books["FINISHDATE"].AsDateTime()
-                                    : QDate(QDate::currentDate().year(), 12, 31).endOfDay();
-        state.glbLastProcessDate = books["LASTPROCESSDATE"].AsDateTime();
-        const QDate firstShown = books["STARTFILTER"].AsBoolean() ? books["STARTFILTERDATE"].AsDate() : QDate();
-        state.AcilisKosulu = firstShown.isValid() ? "[TRANSDATE] >= " + DateToSqlConvert(firstShown) : QString();
-        state.otherPeriods.clear();
-        LoadSysParams();
-    }
-
-    ~BooksOf() {
-        if (!switched)
-            return;
-        TfrmFinansLib& state = session();
-        state.CompanyId = kept.CompanyId;
-        state.CompanyName = kept.CompanyName;
-        state.CompanyCurrCode = kept.CompanyCurrCode;
-        state.SystemDoviz = kept.SystemDoviz;
-        state.CompanyTimeOffset = kept.CompanyTimeOffset;
-        state.glbCompanyDepartment = kept.glbCompanyDepartment;
-        state.glbCompanySendDoc = kept.glbCompanySendDoc;
-        state.glbAdvanceSecurity = kept.glbAdvanceSecurity;
-        state.glbNoLogs = kept.glbNoLogs;
-        state.iseDocCompany = kept.iseDocCompany;
-        state.glbEArchiveCount = kept.glbEArchiveCount;
-        state.CPeriodId = kept.CPeriodId;
-        state.DonemName = kept.DonemName;
-        state.glbPeriodStart = kept.glbPeriodStart;
-        state.glbPeriodFinish = kept.glbPeriodFinish;
-        state.glbLastProcessDate = kept.glbLastProcessDate;
-        state.AcilisKosulu = kept.AcilisKosulu;
-        state.otherPeriods = kept.otherPeriods;
-        LoadSysParams();
-        state.edefterSirketi = kept.edefterSirketi;
-    }
-
-    BooksOf(const BooksOf&) = delete;
-    BooksOf& operator=(const BooksOf&) = delete;
-
-private:
-    TfrmFinansLib kept;
-    bool switched = false;
-};
 
 /// A change is stamped with its own time and user, whatever the draft read.
 const QStringList stampedOnChange{"EDITDATE", "EDITUSERID"};

@@ -1,4 +1,5 @@
 #include "core/session/connection.h"
+#include "documents/saving/document_save.h"
 #include "documents/sending/document_sender.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
@@ -164,6 +165,8 @@ TEST_F(DocumentSending, ADocumentOutsideTheTargetPeriodIsRefusedThereAndNothingI
     EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE WHERE COMPANYID = 11"), ElementsAre("0"));
     EXPECT_EQ(session().CompanyId, 11);
     EXPECT_EQ(session().glbPeriodStart, ownStart);
+    DocumentDraft elsewhere{.kind = 101, .company = Other, .period = session().CPeriodId};
+    EXPECT_THROW(saveDocument(elsewhere), Error) << "a period that is not the company's";
     invoice.close();
 }
 

@@ -6,6 +6,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/user_properties.h"
 #include "core/screens/window_services.h"
+#include "core/session/books.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
@@ -33,44 +34,6 @@ int chooseBranch(const CheckedUser& user, int companyId) {
     if (dialog->qrySube.RecordCount() > 1 && dialog->ShowModal() != mrOk)
         return NoBranch;
     return dialog->cb.EditValue().toInt();
-}
-
-void enterCompany(TfrmFinansLib& state, int companyId) {
-    TupQuery company(R"(
-        SELECT COMPANYNO, CURRCODE, TIMEOFFSET, DEPARTMENT, SENDDOC, ADVANCESECURITY, NOLOGS
-        FROM COMPANY WHERE COMPANYID = :ID)",
-                     companyId);
-    state.CompanyId = companyId;
-    state.CompanyName = company["COMPANYNO"].AsString();
-    state.CompanyCurrCode = company["CURRCODE"].AsString();
-    state.SystemDoviz = state.CompanyCurrCode.isEmpty() ? TfrmFinansLib().SystemDoviz : state.CompanyCurrCode;
-    state.CompanyTimeOffset = company["TIMEOFFSET"].AsInteger();
-    state.glbCompanyDepartment = company["DEPARTMENT"].AsBoolean();
-    state.glbCompanySendDoc = company["SENDDOC"].AsBoolean();
-    state.glbAdvanceSecurity = company["ADVANCESECURITY"].AsBoolean();
-    state.glbNoLogs = company["NOLOGS"].AsBoolean();
-
-    TupQuery integrators(
-        "SELECT COUNT(*) TOTAL, COUNT(EARSIVREGISTERDATE) RC FROM EINVENTEGRATOR WHERE COMPANYID = :ID", companyId);
-    state.iseDocCompany = integrators["TOTAL"].AsInteger() > 0;
-    state.glbEArchiveCount = integrators["RC"].AsInteger();
-}
-
-void enterPeriod(TfrmFinansLib& state, int periodId) {
-    const QDate earliestFinish(1999, 12, 6);
-    TupQuery period(R"(
-        SELECT COMPANYNO, STARTDATE, FINISHDATE, LASTPROCESSDATE, STARTFILTER, STARTFILTERDATE
-        FROM COMPANY WHERE COMPANYID = :ID)",
-                    periodId);
-    state.CPeriodId = periodId;
-    state.DonemName = period["COMPANYNO"].AsString();
-    state.glbPeriodStart = period["STARTDATE"].AsDateTime();
-    state.glbPeriodFinish = period["FINISHDATE"].AsDate() >= earliestFinish
-                                ? period["FINISHDATE"].AsDateTime()
-                                : QDate(ServerDate().year(), 12, 31).endOfDay();
-    state.glbLastProcessDate = period["LASTPROCESSDATE"].AsDateTime();
-    const QDate firstShown = period["STARTFILTER"].AsBoolean() ? period["STARTFILTERDATE"].AsDate() : QDate();
-    state.AcilisKosulu = firstShown.isValid() ? "[TRANSDATE] >= " + DateToSqlConvert(firstShown) : QString();
 }
 
 void enterUser(TfrmFinansLib& state, const CheckedUser& user) {
