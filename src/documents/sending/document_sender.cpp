@@ -205,14 +205,15 @@ private:
         return id;
     }
 
-    /// The special codes of a table that the target lacks, numbered on after its own of the same field.
+    /// The special codes of a table that the target lacks, each numbered on after the target's own of the same field
+    /// by its place among all that the copy brings.
     void copySpecialCodes(const QString& table) {
         db().execute(R"(
             INSERT INTO GLBSPECDEF (COMPANYID, ROOT, ROOTFIELD, ITEMNO, CODE, DESCRIPTION)
             SELECT :TC, S.ROOT, S.ROOTFIELD,
                    ISNULL((SELECT MAX(T.ITEMNO) FROM GLBSPECDEF T WHERE T.COMPANYID = :TC AND T.ROOT = S.ROOT
                            AND T.ROOTFIELD = S.ROOTFIELD), 0)
-                     + ROW_NUMBER() OVER (PARTITION BY S.ROOTFIELD ORDER BY S.ITEMNO),
+                     + ROW_NUMBER() OVER (ORDER BY S.ROOTFIELD, S.ITEMNO),
                    S.CODE, S.DESCRIPTION
             FROM GLBSPECDEF S
             WHERE S.COMPANYID = :CI AND S.ROOT = :ROOT

@@ -94,6 +94,7 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
     insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 2}, {"CODE", "B"}});
     insert("GLBSPECDEF",
            {{"COMPANYID", Other}, {"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE"}, {"ITEMNO", 7}, {"CODE", "A"}});
+    insert("GLBSPECDEF", {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "SPECODE2"}, {"ITEMNO", 1}, {"CODE", "C"}});
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) {
         EXPECT_THAT(dialog.rows("grdData", {"ROOT", "ACTID"}), ElementsAre("101-Satış Faturaları|"));
         dialog.click("btnOk");
@@ -111,10 +112,11 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
     EXPECT_THAT(inOther("SELECT N.CPERIODID, N.NOTES FROM INVOICE I JOIN NOTES N ON N.NOTESID = I.NOTEID AND "
                         "N.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C"),
                 ElementsAre("14|Kapıda teslim"));
-    // The code that was there stays as it was; the new one follows its numbers.
+    // The code that was there stays as it was; the new ones follow the numbers of their field, each by its place
+    // among those that the copy brings.
     EXPECT_THAT(inOther("SELECT CODE, ITEMNO FROM GLBSPECDEF WHERE COMPANYID = :C AND ROOT = 'VE_INVOICE' ORDER BY "
                         "CODE"),
-                ElementsAre("A|7", "B|8"));
+                ElementsAre("A|7", "B|8", "C|2"));
     invoice.close();
 }
 
@@ -168,6 +170,21 @@ TEST_F(DocumentSending, ADocumentOutsideTheTargetPeriodIsRefusedThereAndNothingI
     DocumentDraft elsewhere{.kind = 101, .company = Other, .period = session().CPeriodId};
     EXPECT_THROW(saveDocument(elsewhere), Error) << "a period that is not the company's";
     invoice.close();
+}
+
+TEST_F(DocumentSending, ABankExpenseArrivesWithItsPaymentAndItsBankMadeThere) {
+    auto receipt = issue(611, "", {{"770.001", 1, 40}}, {{"BANKNO", "102.001"}});
+    const QString paid = rows("SELECT PAYMENTTYPE FROM EXPREVRECEIPT").first();
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(receipt, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    EXPECT_THAT(inOther("SELECT R.TRANSTYPE, R.PAYMENTTYPE, B.BANKNO, E.EXPREVNO FROM EXPREVRECEIPT R JOIN BANK B ON "
+                        "B.BANKID = R.BANKID AND B.COMPANYID = R.COMPANYID JOIN EXPREVRECEIPTITEM L ON L.RECEIPTID = "
+                        "R.RECEIPTID AND L.COMPANYID = R.COMPANYID JOIN EXPREV E ON E.EXPREVID = L.EXPREVID AND "
+                        "E.COMPANYID = L.COMPANYID WHERE R.COMPANYID = :C"),
+                ElementsAre("611|" + paid + "|102.001|770.001"));
+    EXPECT_THAT(inOther("SELECT COUNT(*) FROM BANKTRANS WHERE COMPANYID = :C AND ROOT = 611"), ElementsAre("1"))
+        << "posted there";
+    receipt.close();
 }
 
 TEST_F(DocumentSending, TheMenuOffersOnlyListedCompaniesAndNothingWhenSwitchedOff) {
