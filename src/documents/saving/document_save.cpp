@@ -167,7 +167,10 @@ public:
         const Value day = std::as_const(draft.header)["TRANSDATE"];
         if (day.isNull() && session().edefterSirketi)
             throw SaveRefused("E-Defter için,\rTarih Alanı Girilmesi Zorunludur!");
-        if (const QString refusal = periodDateRefusal(day.toDate()); !day.isNull() && !refusal.isEmpty())
+        // A document sent into another company's period arrives with its fields as they were, its date too, whatever
+        // the dates of the period that it is sent to.
+        if (const QString refusal = periodDateRefusal(day.toDate());
+            !day.isNull() && !refusal.isEmpty() && draft.company == 0)
             throw SaveRefused(refusal);
         checkLineNumbers();
         // What asks has been asked by the caller.

@@ -152,19 +152,20 @@ TEST_F(DocumentSending, TheDialogSendsAnInvoiceAsAnotherKindToTheChosenAccountOr
     invoice.close();
 }
 
-TEST_F(DocumentSending, ADocumentOutsideTheTargetPeriodIsRefusedThereAndNothingIsSent) {
+TEST_F(DocumentSending, ADocumentGoesIntoAnotherPeriodOfTheCompanyWithItsOwnDate) {
     auto invoice = sell("120.001", {{"KALEM", 1, 10}});
     const QDate next(QDate::currentDate().year() + 1, 1, 1);
     db().execute("UPDATE COMPANY SET STARTDATE = :S, FINISHDATE = :F WHERE COMPANYID = :P", next, next.addYears(1),
                  OtherPeriod);
     const QDateTime ownStart = session().glbPeriodStart;
+    const QString sold = rows("SELECT TRANSDATE FROM INVOICE WHERE COMPANYID = 11").first();
     whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
-    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \nİşlem Tarihi Dönem Aralığında Değil!");
-    EXPECT_THROW(sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod)), Abort);
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
 
-    // The cards made there went with the rest of the run, and the log-on is in its own books again.
-    EXPECT_EQ(count("INVOICE", "COMPANYID = 13") + count("ACT", "COMPANYID = 13") + count("SENDDOCLIST"), 0);
-    EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE WHERE COMPANYID = 11"), ElementsAre("0"));
+    EXPECT_THAT(inOther("SELECT TRANSDATE FROM INVOICE WHERE COMPANYID = :C"), ElementsAre(sold));
+    EXPECT_THAT(rows("SELECT SCPERIODID FROM SENDDOCLIST"), ElementsAre(QString::number(OtherPeriod)));
+    // The log-on is in its own books again.
     EXPECT_EQ(session().CompanyId, 11);
     EXPECT_EQ(session().glbPeriodStart, ownStart);
     DocumentDraft elsewhere{.kind = 101, .company = Other, .period = session().CPeriodId};
