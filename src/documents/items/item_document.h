@@ -115,7 +115,6 @@ public:
     void TransTableBeforeDelete() override;
     /// Where a line's invoice links came from, as the question before its delete says.
     virtual QString invoiceLinksSource() const { return "Faturadan"; }
-    void TransDosyalariniSil() override;
 
     void IslemKartiniDuzenle() override;
     void SetDefaultSetting() override;
@@ -177,7 +176,6 @@ protected:
     void qryMasterAfterEdit() override;
     void qryMasterBeforeDelete() override;
     void qryMasterAfterDelete() override;
-    bool deletesByWithdraw() const override { return true; }
     /// The screen's `withdrawDocument`; the link rows, shelf movements, fabric rolls and packages go by the kind's
     /// withdraw.
     void beforeWithdraw() override;

@@ -33,9 +33,6 @@ namespace {
 using namespace kind;
 using Document = TfrmFISPARAMIKTARCLASS;
 
-/// The DELIVERYSTATUS of a delivery plan that no document has taken.
-constexpr int readyToDeliver = 15076;
-
 bool isSwitchOnFor(const QString& stem, const Document& document) {
     return isSwitchOn(stem + QString::number(document.Root.Root));
 }
@@ -78,17 +75,6 @@ std::vector<kavrel::CardPayment> cardPaymentsOf(Document& document) {
             payments.push_back(paymentIn(row, "TOTAL"));
     }
     return payments;
-}
-
-/// The invoice lines that these links put an amount on.
-std::vector<std::pair<int, int>> linesCharged(const DataSet& links) {
-    std::vector<std::pair<int, int>> lines;
-    for (int row = 0; row < links.rowCount(); ++row) {
-        if (links.valueAt(row, links["QUANTITYTRANS"]).toDouble() != 0)
-            lines.emplace_back(links.valueAt(row, links["RECEIPTID"]).toInt(),
-                               links.valueAt(row, links["ITEMNO"]).toInt());
-    }
-    return lines;
 }
 
 } // namespace
@@ -270,30 +256,6 @@ void TfrmFISPARAMIKTARCLASS::afterSaveCommitted() {
 /// What the customer's data files read first goes with the header's reading after the save's voucher.
 std::vector<sql::Connection::Batch> TfrmFISPARAMIKTARCLASS::readingsAfterVoucher() {
     return dataFilesFollow_ ? customerDataFiles->firstReadings(asRecord()) : std::vector<sql::Connection::Batch>{};
-}
-
-// Link rows
-
-void TfrmFISPARAMIKTARCLASS::TransDosyalariniSil() {
-    TfrmFISPARACLASS::TransDosyalariniSil();
-    if (documentId() == 0)
-        return;
-    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = :STATUS WHERE " + CompanyPeriodCond() +
-                     " AND PDELIVERYID IN (SELECT RECEIPTID FROM PDELIVERYTRANS WHERE " + CompanyPeriodCond() +
-                     " AND ROOT = :ROOT AND ROOTID = :ID)",
-                 readyToDeliver, Root.Root, documentId());
-    DeleteDocLinkRows("PDELIVERYTRANS", Root.Root, documentId());
-    DeleteTransLinks(qryTeklifTrans, TeklifHareket);
-    DeleteTransLinks(qryOrdersTrans, "ORDERSTRANS");
-    DeleteTransLinks(qryStockTransRecTrans, "STOCKTRANSRECTRANS");
-    DeleteDocLinkRows("REQUESTTRANS", Root.Root, documentId());
-    db().execute("DELETE FROM MSERVICETRANS WHERE " + CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
-                 Root.Root, documentId());
-
-    const auto charged = linesCharged(qryInvoiceTrans);
-    DeleteTransLinks(qryInvoiceTrans, "INVOICETRANS");
-    for (const auto& [invoiceId, itemNo] : charged)
-        UpdateStockTrans(invoiceId, itemNo);
 }
 
 void TfrmFISPARAMIKTARCLASS::qryDetailBeforeDelete() {

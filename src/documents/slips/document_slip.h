@@ -187,9 +187,6 @@ public:
     // Link rows
     /// Removes those of the line that is about to be deleted; aborts when the user keeps it.
     virtual void TransTableBeforeDelete();
-    /// Deletes the stored ones before a document goes by the dataset's delete; the withdraw of documents takes them
-    /// back by the kind's rules.
-    virtual void TransDosyalariniSil();
 
     // Lots and serial numbers. The dialogs work on the current line of `tmpDetail`.
     /// Whether the stock in `qryStock` needs lots on this document.
@@ -250,7 +247,8 @@ protected:
     /// header to `headerPage`.
     virtual void defineMainGroups() {}
     /// As `detail`, for the rows of a link table that point at this document. Stored rows get the header's company,
-    /// period, kind, key, number and date, and their TRANSITEMNO. A descendant deletes them in `TransDosyalariniSil`.
+    /// period, kind, key, number and date, and their TRANSITEMNO. The withdraw of documents takes them back by the
+    /// kind's rules.
     TupMemoryData& linkTable(const QString& name, const QString& table);
     /// The item of that place of the layout: named after it, it fills the place once it is built. Only the level of
     /// the bases that offers a place lays it out.
@@ -323,14 +321,11 @@ protected:
     void qryMasterBeforeEdit() override;
     void qryMasterAfterEdit() override;
     void qryMasterAfterPost() override;
-    void qryMasterBeforeDelete() override;
-    /// Whether the screen's delete is the withdraw of documents (`withdrawDocument`), which takes back what the
-    /// document did by its kind's rules, as a delete by code does. A screen whose delete still has steps of its own
-    /// about the document keeps the dataset's delete.
-    virtual bool deletesByWithdraw() const { return false; }
     /// What the screen alone holds of the document that it deletes through the withdraw, taken back just before it,
     /// inside the delete's transaction.
     virtual void beforeWithdraw() {}
+    /// The master table of a document of no kind, which its draft and its withdraw name; empty for the kind's own.
+    virtual QString tableOfNoKind() const { return {}; }
     /// Of a delete through the withdraw: its accounting voucher goes with it, where the user may delete it.
     bool mayDelete() override;
     void deleteRecord() override;
@@ -404,7 +399,6 @@ private:
     void checkRequiredFields();
     bool stockAllowsDelete();
     bool userAcceptsLinks(const QString& intention);
-    void deleteOwnVoucher();
     /// Whether the document has voucher rows, which its delete takes with it.
     bool hasOwnVoucher();
     bool voucherGoes_ = false; ///< the delete's withdraw takes the document's voucher with it

@@ -101,19 +101,6 @@ void TfrmFISCLASS::checkRequiredFields() {
     }
 }
 
-void TfrmFISCLASS::TransDosyalariniSil() {
-    if (documentId() == 0)
-        return;
-    if (!kindHas(KindTrait::ReturnsDispatchedGoods))
-        DeleteTransLinks(qryDeliveryTrans, "DELIVERYTRANS");
-    for (DataSet& link : qryStokTalepTrans) {
-        if (isMouldLink(link))
-            KalipTransGeri(Root.Root, documentId(), link["TOPROOTID"].AsInteger(), link["TOPROOTITEMNO"].AsInteger());
-    }
-    for (const char* table : {"STOCKREQTRANS", "STOCKLOTSTRANS", "STOCKSERIESTRANS", "PSTRONGBOXTRANS"})
-        DeleteDocLinkRows(table, Root.Root, documentId());
-}
-
 void TfrmFISCLASS::TablesDelete() {
     TfrmupFisForm::TablesDelete();
     qryDetail.UpdateBatch();
@@ -253,31 +240,10 @@ bool TfrmFISCLASS::stockAllowsDelete() {
                                                           &qryDeliveryTrans, Root.Root, documentId(), true);
 }
 
-void TfrmFISCLASS::qryMasterBeforeDelete() {
-    // The stock may have left while the user read the questions.
-    if (IsStockCheckBlocking() && !stockAllowsDelete())
-        throw Abort();
-    deleteOwnVoucher();
-    if (hasShelfMovements(Root.Root, documentId()))
-        RafHareketSil(Root.Root, documentId());
-    TransDosyalariniSil();
-    TfrmupFisForm::qryMasterBeforeDelete();
-    OtoBakiyeKapamaSil(Root.Root, documentId(), "Sil");
-}
-
 bool TfrmFISCLASS::hasOwnVoucher() {
     const bool linked = TableHasRecord(
         "ACCRECEIPTITEMTRANS", CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID", {Root.Root, documentId()});
     return linked || (qryMaster.has("ACCCHECK") && kavrel::MuhasebeFisiVar(Root.Root, documentId()));
-}
-
-void TfrmFISCLASS::deleteOwnVoucher() {
-    if (!hasOwnVoucher())
-        return;
-    if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
-        throw Abort();
-    YetkiKontrol(*this, btnMuhKayitSil, true);
-    deleteVoucherRows({.Root = Root.Root, .RootId = documentId(), .TableMaster = &qryMaster});
 }
 
 /// Asked with nothing locked, as its accounting button asks: the voucher's date, the user's right to delete it and
@@ -286,7 +252,7 @@ bool TfrmFISCLASS::mayDelete() {
     voucherGoes_ = false;
     if (!TfrmupFisForm::mayDelete())
         return false;
-    if (!deletesByWithdraw() || !hasOwnVoucher())
+    if (!hasOwnVoucher())
         return true;
     if (!MuhFisindeIslemYap(qryMaster["TRANSDATE"].AsDateTime(), false, Root.Root, documentId()))
         return false;
@@ -300,8 +266,6 @@ bool TfrmFISCLASS::mayDelete() {
 /// The document goes by the withdraw of documents, with what the screen alone holds of it; the screen then shows the
 /// list without it, as after the dataset's delete.
 void TfrmFISCLASS::deleteRecord() {
-    if (!deletesByWithdraw())
-        return TfrmupFisForm::deleteRecord();
     // The stock may have left while the user read the questions.
     if (IsStockCheckBlocking() && !stockAllowsDelete())
         throw Abort();
@@ -309,8 +273,11 @@ void TfrmFISCLASS::deleteRecord() {
     // The withdraw works out again the budgets that the document counted in.
     UpdateBudgetList.clear();
     beforeWithdraw();
-    withdrawDocument(
-        {.kind = Root.Root, .id = id, .formCode = Tag, .deletesVoucher = std::exchange(voucherGoes_, false)});
+    withdrawDocument({.kind = Root.Root,
+                      .id = id,
+                      .table = tableOfNoKind(),
+                      .formCode = Tag,
+                      .deletesVoucher = std::exchange(voucherGoes_, false)});
     recordWithdrawn();
 }
 

@@ -13,11 +13,8 @@ namespace {
 
 using testing::ElementsAre;
 
-/// The least that a document of goods adds to the bases. It is deleted by the withdraw of documents, as every document
-/// of goods is.
+/// The least that a document of goods adds to the bases.
 class TfrmGoodsSlip final : public TfrmFISPARACLASS {
-    bool deletesByWithdraw() const override { return true; }
-
     void define() override {
         TfrmFISPARACLASS::define();
         lines({{"QUANTITY", "Miktar"}, {"PRICE", "Fiyat"}}, "TOTAL");

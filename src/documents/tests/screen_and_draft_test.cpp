@@ -379,6 +379,15 @@ CardDriver typedTransfer(ScreenScript&) {
     return slip;
 }
 
+/// Five pens turned into five notebooks in the main warehouse.
+CardDriver typedStockToStock(ScreenScript&) {
+    CardDriver slip = openCard("frmStokVirman", 305);
+    slip.add().enter({{"DEPOTID", "Merkez Depo"}});
+    slip.addLine({{"STOCKNO", "KALEM"}, {"TRANSTYPE", "Çıkış"}, {"QUANTITY", "5"}}).command("UstPanel");
+    slip.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "5"}}).command("UstPanel");
+    return slip;
+}
+
 /// A request of six pens that the branch asks of the main warehouse.
 CardDriver typedMaterialRequest(ScreenScript&) {
     CardDriver request = openCard("frmStokTalep", 315);
@@ -552,7 +561,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .typed = typedTransfer,
                      .posting = postsItsOwn},
-        SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest}),
+        SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
+        SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 } // namespace

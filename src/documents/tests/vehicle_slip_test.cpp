@@ -1,6 +1,7 @@
 // The vehicle usage slips, entered on their form or kept by the documents whose lines name a vehicle.
 #include "core/session/session.h"
 #include "documents/items/item_ports.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/cards/card_driver.h"
 
@@ -43,6 +44,21 @@ TEST_F(VehicleSlip, TotalsTheMeterAndNumbersItselfWhenLeftWithoutANumber) {
     expectMessage("Bitiş Sayacı Başlangıç Sayacından Küçük Olamaz");
     slip.save();
     EXPECT_EQ(count("VEHICLETR"), 2);
+}
+
+/// Deleted from the screen or by the withdraw of documents, a slip takes its lines along and leaves the others.
+TEST_F(VehicleSlip, GoesWithItsLinesFromTheScreenAndByCodeAlike) {
+    CardDriver slip = openSlips();
+    for (const char* end : {"110", "120"}) {
+        slip.add().addLine({{"VEHICLENO", "34 ABC 123"}, {"COUNTERSTART", "100"}, {"COUNTEREND", end}});
+        slip.save();
+    }
+    const int last = slip["RECEIPTID"].AsInteger();
+    answer(Yes).to("Silmek");
+    slip.remove();
+    EXPECT_THAT(slips(), ElementsAre("1|1|892|4|100|110|10"));
+    withdrawDocument({.kind = 892, .id = last - 1, .table = "VEHICLETR"});
+    EXPECT_EQ(count("VEHICLETR") + count("VEHICLETRITEM"), 0);
 }
 
 TEST_F(VehicleSlip, TheFirstSlipLeftWithoutANumberStartsTheSeries) {

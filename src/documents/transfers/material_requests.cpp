@@ -99,9 +99,6 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         miIslemler.Visible = true;
     }
 
-    /// Its links and movements go back by the withdraw of documents, as a request deleted by code.
-    bool deletesByWithdraw() const override { return true; }
-
     void BTNYeniClick() override {
         TfrmFISCLASS::BTNYeniClick();
         EskiStatus = 2;

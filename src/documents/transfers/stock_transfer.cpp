@@ -646,9 +646,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         std::ranges::stable_sort(document.lots, {}, [](const Record& lot) { return lot["ROOTRECEIPTITEMNO"].toInt(); });
     }
 
-    /// Its packages, their rows and the order lines that it carried go back by the transfer's withdraw.
-    bool deletesByWithdraw() const override { return true; }
-
     // Packages: scanned onto the slip, they become its lines and move to its entry warehouse when it is saved.
 
     void tmpStockTransferPackBeforePost() {

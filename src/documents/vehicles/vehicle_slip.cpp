@@ -84,10 +84,12 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
         tmpDetail["COUNTERTOTAL"] = end - start;
     }
 
+    QString tableOfNoKind() const override { return "VEHICLETR"; }
+
     /// A slip moves nothing. One left without a number takes the next of the slips' numbers (`numberVehicleSlip`).
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.table = "VEHICLETR";
+        document.table = tableOfNoKind();
         document.posting = PostingMode::None;
         document.postsToAccount = document.makesVoucher = false;
         document.numbered = false;

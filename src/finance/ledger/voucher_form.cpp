@@ -385,11 +385,6 @@ class TfrmMuhFis final : public TfrmFISCLASS {
                 "Alınız.");
         return false;
     }
-
-    void qryMasterBeforeDelete() override {
-        MuhFisYedekle(documentId());
-        TfrmFISCLASS::qryMasterBeforeDelete();
-    }
 };
 
 const RegisterForm<TfrmMuhFis> voucherForm{"TfrmMuhFis"};

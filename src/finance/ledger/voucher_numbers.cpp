@@ -1,7 +1,8 @@
-// How an accounting voucher is numbered, whoever saves it.
+// How an accounting voucher is numbered, and what its delete keeps of it, whoever saves or deletes it.
 
 #include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
+#include "core/ledger/voucher_backup.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/kind_rules.h"
 
@@ -22,7 +23,13 @@ QString voucherNumber(const QString& taken, const DocumentInSave& document) {
     return number.isEmpty() ? QString("01") : number;
 }
 
-const KindRulesRegistration vouchers{{.kinds = {kind::Voucher}, .number = voucherNumber}};
+/// A deleted voucher is kept among the period's deleted vouchers, from which it can be brought back.
+void keepDeleted(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Delete)
+        MuhFisYedekle(stored.id);
+}
+
+const KindRulesRegistration vouchers{{.kinds = {kind::Voucher}, .withdraw = keepDeleted, .number = voucherNumber}};
 
 } // namespace
 } // namespace kavrel

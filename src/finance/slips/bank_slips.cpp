@@ -73,13 +73,7 @@ class TfrmBankaHavale final : public BankSlip {
 
 /// A transfer between two of the company's bank accounts. Its lines may pay instalments of a loan, and the POS closing
 /// writes such slips to move card collections on.
-class TfrmBankaVirman final : public BankSlip {
-    void qryMasterBeforeDelete() override {
-        BankSlip::qryMasterBeforeDelete();
-        reopenInstalments(documentId());
-        releaseTransferredCollections(Root.Root, documentId());
-    }
-};
+class TfrmBankaVirman final : public BankSlip {};
 
 /// A collection or a payment by credit card.
 class TfrmBankaPosIslem final : public BankSlip {
@@ -104,10 +98,15 @@ class TfrmBankaPosIslem final : public BankSlip {
         BankSlip::BTNDuzeltClick();
     }
 
-    // Deleting would take back a collection whose money a transfer has already moved on.
-    void qryMasterBeforeDelete() override {
-        refuseWhenTransferred(Root.Root, documentId());
-        BankSlip::qryMasterBeforeDelete();
+    // Deleting would take back a collection whose money a transfer has already moved on: asked before the questions,
+    // as the withdraw refuses it.
+    void BTNSilClick() override {
+        if (dbgSorgulaTv.selectedRecords().size() <= 1) {
+            DetayKayitAc();
+            if (!qryMaster.IsEmpty())
+                refuseWhenTransferred(Root.Root, documentId());
+        }
+        BankSlip::BTNSilClick();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/documents/record_status.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
+#include "finance/slips/pos_transfers.h"
 #include "platform/data/database.h"
 
 namespace kavrel {
@@ -19,9 +20,19 @@ void reopenInstalments(int transferId) {
 
 namespace {
 
-/// A change leaves open again the instalments that its lines no longer pay.
+/// A change leaves open again the instalments that its lines no longer pay; a delete or a cancel all that it paid, and
+/// gives the card collections that it moved on back to those that wait.
 const KindRulesRegistration instalmentsLetGo{{
     .kinds = {kind::BankTransfer},
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (stored.why == Withdrawal::Change)
+                return;
+            db().execute("UPDATE BANKCREDITPER SET STATUS = :OPEN, BANKRECEIPTID = 0 WHERE" + CompanyCond() +
+                             " AND BANKRECEIPTID = :ID",
+                         StatusOpen, stored.id);
+            releaseTransferredCollections(stored.kind, stored.id);
+        },
     .afterPosting =
         [](const WrittenDocument& written, const DocumentInSave& document) {
             if (document.draft.id > 0)

@@ -3,11 +3,13 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/receipt_types.h"
 #include "core/documents/record_status.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
 #include "forms/base/record_names.h"
 
 namespace kavrel {
@@ -131,10 +133,30 @@ CollectionsMoved moveOnCollections(int posAccount, const std::vector<Collection>
     return moved;
 }
 
+namespace {
+
+constexpr auto transferredRefusal = "Fiş Virman Yapılmış.İşlem Yapamazsınız.";
+
+bool isTransferred(int root, int rootId) {
+    return TableHasRecord("BANKTRANS", CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID AND SENDVIRMAN = 1",
+                          {root, rootId});
+}
+
+/// A card collection or payment whose money a transfer has moved on can neither change nor go, whoever asks.
+const KindRulesRegistration transferredStays{{
+    .kinds = {kind::CardCollection, kind::CardPayment},
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (isTransferred(stored.kind, stored.id))
+                throw SaveRefused(transferredRefusal);
+        },
+}};
+
+} // namespace
+
 void refuseWhenTransferred(int root, int rootId) {
-    if (TableHasRecord("BANKTRANS", CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID AND SENDVIRMAN = 1",
-                       {root, rootId}))
-        MessageAbort("Fiş Virman Yapılmış.İşlem Yapamazsınız.");
+    if (isTransferred(root, rootId))
+        MessageAbort(transferredRefusal);
 }
 
 void releaseTransferredCollections(int root, int rootId) {

@@ -1,4 +1,5 @@
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "forms/slips/slip_form.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/printing/printed_pdf.h"
@@ -270,7 +271,8 @@ TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
     EXPECT_FALSE(openCard("frmBankaPosIslem_605", 605).change().editing());
     // Its money is on the bank account now: the transfer goes first.
     expectMessage("Fiş Virman Yapılmış");
-    remove(collection);
+    collection.remove();
+    EXPECT_THROW(withdrawDocument({.kind = 605, .id = idOf(collection)}), SaveRefused);
     EXPECT_EQ(count("BANKRECEIPT", "TRANSTYPE = 605"), 1);
 
     transfer = openCard("frmBankaVirman_604", 604);

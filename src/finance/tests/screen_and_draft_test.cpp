@@ -1,4 +1,5 @@
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/written_by_code.h"
 #include "tests/support/trading/saved_rows.h"
@@ -69,11 +70,61 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     expectSameRows(typed, savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"));
 }
 
+/// The same slip deleted from its screen, as a clerk deletes it with its voucher, and by the withdraw of documents
+/// leaves the same rows: those from before it was saved.
+TEST_P(ScreenAndDraft, DeleteTheSameRows) {
+    const SameSlip& slip = GetParam();
+    const auto reviewVoucher = [&] {
+        if (slip.withVoucher)
+            whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    };
+    if (slip.withVoucher)
+        setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
+    if (slip.closesBalances) {
+        setSwitch("YESNO_OTOBAKIYEKAPA");
+        openCard("frmFISPARACLASS_406", 406)
+            .add()
+            .enter({{"ACTNO", "120.001"}})
+            .addLine({{"CASHNO", "100.001"}, {"TOTAL", "60"}})
+            .save();
+    }
+    if (slip.given)
+        slip.given();
+    const auto saved = [] { return savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"); };
+    const QStringList before = saved();
+    reviewVoucher();
+    CardDriver screen = slip.typed();
+    screen.save();
+    ASSERT_FALSE(screen.editing());
+    DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
+
+    if (slip.withVoucher) {
+        answer(Yes).to("Muhasebe Fişi Silinsin mi");
+        if (slip.kind == 852) // the general slip's voucher goes by its button first
+            screen.click("btnMuhKayitSil");
+    }
+    answer(Yes).to("Silmek");
+    if (slip.kind == 415)
+        answer(Yes).to("Detayındaki cari bilgiler");
+    screen.remove();
+    const QStringList byScreen = saved();
+    {
+        SCOPED_TRACE("deleted from its screen");
+        expectSameRows(before, byScreen);
+    }
+    reviewVoucher();
+    const int stored = saveDocument(written).id;
+    withdrawDocument({.kind = slip.kind, .id = stored, .deletesVoucher = slip.withVoucher});
+    SCOPED_TRACE("deleted by the withdraw");
+    expectSameRows(byScreen, saved());
+}
+
 /// A money slip of the kind: its header, then lines of a card each with their amounts.
 std::function<CardDriver()> moneySlip(int kind, const CardDriver::Entries& header,
-                                      const std::vector<CardDriver::Entries>& lines) {
+                                      const std::vector<CardDriver::Entries>& lines,
+                                      const QString& form = "frmFISPARACLASS") {
     return [=] {
-        CardDriver slip = openCard(QString("frmFISPARACLASS_%1").arg(kind), kind);
+        CardDriver slip = openCard(QString("%1_%2").arg(form).arg(kind), kind);
         slip.add().enter(header);
         for (const CardDriver::Entries& line : lines)
             slip.addLine(line);
@@ -131,6 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
         SameSlip{"CashCollectionInDollars", 707,
                  moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
                            {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
+        SameSlip{"AccountTransfer", 408,
+                 moneySlip(408, {{"ACTNO", "120.001"}}, {{{"ACTNO", "120.002"}, {"TOTAL", "40"}}}, "frmCariVirman")},
+        SameSlip{"BankTransfer", 604,
+                 moneySlip(604, {{"BANKNO", "102.001"}}, {{{"BANKNO", "108.001"}, {"TOTAL", "60"}}}, "frmBankaVirman")},
+        SameSlip{"DebitCreditNote", 414,
+                 slipOn("frmCariDekont", 414,
+                        {{{"ACTNO", "120.001"}, {"DEBIT", "300"}}, {{"ACCNO", "602.001"}, {"CREDIT", "300"}}})},
         SameSlip{"CashTransfer", 710,
                  moneySlip(710, {{"EDTCARDNO", "100.001"}}, {{{"CASHNO", "100.002"}, {"TOTAL", "50"}}})},
         SameSlip{"IncomingTransfer", 602,

@@ -1,10 +1,14 @@
 #include "production/slips/production_rules.h"
 
 #include "core/session/system_parameters.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/invoices/written_by_code.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -76,6 +80,27 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
     EXPECT_EQ(onHand("DEFTER"), 50);
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 306"), 0);
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
+/// A slip deleted from its screen leaves the rows from before it, and the same slip written by code and withdrawn by
+/// code leaves the same.
+TEST_F(Production, ASlipGoesAlikeFromItsScreenAndByTheWithdraw) {
+    notebookRecipe();
+    const QStringList before = savedDocumentRows();
+    auto slip = produce("DEFTER", "5");
+    slip.save();
+    ASSERT_NE(savedDocumentRows(), before);
+    DocumentDraft written = asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
+    answer(Yes).to("Silmek");
+    slip.remove();
+    const QStringList byScreen = savedDocumentRows();
+    {
+        SCOPED_TRACE("deleted from its screen");
+        expectSameRows(before, byScreen);
+    }
+    withdrawDocument({.kind = 306, .id = saveDocument(written).id});
+    SCOPED_TRACE("deleted by the withdraw");
+    expectSameRows(byScreen, savedDocumentRows());
 }
 
 TEST_F(Production, ANewCompanyCostsTheComponentsFirstIn) { EXPECT_EQ(GetSysParamInt("MALIYETTIPI_306"), 3601); }
