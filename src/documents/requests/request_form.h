@@ -72,8 +72,6 @@ protected:
     void SetMasterFieldCaption() override;
     void prepareSave() override;
     void afterSave() override;
-    /// A request goes by the withdraw of documents, whose rules refuse it and give back what its lines asked.
-    bool deletesByWithdraw() const override { return true; }
 
     void qryMasterAfterInsert() override;
     void qryMasterBeforeEdit() override;

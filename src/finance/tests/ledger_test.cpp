@@ -1,5 +1,7 @@
+#include "core/documents/document_kinds.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
+#include "documents/saving/document_withdraw.h"
 #include "finance/ledger/chart_of_accounts.h"
 #include "finance/ledger/ledger_ports.h"
 #include "platform/ui/screen.h"
@@ -292,6 +294,11 @@ TEST_F(Ledger, ADeletedVoucherCanBeRestored) {
     voucher.save();
     EXPECT_THAT(rows("SELECT DESCRIPTION, STATUS, DEBIT FROM ACCRECEIPT"), ElementsAre("Kira|2|100.00"));
     EXPECT_EQ(ledgerBalanceOf("770"), 100);
+
+    // Deleted by code, it is kept among the deleted vouchers just the same.
+    const int kept = count("DACCRECEIPT");
+    withdrawDocument({.kind = kind::Voucher, .id = voucher["RECEIPTID"].AsInteger()});
+    EXPECT_EQ(count("DACCRECEIPT"), kept + 1);
 }
 
 TEST_F(Ledger, AVatDefinitionIsKnownByRateAndKind) {

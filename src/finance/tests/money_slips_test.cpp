@@ -1,3 +1,4 @@
+#include "core/documents/document_kinds.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
 #include "forms/slips/slip_form.h"
@@ -335,8 +336,9 @@ TEST_F(MoneySlips, ThePosClosingMovesPaidCollectionsOnAndBooksTheirCommission) {
     EXPECT_EQ(count("BANKPOSVIRMAN", "BANKROOT = 604 AND EXPREVROOT = 611"), 2);
     EXPECT_EQ(balanceOf("108.001"), 80 + 37.5 - 37.5);
 
-    CardDriver transfer = openCard("frmBankaVirman_604", 604);
-    remove(transfer);
+    // Withdrawn by code as from its screen, the transfer gives back the collections that it moved on.
+    withdrawDocument({.kind = kind::BankTransfer,
+                      .id = db().scalar("SELECT RECEIPTID FROM BANKRECEIPT WHERE TRANSTYPE = 604").toInt()});
     EXPECT_EQ(count("BANKTRANS", "ROOT = 605 AND SENDVIRMAN = 1"), 1);
 }
 
