@@ -23,7 +23,22 @@ struct SameSlip {
     std::function<void()> given = {};
 };
 
-class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {};
+class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {
+protected:
+    /// The company's settings for the slip: its kind's voucher following the save, open items closed as they are.
+    static void settingsOf(const SameSlip& slip) {
+        if (slip.withVoucher)
+            setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
+        if (slip.closesBalances) {
+            setSwitch("YESNO_OTOBAKIYEKAPA");
+            openCard("frmFISPARACLASS_406", 406)
+                .add()
+                .enter({{"ACTNO", "120.001"}})
+                .addLine({{"CASHNO", "100.001"}, {"TOTAL", "60"}})
+                .save();
+        }
+    }
+};
 
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameSlip& slip = GetParam();
@@ -31,16 +46,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         if (slip.withVoucher)
             whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
     };
-    if (slip.withVoucher)
-        setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
-    if (slip.closesBalances) {
-        setSwitch("YESNO_OTOBAKIYEKAPA");
-        openCard("frmFISPARACLASS_406", 406)
-            .add()
-            .enter({{"ACTNO", "120.001"}})
-            .addLine({{"CASHNO", "100.001"}, {"TOTAL", "60"}})
-            .save();
-    }
+    settingsOf(slip);
     reviewVoucher();
     if (slip.given)
         slip.given();
@@ -78,16 +84,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
         if (slip.withVoucher)
             whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
     };
-    if (slip.withVoucher)
-        setSwitch(QString("YESNO_AUTOACC_%1").arg(slip.kind));
-    if (slip.closesBalances) {
-        setSwitch("YESNO_OTOBAKIYEKAPA");
-        openCard("frmFISPARACLASS_406", 406)
-            .add()
-            .enter({{"ACTNO", "120.001"}})
-            .addLine({{"CASHNO", "100.001"}, {"TOTAL", "60"}})
-            .save();
-    }
+    settingsOf(slip);
     if (slip.given)
         slip.given();
     const auto saved = [] { return savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"); };
