@@ -4,10 +4,13 @@
 
 namespace kavrel::production {
 
-std::vector<OrderLink> orderLinksOfPackages(const std::vector<PackedItem>& items,
+std::vector<OrderLink> orderLinksOfPackages(const std::vector<PackedItems>& packages,
                                             const std::vector<DeliveryLine>& lines) {
     std::vector<OrderLink> links;
-    for (const PackedItem& item : items) {
+    for (const PackedItems& package : packages) {
+        if (package.empty())
+            continue;
+        const PackedItem& item = package.front();
         const auto line = std::ranges::find(lines, item.stockId, &DeliveryLine::stockId);
         if (line == lines.end())
             continue;

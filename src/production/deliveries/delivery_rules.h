@@ -5,7 +5,7 @@
 /// What a production delivery works out from its packages, on plain rows.
 namespace kavrel::production {
 
-/// An item row of a package on the delivery, in the order of the delivery's packages.
+/// An item row of a package on the delivery.
 struct PackedItem {
     int stockId = 0;
     int orderId = 0, orderItemNo = 0; ///< the sales-order line that the package was made for
@@ -24,9 +24,13 @@ struct OrderLink {
     bool operator==(const OrderLink&) const = default;
 };
 
-/// Each item row goes to the first delivery line of its stock; rows of one line and order line add up. A row whose
-/// stock has no line gives nothing.
-std::vector<OrderLink> orderLinksOfPackages(const std::vector<PackedItem>& items,
+/// The item rows of a package, in their order.
+using PackedItems = std::vector<PackedItem>;
+
+/// Each package, in the order of the delivery's packages, gives its first item row to the first delivery line of that
+/// row's stock, of any grade; rows of one line and order line add up. A package without item rows, or whose first row's
+/// stock has no line, gives nothing.
+std::vector<OrderLink> orderLinksOfPackages(const std::vector<PackedItems>& packages,
                                             const std::vector<DeliveryLine>& lines);
 
 } // namespace kavrel::production

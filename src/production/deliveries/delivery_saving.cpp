@@ -216,12 +216,13 @@ std::vector<Record> linesOfPackages(const QList<int>& packageIds) {
 }
 
 std::vector<Record> orderLinksOfPackageRows(const QList<int>& packageIds, const std::vector<Record>& lines) {
-    std::vector<PackedItem> items;
+    std::vector<PackedItems> packages;
     for (const int package : packageIds) {
         const TupQuery rows("SELECT STOCKID, ORDERSID, ORDERSITEMNO, QUANTITY, QUANTITY2, QUANTITY3 FROM "
                             "VE_PPACKAGEITEM WHERE COMPANYID = :CI AND CPERIODID = :PI AND PPACKAGEID = :ID "
                             "ORDER BY ITEMNO",
                             session().CompanyId, session().CPeriodId, package);
+        PackedItems& items = packages.emplace_back();
         for (DataRow item : rows.rows())
             items.push_back({item["STOCKID"].AsInteger(), item["ORDERSID"].AsInteger(),
                              item["ORDERSITEMNO"].AsInteger(), item["QUANTITY"].AsFloat(), item["QUANTITY2"].AsFloat(),
@@ -231,7 +232,7 @@ std::vector<Record> orderLinksOfPackageRows(const QList<int>& packageIds, const 
     for (const Record& line : lines)
         numbered.push_back({line["ITEMNO"].toInt(), line["STOCKID"].toInt()});
     std::vector<Record> links;
-    for (const OrderLink& link : orderLinksOfPackages(items, numbered))
+    for (const OrderLink& link : orderLinksOfPackages(packages, numbered))
         links.push_back({{"ITEMNO", link.itemNo},
                          {"ORDERSID", link.orderId},
                          {"ORDERSITEMNO", link.orderItemNo},

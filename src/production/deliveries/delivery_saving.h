@@ -24,7 +24,8 @@ void draftAsDelivery(DocumentDraft& draft, std::vector<Record> packages, std::ve
 /// type.
 std::vector<Record> linesOfPackages(const QList<int>& packageIds);
 
-/// The order links that the packages' item rows give the lines (`orderLinksOfPackages`), as rows of PDELIVERYORDERS.
+/// The order links that the packages' first item rows give the lines (`orderLinksOfPackages`), as rows of
+/// PDELIVERYORDERS.
 std::vector<Record> orderLinksOfPackageRows(const QList<int>& packageIds, const std::vector<Record>& lines);
 
 } // namespace kavrel::production

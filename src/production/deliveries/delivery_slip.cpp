@@ -622,7 +622,8 @@ private:
     }
 
     /// With order matching: in types T, D and B each package is tied to its own order line; elsewhere the user
-    /// matches the lines in the order-matching window, and closing it any other way keeps the links there were.
+    /// matches the lines in the order-matching window, which starts from the links there were: the delivery keeps only
+    /// what it confirms, and none when it is closed any other way.
     void matchOrders() {
         if (IsErpTypeIn("TDB")) {
             if (!editing())
@@ -666,6 +667,7 @@ private:
                                 {"QUANTITY", link["QUANTITY"].value()},
                                 {"QUANTITY2", link["QUANTITY2"].value()},
                                 {"QUANTITY3", link["QUANTITY3"].value()}});
+        tmpDOrders.EmptyTable();
         const bool confirmed = matchLinesToOrders({.owner = *this,
                                                    .root = SalesDispatch,
                                                    .senderRoot = DeliveryKind,
@@ -677,7 +679,6 @@ private:
                                                   matches);
         if (!confirmed)
             return;
-        tmpDOrders.EmptyTable();
         for (DataRow match : matches.rows())
             appendOrderLink({match["ROOTRECEIPTITEMNO"].AsInteger(), match["RECEIPTID"].AsInteger(),
                              match["ITEMNO"].AsInteger(), match["QUANTITY"].AsFloat(), match["QUANTITY2"].AsFloat(),

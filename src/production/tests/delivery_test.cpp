@@ -65,13 +65,17 @@ protected:
     static QStringList statuses() { return rows("SELECT PPACKAGENO, STATUS FROM PPACKAGE ORDER BY PPACKAGENO"); }
 };
 
-TEST(DeliveryRules, EveryItemRowOfAPackageReachesTheOrderLinks) {
+TEST(DeliveryRules, APackageGivesTheOrderLinksItsFirstItemRowOnly) {
     using namespace production;
-    const std::vector<PackedItem> items{
-        {41, 900, 1, 5}, {41, 900, 2, 3}, {42, 900, 3, 2}, {41, 900, 1, 1}, {43, 901, 1, 9}};
-    EXPECT_THAT(orderLinksOfPackages(items, {{1, 41}, {2, 42}, {3, 41}}),
-                ElementsAre(OrderLink{1, 900, 1, 6}, OrderLink{1, 900, 2, 3}, OrderLink{2, 900, 3, 2}))
-        << "a stock without a line gives nothing, and the first line of a stock takes all of it";
+    const std::vector<PackedItems> packages{{{41, 900, 1, 5, 1}, {41, 900, 2, 3}, {42, 900, 3, 2}},
+                                            {},
+                                            {{43, 901, 1, 9}},
+                                            {{42, 900, 3, 2}},
+                                            {{41, 900, 1, 1, 2, 3}}};
+    EXPECT_THAT(orderLinksOfPackages(packages, {{1, 41}, {2, 42}, {3, 41}}),
+                ElementsAre(OrderLink{1, 900, 1, 6, 3, 3}, OrderLink{2, 900, 3, 2}))
+        << "the rows after a package's first give nothing, nor a package without rows or whose first row's stock has "
+           "no line; the first line of a stock takes all of it";
 }
 
 TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDeleted) {
@@ -94,8 +98,8 @@ TEST_F(Delivery, ScannedPackagesBecomeLinesAndAreDeliveredUntilTheDeliveryIsDele
     EXPECT_THAT(roll(), ElementsAre("3")) << "the roll of a package delivered";
     EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYORDERS ORDER BY ITEMNO, "
                      "ORDERSITEMNO"),
-                ElementsAre("1|900|1|16", "2|900|2|4"))
-        << "the notebooks of the first package are its second item row";
+                ElementsAre("1|900|1|16"))
+        << "the notebooks are the first package's second item row, which gives no link";
     EXPECT_THAT(rows("SELECT PDELIVERYNO, DELIVERYSTATUS FROM PDELIVERY"), ElementsAre("00000001|15076"));
     EXPECT_EQ(onHand("KALEM"), 100) << "the goods leave with the dispatch, not with the delivery";
 
@@ -232,15 +236,18 @@ TEST_F(Delivery, ACustomerCheckKeepsOtherCustomersPackagesOff) {
 }
 
 TEST_F(Delivery, PackagesAreShippedOnRequestAsTheScreenShipsThem) {
-    package("P001", {{firm::Pen, 4, 0}});
-    package("P002", {{firm::Pen, 6, 0}});
+    package("P001", {{firm::Pen, 4, 1}, {firm::Notebook, 2, 2}});
+    package("P002", {{firm::Pen, 6, 1}});
     Screen caller = open("TfrmPDeliveryPlanClose");
     EXPECT_EQ(production::shipPackages(caller.form(), {.accountId = firm::Customer,
                                                        .depotId = firm::MainDepot,
                                                        .packageNumbers = {"P001", "P002", "NOPE"}}),
               "00000001");
     EXPECT_THAT(statuses(), ElementsAre("P001|3", "P002|3"));
-    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY FROM PDELIVERYITEM"), ElementsAre(QString("%1|10").arg(firm::Pen)));
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, QUANTITY FROM PDELIVERYITEM ORDER BY ITEMNO"),
+                ElementsAre(QString("1|%1|10").arg(firm::Pen), QString("2|%1|2").arg(firm::Notebook)));
+    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYORDERS"), ElementsAre("1|900|1|10"))
+        << "only the first item row of a package is linked";
 }
 
 TEST_F(Delivery, PaketSecTakesTheCustomersOpenPackagesFromThePackagePicker) {
@@ -328,26 +335,43 @@ TEST_F(Delivery, QuickSelectionMovesTheChosenOpenPackagesOfTheCustomerOver) {
     EXPECT_THAT(delivery.rows("grdPackages", {"PPACKAGENO"}), ElementsAre("P004", "P005"));
 }
 
-TEST_F(Delivery, CancellingTheOrderMatchKeepsTheLinksThatThereAre) {
+TEST_F(Delivery, TheOrderMatchGivesTheLinksItConfirmsAndNoneWhenCancelled) {
     setSwitch("YESNO_PDELORDERMATCH");
+    insert("ORDERS", {{"RECEIPTID", 900},
+                      {"RECEIPTNO", "SIP-1"},
+                      {"ACTID", firm::Customer},
+                      {"TRANSDATE", ServerDate()},
+                      {"STATUS", 2},
+                      {"TRANSTYPE", 103}});
+    insert(
+        "ORDERSITEM",
+        {{"RECEIPTID", 900}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"GRADEID", 0}, {"QUANTITY", 30}, {"STATUS", 2}});
     package("P001", {{firm::Pen, 10, 1}});
     auto delivery = deliver({"P001"});
-    whenShown("TfrmOrderMatch", [](Screen window) { window.click("BtnTamam"); });
+    whenShown("TfrmOrderMatch", [](Screen window) { window.click("btnOtoEslestir").click("BtnTamam"); });
     delivery.save();
-    EXPECT_EQ(count("PDELIVERYORDERS"), 0) << "no open order of the customer, so nothing matched";
+    const auto links = [] { return rows("SELECT ITEMNO, ORDERSID, ORDERSITEMNO, QUANTITY FROM PDELIVERYORDERS"); };
+    EXPECT_THAT(links(), ElementsAre("1|900|1|10"));
 
-    insert("PDELIVERYORDERS", {{"COMPANYID", session().CompanyId},
-                               {"CPERIODID", session().CPeriodId},
-                               {"PDELIVERYID", delivery["PDELIVERYID"].AsInteger()},
-                               {"ITEMNO", 1},
-                               {"ORDERSID", 900},
-                               {"ORDERSITEMNO", 1},
-                               {"QUANTITY", 10}});
-    delivery.toList();
-    delivery.goTo("PDELIVERYNO", "00000001").change();
-    whenShown("TfrmOrderMatch", [](Screen window) { window.close(); });
+    // Looked at, the delivery shows the order lines that it is tied to.
+    whenShown("TfrmOrderMatch", [](Screen window) {
+        EXPECT_EQ(window.form().Caption, "Bağlı Siparişler");
+        EXPECT_THAT(window.rows("dbgHedefTv", {"SIPARIS_RECEIPTNO", "ROOTRECEIPTITEMNO", "QUANTITY"}),
+                    ElementsAre("SIP-1|1|10"));
+        window.screenshot("delivery_order_links");
+        window.close();
+    });
+    delivery.chooseFromMenu("DBGDetail", "miSiparisEsle");
+
+    delivery.change();
+    whenShown("TfrmOrderMatch", [](Screen window) {
+        EXPECT_THAT(window.rows("dbgHedefTv", {"ROOTRECEIPTITEMNO", "QUANTITY"}), ElementsAre("1|10"))
+            << "the window starts from the links there were";
+        window.close();
+    });
     delivery.save();
-    EXPECT_THAT(rows("SELECT ITEMNO, ORDERSID, QUANTITY FROM PDELIVERYORDERS"), ElementsAre("1|900|10"));
+    EXPECT_FALSE(delivery.editing());
+    EXPECT_THAT(links(), IsEmpty()) << "a cancelled match leaves the delivery no order links";
 }
 
 } // namespace
