@@ -64,8 +64,6 @@ TEST_F(BalanceRepair, AFailedRepairKeepsTheOldBalancesAndClosesTheScreen) {
 
 TEST_F(BalanceRepair, OldLiraBecomesLiraInTheCompanyOnly) {
     // The documents' rows change too, as a maintenance of the company's data that the guard of their tables lets by.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     Screen screen = chooseCompany();
     answer(Yes).to("Sistem YTL'den TL'ye dönecek.");
     expectMessage("İşlem Başarı ile Tamamlandı");

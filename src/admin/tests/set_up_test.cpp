@@ -135,8 +135,6 @@ TEST_F(CompanySetUp, CopiedDefinitionsNameTheCardsOfTheNewCompany) {
 
 TEST_F(CompanySetUp, DeletingTakesOnlyTheRowsOfThatPeriodOrCompany) {
     // Its documents go with it, as a maintenance of the companies that the guard of their tables lets by.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     const auto [id, period] = createCompany(company("AK"));
     const int accounts = count("ACC", ofCompany(CompanyId));
     db().execute(QString("CREATE TABLE USRVE_STOCK_301_%1 (STOCKID INT)").arg(id));

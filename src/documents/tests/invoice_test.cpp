@@ -194,8 +194,6 @@ TEST_F(Invoices, ACancelledOnesLinesCountInNoBudgetAnyMore) {
     ASSERT_THAT(counted(), ElementsAre("1"));
 
     // What the screen notes on the stored lines is a mark of the document, which the guard of its tables lets by.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     invoice.change(); // out of its budgets while they are worked out again, and back
     answer(Yes).to("Vazgeçmek");
     invoice.cancel();
@@ -1183,8 +1181,6 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     {
         const LinesCopied copied(invoice);
         // What the procedure writes to the lines is the last step of their save, which the guard lets by.
-        guardDocumentWrites(true);
-        const QScopeGuard unguarded([] { guardDocumentWrites(false); });
         invoice.save();
         EXPECT_EQ(copied.count, 4) << "after the procedure, and again after the change on the screen";
     }

@@ -305,8 +305,6 @@ TEST_F(ManualPriceDifferences, ListsWhatEachUnitCostAboveTheContractAndWritesItI
     answer(Yes).to("Eminmisiniz?");
     expectMessage("İşlem Başarı İle Tamamlandı!");
     // A mark on the purchase's lines, which the guard of the document's tables lets by.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     document.click("btnUygula");
     EXPECT_THAT(rows("SELECT DIFFPRICEUNIT, DIFFPRICETOTAL, DIFFPRICEPER FROM INVOICEITEM ORDER BY ITEMNO"),
                 ElementsAre("30|60|25", "30|90|25"));

@@ -422,8 +422,6 @@ TEST_F(PurchaseRequests, TheLinesOfMouldsAndProductionOrdersKeepTheirSourcesInSt
 TEST_F(PurchaseRequests, TheDocumentsButtonNotesWhetherDocumentsAreAttached) {
     auto requests = request({{"KALEM", 10, 6}});
     const Value id = requests["RECEIPTID"].value();
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     const auto attached = [&] {
         whenShown("TfrmDocuments", [](CardDriver window) { window.click("BTNKapat"); });
         requests.command("Documents");

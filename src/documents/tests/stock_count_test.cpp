@@ -96,8 +96,6 @@ TEST_F(StockCounts, AnUntouchedCountChangesNothingInAnyUnit) {
 
 TEST_F(StockCounts, ACountIsEnteredEvaluatedTakenBackAndEvaluatedThroughReceipts) {
     // The receipts are stored and taken away as any document is: nothing else writes their tables.
-    guardDocumentWrites(true);
-    const QScopeGuard unguarded([] { guardDocumentWrites(false); });
     auto slip = countOf("*");
     slip.change().clickCell("DBGDetail", 0, "QUANTITYCOUNT").type("47\t"); // DEFTER: 50 on the books
     slip.clickCell("DBGDetail", 2, "QUANTITYCOUNT").type("104\t");         // KALEM: 100

@@ -11,12 +11,8 @@ namespace {
 
 using drafts::draftOf;
 
-// With the guard on, the save, the withdraw and a mark write a document's tables, and nothing else does.
-class DocumentMarks : public TradingTest {
-protected:
-    DocumentMarks() { guardDocumentWrites(true); }
-    ~DocumentMarks() override { guardDocumentWrites(false); }
-};
+// The guard is on in every test: the save, the withdraw and a mark write a document's tables, and nothing else does.
+class DocumentMarks : public TradingTest {};
 
 TEST_F(DocumentMarks, OnlyTheSaveTheWithdrawAndAMarkWriteADocument) {
     DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});

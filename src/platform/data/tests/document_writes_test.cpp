@@ -22,10 +22,7 @@ protected:
             INSERT INTO INVOICE VALUES (1, 0)
             INSERT INTO ORDERS VALUES (1, 0))");
     }
-    ~DocumentWrites() override {
-        guardDocumentWrites(false);
-        db().close();
-    }
+    ~DocumentWrites() override { db().close(); }
 
     static QString stored() {
         QStringList cells;
