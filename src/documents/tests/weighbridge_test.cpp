@@ -486,6 +486,19 @@ TEST_F(Weighbridge, InvoicingMakesAnInvoiceWithItsShippingLine) {
     EXPECT_EQ(count("DELIVERY"), 0);
     EXPECT_EQ(balanceOf("120.001"), rows("SELECT TOTAL FROM INVOICE").value(0).toDouble())
         << "the invoice is posted to the account";
+    // Posted as a cash sale at the counter is: its goods and its account's debt under the retail sale's movement type.
+    const auto movements = [] {
+        return rows("SELECT 'S', ROOT, TRANSTYPE, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT IN (101, 201) UNION ALL "
+                    "SELECT 'A', ROOT, TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS ORDER BY 1");
+    };
+    const double total = rows("SELECT TOTAL FROM INVOICE").value(0).toDouble();
+    EXPECT_THAT(movements(), ElementsAre(QString("A|101|3553|%1|0").arg(total), "S|101|3553|0|12000"));
+
+    // Turned round, the goods come in on a purchase invoice, posted the same way.
+    tickets.change().click("edtTRANSGC");
+    tickets.save();
+    EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE"), ElementsAre("201"));
+    EXPECT_THAT(movements(), ElementsAre(QString("A|201|3553|0|%1").arg(total), "S|201|3553|12000|0"));
 }
 
 TEST_F(Weighbridge, EditsOfAWeighedTicketAreLoggedAndTheQueryPageSumsTheDay) {

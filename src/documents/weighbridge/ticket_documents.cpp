@@ -5,6 +5,7 @@
 #include "core/data/queries.h"
 #include "core/data/standard_columns.h"
 #include "core/data/transactions.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/receipt_types.h"
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
@@ -13,6 +14,7 @@
 #include "documents/links/source_links.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
 #include "documents/weighbridge/weighbridge_ports.h"
 #include "documents/weighbridge/weighbridge_rules.h"
 #include "platform/data/memory_data.h"
@@ -22,6 +24,17 @@
 
 namespace kavrel::weighbridge {
 namespace {
+
+/// A ticket's invoice, of goods that left or came in, is posted as a retail sale is, by the database's procedure with
+/// the movement types of a cash sale; its dispatch is posted by the engine.
+const KindRulesRegistration ticketInvoices{{
+    .kinds = {kind::SalesInvoice, kind::PurchaseInvoice},
+    .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
+        if (draft.origin != DraftOrigin::Weighbridge || draft.posting == PostingMode::None)
+            return std::nullopt;
+        return PostingMode::Retail;
+    },
+}};
 
 const QString ticketRow = "SELECT * FROM STOCKSCALES WHERE COMPANYID = :CI AND CPERIODID = :PI AND STOCKSCALESID = :ID";
 
@@ -335,7 +348,6 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         draft.lines = linesOf(ticket, options, source);
         if (ticket.hasOrderLine())
             draft.links.push_back(orderLinkOf(ticket));
-        draft.posting = PostingMode::Engine;
         draft.postsToAccount = options.Faturalastir;
         draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep;
