@@ -70,11 +70,11 @@ public:
     }
 
     /// The balance is shown as it entered the comparison: one on the other side counts against the limit.
-    void tell(const QString& reason) const {
+    QString told(const QString& reason) const {
         const QString currency = inOwnCurrency() ? account["CURRCODE"].AsString() : session().SystemDoviz;
         const auto money = [](double amount) { return formatNumber(amount, "###,###,##0.00"); };
         const auto limit = [&](const char* column) { return money(account[column].AsFloat()) + " " + currency; };
-        MsgUyar(QStringList{
+        return QStringList{
             "'" + account["ACTNAME"].AsString() + "' " + reason + ".",
             "",
             "Bakiyesi\t\t: \t" + money(balance) + " " + currency + " " + account["REMTYPENAME"].AsString(),
@@ -84,7 +84,7 @@ public:
             "Alacak Riski\t: \t" + limit("CREDITRISK"),
             "",
         }
-                    .join("\r\n"));
+            .join("\r\n");
     }
 
 private:
@@ -132,24 +132,36 @@ std::optional<std::pair<QString, Values>> accountRiskReading(int actId) {
     return std::pair(accountText(), Values{actId});
 }
 
-bool CariRiskKontrol(int actId, int kind, double amount, double currencyAmount) {
+std::vector<SaveFinding> creditRiskFindings(int actId, int kind, double amount, double currencyAmount) {
+    std::vector<SaveFinding> findings;
     if (actId == 0 || !isRiskChecked())
-        return true;
+        return findings;
     Exposure exposure(actId);
-    const bool barred = exposure.blacklisted() && blacklistMode() == Refuse;
-    if (barred) {
-        exposure.tell("Kara Liste. İşlem yapamazsınız!");
+    const auto found = [&](const QString& reason, bool refuses) {
+        findings.push_back({.weight = refuses ? SaveFinding::Weight::Refuses : SaveFinding::Weight::Asks,
+                            .text = exposure.told(reason)});
+    };
+    if (exposure.blacklisted() && blacklistMode() == Refuse) {
+        found("Kara Liste. İşlem yapamazsınız!", true);
     } else if (exposure.blacklisted() && blacklistMode() == Warn) {
-        exposure.tell("Kara Listede.");
-        return true;
+        found("Kara Listede.", false);
+        return findings;
     }
     if ((amount == 0 && currencyAmount == 0) || !isOn(limitMode()))
-        return !barred;
+        return findings;
+    if (const QString reason = exposure.exceededLimit(kind, exposure.inOwnCurrency() ? currencyAmount : amount);
+        !reason.isEmpty())
+        found(reason, limitMode() == Refuse);
+    return findings;
+}
 
-    const QString reason = exposure.exceededLimit(kind, exposure.inOwnCurrency() ? currencyAmount : amount);
-    if (!reason.isEmpty())
-        exposure.tell(reason);
-    return !barred && (reason.isEmpty() || limitMode() == Warn);
+bool CariRiskKontrol(int actId, int kind, double amount, double currencyAmount) {
+    bool refused = false;
+    for (const SaveFinding& finding : creditRiskFindings(actId, kind, amount, currencyAmount)) {
+        MsgUyar(finding.text);
+        refused = refused || finding.weight == SaveFinding::Weight::Refuses;
+    }
+    return !refused;
 }
 
 } // namespace kavrel

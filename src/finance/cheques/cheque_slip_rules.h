@@ -68,6 +68,11 @@ QString whyBankCannotHoldThePapers(int movementKind, int bank, const QString& wo
 /// STOKMIKTARKONTROL_BLACKLIST: "921" refuses the slip, "920" asks, none lets it be.
 std::vector<SaveFinding> blacklistedDrawers(const QStringList& drawers);
 
+/// What the current-account risk check finds in a slip's draft (`creditRiskFindings`): what it adds to the account of
+/// its header, less what the stored slip `headerTable` held when a change keeps the account.
+struct DocumentDraft;
+std::vector<SaveFinding> slipCreditRisk(const DocumentDraft& draft, const QString& headerTable);
+
 /// How a line takes the next leaf of its cheque book: all of it, as when the book is chosen on the screen, or only
 /// what the line leaves empty, as a line written by code.
 enum class LeafTaking { Whole, WhereEmpty };

@@ -7,11 +7,13 @@
 #include "core/data/standard_columns.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
+#include "core/numbers/currency.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
+#include "documents/risk/credit_risk.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
@@ -56,6 +58,29 @@ std::vector<SaveFinding> blacklistedDrawers(const QStringList& drawers) {
                                          : SaveFinding{.weight = SaveFinding::Weight::Asks, .text = text + " \r\n"});
     }
     return findings;
+}
+
+std::vector<SaveFinding> slipCreditRisk(const DocumentDraft& draft, const QString& headerTable) {
+    const int account = draft.header["ACTID"].toInt();
+    if (account <= 0 || !isRiskChecked())
+        return {};
+    double total = 0;
+    for (const Record& line : draft.lines)
+        total += line["TOTAL"].toDouble();
+    total = RoundTo(total, -2);
+    const double rate = draft.header["CURREXC"].toDouble();
+    double currencyTotal = rate > 0 ? total / rate : draft.header["CURRTOTAL"].toDouble();
+    // A change adds only what it adds to the account that the slip was stored with.
+    if (draft.id > 0) {
+        const TupQuery stored("SELECT ACTID, TOTAL, CURRTOTAL FROM " + headerTable + " WHERE" + CompanyCond() +
+                                  " AND RECEIPTID = :ID",
+                              draft.id);
+        if (!stored.IsEmpty() && stored["ACTID"].AsInteger() == account) {
+            total -= stored["TOTAL"].AsFloat();
+            currencyTotal -= stored["CURRTOTAL"].AsFloat();
+        }
+    }
+    return creditRiskFindings(account, draft.kind, total, currencyTotal);
 }
 
 bool takeChequeBookLeaf(int book, DataSet& line, LeafTaking taking) {
@@ -188,6 +213,11 @@ void completeEntry(const DocumentInSave& document) {
                 db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID", number,
                              book);
         }
+        // A paper in the company's own money is at the rate of 1, its amount its face.
+        if (lines.has("CURREXC") && isLocalCurrency(lines["CURRCODE"].AsString()) && lines["CURREXC"].AsFloat() != 1) {
+            lines["CURREXC"] = 1;
+            lines["CURRTOTAL"] = lines["TOTAL"].value();
+        }
         if (lines["CSNO"].AsString().trimmed().isEmpty())
             lines["CSNO"] = KartNoDuzenle("CSNO_" + QString::number(kind.cardKind));
         if (!ownsCard(kind.root, id, lines))
@@ -221,6 +251,7 @@ void checkEntry(const DocumentDraft& draft, std::vector<SaveFinding>& findings) 
             drawers << line["KESIDECI"].toString();
         std::ranges::move(blacklistedDrawers(drawers), std::back_inserter(findings));
     }
+    std::ranges::move(slipCreditRisk(draft, "CSRECEIPT"), std::back_inserter(findings));
 }
 
 /// The header's name of the account, or its card's.

@@ -182,6 +182,9 @@ void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& finding
             findings.push_back({.text = why});
     if (const QString why = whyChangeMayNotDropPapers(draft); !why.isEmpty())
         findings.push_back({.text = why});
+    // Only a paper endorsed to an account adds to its risk.
+    if (kind == CustomerChequeEndorsed)
+        std::ranges::move(slipCreditRisk(draft, "CSRECEIPTTRANS"), std::back_inserter(findings));
     for (const Record& line : draft.lines)
         if (line["CSID"].toInt() <= 0)
             findings.push_back({.text = "Çek/Senet Seçiniz"});
@@ -203,9 +206,32 @@ QString numberMovement(const QString&, const DocumentInSave& slip) {
                                         .transType = slip.draft.kind});
 }
 
+/// A paper in the company's own money moves at the rate of 1, for its face; a part collected in cash keeps its part.
+void forceLocalPapersToRateOne(const DocumentInSave& document) {
+    DataSet& lines = document.lines;
+    if (!lines.has("CURREXC"))
+        return;
+    const bool inPart = document.header["TRANSTYPE"].AsInteger() == NoteCollectedInCash;
+    lines.forEach([&] {
+        if (lines["CURREXC"].AsFloat() == 1)
+            return;
+        const TupQuery card("SELECT CURRCODE, CURRTOTAL FROM CS WHERE" + CompanyCond() + " AND CSID = :ID",
+                            lines["CSID"].AsInteger());
+        if (card.IsEmpty() || !isLocalCurrency(card["CURRCODE"].AsString()))
+            return;
+        lines.Edit();
+        lines["CURREXC"] = 1;
+        if (!inPart)
+            lines["TOTAL"] = RoundTo(card["CURRTOTAL"].AsFloat(), -2);
+        lines.Post();
+        document.notices << "Çek " + session().SystemDoviz + " Çeki olduğu için Döviz Kuru 1 Yapıldı";
+    });
+}
+
 /// The papers go to the bank that holds them for collection. The header sums its lines, each due when its paper is:
 /// lines read from their table, as a draft of code has them, take the due date from the paper's card.
 void completeMovement(const DocumentInSave& document) {
+    forceLocalPapersToRateOne(document);
     if (DataSet& header = document.header; header.has("BANKID"))
         if (const int bank = header["BANKID"].AsInteger(),
             taken = bankThatHoldsThePapers(header["TRANSTYPE"].AsInteger(), bank);

@@ -209,6 +209,46 @@ TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     EXPECT_EQ(stored(), before);
 }
 
+/// A slip written by code meets its account's risk as on its screen: refused over the limit where the company refuses,
+/// saved where it only warns, and a change that adds nothing passes. A paper in the company's own money is at the rate
+/// of 1, on its entry and on its endorsement.
+TEST_F(ChequeDrafts, ASlipWrittenByCodeMeetsItsAccountsRiskAndTakesOwnMoneyAtTheRateOfOne) {
+    db().execute("UPDATE ACT SET DEBITRISK = 1000 WHERE ACTID = :ID", firm::Customer);
+    db().execute("UPDATE ACT SET CREDITRISK = 500 WHERE ACTID = :ID", firm::Supplier);
+    const QDateTime today(QDate::currentDate(), QTime());
+    DocumentDraft entry{.kind = 503, .origin = DraftOrigin::Import};
+    entry.header = {
+        {"TRANSDATE", today}, {"ACTID", firm::Customer}, {"CASHID", firm::CashBox}, {"CURRCODE", "TL"}, {"CURREXC", 1}};
+    entry.lines = {{{"CSNO", "MC-R"},
+                    {"DUEDATE", today},
+                    {"TOTAL", 1200},
+                    {"CURRCODE", "TL"},
+                    {"CURREXC", 1.5},
+                    {"CURRTOTAL", 800}}};
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
+    EXPECT_THAT(refusalOf(entry).toStdString(), testing::HasSubstr(" Carisine Tanımlanan Borç Riski aşıldı."));
+    EXPECT_EQ(count("CSRECEIPT") + count("CS") + count("ACTTRANS"), 0);
+
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "920");
+    const int id = saveDocument(entry).id;
+    EXPECT_THAT(rows("SELECT CURREXC, CURRTOTAL, TOTAL FROM CSRECEIPTITEM"), testing::ElementsAre("1|1200|1200.00"));
+    EXPECT_THAT(rows("SELECT CURREXC, CURRTOTAL FROM CS"), testing::ElementsAre("1|1200"));
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
+    EXPECT_EQ(refusalOf(loadDraft(503, id)), "saved") << "the change adds nothing to the account";
+
+    // Endorsed to the supplier, the paper adds to what the company owes it.
+    DocumentDraft endorsed = movementOf(2300, {{"ACTID", firm::Supplier}}, {"MC-R"});
+    endorsed.lines[0]["CURREXC"] = 1.5;
+    endorsed.lines[0]["TOTAL"] = 1800;
+    EXPECT_THAT(refusalOf(endorsed).toStdString(), testing::HasSubstr(" Carisine Tanımlanan Alacak Riski aşıldı."));
+    EXPECT_EQ(count("CSRECEIPTTRANS"), 0);
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "920");
+    const SavedDocument saved = saveDocument(endorsed);
+    EXPECT_THAT(rows("SELECT CURREXC, TOTAL FROM CSRECEIPTTRANSITEM"), testing::ElementsAre("1|1200.00"));
+    EXPECT_THAT(saved.notices, testing::Contains("Çek TL Çeki olduğu için Döviz Kuru 1 Yapıldı"));
+    EXPECT_EQ(balanceOf("320.001"), 1200);
+}
+
 /// An own cheque written by code takes the next leaf of the cheque book that its line names, as on its screen, and
 /// the book keeps the last number and serial that it gave.
 TEST_F(ChequeDrafts, AnOwnChequeWrittenByCodeTakesTheNextLeafOfItsBook) {
