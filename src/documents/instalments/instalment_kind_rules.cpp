@@ -27,13 +27,18 @@ void postSavedInstalmentSale(const WrittenDocument& written, const DocumentInSav
         postInstalmentSale(written.kind, written.id);
 }
 
-void withdrawInstalmentSale(const StoredDocument& stored) {
-    if (!isInstalmentSale(stored.kind, stored.header))
-        return;
+/// A sale whose papers have been worked on neither changes, nor goes, nor is posted again.
+void refuseWhilePapersWorkedOn(const StoredDocument& stored) {
     // clang-format off
     if (salePapersWorkedOn(stored.kind, stored.id))
         throw SaveRefused("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış.\rİşlemleri Geri Almadan Düzeltme Veya Silme Yapamazsınız.");
     // clang-format on
+}
+
+void withdrawInstalmentSale(const StoredDocument& stored) {
+    if (!isInstalmentSale(stored.kind, stored.header))
+        return;
+    refuseWhilePapersWorkedOn(stored);
     // A change makes its papers anew once it is posted.
     if (stored.why == Withdrawal::Change)
         return;
@@ -44,8 +49,18 @@ void withdrawInstalmentSale(const StoredDocument& stored) {
         TaksitliSatisKapamaIslemleri({.Root = stored.kind, .RootId = stored.id}, "Sil");
 }
 
+/// Posted again, a sale makes its movements and its papers anew, as its save does.
+bool postInstalmentSaleAgain(const StoredDocument& stored) {
+    if (!isInstalmentSale(stored.kind, stored.header))
+        return false;
+    refuseWhilePapersWorkedOn(stored);
+    postInstalmentSale(stored.kind, stored.id);
+    return true;
+}
+
 const KindRulesRegistration instalmentSales{{.kinds = {kind::SalesInvoice, kind::InstalmentSale},
                                              .withdraw = withdrawInstalmentSale,
+                                             .postsAgain = postInstalmentSaleAgain,
                                              .afterPosting = postSavedInstalmentSale}};
 
 } // namespace

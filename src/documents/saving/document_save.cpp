@@ -225,6 +225,11 @@ public:
     void postAgain() {
         lockBooks();
         readStored();
+        const Record storedRow = Record::of(*header);
+        const StoredDocument stored{.kind = storedKind, .id = id, .header = storedRow, .lines = *lines};
+        for (const KindRules* kind : kindRulesOf(storedKind, draft.formCode))
+            if (kind->postsAgain && kind->postsAgain(stored))
+                return;
         post();
     }
 

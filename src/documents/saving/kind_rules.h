@@ -108,6 +108,10 @@ struct KindRules {
     /// transfer slip); the kind's other documents post as their drafts say. Otherwise every document of the kind posts
     /// by it, whoever wrote the draft.
     bool postsWhenAsked = false;
+    /// Of a stored document of a kind that makes its movements in a step of its own (`afterPosting`), posted again
+    /// (`postAgain`) with the books held: makes its movements again as its save does and says so, in place of the
+    /// draft's posting; raises `SaveRefused` to refuse. False leaves the document to the draft's posting.
+    std::function<bool(const StoredDocument&)> postsAgain;
     /// Once the document is posted, inside the save.
     std::function<void(const WrittenDocument&, const DocumentInSave&)> afterPosting;
     /// Of a delete or a cancel, inside the withdraw, once the document's rows and what its links took have gone (or

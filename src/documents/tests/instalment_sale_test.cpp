@@ -1,6 +1,7 @@
 // Instalment sales: paid partly at once and for the rest by notes and cheques that enter the portfolio, and cards that
 // the bank pays in instalments.
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
@@ -345,6 +346,39 @@ TEST_F(InstalmentSale, ASaleWhosePapersWereWorkedOnCannotChange) {
         EXPECT_THAT(refusal.message().toStdString(), testing::HasSubstr("Tahsilat Kayıtları"));
     }
     EXPECT_EQ(count("INVOICE") + count("CS"), 3);
+}
+
+/// Posted again in bulk, a sale is posted as its save posts it, by its own posting with its papers made anew; one whose
+/// papers were worked on since is refused, as a change of it is, and nothing of it moves.
+TEST_F(InstalmentSale, ASaleIsPostedAgainAsItsSavePostsItUnlessItsPapersWereWorkedOn) {
+    CardDriver sale = tenPens();
+    plan(20, 2);
+    sale.save();
+    const int id = sale["RECEIPTID"].AsInteger();
+    const auto posted = [] {
+        return rows("SELECT 'A', TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS UNION ALL "
+                    "SELECT 'C', TRANSTYPE, DEBIT, CREDIT FROM CASHTRANS UNION ALL "
+                    "SELECT 'S', TRANSTYPE, QENTRY, QEXIT FROM STOCKTRANS WHERE ROOT = 101 UNION ALL "
+                    "SELECT 'P', CSTYPE, TOTAL, LASTPOSITION FROM CS ORDER BY 1, 2, 3, 4");
+    };
+    const QStringList asSaved = posted();
+
+    db().execute("UPDATE CS SET LASTPOSITION = 3302 WHERE CSID = (SELECT MIN(CSID) FROM CS)");
+    const QStringList workedOn = posted();
+    DocumentDraft again = loadDraft(101, id);
+    try {
+        postAgain(again);
+        ADD_FAILURE() << "posted again";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_THAT(refusal.message().toStdString(),
+                    testing::HasSubstr("Bu Satışa Ait Çek ve Senetlerde İşlem Yapılmış"));
+    }
+    EXPECT_EQ(posted(), workedOn);
+
+    db().execute("UPDATE CS SET LASTPOSITION = 3300");
+    again = loadDraft(101, id);
+    postAgain(again);
+    EXPECT_EQ(posted(), asSaved);
 }
 
 TEST_F(InstalmentSale, AFailureInThePostingSavesNothing) {
