@@ -330,15 +330,12 @@ void TfrmOrders::defineReservations() {
     };
 }
 
-/// The order's plan, reservations, packages and configured values go with it; what follows them once its lines are
-/// stored is the kind's (`settleSavedOrder`).
+/// The order's plan, the reservations that the user made, packages and configured values go with it; the kind
+/// completes the reservations (`reservationsToSave`) and settles what follows them once its lines are stored.
 DocumentDraft TfrmOrders::draft() {
     DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
     addRows(document, tmpDCPlanOrders, {.table = "DCPLANORDERS", .byColumn = "ROOTID"});
     addRows(document, tmpStockReserve, {.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"});
-    TableRows& reserved = document.rows.back();
-    reserved.rows = reservationsToSave(document.header, document.lines, Record::allOf(tmpStockLots),
-                                       std::move(reserved.rows), sells() && documentType().reservesStock);
     addRows(document, tmpOrdPackTip, {.table = "ORDERSPACKAGETYPE"});
     addRows(document, tmpOrdPackItems, {.table = "ORDERSPACKAGES"});
     addRows(document, tmpPProConfValue, {.table = "PPROCONFVALUES", .byColumn = "ORDERSID"});

@@ -182,6 +182,33 @@ void freeDroppedStocks(int id, const DataSet& storedLines, const QDateTime& date
         StokReserveUpdate(kind::SalesOrder, id, 0, date, card["STOCKID"].AsInteger());
 }
 
+/// Whether orders of the document type reserve what their lines order (STOCKAUTOREZERVE); none for no type.
+bool typeReservesStock(int type) {
+    return type > 0 && db().scalar("SELECT ISNULL(STOCKAUTOREZERVE, 0) FROM DOCUMENTTYPE WHERE " + CompanyCond() +
+                                       " AND DOCUMENTTYPEID = :ID",
+                                   type)
+                           .toBool();
+}
+
+/// The order's reservations, whoever wrote it, from its header and lines as completed: those that the draft brings,
+/// and of a sales order whose type reserves stock, what its open lines order. A draft that brings none of another
+/// order leaves its stored reservations as they are.
+void completeReservations(const DocumentInSave& inSave) {
+    std::vector<TableRows>& rows = *inSave.otherRows;
+    const bool automatic = inSave.draft.kind == kind::SalesOrder && inSave.header.has("RECEIPTTYPE") &&
+                           typeReservesStock(inSave.header["RECEIPTTYPE"].AsInteger());
+    auto reserved = std::ranges::find_if(
+        rows, [](const TableRows& table) { return table.table.compare("STOCKRESERVE", Qt::CaseInsensitive) == 0; });
+    if (reserved == rows.end()) {
+        if (!automatic)
+            return;
+        rows.push_back({.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"});
+        reserved = std::prev(rows.end());
+    }
+    reserved->rows = reservationsToSave(Record::of(inSave.header), Record::allOf(inSave.lines), inSave.draft.lots,
+                                        std::move(reserved->rows), automatic);
+}
+
 /// The saved order closes the offers that its links compete with, and settles its reservations.
 void settleSavedOrder(const WrittenDocument& written, const DocumentInSave& inSave) {
     markCompetingOffers(competingOffers(written.kind, written.id), StatusClosed);
@@ -191,8 +218,10 @@ void settleSavedOrder(const WrittenDocument& written, const DocumentInSave& inSa
         freeDroppedStocks(written.id, *inSave.storedLines, date);
 }
 
-const KindRulesRegistration orders{
-    {.kinds = {kind::SalesOrder, kind::PurchaseOrder}, .withdraw = withdrawOrder, .afterPosting = settleSavedOrder}};
+const KindRulesRegistration orders{{.kinds = {kind::SalesOrder, kind::PurchaseOrder},
+                                    .complete = completeReservations,
+                                    .withdraw = withdrawOrder,
+                                    .afterPosting = settleSavedOrder}};
 
 } // namespace
 

@@ -342,9 +342,14 @@ private:
     /// `readsStored`: a change's stored lines are read for the step where the save has not read them yet, which only
     /// a step before they are taken back may.
     void runRules(CompletingStep step, bool readsStored) {
-        for (const KindRules* kind : rules)
-            if (kind->*step)
-                (kind->*step)(inSave(readsStored));
+        for (const KindRules* kind : rules) {
+            if (!(kind->*step))
+                continue;
+            DocumentInSave document = inSave(readsStored);
+            if (step == &KindRules::complete)
+                document.otherRows = &draft.rows;
+            (kind->*step)(document);
+        }
     }
 
     void runRules(WrittenStep step, const WrittenDocument* written) {

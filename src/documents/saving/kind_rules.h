@@ -62,6 +62,9 @@ struct DocumentInSave {
     const DataSet* storedLines = nullptr;
     /// What the caller tells the user once the document is stored (`SavedDocument::notices`).
     QStringList& notices;
+    /// Of the `complete` step: the draft's rows of other tables (`DocumentDraft::rows`), which it may complete or add
+    /// to, such as the reservations that an order's lines make; null in the other steps, where they are written.
+    std::vector<TableRows>* otherRows = nullptr;
 };
 
 /// The rules of one or more kinds. A step left empty does nothing.
@@ -83,7 +86,7 @@ struct KindRules {
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
     /// With the totals worked out, before the stock check and the number: completes the header and the lines in
-    /// their queries (what follows from their totals).
+    /// their queries (what follows from their totals), and the draft's other rows (`DocumentInSave::otherRows`).
     std::function<void(const DocumentInSave&)> complete;
     /// Of a stored document, with the books held, before anything of it is taken back or deleted: refuses by raising
     /// `SaveRefused`, and takes back what the stored document did beside its tables.

@@ -304,18 +304,6 @@ int ordersReserveStock() {
     return 0;
 }
 
-/// A writer of an order gives the reservations that its lines hold, as the screen's draft gives them: those of the
-/// typed order, the only one stored.
-void withItsReservations(DocumentDraft& draft) {
-    TableRows reserved{.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"};
-    for (Record& row : Record::allOf(TupQuery("SELECT * FROM STOCKRESERVE"))) {
-        row.remove("STOCKRESERVEID");
-        reserved.rows.push_back(std::move(row));
-    }
-    ASSERT_FALSE(reserved.rows.empty()) << "the typed order reserves its lines";
-    draft.rows.push_back(std::move(reserved));
-}
-
 /// Two open purchase offers of 10 pens, each made for line 1 of the same purchase request: an order that takes the
 /// first closes both. The first's key.
 int competingOffersOfPens() {
@@ -487,8 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 3}},
                      .sources = ordersReserveStock,
-                     .form = "frmOrders",
-                     .posting = withItsReservations},
+                     .form = "frmOrders"},
         SameDocument{.name = "PurchaseOrderOfAnOffer",
                      .kind = kind::PurchaseOrder,
                      .account = "320.001",
