@@ -177,9 +177,7 @@ class TfrmEvrakAl final : public TfrmupDBForm {
                 Record& line = draft.lines.emplace_back(staged(row));
                 completeNewLine(kind, draft.header, line);
             }
-        draft.eDocumentNumber = numberedAsEDocument(kind);
         draft.buildsPlan = keepsPaymentPlan(kind);
-        draft.documentNoFromNumber = documentNoFromNumber(kind);
         const SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

@@ -174,8 +174,7 @@ private:
     SavedDocument writeDocument() {
         DataSet& data = *documents.headers;
         const QDateTime today(ServerDate(), QTime(0, 0));
-        DocumentDraft draft{.kind = documents.kind, .origin = DraftOrigin::Import};
-        draft.checksStock = false; // the imported documents are stored as the file has them
+        DocumentDraft draft{.kind = documents.kind, .origin = DraftOrigin::TextFile};
         draft.header = copyRow(data, codes);
         for (const auto& [column, value] :
              std::initializer_list<std::pair<const char*, Value>>{{"STATUS", Approved},

@@ -11,7 +11,6 @@
 #include "core/screens/rights.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "documents/defaults/new_documents.h"
 #include "documents/pickers/source_documents.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
@@ -271,9 +270,7 @@ private:
         if (taken.isEmpty() || draft.lines.empty())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         draft.origin = DraftOrigin::Conversion;
-        draft.eDocumentNumber = numberedAsEDocument(target());
         draft.buildsPlan = keepsPaymentPlan(target());
-        draft.documentNoFromNumber = documentNoFromNumber(target());
         return saveDocument(draft);
     }
 

@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/bonus/bonus_points.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
@@ -96,6 +97,10 @@ public:
     }
 
     std::vector<Record> buildPlan(int kind, DataSet& header) override { return paymentPlanFor(header, kind); }
+
+    ScreenGiven givenByScreen(int kind) override {
+        return {.eDocumentNumber = numberedAsEDocument(kind), .documentNoFromNumber = documentNoFromNumber(kind)};
+    }
 
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         FillLinkRowBeforePost(header, row, table, kind);

@@ -92,11 +92,14 @@ struct TableRows {
 };
 
 /// Where a draft comes from. A kind's rules decide from it what differs between writers: a register's or a
-/// restaurant's sale earns no bonus points, as those sales never did.
+/// restaurant's sale earns no bonus points, as those sales never did. A document of stock lines taken over from an
+/// import, posted from received data or converted from others gets in its save what the kind's screen gives a
+/// document beside what is typed in it: the provider's e-document number and its document number.
 enum class DraftOrigin {
     Screen,      ///< typed on the kind's screen, or made by code that saves it as the screen would
     Register,    ///< the register day's sales
-    Import,      ///< a text or file import
+    Import,      ///< taken over from an import's staging, as the kind's screen saves it
+    TextFile,    ///< a text file's document, stored as the file gives it
     Integration, ///< a document posted from transferred or received data
     Weighbridge, ///< a weighbridge ticket's document
     Conversion,  ///< the bulk conversion of documents into others
@@ -179,7 +182,9 @@ struct DocumentDraft {
     /// unless `buildsPlan`.
     std::vector<Record> plan;
     /// With an empty `plan`: the save builds it after the totals, as the invoice screen builds its own, from the
-    /// header's payment terms (GLBPAYMENTID) when it is on account, else one row of the total on the due date.
+    /// header's payment terms (GLBPAYMENTID) when it is on account, else one row of the total on the due date. The
+    /// writer's own answer: a kind's screen builds no plan of some documents of a kind that keeps one (a return, a
+    /// retail slip), which a writer of code that builds one tells apart.
     bool buildsPlan = false;
     /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID;
     /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.
@@ -215,8 +220,9 @@ struct DocumentDraft {
     std::optional<bool> postsToAccount, makesVoucher;
     /// An income or expense receipt whose lines give quantities: its money is posted from the header.
     bool itemisedExpense = false;
-    /// After the number, the e-document number of the company's default provider (as a register's e-document sale);
-    /// a header that gives DOCUMENTNO empty then takes the number into it.
+    /// After the number, the e-document number of the company's default provider, where the writer's own data asks
+    /// for it (a register's e-document sale, a producer receipt that has not gone out); a header that gives
+    /// DOCUMENTNO empty then takes the number into it. A draft saved as its kind's screen would has it by its kind.
     bool eDocumentNumber = false;
     /// With the books held, before the document's own number: the next number of the provider's series, drawn under
     /// the series' lock, which a new document takes in place of the number it brings and a stored one where its number
@@ -224,7 +230,7 @@ struct DocumentDraft {
     /// what the number needs (its document type, the series' dates) before the save.
     std::optional<ProviderNumbering> eDocumentSeries;
     /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
-    /// by hand have it.
+    /// by hand have it. A draft saved as its kind's screen would has it by its kind.
     bool documentNoFromNumber = false;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
@@ -242,7 +248,11 @@ struct DocumentDraft {
     QString undrawnNumber;
     /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
     /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
-    /// False for documents that a sale or a day's integration makes on its own, which no shortage may stop or question.
+    /// The save checks none of a register's, a weighbridge's, a restaurant's or a text file's document, whose goods
+    /// have moved already or which is stored as the file gives it, nor of a kind whose rules say so
+    /// (`KindRules::checksNoStock`). False, the writer's own answer, for a document that it makes on its own of goods
+    /// that have moved already and that no shortage may stop or question: a stock count's receipts, the bonus
+    /// counter's sale.
     std::optional<bool> checksStock;
     /// Of a sale that a fiscal register prints once it is stored and before it is posted (a restaurant's bill): how
     /// long the save waits for the register's answer, which the kind's rules then note on the header. Unset when no

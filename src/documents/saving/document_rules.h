@@ -64,6 +64,13 @@ public:
     /// The payment plan of the header as its totals stand, as rows of DCPLAN; raises `Abort` after its warning when it
     /// does not add up to the total.
     virtual std::vector<Record> buildPlan(int kind, DataSet& header) = 0;
+    /// What the kind's screen gives a document beside what is typed in it, and the save gives a document that code
+    /// saves as that screen would (`asItsScreen`).
+    struct ScreenGiven {
+        bool eDocumentNumber = false;      ///< the default provider's e-document number (`numberAsEDocument`)
+        bool documentNoFromNumber = false; ///< an empty DOCUMENTNO takes the document's number
+    };
+    virtual ScreenGiven givenByScreen(int kind) = 0;
 
     /// Gives a link row of the document the keys, number and running number that it is stored with.
     virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;

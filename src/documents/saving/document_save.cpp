@@ -151,6 +151,19 @@ std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}
     return query;
 }
 
+/// A draft that code saves as the kind's screen would, which the save gives what that screen gives a document beside
+/// what is typed in it (`DocumentRules::givenByScreen`); the screen gives its own documents these itself.
+bool asItsScreen(DraftOrigin origin) {
+    return origin == DraftOrigin::Import || origin == DraftOrigin::Integration || origin == DraftOrigin::Conversion;
+}
+
+/// The goods of a register's, a weighbridge's or a restaurant's document have been sold or weighed already, and a text
+/// file's document is stored as the file gives it: no shortage stops or questions them.
+bool checksStockOf(DraftOrigin origin) {
+    return origin != DraftOrigin::Register && origin != DraftOrigin::Weighbridge && origin != DraftOrigin::Restaurant &&
+           origin != DraftOrigin::TextFile;
+}
+
 /// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
 class DocumentSave {
 public:
@@ -159,7 +172,8 @@ public:
           tables(draft.table.isEmpty() ? DocumentTables::of(draft.kind) : DocumentTables::named(draft.table)),
           changing(draft.id > 0), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
           logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)),
-          rules(kindRulesOf(draft.kind, draft.formCode)), posting(postingOf(draft, rules)) {}
+          rules(kindRulesOf(draft.kind, draft.formCode)), posting(postingOf(draft, rules)),
+          asScreen(asItsScreen(draft.origin)) {}
 
     /// What can be refused before anything is locked or written.
     void check() {
@@ -184,6 +198,9 @@ public:
             lockBooks();
         openHeader();
         openLines();
+        // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says.
+        if (asScreen && lines->has("STOCKID"))
+            byScreen = documentRules->givenByScreen(draft.kind);
         openLinks();
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
@@ -296,6 +313,10 @@ private:
     /// How the document makes its movements: by its kind's own step where its rules have one, whoever wrote the draft;
     /// else as its kind decides, or as the draft says.
     const PostingMode posting;
+    /// Whether the draft is saved as the kind's screen would, and what that screen gives the document beside what is
+    /// typed in it.
+    const bool asScreen;
+    DocumentRules::ScreenGiven byScreen;
 
     static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
         if (std::ranges::any_of(rules, [](const KindRules* kind) { return kind->posts && !kind->postsWhenAsked; }))
@@ -651,7 +672,9 @@ private:
 
     void checkStock(int storedId) {
         DataSet& checked = *lines;
-        if (!draft.checksStock.value_or(true) || !checked.has("STOCKID") || checked.IsEmpty())
+        if (!draft.checksStock.value_or(true) || !checksStockOf(draft.origin) ||
+            std::ranges::any_of(rules, [](const KindRules* kind) { return kind->checksNoStock; }) ||
+            !checked.has("STOCKID") || checked.IsEmpty())
             return;
         TupQuery* stored = changing ? &storedLines() : nullptr;
         // The counts, the balances and the blocked stock that the three checks read do not depend on each other's
@@ -694,7 +717,7 @@ private:
             }
         } else if (!changing || number->changed())
             settleGivenNumber(*number);
-        if (draft.eDocumentNumber) {
+        if (draft.eDocumentNumber || byScreen.eDocumentNumber) {
             documentRules->numberAsEDocument(*header, draft.kind);
             if (Field* document = header->FindField("DOCUMENTNO");
                 document && draft.header.has("DOCUMENTNO") && document->AsString().isEmpty())
@@ -703,7 +726,7 @@ private:
         if (number->AsString().isEmpty())
             *number = QString::number(id);
         if (Field* document = header->FindField("DOCUMENTNO");
-            draft.documentNoFromNumber && document && document->AsString().isEmpty())
+            (draft.documentNoFromNumber || byScreen.documentNoFromNumber) && document && document->AsString().isEmpty())
             *document = number->value();
     }
 

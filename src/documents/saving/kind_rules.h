@@ -78,6 +78,9 @@ struct KindRules {
     /// plan that a cheque slip makes of its papers: the save writes none of the draft's rows of them, and a change
     /// leaves the stored ones to those steps.
     QStringList writesRowsOf;
+    /// The save checks no stock of the kind's lines: they move what its own steps say (a production's packages and
+    /// deliveries), or nothing of stock (a cheque slip).
+    bool checksNoStock = false;
 
     /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
     /// database's procedure, whoever wrote it); nothing leaves it to the draft's `posting`. The first of the kind's

@@ -351,7 +351,6 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         draft.postsToAccount = options.Faturalastir;
         draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep;
-        draft.checksStock = false; // the weighed goods have moved already
         built.toFollow = saveDocument(draft);
         built.id = built.toFollow->id;
         built.number = built.toFollow->number;

@@ -45,9 +45,7 @@ std::optional<SavedDocument> savedDraft(int kind, const std::function<bool(Docum
         DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Integration};
         if (!fill(draft))
             return std::nullopt;
-        draft.eDocumentNumber = numberedAsEDocument(kind);
         draft.buildsPlan = keepsPaymentPlan(kind);
-        draft.documentNoFromNumber = documentNoFromNumber(kind);
         SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

@@ -96,7 +96,6 @@ DocumentDraft ChequeSlip::draft() {
     DocumentDraft document = DraftedSlip::draft();
     document.makesVoucher = !isCarryOver() && automaticVoucher();
     document.documentNoFromNumber = true;
-    document.checksStock = false;
     return document;
 }
 

@@ -453,6 +453,7 @@ void postEntry(const TRootRecord& document, const DocumentInSave&) {
 
 const KindRulesRegistration entrySlips{{.kinds = entryRoots,
                                         .writesRowsOf = {"DCPLAN"},
+                                        .checksNoStock = true,
                                         .check = checkEntry,
                                         .complete = completeEntry,
                                         .withdraw = withdrawEntry,

@@ -397,6 +397,7 @@ void withdrawMovement(const StoredDocument& stored) {
 }
 
 const KindRulesRegistration movementSlips{{.kinds = movementRoots,
+                                           .checksNoStock = true,
                                            .check = checkMovement,
                                            .complete = completeMovement,
                                            .withdraw = withdrawMovement,

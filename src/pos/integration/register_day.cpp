@@ -115,7 +115,6 @@ public:
         // The day's voucher is made on request, for the day as a whole.
         draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep; // the register's own number stands
-        draft.checksStock = false;             // the register has sold the goods already
         const SavedDocument& saved = made.emplace_back(saveDocument(draft));
         link(kind, saved.id, saved.total);
     }

@@ -46,7 +46,6 @@ public:
             draft_->header.set("EMPLOYEEID", how_.employeeId);
         draft_->posting = PostingMode::Retail;
         draft_->makesVoucher = false;
-        draft_->checksStock = false; // the register has sold the goods already
     }
 
     void line(const RegisterSale& sale) {

@@ -123,6 +123,7 @@ void postPackingMaterials(const TRootRecord& delivery, const DataSet& header) {
 
 const KindRulesRegistration deliveries{{
     .kinds = {DeliveryKind},
+    .checksNoStock = true,
     .check = checkContent,
     // A delivery that a dispatch or a transfer took over stays; the packages and rolls of one that goes or changes are
     // open again until the change holds them anew.
@@ -168,7 +169,6 @@ void draftAsDelivery(DocumentDraft& draft, std::vector<Record> packages, std::ve
     draft.table = "PDELIVERY";
     // It moves only its packing materials, by its rules; its goods leave stock with the dispatch that takes it over.
     draft.posting = PostingMode::Own;
-    draft.checksStock = false;
     // Noted in the change log as its screen reads it.
     if (draft.headerLogTable.isEmpty())
         draft.headerLogTable = "VE_PDELIVERY";

@@ -28,6 +28,7 @@ std::set<int> sourcePackagesOf(const DataSet& lines) {
 
 const KindRulesRegistration packages{{
     .kinds = {PackageKind},
+    .checksNoStock = true,
     // A package that a delivery carries, or that another package repacks, stays as it is.
     .withdraw =
         [](const StoredDocument& stored) {
@@ -62,7 +63,6 @@ void draftAsPackage(DocumentDraft& draft) {
     // Its movements are its rules' own, and its number is the one that its writer gave it.
     draft.posting = PostingMode::Own;
     draft.numbered = false;
-    draft.checksStock = false;
 }
 
 } // namespace kavrel::production

@@ -178,7 +178,6 @@ SavedDocument storeOrder(const RestaurantOrder& order) {
     draft.kind = OrderKind;
     draft.origin = DraftOrigin::Restaurant;
     draft.posting = PostingMode::None; // an order moves no stock and no account
-    draft.checksStock = false;
     draft.header = headerOf(order.header);
     draft.lines = linesOf(order, now);
     if (exists) {

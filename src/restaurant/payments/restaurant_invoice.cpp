@@ -238,7 +238,6 @@ SavedDocument writeRestaurantInvoice(const InvoiceDraft& draft) {
     if (TableRows cards = cardsOf(draft); !cards.rows.empty())
         invoice.rows.push_back(std::move(cards));
     invoice.takenNumber = TakenNumber::Keep;
-    invoice.checksStock = false; // a payment is never stopped by the stock on hand
     invoice.fiscalRegisterWait = draft.fiscalRegisterWait;
     SavedDocument saved = saveDocument(invoice);
     WriteSyncHistory(SalesInvoice, saved.id, "F", "EKLE");

@@ -41,6 +41,7 @@ public:
         at(Totals);
     }
     std::vector<Record> buildPlan(int kind, DataSet& header) override { return rules.buildPlan(kind, header); }
+    ScreenGiven givenByScreen(int kind) override { return rules.givenByScreen(kind); }
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         rules.fillLinkRow(header, row, table, kind);
     }

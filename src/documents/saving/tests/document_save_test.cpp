@@ -746,13 +746,33 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 99);
 }
 
+/// The same sale beyond what is on hand: typed on the screen, taken over from an import or posted from received data it
+/// is refused; sold at a register, weighed at a weighbridge or read from a text file, its goods have moved already and
+/// it is saved.
 TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
     setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the screens' documents
-    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
-    sale.checksStock = false;
-    const SavedDocument saved = saveDocument(sale);
+    const struct {
+        DraftOrigin origin;
+        bool saved;
+    } origins[] = {{DraftOrigin::Screen, false},  {DraftOrigin::Import, false},     {DraftOrigin::Integration, false},
+                   {DraftOrigin::Register, true}, {DraftOrigin::Weighbridge, true}, {DraftOrigin::TextFile, true}};
+    double onHandNow = 100;
+    for (const auto& [origin, saved] : origins) {
+        SCOPED_TRACE(int(origin));
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
+        sale.origin = origin;
+        if (saved) {
+            saveDocument(sale);
+            onHandNow -= 1000;
+        } else
+            EXPECT_THROW(saveDocument(sale), StockShortagesRefused);
+        EXPECT_DOUBLE_EQ(onHand("KALEM"), onHandNow);
+    }
+    DocumentDraft counted = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
+    counted.checksStock = false; // the writer's own answer
+    const SavedDocument saved = saveDocument(counted);
     EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(saved.id)), 1);
-    EXPECT_DOUBLE_EQ(onHand("KALEM"), 100 - 1000);
+    EXPECT_DOUBLE_EQ(onHand("KALEM"), onHandNow - 1000);
 }
 
 TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
@@ -1115,14 +1135,33 @@ TEST_F(DocumentSave, AKindsStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTake
               QStringList{"M-7"});
 }
 
+/// A sale of stock lines that code saves as the screen would (converted, taken over from an import, posted from
+/// received data) takes its document number from its number, as its screen gives it; one typed without it keeps none.
+TEST_F(DocumentSave, ADraftSavedByCodeAsItsScreenWouldTakesItsDocumentNumberFromItsNumber) {
+    DocumentDraft typed = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    typed.header.set("DOCUMENTNO", "");
+    saveDocument(typed);
+    EXPECT_EQ(rows("SELECT DOCUMENTNO FROM INVOICE"), QStringList{""});
+    for (const DraftOrigin origin : {DraftOrigin::Import, DraftOrigin::Integration, DraftOrigin::Conversion}) {
+        DocumentDraft converted = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+        converted.origin = origin;
+        converted.header.set("DOCUMENTNO", "");
+        saveDocument(converted);
+        EXPECT_EQ(rows("SELECT DOCUMENTNO FROM INVOICE WHERE RECEIPTID = " + QString::number(converted.id)),
+                  rows("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = " + QString::number(converted.id)))
+            << int(origin);
+    }
+}
+
 /// As the invoice screen builds it: the rows of the account's terms, else one row of the total on the due date.
 TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKeyOfItsOwn) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
-    sale.header.set("DUEDATE", QDateTime(ServerDate().addDays(30), {}));
     sale.buildsPlan = true;
+    sale.header.set("DUEDATE", QDateTime(ServerDate().addDays(30), {}));
     const SavedDocument saved = saveDocument(sale);
     EXPECT_EQ(
-        rows("SELECT ROOT, ROOTID, DCTYPE, ACTID, DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN", {ServerDate()}),
+        rows("SELECT ROOT, ROOTID, DCTYPE, ACTID, DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN WHERE ROOTID = :ID",
+             {ServerDate(), saved.id}),
         QStringList{QString("101|%1|A|%2|30|36.00").arg(saved.id).arg(firm::Customer)});
 
     insert("GLBPAYMENT", {{"GLBPAYMENTID", 1}, {"DESCRIPTION", "Yarısı peşin"}});
@@ -1135,7 +1174,10 @@ TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKey
     EXPECT_EQ(rows("SELECT DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN WHERE ROOTID = :ID ORDER BY TRANSDATE",
                    {ServerDate(), second.id}),
               (QStringList{"0|6.00", "60|6.00"}));
-    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT DCPLANID) FROM DCPLAN").toInt(), 3) << "a payment finds its row";
+    EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT DCPLANID) FROM DCPLAN WHERE ROOTID IN (:A, :B)", saved.id, second.id)
+                  .toInt(),
+              3)
+        << "a payment finds its row";
 }
 
 TEST_F(DocumentSave, APlanRowsPaymentsFollowItToItsNewKeyOnAChangeAndStayWithTheOriginalOfACopy) {
