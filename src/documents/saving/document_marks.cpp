@@ -59,6 +59,15 @@ int markById(const QString& table, int id, const ColumnValues& columns, const Co
     return update(table, set, where, values, anyPeriod);
 }
 
+int markSelected(const QString& table, const QString& condition, const Values& parameters, const ColumnValues& columns,
+                 bool anyPeriod) {
+    checkTable(table, columns);
+    Values values;
+    const QStringList set = named(table, columns, false, values);
+    values.insert(values.end(), parameters.begin(), parameters.end());
+    return update(table, set, {'(' + condition + ')'}, values, anyPeriod);
+}
+
 } // namespace
 
 int markDocument(const QString& table, int id, const ColumnValues& columns, const ColumnValues& when) {
@@ -71,11 +80,33 @@ int markDocumentOfCompany(const QString& table, int id, const ColumnValues& colu
 
 int markDocuments(const QString& table, const QString& condition, const Values& parameters,
                   const ColumnValues& columns) {
-    checkTable(table, columns);
-    Values values;
-    const QStringList set = named(table, columns, false, values);
-    values.insert(values.end(), parameters.begin(), parameters.end());
-    return update(table, set, {'(' + condition + ')'}, values);
+    return markSelected(table, condition, parameters, columns, false);
+}
+
+int markCompanyDocuments(const QString& table, const QString& condition, const Values& parameters,
+                         const ColumnValues& columns) {
+    return markSelected(table, condition, parameters, columns, true);
+}
+
+int markDocumentsFrom(const QString& table, const QString& select, const Values& parameters,
+                      const QStringList& columns) {
+    ColumnValues named;
+    for (const QString& column : columns)
+        named.emplace_back(column, Value());
+    checkTable(table, named);
+    QStringList set;
+    for (const QString& column : columns) {
+        if (!programName().match(column).hasMatch())
+            throw Error(QString("%1 tablosunun sütunu değil: %2").arg(table, column));
+        set << QString("%1 = M.%1").arg(column);
+    }
+    const DocumentWriting writing;
+    return db()
+        .run("UPDATE D SET " + set.join(", ") + " FROM " + table + " D JOIN (" + select +
+                 ") M ON M.RECEIPTID = D.RECEIPTID" + (table.endsWith("ITEM") ? " AND M.ITEMNO = D.ITEMNO" : "") +
+                 " WHERE" + AliasCompanyPeriodCond("D"),
+             parameters)
+        .rowsAffected;
 }
 
 void markEditedRow(TupQuery& row, const QString& table) {

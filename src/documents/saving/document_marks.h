@@ -30,6 +30,19 @@ int markDocumentOfCompany(const QString& table, int id, const ColumnValues& colu
 int markDocuments(const QString& table, const QString& condition, const Values& parameters,
                   const ColumnValues& columns);
 
+/// The same in every period of the log-on's company: a mark that goes by dates rather than by the period worked in
+/// (the months of an e-ledger that were sent, whichever period they fall in).
+int markCompanyDocuments(const QString& table, const QString& condition, const Values& parameters,
+                         const ColumnValues& columns);
+
+/// Sets `columns` on each stored document of `table` in the log-on's company and period to the values that `select`
+/// gives it: a text of the program's own whose values are `parameters`, answering the RECEIPTID of each document to
+/// change (of lines, with the ITEMNO of each line) and, under the columns' own names, its values (the numbers that a
+/// run of the journal gives its vouchers).
+/// Answers how many rows changed.
+int markDocumentsFrom(const QString& table, const QString& select, const Values& parameters,
+                      const QStringList& columns);
+
 /// Ends the edit of a row of a stored document's header (`table`), read with its RECEIPTID, as its post would: the
 /// columns of the table that changed are marked on the document, and the row keeps them as stored. Called from the
 /// query's BeforePost, once the post has made the values what the table takes.

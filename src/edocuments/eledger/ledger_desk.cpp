@@ -7,6 +7,7 @@
 #include "core/screens/rights.h"
 #include "core/screens/source_records.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/eledger/ledger_sending.h"
 #include "forms/base/data_form.h"
 #include "platform/data/memory_data.h"
@@ -526,9 +527,8 @@ class TfrmEDefterTakip final : public TfrmupDBForm {
         if (!first.isValid() || !last.isValid() ||
             !MsgSor("İlgili yevmiye kayıtları Açılsın mı?\n\n(" + start + ") - (" + end + ") Tarih aralığı "))
             return;
-        db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0 WHERE COMPANYID = :CI AND TRANSDATE >= :pBAS AND "
-                     "TRANSDATE < :pBIT",
-                     session().CompanyId, first, last.addDays(1));
+        markCompanyDocuments("ACCRECEIPT", "TRANSDATE >= :FIRST AND TRANSDATE < :AFTER", {first, last.addDays(1)},
+                             {{"EDEFTERLOCKED", 0}});
         db().execute("UPDATE EDEFTERLIST SET FIRSTYEVMIYE = 0, LASTYEVMIYE = 0 WHERE COMPANYID = :CI AND "
                      "PERIODSTART = :S AND PERIODEND = :E",
                      session().CompanyId, start, end);

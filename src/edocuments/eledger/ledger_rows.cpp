@@ -3,6 +3,7 @@
 #include "core/data/queries.h"
 #include "core/log/log.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 
 #include <set>
 
@@ -213,9 +214,8 @@ std::vector<LedgerRow> readLedgerRows(const QDate& firstDay, const QDate& lastDa
         try {
             const QString description = deriveLedgerRow(row);
             if (!description.isEmpty())
-                db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = :D WHERE COMPANYID = :CI AND CPERIODID = :CPI "
-                             "AND RECEIPTID = :ID AND ISNULL(DESCRIPTION, '') = ''",
-                             description, companyId, session().CPeriodId, row.rootId);
+                markDocuments("ACCRECEIPT", "RECEIPTID = :ID AND ISNULL(DESCRIPTION, '') = ''", {row.rootId},
+                              {{"DESCRIPTION", description}});
         } catch (const std::exception& error) {
             WriteLog(QString("DefterListele :") + error.what());
         }

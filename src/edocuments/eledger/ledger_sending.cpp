@@ -1,11 +1,13 @@
 #include "edocuments/eledger/ledger_sending.h"
 
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "core/session/workstation.h"
 #include "core/settings/settings.h"
+#include "documents/saving/document_marks.h"
 #include "edocuments/eledger/ledger_service_messages.h"
 #include "edocuments/providers/zip_package.h"
 #include "edocuments/soap/client.h"
@@ -257,6 +259,19 @@ TSendResult sendToEfb(const teDefterProvider& integrator, const QString& file, c
                               QFileInfo(file).absolutePath(), -54);
 }
 
+/// The vouchers of the months sent are locked, whichever period they fall in; answers how many, 0 when none could be.
+int lockSentVouchers(const QDate& from, const QDate& to) {
+    int locked = 0;
+    runWithoutRaising(
+        Access::Write,
+        [&] {
+            locked = markCompanyDocuments("ACCRECEIPT", "TRANSDATE >= :FIRST AND TRANSDATE < :AFTER",
+                                          {from, to.addDays(1)}, {{"EDEFTERLOCKED", 1}});
+        },
+        [](const Error& error) { WriteLog("Yevmiye kayıtları kilitlenemedi: " + error.message()); });
+    return locked;
+}
+
 } // namespace
 
 QString ledgerCallerId() {
@@ -422,9 +437,7 @@ bool buildAndSendLedger(const teDefterProvider& integrator, int year, int month,
                      .arg(sent.code));
         return false;
     }
-    const int locked = ExecuteTempSQL("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE COMPANYID = :CI AND TRANSDATE "
-                                      ">= :FIRST AND TRANSDATE < :AFTER",
-                                      {session().CompanyId, from, to.addDays(1)});
+    const int locked = lockSentVouchers(from, to);
     if (locked <= 0) {
         MsgUyar("Yevmiye Kayıtları Kapatılamadı LOG dosyasını inceleyin.");
         WriteLog("UPDATE kiliteleme RecordCount=0");

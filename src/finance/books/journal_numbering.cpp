@@ -3,6 +3,7 @@
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
@@ -88,35 +89,34 @@ QString paddedVoucherNumber(int counter) {
     return digits.size() < PaddedLength ? digits.rightJustified(PaddedLength, u'0') : digits;
 }
 
+// The numbers are marks on the stored vouchers: the run changes no voucher but its number.
 void numberVouchers(const NumberingRequest& request) {
     const QString order = "ORDER BY TRANSDATE, TRANSTYPE, INSERTDATE, RECEIPTID";
     const QString inRange = AliasCompanyPeriodCond("R") + " AND R.TRANSDATE >= :FROM AND R.TRANSDATE < :TO";
     inTransaction([&] {
         lockBooks();
         if (request.target == NumberingTarget::JournalNumbers) {
-            db().execute("UPDATE R SET ACCBOOKNO = 0 FROM ACCRECEIPT R WHERE" + inRange + " AND R.STATUS <> 2",
-                         request.from, request.to.addDays(1));
-            db().execute(R"(UPDATE R SET ACCBOOKNO = :FIRST - 1 + N.SEQ
-                FROM ACCRECEIPT R JOIN (SELECT COMPANYID, CPERIODID, RECEIPTID, ROW_NUMBER() OVER ()" +
-                             order + R"() AS SEQ FROM ACCRECEIPT R WHERE)" + inRange + R"( AND R.STATUS = 2) N
-                  ON N.COMPANYID = R.COMPANYID AND N.CPERIODID = R.CPERIODID AND N.RECEIPTID = R.RECEIPTID)",
-                         request.first, request.from, request.to.addDays(1));
+            markDocuments("ACCRECEIPT", "TRANSDATE >= :FROM AND TRANSDATE < :TO AND STATUS <> 2",
+                          {request.from, request.to.addDays(1)}, {{"ACCBOOKNO", 0}});
+            markDocumentsFrom("ACCRECEIPT",
+                              "SELECT RECEIPTID, :FIRST - 1 + ROW_NUMBER() OVER (" + order +
+                                  ") AS ACCBOOKNO FROM ACCRECEIPT R WHERE" + inRange + " AND R.STATUS = 2",
+                              {request.first, request.from, request.to.addDays(1)}, {"ACCBOOKNO"});
             return;
         }
         // The first run continues from the number asked; every later one starts from 1. Runs are unbroken in this
         // order, so a voucher belongs to the first exactly when its place in the run is its place in the range.
         const QString number = "CASE WHEN N.SEQ = N.RUNSEQ THEN :FIRST - 1 + N.RUNSEQ ELSE N.RUNSEQ END";
-        db().execute(QString(R"(UPDATE R SET RECEIPTNO =
-                CASE WHEN LEN(CAST(%1 AS VARCHAR(12))) < %2
+        markDocumentsFrom("ACCRECEIPT",
+                          QString(R"(SELECT N.RECEIPTID, CASE WHEN LEN(CAST(%1 AS VARCHAR(12))) < %2
                      THEN RIGHT(REPLICATE('0', %2) + CAST(%1 AS VARCHAR(12)), %2) ELSE CAST(%1 AS VARCHAR(12)) END
-            FROM ACCRECEIPT R JOIN (SELECT COMPANYID, CPERIODID, RECEIPTID, ROW_NUMBER() OVER (%3) AS SEQ,
-                                           ROW_NUMBER() OVER (%4%3) AS RUNSEQ
-                                    FROM ACCRECEIPT R WHERE %5) N
-              ON N.COMPANYID = R.COMPANYID AND N.CPERIODID = R.CPERIODID AND N.RECEIPTID = R.RECEIPTID)")
-                         .arg(number)
-                         .arg(PaddedLength)
-                         .arg(order, restartPartition(request.restart), inRange),
-                     request.first, request.from, request.to.addDays(1));
+                     AS RECEIPTNO
+            FROM (SELECT RECEIPTID, ROW_NUMBER() OVER (%3) AS SEQ, ROW_NUMBER() OVER (%4%3) AS RUNSEQ
+                  FROM ACCRECEIPT R WHERE %5) N)")
+                              .arg(number)
+                              .arg(PaddedLength)
+                              .arg(order, restartPartition(request.restart), inRange),
+                          {request.first, request.from, request.to.addDays(1)}, {"RECEIPTNO"});
     });
 }
 

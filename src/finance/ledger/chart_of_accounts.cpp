@@ -4,10 +4,13 @@
 #include "core/data/conditions.h"
 #include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/ledger/account_rules.h"
+#include "core/log/log.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
 #include "core/session/session.h"
+#include "documents/saving/document_marks.h"
 #include "finance/ledger/amount_column.h"
 #include "stock/cards/card_class.h"
 
@@ -107,19 +110,27 @@ class TfrmMuhHesap final : public TfrmCardParaClass {
     /// Whatever the save changed, no voucher line of the period keeps a main account other than its account's.
     void afterSaveCommitted() override {
         TfrmCardParaClass::afterSaveCommitted();
-        ExecuteTempSQL("UPDATE I SET MAINCODE1 = SUBSTRING(A.ACCNO, 1, 3) FROM ACCRECEIPTITEM I "
-                       "JOIN ACC A ON A.ACCID = I.ACCID AND A.COMPANYID = I.COMPANYID AND A.CPERIODID = I.CPERIODID "
-                       "WHERE I.COMPANYID = :CI AND I.CPERIODID = :CPI "
-                       "AND ISNULL(I.MAINCODE1, '') <> SUBSTRING(A.ACCNO, 1, 3)",
-                       {session().CompanyId, session().CPeriodId});
+        runWithoutRaising(
+            Access::Write,
+            [] {
+                markDocumentsFrom(
+                    "ACCRECEIPTITEM",
+                    "SELECT I.RECEIPTID, I.ITEMNO, SUBSTRING(A.ACCNO, 1, 3) AS MAINCODE1 FROM ACCRECEIPTITEM I "
+                    "JOIN ACC A ON A.ACCID = I.ACCID AND A.COMPANYID = I.COMPANYID AND A.CPERIODID = I.CPERIODID "
+                    "WHERE" +
+                        AliasCompanyPeriodCond("I") + " AND ISNULL(I.MAINCODE1, '') <> SUBSTRING(A.ACCNO, 1, 3)",
+                    {}, {"MAINCODE1"});
+            },
+            [](const Error& error) {
+                WriteLog("Muhasebe fişi satırlarının ana hesapları düzeltilemedi: " + error.message());
+            });
     }
 
     /// The account's lines now have another main account, and count for other parents.
     void followNewPlaceInTree() {
         lockBooks();
-        db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = :MAINCODE WHERE" + CompanyPeriodCond() +
-                         " AND ACCID = :ACCID AND ISNULL(MAINCODE1, '') <> :MAINCODE",
-                     number().left(3), masterKey().AsInteger());
+        markDocuments("ACCRECEIPTITEM", "ACCID = :ACCID AND ISNULL(MAINCODE1, '') <> :MAINCODE",
+                      {masterKey().AsInteger(), number().left(3)}, {{"MAINCODE1", number().left(3)}});
         db().execute("EXEC SP_UPDATEACCPERIOD :CI, :CPI", session().CompanyId, session().CPeriodId);
     }
 

@@ -7,6 +7,7 @@
 #include "core/messages/dialogs.h"
 #include "core/screens/rights.h"
 #include "core/screens/shortcuts.h"
+#include "documents/saving/document_marks.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -39,14 +40,29 @@ void TfrmPPackage::MainPopupMenuOnPopup() {
     showMenuItem("miKayitYazdir_Preview", GetMenuItem("miKayitYazdir").Visible());
 }
 
+namespace {
+
+// A print is a mark of the package, counted on from what it holds: where another workstation counted one meanwhile, it
+// is read again.
+void countPrint(int package) {
+    for (;;) {
+        const Value printed = db().scalar("SELECT ISNULL(PRINTCOUNT, 0) FROM PPACKAGE WHERE" + CompanyPeriodCond() +
+                                              " AND PPACKAGEID = :ID",
+                                          package);
+        if (printed.isNull() || markDocuments("PPACKAGE", "PPACKAGEID = :ID AND ISNULL(PRINTCOUNT, 0) = :PRINTED",
+                                              {package, printed}, {{"PRINTCOUNT", printed.toInt() + 1}}) > 0)
+            return;
+    }
+}
+
+} // namespace
+
 void TfrmPPackage::recordPrint(bool preview) {
     if (InKaydet || qryMaster.editing() || qryMaster.IsEmpty())
         return;
     const int package = masterKey().AsInteger();
     miKayitYazdirClick(preview);
-    db().execute("UPDATE PPACKAGE SET PRINTCOUNT = ISNULL(PRINTCOUNT, 0) + 1 WHERE " + CompanyCond() +
-                     " AND PPACKAGEID = :ID",
-                 package);
+    countPrint(package);
     qryMasterListReOpen(package);
     qryMasterReOpen(package);
 }

@@ -4,6 +4,7 @@
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
 #include "platform/data/document_writes.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -34,6 +35,32 @@ TEST_F(DocumentMarks, OnlyTheSaveTheWithdrawAndAMarkWriteADocument) {
 
     withdrawDocument({.kind = 103, .id = id});
     EXPECT_EQ(count("ORDERS") + count("ORDERSITEM"), 0);
+}
+
+// A mark by a selection gives each document its own values; one of the company's reaches the documents of every
+// period, where the others keep to the period worked in.
+TEST_F(DocumentMarks, EachDocumentTakesItsOwnValuesAndTheCompanysReachEveryPeriod) {
+    std::vector<int> ids;
+    for (int made = 0; made < 3; ++made) {
+        DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
+        ids.push_back(saveDocument(order).id);
+    }
+    seedDocuments([&] { db().execute("UPDATE ORDERS SET CPERIODID = CPERIODID + 1 WHERE RECEIPTID = :ID", ids[2]); });
+    const auto descriptions = [] { return rows("SELECT DESCRIPTION FROM ORDERS ORDER BY RECEIPTID"); };
+
+    EXPECT_EQ(
+        markDocumentsFrom("ORDERS",
+                          "SELECT RECEIPTID, 'N' + CAST(ROW_NUMBER() OVER (ORDER BY RECEIPTID DESC) AS VARCHAR(9))"
+                          " AS DESCRIPTION FROM ORDERS WHERE RECEIPTID <> :SKIP",
+                          {ids[1]}, {"DESCRIPTION"}),
+        1);
+    EXPECT_EQ(descriptions(), (QStringList{"N2", "", ""})) << "another period's document keeps its own";
+    EXPECT_EQ(markDocuments("ORDERS", "RECEIPTID >= :ID", {ids[1]}, {{"DESCRIPTION", "D"}}), 1);
+    EXPECT_EQ(markCompanyDocuments("ORDERS", "RECEIPTID >= :ID", {ids[1]}, {{"STATUS", 3}}), 2);
+    EXPECT_EQ(descriptions(), (QStringList{"N2", "D", ""}));
+    EXPECT_EQ(rows("SELECT STATUS FROM ORDERS ORDER BY RECEIPTID").mid(1), (QStringList{"3", "3"}));
+    EXPECT_THROW(markDocumentsFrom("ORDERS", "SELECT RECEIPTID, 1 AS STATUS FROM ORDERS", {}, {"STATUS = 0 --"}),
+                 Error);
 }
 
 } // namespace
