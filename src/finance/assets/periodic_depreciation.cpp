@@ -5,6 +5,9 @@
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/slips/drafted_slip.h"
 #include "documents/slips/voucher_writing.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/document_vouchers.h"
@@ -19,11 +22,13 @@ QString quarterEnd(int quarter, int year) {
 }
 
 /// A quarter's depreciation of all assets in use: one line an asset, from their plans, and its voucher.
-class TfrmDemDonem final : public TfrmupFisForm {
+class TfrmDemDonem final : public DraftedSlip {
 public:
     TRootRecord Root;
 
 private:
+    int draftKind() const override { return kind::Depreciation; }
+
     TupFlatButton& btnHazirla = add<TupFlatButton>("btnHazirla");
 
     void define() override {
@@ -64,7 +69,7 @@ private:
     }
 
     void qryMasterCalcFields(DataSet& data) override {
-        TfrmupFisForm::qryMasterCalcFields(data);
+        DraftedSlip::qryMasterCalcFields(data);
         if (data.has("DONEMTARIH"))
             data["DONEMTARIH"] = data["FIXPERIOD"].IsNull()
                                      ? QString()
@@ -77,17 +82,17 @@ private:
     }
 
     void BTNYeniClick() override {
-        TfrmupFisForm::BTNYeniClick();
+        DraftedSlip::BTNYeniClick();
         selectorsEnabled(true);
     }
 
     void BTNDuzeltClick() override {
-        TfrmupFisForm::BTNDuzeltClick();
+        DraftedSlip::BTNDuzeltClick();
         selectorsEnabled(false);
     }
 
     void qryMasterAfterInsert() override {
-        TfrmupFisForm::qryMasterAfterInsert();
+        DraftedSlip::qryMasterAfterInsert();
         qryMaster["FIXYEAR"] = ServerDate().year();
         qryMaster["FIXPERIOD"] = quarterOfMonth(ServerDate().month());
         qryMaster["ACCCHECK"] = false;
@@ -152,11 +157,24 @@ private:
             TableHasRecord("FIXTURERECEIPT", CompanyCond() + " AND FIXPERIOD = :PERIOD AND FIXYEAR = :YEAR",
                            {qryMaster["FIXPERIOD"].value(), qryMaster["FIXYEAR"].value()}))
             MessageAbort("Bu dönem ve yıl için Dönemsel Amortisman oluşturulmuş!");
-        TfrmupFisForm::prepareSave();
+        DraftedSlip::prepareSave();
+    }
+
+    // In the delete's transaction, once the user has confirmed it: the document goes by the withdraw of documents.
+    void deleteRecord() override {
+        try {
+            withdrawDocument({.kind = kind::Depreciation,
+                              .id = masterKey().AsInteger(),
+                              .table = "FIXTURERECEIPT",
+                              .formCode = Tag});
+        } catch (const SaveRefused& refusal) {
+            throw Error(refusal.message());
+        }
+        recordWithdrawn();
     }
 
     void afterSave() override {
-        TfrmupFisForm::afterSave();
+        DraftedSlip::afterSave();
         updateCards();
         qryMasterListReOpen(masterKey().value());
     }

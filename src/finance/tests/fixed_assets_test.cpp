@@ -164,6 +164,9 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     answer(Yes).to("Muhasebe Fişi Silinsin mi");
     quarter.toList().goTo("RECEIPTID", id).click("btnMuhKayitSil");
     EXPECT_EQ(count("ACCRECEIPTITEM"), 0);
+    answer(Yes).to("Silmek");
+    quarter.remove();
+    EXPECT_EQ(count("FIXTURERECEIPT") + count("FIXTURERECEIPTITEM"), 0);
 }
 
 TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
