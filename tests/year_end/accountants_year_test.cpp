@@ -4,6 +4,7 @@
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
@@ -272,9 +273,12 @@ TEST_F(AccountantsYear, TheYearClosesWithEqualSidesAndTheNextOpensFromItsBalance
         session().CPeriodId = oldPeriod;
         session().glbPeriodStart = oldStart;
         session().glbPeriodFinish = oldFinish;
-        db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
-                     "DELETE FROM ACC WHERE CPERIODID = :P",
-                     newPeriod);
+        seedDocuments([&] {
+            db().execute(
+                "DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
+                "DELETE FROM ACC WHERE CPERIODID = :P",
+                newPeriod);
+        });
     });
 
     Screen opening = openMenu("frmMuhAcilis", 923);

@@ -13,6 +13,7 @@
 #include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
 #include "tests/support/database/announcements.h"
+#include "tests/support/database/document_seeding.h"
 
 namespace kavrel {
 namespace {
@@ -316,8 +317,10 @@ TEST_F(SystemLibrary, AVoucherIsCopiedWholeOrTheDeleteFails) {
     EXPECT_THAT(rows("SELECT H.RECEIPTNO, L.DESCRIPTION, LEN(H.DESCRIPTION), LEN(L.ROOTRECEIPTNO) FROM DACCRECEIPT H "
                      "JOIN DACCRECEIPTITEM L ON L.ID = H.ID"),
                 ElementsAre("M1|Kira|100|31"));
-    db().execute(
-        "ALTER TABLE DACCRECEIPTITEM ALTER COLUMN DESCRIPTION NVARCHAR(4) UPDATE ACCRECEIPTITEM SET DESCRIPTION = 'Uzun metin'");
+    seedDocuments([&] {
+        db().execute(
+            "ALTER TABLE DACCRECEIPTITEM ALTER COLUMN DESCRIPTION NVARCHAR(4) UPDATE ACCRECEIPTITEM SET DESCRIPTION = 'Uzun metin'");
+    });
     EXPECT_THROW(MuhFisYedekle(5), Error);
     EXPECT_EQ(count("DACCRECEIPT"), 1);
 }

@@ -4,6 +4,7 @@
 #include "documents/slips/duplicate_vouchers.h"
 #include "documents/slips/money_slip.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -165,7 +166,8 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
     const QString booked = first["RECEIPTID"].AsString();
     // A second voucher with the same rows, as posting the receipt twice leaves it. The server computes the number's
     // value, which no copy writes.
-    db().execute(R"(
+    seedDocuments([&] {
+        db().execute(R"(
         SELECT * INTO #VOUCHER FROM ACCRECEIPT
         ALTER TABLE #VOUCHER DROP COLUMN RECEIPTNOVALUE
         SELECT * INTO #ROWS FROM ACCRECEIPTITEM
@@ -173,6 +175,7 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
         UPDATE #ROWS SET RECEIPTID = RECEIPTID + 100
         INSERT INTO ACCRECEIPT SELECT * FROM #VOUCHER
         INSERT INTO ACCRECEIPTITEM SELECT * FROM #ROWS)");
+    });
 
     CardDriver second = typeReceipt();
     expectMessage("Ekran:406 Ref.No:" + booked);
@@ -182,8 +185,11 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
     EXPECT_EQ(count("ACCRECEIPTITEM", ofSecond), 0);
 
     // A closing voucher puts what lies before it out of the check's reach.
-    db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, STATUS) "
-                 "SELECT COMPANYID, CPERIODID, 900, 'K1', TRANSDATE, 4204, 2 FROM ACCRECEIPT WHERE RECEIPTID < 100");
+    seedDocuments([&] {
+        db().execute(
+            "INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE, TRANSTYPE, STATUS) "
+            "SELECT COMPANYID, CPERIODID, 900, 'K1', TRANSDATE, 4204, 2 FROM ACCRECEIPT WHERE RECEIPTID < 100");
+    });
     // The check reads nothing of the document, and goes to the server with the reading of its record.
     acceptVoucher();
     qint64 firstExchange = -1, checkExchange = -2;
@@ -198,13 +204,13 @@ TEST_F(MoneySlip, ADocumentBookedTwiceHoldsBackTheNextVoucherUntilItIsMendedOrCl
     EXPECT_GT(count("ACCRECEIPTITEM", ofSecond), 0);
     EXPECT_EQ(checkExchange, firstExchange);
 
-    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900");
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900"); });
     expectMessage("Ekran:406 Ref.No:" + booked);
     EXPECT_TRUE(MukerrerMuhasebeVarmi());
-    db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID BETWEEN 101 AND 899");
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID BETWEEN 101 AND 899"); });
     EXPECT_FALSE(MukerrerMuhasebeVarmi());
     EXPECT_EQ(count("ACCRECEIPTDUPLICATE"), 0);
-    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID BETWEEN 101 AND 899");
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID BETWEEN 101 AND 899"); });
 }
 
 TEST_F(MoneySlip, AnInstructionIsClosedWhileALineCarriesItOut) {

@@ -6,6 +6,7 @@
 #include "forms/cards/card_form.h"
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/sftp/sftp_server.h"
 #include "tests/support/soap/soap_server.h"
 
@@ -237,13 +238,13 @@ TEST_F(ELedger, ALineThatCannotBeWrittenStopsTheWholeLedger) {
 }
 
 TEST_F(ELedger, LockedVouchersAreLeftOutAndAnEmptyCommentTakesItsKind) {
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID = 1");
-    db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID = 1"); });
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2"); });
     insert("CSRECEIPT", {{"RECEIPTID", 77},
                          {"RECEIPTNO", "CB-7"},
                          {"DOCUMENTNO", "CB-7"},
                          {"TRANSDATE", QDateTime({2026, 3, 14}, {})}});
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 503, ROOTID = 77 WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 503, ROOTID = 77 WHERE RECEIPTID = 2"); });
     const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].documentType, "other");
@@ -253,8 +254,8 @@ TEST_F(ELedger, LockedVouchersAreLeftOutAndAnEmptyCommentTakesItsKind) {
 }
 
 TEST_F(ELedger, AVoucherWithoutADescriptionIsToldFromOneWithAnEmptyDescription) {
-    db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = NULL WHERE RECEIPTID = 1");
-    db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = NULL WHERE RECEIPTID = 1"); });
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET DESCRIPTION = '' WHERE RECEIPTID = 2"); });
     const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_TRUE(rows[0].entryComment.isNull());
@@ -284,8 +285,10 @@ TEST_F(ELedger, EachLineNamesTheDocumentBehindIt) {
                                            {703, 42, "Diğer", "KSA-42", "2026-03-11", ""},
                                            {802, 43, "Diğer", "GDR-43", "2026-03-12", "Banka"},
                                            {603, 99, "EFT", "*hata*", "*err*", "EFT"}}) {
-        db().execute("UPDATE ACCRECEIPTITEM SET ROOT = :K, ROOTID = :S, EDEFTEROT = :M WHERE RECEIPTID = 2", c.kind,
-                     c.source, c.method);
+        seedDocuments([&] {
+            db().execute("UPDATE ACCRECEIPTITEM SET ROOT = :K, ROOTID = :S, EDEFTEROT = :M WHERE RECEIPTID = 2", c.kind,
+                         c.source, c.method);
+        });
         const auto rows = readLedgerRows({2026, 3, 1}, {2026, 3, 31});
         ASSERT_EQ(rows.size(), 5u);
         const LedgerRow& row = rows[2];
@@ -339,7 +342,7 @@ TEST_F(ELedgerSending, ADeliveredLedgerLocksItsMonthAndIsRegistered) {
     // Locked, the month has nothing left to list; reopened and built again, it keeps its one register row.
     expectMessage("Listelenecek Yevmiye kaydı bulunamadı !");
     EXPECT_FALSE(build(folderIntegrator(hotFolder.path())));
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0, ACCBOOKNO = ACCBOOKNO + 10");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0, ACCBOOKNO = ACCBOOKNO + 10"); });
     expectMessage("Döneme ait Yevmiye Kayıtları Kapatıldı.");
     expectMessage("Defter Gönderi sonucu : Başarılı");
     ASSERT_TRUE(build(folderIntegrator(hotFolder.path())));
@@ -419,7 +422,7 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
     EXPECT_EQ(received[0].description, "İşlendi");
 
     // Another server answers under the same address: its key is not the one first met, and nothing goes out.
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0"); });
     QFile::remove(arrived);
     server.changeHostKey();
     ASSERT_TRUE(server.unavailable().isEmpty()) << server.unavailable().toStdString();
@@ -433,7 +436,7 @@ TEST_F(ELedgerSending, AnSftpServerReceivesTheMonthAndAChangedHostKeyIsRefused) 
 
 TEST_F(ELedgerSending, ALedgerWithFaultyRowsIsNotBuilt) {
     insert("INVOICE", {{"RECEIPTID", 41}, {"DOCUMENTNO", ""}, {"TRANSDATE", QDateTime({2026, 3, 10}, {})}});
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 101, ROOTID = 41 WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET ROOT = 101, ROOTID = 41 WHERE RECEIPTID = 2"); });
     expectMessage("Belge Numarası olmayan Yevmiye kayıtları var.");
     EXPECT_FALSE(build(folderIntegrator(hotFolder.path())));
     EXPECT_FALSE(QDir(folder.path() + "/eDefter/XmlOut").exists() &&
@@ -642,9 +645,10 @@ TEST_F(ELedgerDesk, ListsTheMonthAndBuildsItsLedger) {
 TEST_F(ELedgerDesk, PaintsTheFaultyRowsAndJumpsToThem) {
     addIntegrator();
     // The second voucher's lines come from two documents, and the third's line has no account name above it.
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ITEMNO WHERE RECEIPTID = 2");
-    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = '2026-03-20' WHERE RECEIPTID = 3");
-    db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = '999' WHERE RECEIPTID = 3 AND ITEMNO = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ITEMNO WHERE RECEIPTID = 2"); });
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET TRANSDATE = '2026-03-20' WHERE RECEIPTID = 3"); });
+    seedDocuments(
+        [&] { db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = '999' WHERE RECEIPTID = 3 AND ITEMNO = 2"); });
     Screen desk = open("TfrmEDefterTakip");
     desk.fill("cxComboAy", "Mart");
     desk.click("cxButtonDefterListele");
@@ -723,7 +727,7 @@ TEST_F(ELedgerDesk, ListsWhatTheIntegratorReceived) {
         [](const auto&) { return dtp_ledger::WsNetbookDocumentResult{}; });
     addIntegrator();
     db().execute("UPDATE EDEFTERINTEGRATOR SET SERVICEADDRESS = :A", server.binding().address + "?wsdl");
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID IN (1, 2)");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1 WHERE RECEIPTID IN (1, 2)"); });
 
     Screen desk = open("TfrmEDefterTakip");
     desk.fill("cxFisCalYear", "2026");

@@ -2,6 +2,7 @@
 #include "finance/banks/guarantee_letters.h"
 #include "forms/selections/tick_list_form.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -93,7 +94,7 @@ TEST_F(BankRegisters, ARealisedPaymentOrderStaysAsItIs) {
     EXPECT_THAT(rows("SELECT CAST(STATUS AS VARCHAR) + ' ' + CAST(TOTAL AS VARCHAR) FROM BANKDIRECTION"),
                 ElementsAre("2 300.00"));
     EXPECT_EQ(balanceOf("320.001"), 0); // an order posts nothing
-    db().execute("UPDATE BANKDIRECTION SET STATUS = 3");
+    seedDocuments([&] { db().execute("UPDATE BANKDIRECTION SET STATUS = 3"); });
     orders.close();
     CardDriver realised = openCard("frmBankaTalimat", 615);
     realised.goTo("RECEIPTID", db().scalar("SELECT RECEIPTID FROM BANKDIRECTION"));

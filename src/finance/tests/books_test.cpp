@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "posting/accounts/account_total.h"
 #include "posting/vouchers/voucher.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
 #include <QTemporaryDir>
@@ -147,8 +148,8 @@ TEST_F(Books, ASubsidiaryLedgerCarriesFromTheLastOpeningBeforeItsFirstDay) {
                 ElementsAre("100.001|600|0"));
     EXPECT_THAT(result(subsidiaryLedger({day(8), day(9)}, {account("100.001")}), columns), ElementsAre("100.001|40|0"));
     // The balances of the chart count from the period's last opening; the fixture's books count from its first.
-    db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID = :ID", lastId);
-    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = :ID", lastId);
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID = :ID", lastId); });
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = :ID", lastId); });
 }
 
 TEST_F(Books, EveryBookIsPrintedAndShown) {
@@ -221,7 +222,7 @@ TEST_F(Books, TheTrialBalanceOnTheScreenTotalsTheVouchersCountingEachAmountOnce)
 }
 
 TEST_F(Books, ABookOfUnnumberedVouchersSaysSoAndIsNotPrintedAsApproved) {
-    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 0 WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 0 WHERE RECEIPTID = 2"); });
     EXPECT_EQ(unnumberedVouchers({day(2), day(5)}), 1);
     EXPECT_EQ(unnumberedVouchers({day(5), day(5)}), 0);
     Screen books = openBooks();
@@ -240,7 +241,7 @@ TEST_F(Books, ABookOfUnnumberedVouchersSaysSoAndIsNotPrintedAsApproved) {
     books.click("btnYazdir");
     EXPECT_EQ(findForm("TfrmReportPreview"), nullptr);
 
-    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 2 WHERE RECEIPTID = 2");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 2 WHERE RECEIPTID = 2"); });
     std::string approved;
     whenShown("TfrmReportPreview", [&](Screen preview) { approved = previewText(preview, "journal_numbered"); });
     answer(No).to("Yevmiye Rakamlarını Onaylıyormusunuz?");
@@ -292,7 +293,9 @@ TEST_F(Books, TheVouchersOfARangeAreNumbered) {
 /// Monthly numbering starts again in each month, and a January of the next year is a month of its own.
 TEST_F(Books, MonthlyNumbersStartAgainInTheSameMonthOfTheNextYear) {
     voucher(1, "100.001", "600.001", 10);
-    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, 1, TRANSDATE) WHERE RECEIPTID = :ID", lastId);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, 1, TRANSDATE) WHERE RECEIPTID = :ID", lastId);
+    });
     const int year = session().glbPeriodStart.date().year();
     numberVouchers({.from = {year, 1, 1},
                     .to = {year + 1, 1, 31},
@@ -303,9 +306,11 @@ TEST_F(Books, MonthlyNumbersStartAgainInTheSameMonthOfTheNextYear) {
 }
 
 TEST_F(Books, VouchersWithoutTypeOrDateStopTheNumbering) {
-    db().execute("UPDATE ACCRECEIPT SET TRANSTYPE = NULL WHERE RECEIPTID = 2");
-    db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE) "
-                 "VALUES (11, 12, 9, 'T', 4203)");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET TRANSTYPE = NULL WHERE RECEIPTID = 2"); });
+    seedDocuments([&] {
+        db().execute("INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSTYPE) "
+                     "VALUES (11, 12, 9, 'T', 4203)");
+    });
     Screen books = openBooks();
     books.click("Yevmiye Defteri").click("Fiş Numaralandır");
     const auto framed = [](const QString& heading) {
@@ -457,7 +462,9 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     db().execute("SELECT * INTO #CHART FROM ACC WHERE CPERIODID = :OLD; UPDATE #CHART SET CPERIODID = :NEW; "
                  "INSERT INTO ACC SELECT * FROM #CHART WHERE ACCNO <> '320.001'",
                  oldPeriod, newPeriod);
-    db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 7, EDEFTERLOCKED = 1 WHERE RECEIPTID = :ID", closingId);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPT SET ACCBOOKNO = 7, EDEFTERLOCKED = 1 WHERE RECEIPTID = :ID", closingId);
+    });
     session().CPeriodId = newPeriod;
     session().glbPeriodStart = QDateTime(firstDay, {});
     session().glbPeriodFinish = QDateTime(firstDay.addYears(1).addDays(-1), {});
@@ -503,9 +510,11 @@ TEST_F(Books, AYearIsClosedIntoItsResultAndTheNextOpenedFromItsBalanceSheet) {
     expectMessage("Bu Yıla Açılış Fişi Oluşturulmuş.");
     opening.click("BTNSec");
     opening.close();
-    db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
-                 "DELETE FROM ACC WHERE CPERIODID = :P",
-                 newPeriod);
+    seedDocuments([&] {
+        db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
+                     "DELETE FROM ACC WHERE CPERIODID = :P",
+                     newPeriod);
+    });
 }
 
 /// The expenses and the revenues go into 690 on their own sides; 690 and the year's tax in 691 meet in 692, and the net
@@ -539,12 +548,16 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     voucher(6, "100.002", "320.001", 100, OffsetVoucher, 2, "USD");
     // A valuation difference: lira without currency on the dollar account.
     voucher(6, "100.002", "600.001", 12);
-    db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = 'USD', CURRDEBIT = 0 WHERE RECEIPTID = :ID AND ITEMNO = 1",
-                 lastId);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = 'USD', CURRDEBIT = 0 WHERE RECEIPTID = :ID AND ITEMNO = 1",
+                     lastId);
+    });
     // A line posted as the depreciation slip posted it: without a currency or currency amounts.
     voucher(7, "120.001", "320.001", 40);
-    db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = '', CURRDEBIT = 0, CURRCREDIT = 0 WHERE RECEIPTID = :ID",
-                 lastId);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPTITEM SET CURRCODE = '', CURRDEBIT = 0, CURRCREDIT = 0 WHERE RECEIPTID = :ID",
+                     lastId);
+    });
     const QDate lastDay = session().glbPeriodFinish.date();
     const auto closings = [] {
         return rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE TRANSTYPE IN (:A, :B) AND RECEIPTID > 100",
@@ -552,7 +565,8 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     };
 
     voucher(8, "100.001", "320.001", 5);
-    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 4 WHERE RECEIPTID = :ID AND ITEMNO = 2", lastId);
+    seedDocuments(
+        [&] { db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 4 WHERE RECEIPTID = :ID AND ITEMNO = 2", lastId); });
     const QString unbalanced = QString("Borç ve alacak toplamları eşit olmayan fişler var, önce bu fişleri "
                                        "düzeltiniz:\r%1 (%2)")
                                    .arg(lastId)
@@ -561,7 +575,7 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     lastId = 100;
     EXPECT_THROW(makeClosingVoucher({.day = lastDay, .description = "Kapanış"}), Error);
     EXPECT_EQ(closings(), QStringList{"0"});
-    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 5 WHERE CREDIT = 4");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 5 WHERE CREDIT = 4"); });
 
     const YearClosing made = makeClosingVoucher({.day = lastDay, .description = "Kapanış"});
     const QString lines = "SELECT C.ACCNO + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + CAST(I.CREDIT AS VARCHAR) + ' ' + "
@@ -575,7 +589,10 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     EXPECT_EQ(rows("SELECT DEBIT, CREDIT FROM ACCRECEIPT WHERE RECEIPTID = :ID", {made.balanceSheet.id}),
               QStringList{"645.00|645.00"});
 
-    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 41 WHERE RECEIPTID = :ID AND CREDIT = 40", made.balanceSheet.id);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 41 WHERE RECEIPTID = :ID AND CREDIT = 40",
+                     made.balanceSheet.id);
+    });
     const auto openings = [] { return rows("SELECT COUNT(*) FROM ACCRECEIPTITEM"); };
     const QStringList before = openings();
     try {
@@ -586,7 +603,7 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
                                    "fiş yazılmadı.");
     }
     EXPECT_EQ(openings(), before);
-    db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 40 WHERE CREDIT = 41");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 40 WHERE CREDIT = 41"); });
 }
 
 /// The year's vouchers are vouchers of the books like any other: none goes before the day that an approved journal has
@@ -663,8 +680,10 @@ TEST_F(Books, ASpecialPeriodIsClosedFromItsOwnFirstDay) {
     const int year = session().glbPeriodStart.date().year();
     periodFrom({year - 1, 7, 1}, {year, 6, 30});
     // The year opens on its first day, so that what follows counts on the accounts.
-    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = :DAY WHERE TRANSTYPE = :TYPE", QDate(year - 1, 7, 1),
-                 int(OpeningVoucher));
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPT SET TRANSDATE = :DAY WHERE TRANSTYPE = :TYPE", QDate(year - 1, 7, 1),
+                     int(OpeningVoucher));
+    });
     voucher(10, "100.001", "320.001", 70); // 10 October of the year before
     voucher(12, "632", "771", 130);
     const YearClosing made = makeClosingVoucher({.day = QDate(year, 6, 30), .description = "Kapanış"});
@@ -688,13 +707,18 @@ TEST_F(Books, TheBalanceSheetAndTheIncomeStatementAgreeWithTheTrialBalance) {
                  "INSERT INTO ACC SELECT * FROM #CHART",
                  period, previous);
     const auto removingThePreviousPeriod = qScopeGuard([previous] {
-        db().execute("DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
-                     "DELETE FROM ACC WHERE CPERIODID = :P; DELETE FROM COMPANY WHERE COMPANYID = :P",
-                     previous);
+        seedDocuments([&] {
+            db().execute(
+                "DELETE FROM ACCRECEIPTITEM WHERE CPERIODID = :P; DELETE FROM ACCRECEIPT WHERE CPERIODID = :P; "
+                "DELETE FROM ACC WHERE CPERIODID = :P; DELETE FROM COMPANY WHERE COMPANYID = :P",
+                previous);
+        });
     });
     session().CPeriodId = previous;
     voucher(3, "100.001", "600.001", 250);
-    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, -1, TRANSDATE) WHERE CPERIODID = :P", previous);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(YEAR, -1, TRANSDATE) WHERE CPERIODID = :P", previous);
+    });
     session().CPeriodId = period;
     EXPECT_EQ(previousPeriodId(), previous);
 
@@ -867,15 +891,17 @@ TEST_F(Books, WhatIsMissingOrFaultyStopsABook) {
     books.click("Muavin Defter").click("Seçili Hesaplar").click("btnYazdir").screenshot("books_accounts");
     EXPECT_EQ(books.rows("grdHesaplar", {"ACCNO"}).mid(0, 2), QStringList({"100.001", "100.002"}));
 
-    db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 0 WHERE RECEIPTID = 2");
-    db().execute(
-        "INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE) VALUES (11, 13, 9, 'B', :D)",
-        day(7));
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 0 WHERE RECEIPTID = 2"); });
+    seedDocuments([&] {
+        db().execute(
+            "INSERT INTO ACCRECEIPT (COMPANYID, CPERIODID, RECEIPTID, RECEIPTNO, TRANSDATE) VALUES (11, 13, 9, 'B', :D)",
+            day(7));
+    });
     answer(No).to("Düzeltilmesi Gereken Fişler var.");
     books.click("btnYazdir");
     EXPECT_THAT(messages().last().simplified().toStdString(),
                 testing::ContainsRegex("Olmayan Fişler:.* No:B .*0 olan Fişler:.* No:2 .*Tutmayanlar:.* No:2 Devam"));
-    db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 100 WHERE RECEIPTID = 2 AND ITEMNO = 1");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET DEBIT = 100 WHERE RECEIPTID = 2 AND ITEMNO = 1"); });
 }
 
 TEST_F(Books, AUsersOwnTemplateReadsTheFilterAndTheCompany) {

@@ -4,6 +4,7 @@
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/stored_documents.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/calendar_entries.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -1042,7 +1043,7 @@ TEST_F(Cheques, EachRuleMovesItsPaperAndPostsItsRowsAndVoucher) {
             EXPECT_EQ(voucherOf(root, idOf(slip)).join("; "), rule.voucher);
         }
         slip.close();
-        db().execute("DELETE FROM ACCRECEIPTITEM; DELETE FROM ACCRECEIPT");
+        seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPTITEM; DELETE FROM ACCRECEIPT"); });
         for (const char* table : {"ACTTRANS", "CASHTRANS", "BANKTRANS", "CSTRANS", "CS", "CSRECEIPTTRANS",
                                   "CSRECEIPTTRANSITEM", "DCPLAN", "DCPLANITEM"})
             db().execute(QString("DELETE FROM ") + table);

@@ -7,6 +7,7 @@
 #include "platform/ui/screen.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -69,10 +70,13 @@ TEST_F(Ledger, TheChartKeepsItsTree) {
 
 TEST_F(Ledger, AnySaveOfTheChartPutsTheLinesUnderTheirMainAccounts) {
     typeVoucher().save().close();
-    db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = CASE WHEN ITEMNO = 1 THEN NULL ELSE '999' END");
-    db().execute("INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, MAINCODE1) "
-                 "SELECT COMPANYID, CPERIODID + 1, RECEIPTID, ITEMNO + 10, ACCID, '999' FROM ACCRECEIPTITEM "
-                 "WHERE ITEMNO = 1");
+    seedDocuments(
+        [&] { db().execute("UPDATE ACCRECEIPTITEM SET MAINCODE1 = CASE WHEN ITEMNO = 1 THEN NULL ELSE '999' END"); });
+    seedDocuments([&] {
+        db().execute("INSERT INTO ACCRECEIPTITEM (COMPANYID, CPERIODID, RECEIPTID, ITEMNO, ACCID, MAINCODE1) "
+                     "SELECT COMPANYID, CPERIODID + 1, RECEIPTID, ITEMNO + 10, ACCID, '999' FROM ACCRECEIPTITEM "
+                     "WHERE ITEMNO = 1");
+    });
     CardDriver chart = openCard("frmMUHHesap", 902);
     chart.search("ACCNO", "120").goTo("ACCNO", "120").change();
     chart.enter({{"EDTNAME", "Alıcılar"}, {"CURREXCTYPE", "Döviz Satış"}}).save();
@@ -185,7 +189,9 @@ TEST_F(Ledger, TheAccountingChecksFindWhatIsWrong) {
                                   {"ROOTID", rootId}});
     insert("ACCRECEIPTITEM", {{"RECEIPTID", 901}, {"ITEMNO", 1}, {"ACCID", accountId("100.001")}, {"DEBIT", 1}});
     // The sale's voucher lines point elsewhere for a while.
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ROOTID + 50000 WHERE ROOT = 101 AND ROOTID = :ID", sale);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = ROOTID + 50000 WHERE ROOT = 101 AND ROOTID = :ID", sale);
+    });
     insert("ACC", {{"ACCID", 8001}, {"ACCNO", "1.1"}, {"ACCNAME", "Kısa"}});
     insert("ACC", {{"ACCID", 8002}, {"ACCNO", "120.01"}, {"ACCNAME", "Kısa Alt"}});
 
@@ -210,10 +216,14 @@ TEST_F(Ledger, TheAccountingChecksFindWhatIsWrong) {
                 testing::IsSupersetOf({QString("900|99999"), QString("2|%1").arg(sale + 50000)}));
     EXPECT_THAT(found("7. Bakiyesi Tutmayan Muhasebe Fişleri", "grdKontrol7", {"RECEIPTID", "DDEBIT", "DCREDIT"}),
                 ElementsAre("900|40,00|40,00"));
-    db().execute(
-        "DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID IN (900, 901); DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900; "
-        "DELETE FROM ACC WHERE ACCID IN (8001, 8002)");
-    db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = :ID WHERE ROOT = 101 AND ROOTID = :MOVED", sale, sale + 50000);
+    seedDocuments([&] {
+        db().execute(
+            "DELETE FROM ACCRECEIPTITEM WHERE RECEIPTID IN (900, 901); DELETE FROM ACCRECEIPT WHERE RECEIPTID = 900; "
+            "DELETE FROM ACC WHERE ACCID IN (8001, 8002)");
+    });
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPTITEM SET ROOTID = :ID WHERE ROOT = 101 AND ROOTID = :MOVED", sale, sale + 50000);
+    });
 }
 
 /// Every line of the source account moves to the target, unless a voucher of it went into the e-ledger.
@@ -224,13 +234,13 @@ TEST_F(Ledger, AnAccountsRecordsMoveToAnother) {
     expectMessage("Bu hesaptaki kayıtlar aynı hesaba aktarılamaz.");
     transfer.click("BtnTamam");
 
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1"); });
     transfer.fill("CARDNO", "100.002");
     expectMessage("Bu hesabın e-deftere gönderilmiş ya da onaylı yevmiyeye basılmış 1 fiş satırı var; aktarılamaz.");
     transfer.click("BtnTamam");
     EXPECT_EQ(ledgerBalanceOf("100.001"), -100);
 
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 0"); });
     answer(Yes).to("Nolu Hesap Aşağıdaki hesapla değiştirilecek");
     answer(No).to("Bu Kart Hesabı Silinsinmi?");
     expectMessage("İşlem Başarıyla Tamamlandı");
@@ -274,7 +284,7 @@ TEST_F(Ledger, WhatCameFromADocumentOrIsLockedStays) {
     voucher.enter({{"TRANSTYPE", "Tahsil"}}).save();
     EXPECT_THAT(rows("SELECT ROOT, DEBIT FROM ACCRECEIPTITEM"), ElementsAre("101|10.00", "101|0.00"));
 
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1"); });
     expectMessage("E-Defter oluşturulmuş");
     EXPECT_FALSE(voucher.change().editing());
 }

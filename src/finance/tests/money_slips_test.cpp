@@ -3,6 +3,7 @@
 #include "documents/saving/document_withdraw.h"
 #include "forms/slips/slip_form.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/printing/printed_pdf.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -257,7 +258,10 @@ TEST_F(MoneySlips, ABankTransferLetsGoOfItsInstalmentsAndCardCollections) {
     CardDriver transfer = openCard("frmBankaVirman_604", 604);
     transfer.add().enter({{"BANKNO", "102.001"}}).addLine({{"BANKNO", "108.001"}, {"TOTAL", "60"}});
     transfer.addLine({{"BANKNO", "108.001"}, {"TOTAL", "30"}}).save();
-    db().execute("UPDATE BANKRECEIPTITEM SET BANKCREDITPERITEMNO = ITEMNO + 3 WHERE RECEIPTID = :ID", idOf(transfer));
+    seedDocuments([&] {
+        db().execute("UPDATE BANKRECEIPTITEM SET BANKCREDITPERITEMNO = ITEMNO + 3 WHERE RECEIPTID = :ID",
+                     idOf(transfer));
+    });
     for (const int instalment : {4, 5})
         insert("BANKCREDITPER",
                {{"BANKID", 7}, {"ITEMNO", instalment}, {"STATUS", 3}, {"BANKRECEIPTID", idOf(transfer)}});

@@ -12,6 +12,7 @@
 #include "posting/vouchers/voucher_store.h"
 #include "posting/vouchers/voucher_window.h"
 #include "tests/support/database/announcements.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
         {{"X"}, "1"},
     };
     for (const auto& [numbers, next] : cases) {
-        db().execute("DELETE FROM ACCRECEIPT");
+        seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPT"); });
         int id = 100;
         for (const QString& number : numbers)
             storeVoucher(++id, number, ServerDate());
@@ -118,15 +119,16 @@ TEST_F(Vouchers, TheNextNumberFollowsEveryChangeOfTheDaysNumbers) {
     };
     storeVoucher(101, "7", ServerDate());
     EXPECT_EQ(next(), "8");
-    db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '000120' WHERE RECEIPTID = 101");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '000120' WHERE RECEIPTID = 101"); });
     EXPECT_EQ(next(), "121");
     storeVoucher(102, "X-500", ServerDate());
     EXPECT_EQ(next(), "121");
-    db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '300' WHERE RECEIPTID = 102");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET RECEIPTNO = '300' WHERE RECEIPTID = 102"); });
     EXPECT_EQ(next(), "301");
-    db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 102");
+    seedDocuments([&] { db().execute("DELETE FROM ACCRECEIPT WHERE RECEIPTID = 102"); });
     EXPECT_EQ(next(), "121");
-    db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE) WHERE RECEIPTID = 101");
+    seedDocuments(
+        [&] { db().execute("UPDATE ACCRECEIPT SET TRANSDATE = DATEADD(DAY, -1, TRANSDATE) WHERE RECEIPTID = 101"); });
     EXPECT_EQ(next(), "1");
 }
 
@@ -394,7 +396,7 @@ TEST_F(Vouchers, ClosedDaysTakeNoVouchers) {
 
     session().edefterSirketi = true;
     ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
-    db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1");
+    seedDocuments([&] { db().execute("UPDATE ACCRECEIPT SET EDEFTERLOCKED = 1"); });
     EXPECT_TRUE(MuhFisindeIslemYap(sale.root.TransDate));
     expectMessage("E-Defter oluşturulmuş");
     EXPECT_FALSE(MuhFisindeIslemYap(sale.root.TransDate, false, 101, sale.id()));

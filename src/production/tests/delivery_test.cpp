@@ -8,6 +8,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
@@ -207,7 +208,7 @@ TEST_F(Delivery, AChangeKeepsTheStateThatADispatchGaveTheDeliveryMeanwhile) {
     delivery.save();
     delivery.change().enter({{"NOTES", "Kapıya bırakılacak"}});
     // Another workstation takes the delivery into a dispatch.
-    db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = 15075");
+    seedDocuments([&] { db().execute("UPDATE PDELIVERY SET DELIVERYSTATUS = 15075"); });
     delivery.save();
     EXPECT_THAT(rows("SELECT DELIVERYSTATUS, NOTES FROM PDELIVERY"), ElementsAre("15075|Kapıya bırakılacak"));
 }

@@ -15,6 +15,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/packing/packing_station.h"
 #include "tests/support/trading/saved_rows.h"
@@ -233,7 +234,7 @@ TEST_F(Packaging, AShippedPackageCanBeNeitherChangedNorDeleted) {
     CardDriver packages = newPackage();
     packages.addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}});
     packages.save();
-    db().execute("UPDATE PPACKAGE SET STATUS = 3");
+    seedDocuments([&] { db().execute("UPDATE PPACKAGE SET STATUS = 3"); });
     expectMessage("Bu Paket Sevk Edilmiş. Değiştiremezsiniz");
     packages.change();
     EXPECT_FALSE(packages.editing());
@@ -408,7 +409,9 @@ public:
         newPackage().addLine({{"LOTNO", "L1"}, {"QUANTITY", "6"}}).save();
         newPackage().addLine({{"LOTNO", "L1"}, {"QUANTITY", "4"}}).save();
         const int first = db().scalar("SELECT MIN(PPACKAGEID) FROM PPACKAGE").toInt();
-        db().execute("UPDATE PPACKAGEITEM SET ORDERSID = 900, ORDERSITEMNO = 2 WHERE PPACKAGEID = :ID", first);
+        seedDocuments([&] {
+            db().execute("UPDATE PPACKAGEITEM SET ORDERSID = 900, ORDERSITEMNO = 2 WHERE PPACKAGEID = :ID", first);
+        });
         insert("PROLLPRO", {{"PROLLPROID", 1}, {"PROLLPRONO", "T1"}, {"PPACKAGEID", first}, {"STATUS", 2}});
         return openCard("frmPDelivery", 8091);
     }
@@ -602,7 +605,7 @@ TEST_F(Packaging, AJobOrdersOpenPackagesAreDeliveredAtOnce) {
     EXPECT_THAT(Deliveries::asked, ElementsAre("61 32 00000001,00000001,00000002"))
         << "the delivery adds a package once, however often its number comes";
 
-    db().execute("UPDATE PPACKAGE SET STATUS = 3 WHERE PPACKAGENO = '00000003'");
+    seedDocuments([&] { db().execute("UPDATE PPACKAGE SET STATUS = 3 WHERE PPACKAGENO = '00000003'"); });
     answer(Yes).to("IE-2 nolu İş emrine ait Aktif paketlerin sevkiyatı oluşturulacak!");
     expectMessage("Sevkiyat Oluşturmada Hata Oluştu.");
     packages.click("btnSevkiyat");
