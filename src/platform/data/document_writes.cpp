@@ -24,17 +24,26 @@ DocumentWriting::~DocumentWriting() { --openWritings; }
 bool DocumentWriting::isOpen() { return openWritings > 0; }
 
 bool isDocumentTable(const QString& table) {
-    static const QSet<QString> headers{"INVOICE",       "DELIVERY",  "ORDERS",    "SALESOFFER",
-                                       "PURCHOFFER",    "REQUEST",   "STOCKREQ",  "STOCKRECEIPT",
-                                       "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES"};
+    // Each item document's lines are its header's table with ITEM after it.
+    static const QSet<QString> itemDocuments{"INVOICE",       "DELIVERY",  "ORDERS",    "SALESOFFER",
+                                             "PURCHOFFER",    "REQUEST",   "STOCKREQ",  "STOCKRECEIPT",
+                                             "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES"};
+    // The slips' headers and lines.
+    static const QSet<QString> slips{"EXPREVRECEIPT",    "EXPREVRECEIPTITEM",  "CSRECEIPT",  "CSRECEIPTITEM",
+                                     "WORKERRECEIPT",    "WORKERRECEIPTITEM",  "WORKPRO",    "WORKPROITEM",
+                                     "FIXTURERECEIPT",   "FIXTURERECEIPTITEM", "FEXPORT",    "FEXPORTITEM",
+                                     "FIMPORT",          "CASHRECEIPT",        "ACTRECEIPT", "BANKRECEIPT",
+                                     "BANKDIRECTIONITEM"};
     QString name = table.trimmed().toUpper();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name = name.mid(dot + 1);
     if (name.startsWith('[') && name.endsWith(']'))
         name = name.mid(1, name.size() - 2);
+    if (slips.contains(name))
+        return true;
     if (name.endsWith("ITEM"))
         name.chop(4);
-    return headers.contains(name);
+    return itemDocuments.contains(name);
 }
 
 void guardDocumentWrites(bool on) {

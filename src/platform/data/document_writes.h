@@ -31,7 +31,8 @@ public:
 
 /// Whether the table, named as a statement names it (`dbo.INVOICE`, `[INVOICEITEM]`), holds the headers or the lines
 /// of the documents that the save writes: invoices and returns, dispatches, orders, offers, requests, stock slips,
-/// producers' receipts and party sales.
+/// producers' receipts and party sales, and the slips that post (money, cheque, expense, payroll, production,
+/// fixed-asset, import and export slips).
 bool isDocumentTable(const QString& table);
 
 /// Turns the guard on for every connection of the program, or off.

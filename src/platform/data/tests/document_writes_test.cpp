@@ -18,15 +18,17 @@ protected:
             CREATE TABLE ORDERS (RECEIPTID INT PRIMARY KEY, STATUS SMALLINT)
             CREATE TABLE SALESOFFERITEM (RECEIPTID INT, ITEMNO INT, PRIMARY KEY (RECEIPTID, ITEMNO))
             CREATE TABLE INVOICETRANS (RECEIPTID INT, ITEMNO INT)
+            CREATE TABLE CASHRECEIPT (RECEIPTID INT PRIMARY KEY, STATUS SMALLINT)
             CREATE VIEW VE_INVOICE AS SELECT * FROM INVOICE
             INSERT INTO INVOICE VALUES (1, 0)
-            INSERT INTO ORDERS VALUES (1, 0))");
+            INSERT INTO ORDERS VALUES (1, 0)
+            INSERT INTO CASHRECEIPT VALUES (1, 0))");
     }
     ~DocumentWrites() override { db().close(); }
 
     static QString stored() {
         QStringList cells;
-        for (const QString table : {"INVOICE", "INVOICEITEM", "ORDERS", "SALESOFFERITEM"})
+        for (const QString table : {"INVOICE", "INVOICEITEM", "ORDERS", "SALESOFFERITEM", "CASHRECEIPT"})
             for (const Values& row : db().select("SELECT * FROM " + table).rows) {
                 QStringList values;
                 for (const Value& value : row)
@@ -65,6 +67,7 @@ const std::vector<Write> writes{
          db().execute("SELECT 1");
          transaction.commit();
      }},
+    {"an UPDATE of a slip", [] { db().execute("UPDATE CASHRECEIPT SET STATUS = 1"); }},
     {"a DELETE in a transaction",
      [] {
          Transaction transaction(db());
@@ -87,7 +90,7 @@ TEST_F(DocumentWrites, RaiseOutsideTheSaveAndGoInsideIt) {
             EXPECT_NO_THROW(each.write());
         }
     }
-    EXPECT_EQ(stored(), "INVOICE:1,1 INVOICEITEM:1,1 INVOICEITEM:1,2 SALESOFFERITEM:1,1");
+    EXPECT_EQ(stored(), "INVOICE:1,1 INVOICEITEM:1,1 INVOICEITEM:1,2 SALESOFFERITEM:1,1 CASHRECEIPT:1,1");
 }
 
 TEST_F(DocumentWrites, OtherTablesAreFree) {
@@ -96,6 +99,7 @@ TEST_F(DocumentWrites, OtherTablesAreFree) {
     EXPECT_EQ(db().scalar("SELECT ITEMNO FROM INVOICETRANS").toInt(), 2);
     EXPECT_FALSE(isDocumentTable("INVOICETRANS"));
     EXPECT_TRUE(isDocumentTable("dbo.[STOCKRECEIPTITEM]"));
+    EXPECT_TRUE(isDocumentTable("[fixturereceiptitem]"));
 }
 
 // A write held back goes under the check of the moment that it was handed over, not of the moment that it is due.
@@ -109,7 +113,7 @@ TEST_F(DocumentWrites, AHeldWriteKeepsTheCheckItWasHandedOverUnder) {
         db().execute("SELECT 1");
         transaction.commit();
     }
-    EXPECT_EQ(stored(), "INVOICE:1,3 ORDERS:1,0");
+    EXPECT_EQ(stored(), "INVOICE:1,3 ORDERS:1,0 CASHRECEIPT:1,0");
 
     Transaction transaction(db());
     db().writeBeforeNextStatement([] { return sql::HeldWrite{.text = "UPDATE ORDERS SET STATUS = 3"}; });
@@ -118,7 +122,7 @@ TEST_F(DocumentWrites, AHeldWriteKeepsTheCheckItWasHandedOverUnder) {
     // The refused write is dropped: the transaction goes on without it.
     db().execute("UPDATE INVOICE SET STATUS = 4");
     transaction.commit();
-    EXPECT_EQ(stored(), "INVOICE:1,4 ORDERS:1,0");
+    EXPECT_EQ(stored(), "INVOICE:1,4 ORDERS:1,0 CASHRECEIPT:1,0");
 }
 
 } // namespace
