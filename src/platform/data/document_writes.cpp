@@ -24,26 +24,24 @@ DocumentWriting::~DocumentWriting() { --openWritings; }
 bool DocumentWriting::isOpen() { return openWritings > 0; }
 
 bool isDocumentTable(const QString& table) {
-    // Each item document's lines are its header's table with ITEM after it.
-    static const QSet<QString> itemDocuments{"INVOICE",       "DELIVERY",  "ORDERS",    "SALESOFFER",
-                                             "PURCHOFFER",    "REQUEST",   "STOCKREQ",  "STOCKRECEIPT",
-                                             "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES"};
-    // The slips' headers and lines.
-    static const QSet<QString> slips{"EXPREVRECEIPT",    "EXPREVRECEIPTITEM",  "CSRECEIPT",  "CSRECEIPTITEM",
-                                     "WORKERRECEIPT",    "WORKERRECEIPTITEM",  "WORKPRO",    "WORKPROITEM",
-                                     "FIXTURERECEIPT",   "FIXTURERECEIPTITEM", "FEXPORT",    "FEXPORTITEM",
-                                     "FIMPORT",          "CASHRECEIPT",        "ACTRECEIPT", "BANKRECEIPT",
-                                     "BANKDIRECTIONITEM"};
+    // Each document's lines are its header's table with ITEM after it.
+    static const QSet<QString> headers{// the item documents
+                                       "INVOICE", "DELIVERY", "ORDERS", "SALESOFFER", "PURCHOFFER", "REQUEST",
+                                       "STOCKREQ", "STOCKRECEIPT", "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES",
+                                       // the slips and vouchers
+                                       "ACCRECEIPT", "EXPREVRECEIPT", "ACTRECEIPT", "BANKRECEIPT", "CASHRECEIPT",
+                                       "CSRECEIPT", "WORKERRECEIPT", "WORKPRO", "FIXTURERECEIPT", "FIMPORT", "FEXPORT",
+                                       "BANKDIRECTION",
+                                       // production's deliveries and packages
+                                       "PDELIVERY", "PPACKAGE"};
     QString name = table.trimmed().toUpper();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name = name.mid(dot + 1);
     if (name.startsWith('[') && name.endsWith(']'))
         name = name.mid(1, name.size() - 2);
-    if (slips.contains(name))
-        return true;
     if (name.endsWith("ITEM"))
         name.chop(4);
-    return itemDocuments.contains(name);
+    return headers.contains(name);
 }
 
 void guardDocumentWrites(bool on) {

@@ -31,8 +31,8 @@ public:
 
 /// Whether the table, named as a statement names it (`dbo.INVOICE`, `[INVOICEITEM]`), holds the headers or the lines
 /// of the documents that the save writes: invoices and returns, dispatches, orders, offers, requests, stock slips,
-/// producers' receipts and party sales, and the slips that post (money, cheque, expense, payroll, production,
-/// fixed-asset, import and export slips).
+/// producers' receipts and party sales, the slips that post (money, cheque, expense, payroll, production, fixed-asset,
+/// import and export slips and bank instructions), the accounting vouchers, and production's deliveries and packages.
 bool isDocumentTable(const QString& table);
 
 /// Turns the guard on for every connection of the program, or off.
