@@ -200,7 +200,8 @@ void completeReservations(const DocumentInSave& inSave) {
     auto reserved = std::ranges::find_if(
         rows, [](const TableRows& table) { return table.table.compare("STOCKRESERVE", Qt::CaseInsensitive) == 0; });
     if (reserved == rows.end()) {
-        if (!automatic)
+        // A change that brings no reservations leaves the stored ones, those made by hand and of lots among them.
+        if (!automatic || inSave.draft.id > 0)
             return;
         rows.push_back({.table = "STOCKRESERVE", .byColumn = "ROOTID", .ownKey = "STOCKRESERVEID"});
         reserved = std::prev(rows.end());
