@@ -7,6 +7,7 @@
 #include "documents/saving/kind_rules.h"
 #include "finance/slips/pos_transfers.h"
 #include "platform/data/database.h"
+#include "platform/data/dataset.h"
 
 namespace kavrel {
 
@@ -20,10 +21,29 @@ void reopenInstalments(int transferId) {
 
 namespace {
 
-/// A change leaves open again the instalments that its lines no longer pay; a delete or a cancel all that it paid, and
-/// gives the card collections that it moved on back to those that wait.
-const KindRulesRegistration instalmentsLetGo{{
+/// Each line is known by the name of its bank, as its screen shows it beside the line's bank: the posting writes that
+/// name on both movements of the line. A line that brings a name keeps it.
+void nameTheLinesBanks(const DocumentInSave& document) {
+    DataSet& lines = document.lines;
+    if (lines.has("BANKNAME") || !lines.has("BANKID"))
+        return;
+    Field& name = lines.calculated("BANKNAME", ftString);
+    lines.forEach([&] {
+        const Value named = db().scalar("SELECT BANKNAME FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID",
+                                        lines["BANKID"].AsInteger());
+        if (named.isText()) {
+            lines.Edit();
+            name = named;
+            lines.Post();
+        }
+    });
+}
+
+/// The lines are known by their banks' names. A change leaves open again the instalments that its lines no longer pay;
+/// a delete or a cancel all that it paid, and gives the card collections that it moved on back to those that wait.
+const KindRulesRegistration bankTransfers{{
     .kinds = {kind::BankTransfer},
+    .complete = nameTheLinesBanks,
     .withdraw =
         [](const StoredDocument& stored) {
             if (stored.why == Withdrawal::Change)

@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}})},
         SameSlip{"AccountTransfer", 408,
                  moneySlip(408, {{"ACTNO", "120.001"}}, {{{"ACTNO", "120.002"}, {"TOTAL", "40"}}}, "frmCariVirman")},
+        SameSlip{"BankTransfer", 604,
+                 moneySlip(604, {{"BANKNO", "102.001"}}, {{{"BANKNO", "108.001"}, {"TOTAL", "60"}}}, "frmBankaVirman")},
         SameSlip{"DebitCreditNote", 414,
                  slipOn("frmCariDekont", 414,
                         {{{"ACTNO", "120.001"}, {"DEBIT", "300"}}, {{"ACCNO", "602.001"}, {"CREDIT", "300"}}})},
