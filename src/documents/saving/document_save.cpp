@@ -215,9 +215,13 @@ public:
             const QStringList held = storedTablesByRoot(storedKind, id);
             if (std::ranges::any_of(kindRulesOf(storedKind, draft.formCode),
                                     [](const KindRules* kind) { return bool(kind->withdraw); }))
-                withdrawByKind(
-                    {.kind = storedKind, .id = id, .header = storedHeader, .lines = storedLines(), .tablesHeld = &held},
-                    draft.formCode);
+                withdrawByKind({.kind = storedKind,
+                                .id = id,
+                                .header = storedHeader,
+                                .lines = storedLines(),
+                                .tablesHeld = &held,
+                                .replacement = &draft},
+                               draft.formCode);
             takeBackStored(held);
         }
         writeRows();

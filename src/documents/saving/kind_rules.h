@@ -47,6 +47,9 @@ struct StoredDocument {
     /// Of the tables whose rows name a document by ROOT and ROOTID, those that hold rows of this one, where the caller
     /// has read them already; null when it has not.
     const QStringList* tablesHeld = nullptr;
+    /// Of a change, the draft that replaces the stored document, so that the kind may refuse what the change lets go
+    /// of; null for a delete or a cancel.
+    const DocumentDraft* replacement = nullptr;
 
     /// Whether rows of the table name the document by ROOT and ROOTID.
     bool holdsRowsOf(const QString& table) const;

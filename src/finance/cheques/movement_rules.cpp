@@ -380,10 +380,15 @@ QString whyChangeMayNotDropPapers(const DocumentDraft& draft) {
 }
 
 /// A slip is deleted only while none of its papers has moved on since (unless the user may change those) and no later
-/// slip of its kind has moved one; each paper goes back to where its history, without the slip, leaves it.
+/// slip of its kind has moved one; each paper goes back to where its history, without the slip, leaves it. A change
+/// lets go of a paper on the same terms: another workstation may have moved it on since the draft was checked.
 void withdrawMovement(const StoredDocument& stored) {
-    if (stored.why == Withdrawal::Change)
+    if (stored.why == Withdrawal::Change) {
+        if (stored.replacement)
+            if (const QString why = whyChangeMayNotDropPapers(*stored.replacement); !why.isEmpty())
+                throw SaveRefused(why);
         return;
+    }
     const TCSTRANSTYPE rule = chequeRuleOf(stored.header["TRANSTYPE"].toInt());
     const StoredSlip slip(stored.id);
     for (const DataRow line : stored.lines.rows())

@@ -8,10 +8,21 @@
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <functional>
 #include <gmock/gmock.h>
+#include <utility>
 
 namespace kavrel {
 namespace {
+
+/// What another workstation does once a save has checked its draft: it commits on a connection of its own, while the
+/// save is under way: run once, as the save completes the draft inside its transaction.
+std::function<void()> meanwhile;
+
+const KindRulesRegistration anotherWorkstation{{.kinds = {503, 504}, .complete = [](const DocumentInSave&) {
+                                                    if (meanwhile)
+                                                        std::exchange(meanwhile, nullptr)();
+                                                }}};
 
 class ChequeDrafts : public TradingTest {
 protected:
@@ -348,6 +359,75 @@ TEST_F(ChequeDrafts, AMovementIsWithdrawnOnlyWhileItsPapersStandWhereItPutThemAn
     EXPECT_EQ(count("CSRECEIPTTRANS"), 1);
     EXPECT_EQ(count("CASHTRANS", ofSecond) + count("CSTRANS", ofSecond), 0);
     EXPECT_EQ(balanceOf("108.001"), 1000);
+}
+
+/// The refusals that protect a slip's papers hold under the books' lock: another workstation moves a paper on after the
+/// draft has been checked, and the save refuses with the message of the check and changes nothing.
+TEST_F(ChequeDrafts, APaperMovedOnAfterTheCheckIsRefusedByTheSaveItself) {
+    const auto enter = [](const QString& paper) {
+        CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
+        entry.addLine({{"CSNO", paper}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
+        return entry.save()["RECEIPTID"].AsInteger();
+    };
+    enter("MC-1");
+    const int entry = enter("MC-2");
+    DocumentDraft endorsed = movementOf(2300, {{"ACTID", firm::Supplier}}, {"MC-1"});
+    const int endorsement = saveDocument(endorsed).id;
+    const auto stored = [] {
+        return rows("SELECT I.RECEIPTID, C.CSNO, I.TOTAL FROM CSRECEIPTTRANSITEM I JOIN CS C ON C.CSID = I.CSID "
+                    "ORDER BY I.RECEIPTID, C.CSNO") +
+               rows("SELECT CSNO, TOTAL, LASTPOSITION FROM CS ORDER BY CSNO") +
+               rows("SELECT C.CSNO, T.ROOT, T.ROOTID, T.LASTPOSITION FROM CSTRANS T JOIN CS C ON C.CSID = T.CSID "
+                    "ORDER BY C.CSNO, T.ITEMNO") +
+               rows("SELECT ROOT, ACTID, DEBIT, CREDIT FROM ACTTRANS ORDER BY ROOT, ITEMNO");
+    };
+
+    struct {
+        const char* name;
+        int kind, id;
+        std::function<void(DocumentDraft&)> change;
+        /// The paper that the other workstation's slip moves on, and where it moves it to.
+        QString paper;
+        int position;
+        QString refusal;
+    } const cases[] = {
+        {"the entry changes the amount of a paper that is then endorsed", 503, entry,
+         [](DocumentDraft& draft) { draft.lines[0]["TOTAL"] = draft.lines[0]["CURRTOTAL"] = 900; }, "MC-2", 1502,
+         "MC-2 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!"},
+        {"the endorsement lets go of a paper that is then collected", 504, endorsement,
+         [](DocumentDraft& draft) { draft.lines.clear(); }, "MC-1", 1508,
+         "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!"},
+    };
+    for (const auto& change : cases) {
+        SCOPED_TRACE(change.name);
+        const int paper = paperNumbered(change.paper);
+        const int before = db().scalar("SELECT LASTPOSITION FROM CS WHERE CSID = :ID", paper).toInt();
+        const auto movedElsewhere = [&, address = address()] {
+            sql::Connection other(address);
+            sql::Transaction elsewhere(other);
+            other.execute("INSERT INTO CSTRANS (COMPANYID, CSID, TRANSDATE, ITEMNO, LASTPOSITION, ROOT, ROOTID, ACTID) "
+                          "SELECT COMPANYID, CSID, TRANSDATE, 9, :POSITION, 504, 777, 0 FROM CS WHERE CSID = :ID",
+                          change.position, paper);
+            other.execute("UPDATE CS SET LASTPOSITION = :POSITION WHERE CSID = :ID", change.position, paper);
+            elsewhere.commit();
+        };
+        const auto putBack = [&] {
+            db().execute("DELETE FROM CSTRANS WHERE ROOTID = 777");
+            db().execute("UPDATE CS SET LASTPOSITION = :POSITION WHERE CSID = :ID", before, paper);
+        };
+        movedElsewhere();
+        const QStringList moved = stored();
+        putBack();
+
+        DocumentDraft draft = loadDraft(change.kind, change.id);
+        change.change(draft);
+        EXPECT_TRUE(checkDraft(draft).empty()) << "the paper stands where the slip put it as the draft is checked";
+        meanwhile = movedElsewhere;
+        EXPECT_EQ(refusalOf(draft), change.refusal);
+        EXPECT_FALSE(meanwhile) << "the other workstation moved the paper during the save";
+        EXPECT_EQ(stored(), moved);
+        putBack();
+    }
 }
 
 } // namespace
