@@ -208,6 +208,10 @@ struct DocumentDraft {
     std::optional<AccountDrivers> accountDrivers;
     /// The document's note (NOTES' NOTES), kept under the header's NOTEID; empty for none.
     QString notes;
+    /// Of a new document whose note is a copy of another's: the note's other columns as they stand there (NOTES2,
+    /// its stamps), which the new note keeps; the note is written even where neither text holds anything. Empty for a
+    /// note of the draft's own.
+    Record noteCopy;
     /// Rows of other tables under the document's key, such as the card payments of INVOICEPAYMENTBANK, an order's
     /// payment plan (DCPLANORDERS, by ROOTID) or its reservations (STOCKRESERVE). They are written once the document
     /// has its number. A table given without rows leaves the document with none of it.

@@ -501,7 +501,8 @@ private:
     void writeNote() {
         if (!header->has("NOTEID"))
             return;
-        if (!noteChanges() || draft.notes.isEmpty()) {
+        const bool copied = !storedNote && !draft.noteCopy.empty();
+        if (!copied && (!noteChanges() || draft.notes.isEmpty())) {
             (*header)["NOTEID"] = noteChanges() || !storedNote ? 0 : storedNote->id;
             return;
         }
@@ -512,9 +513,17 @@ private:
         (*note)["NOTES"] = draft.notes;
         if (storedNote)
             (*note)["NOTES2"] = storedNote->kept;
+        for (const auto& [column, value] : draft.noteCopy.columns())
+            if (Field* field = note->FindField(column); field && !keyOfNote(column))
+                *field = value;
         note->Post();
         note->UpdateBatch();
         (*header)["NOTEID"] = (*note)["NOTESID"].value();
+    }
+
+    /// The columns that tie a note to its company, period and key, which the save gives a copied one.
+    static bool keyOfNote(const QString& column) {
+        return column == "COMPANYID" || column == "CPERIODID" || column == "NOTESID" || column == "NOTES";
     }
 
     /// The note of the stored document, which a change keeps, rewrites or takes off.

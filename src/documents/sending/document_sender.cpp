@@ -92,7 +92,7 @@ public:
                 match(card, sourceHeader, target);
         copyAddresses(sourceHeader, target);
         if (sourceHeader.has("NOTEID"))
-            draft.notes = noteOf(sourceHeader["NOTEID"].AsInteger());
+            copyNote(sourceHeader["NOTEID"].AsInteger(), draft);
         for (const QString& table :
              {request.VMasterTblName, request.VDetailTblName, QString("VE_STOCK"), QString("VE_EMPLOYEE")})
             copySpecialCodes(table);
@@ -182,13 +182,16 @@ private:
                               {{"COMPANYID", request.HedefCompanyId}, {"CARDID", targetCard}});
     }
 
-    /// The text of the document's note, which the save keeps as the copy's own note there.
-    static QString noteOf(int noteId) {
+    /// The document's note, whole, which the save writes as the copy's own note there under a key of that company's:
+    /// its text, its second text and its stamps as they stand. A note that is not there gives the copy none.
+    static void copyNote(int noteId, DocumentDraft& draft) {
         if (noteId == 0)
-            return {};
-        return db()
-            .scalar("SELECT NOTES FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId)
-            .toString();
+            return;
+        const TupQuery note("SELECT * FROM NOTES WHERE " + CompanyPeriodCond() + " AND NOTESID = :ID", noteId);
+        if (note.IsEmpty())
+            return;
+        draft.notes = note["NOTES"].AsString();
+        draft.noteCopy = Record::of(note);
     }
 
     /// Writes the row again under a new key, with the values given in place of its own; answers the key.

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/messages/dialogs.h"
 #include "core/messages/translation.h"
+#include "core/session/books.h"
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/saving/document_marks.h"
@@ -12,6 +13,7 @@
 #include "platform/data/query.h"
 #include "platform/ui/controls/menu.h"
 #include "platform/ui/grid/grid_view.h"
+#include "stock/checks/negative_stock.h"
 
 #include <QRegularExpression>
 
@@ -132,6 +134,14 @@ void sendTo(TfrmUpKartForm& form, const Period& target) {
     for (SavedDocument& copy : sent) {
         afterDocumentCommit(copy);
         notices << copy.notices;
+    }
+    // Balances that a copy took below zero where its company only warns of them, shown in that company's books, as
+    // its screens show them once a document is stored.
+    for (const SavedDocument& copy : sent) {
+        if (copy.stockWarnings.shortages.empty())
+            continue;
+        const BooksOf there(copy.company, copy.period);
+        showStockWarnings(copy.stockWarnings, copy.kind, copy.id);
     }
     if (!notices.isEmpty())
         MsgUyar(notices.join('\n'));

@@ -85,7 +85,13 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
     auto invoice = sell("120.001", {{"KALEM", 1, 10}});
     const int account = rows("SELECT ACTID FROM ACT WHERE ACTNO = '120.001'").first().toInt();
     insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", account}, {"GLBADDRESSID", 40}, {"ADDRESS1", "Liman Cad. 4"}});
-    insert("NOTES", {{"NOTESID", 50}, {"NOTES", "Kapıda teslim"}});
+    insert("NOTES", {{"NOTESID", 50},
+                     {"NOTES", "Kapıda teslim"},
+                     {"NOTES2", "Fatura ekte"},
+                     {"INSERTUSERID", 7},
+                     {"INSERTDATE", QDateTime(QDate(2026, 3, 2), QTime(9, 30))},
+                     {"EDITUSERID", 8},
+                     {"EDITDATE", QDateTime(QDate(2026, 3, 3), QTime(10, 0))}});
     {
         const DocumentSeeding seeding;
         db().execute("UPDATE INVOICE SET ADDRESSID = 40, DELIVERYADDRESSID = 40, NOTEID = 50");
@@ -109,14 +115,57 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
     EXPECT_THAT(inOther("SELECT COUNT(*) FROM INVOICE I JOIN GLBADDRESS A ON A.GLBADDRESSID = I.ADDRESSID AND "
                         "A.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C AND I.DELIVERYADDRESSID = I.ADDRESSID"),
                 ElementsAre("1"));
-    EXPECT_THAT(inOther("SELECT N.CPERIODID, N.NOTES FROM INVOICE I JOIN NOTES N ON N.NOTESID = I.NOTEID AND "
-                        "N.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C"),
-                ElementsAre("14|Kapıda teslim"));
+    // The note goes whole: both its texts and its stamps, under a key of its own there.
+    EXPECT_THAT(inOther("SELECT N.CPERIODID, N.NOTES, N.NOTES2, N.INSERTUSERID, N.INSERTDATE, N.EDITUSERID, "
+                        "N.EDITDATE, CASE WHEN N.NOTESID = 50 THEN 'same key' ELSE 'own key' END FROM INVOICE I JOIN "
+                        "NOTES N ON N.NOTESID = I.NOTEID AND N.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C"),
+                ElementsAre(rows("SELECT 14, NOTES, NOTES2, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE, 'own key' "
+                                 "FROM NOTES WHERE NOTESID = 50")
+                                .first()));
+    EXPECT_THAT(rows("SELECT NOTES, NOTES2 FROM NOTES WHERE COMPANYID = 11"), ElementsAre("Kapıda teslim|Fatura ekte"))
+        << "the company's own note stays";
     // The code that was there stays as it was; the new ones follow the numbers of their field, each by its place
     // among those that the copy brings.
     EXPECT_THAT(inOther("SELECT CODE, ITEMNO FROM GLBSPECDEF WHERE COMPANYID = :C AND ROOT = 'VE_INVOICE' ORDER BY "
                         "CODE"),
                 ElementsAre("A|7", "B|8", "C|2"));
+    invoice.close();
+}
+
+TEST_F(DocumentSending, AShortageThatTheOtherCompanyOnlyWarnsOfIsShownThereOnceTheCopyIsStored) {
+    // That company has one pen in its warehouse, and warns of a balance below zero.
+    insert("DEPOT", {{"COMPANYID", Other}, {"DEPOTID", 901}, {"DEPOTNO", "MERKEZ"}, {"STATUS", 2}});
+    insert("STOCK", {{"COMPANYID", Other}, {"STOCKID", 900}, {"STOCKNO", "KALEM"}, {"STOCKNAME", "Kalem"}});
+    insert("STOCKTRANS", {{"COMPANYID", Other},
+                          {"CPERIODID", OtherPeriod},
+                          {"STOCKID", 900},
+                          {"DEPOTID", 901},
+                          {"ITEMNO", 1},
+                          {"TRANSDATE", QDate::currentDate()},
+                          {"QENTRY", 1}});
+    insert("UPSYSPARAM", {{"COMPANYID", Other},
+                          {"CPERIODID", OtherPeriod},
+                          {"GROUPID", 9999},
+                          {"UPSYSPARAMID", 200'000},
+                          {"PARAMNAME", "STOKMIKTARKONTROL_SMK"},
+                          {"PARAMVALUE", "920"}});
+    auto invoice = sell("120.001", {{"KALEM", 3, 10}});
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
+    int told = 0;
+    whenShown("TfrmEldekiStokMiktarlari", [&](Screen shortages) {
+        ++told;
+        EXPECT_EQ(count("INVOICE", "COMPANYID = 13"), 1) << "shown once the copy is stored";
+        EXPECT_THAT(shortages.rows("grdUyari", {"STOCKNO", "DEPOTNO", "QREM", "QEXIT"}),
+                    ElementsAre("KALEM|MERKEZ|1,00|3,00"));
+        EXPECT_THAT(shortages.rows("grdExtreDepo", {"DEPOTNO", "QENTRY", "QREMINDER"}), ElementsAre("MERKEZ|1,00|1,00"))
+            << "that company's balances";
+        shortages.screenshot("sent_shortages");
+        shortages.close();
+    });
+    expectMessage("İşlemi Tamamlandı");
+    sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod));
+    EXPECT_EQ(told, 1);
+    EXPECT_THAT(inOther("SELECT SUM(QENTRY) - SUM(QEXIT) FROM STOCKTRANS WHERE COMPANYID = :C"), ElementsAre("-2"));
     invoice.close();
 }
 
