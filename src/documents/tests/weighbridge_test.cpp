@@ -205,6 +205,29 @@ TEST_F(Weighbridge, ATicketsDispatchRunsTheCompanysProcedureOfDispatchesOnceStor
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("102-00001+"));
 }
 
+TEST_F(Weighbridge, ATicketsSalesDispatchMovesItsGoodsOutAsADispatchTypedByHandDoes) {
+    CardDriver tickets = weighedOut();
+    tickets.change().enter({{"SHIPPING", "250"}}).press("F7");
+    const auto movements = [](int dispatch) {
+        // The last column is the row's number less the highest of the stock's other movements of the day.
+        return rows("SELECT STOCKID, TRANSTYPE, QENTRY, QEXIT, PRICE, TOTAL, ITEMNO - (SELECT ISNULL(MAX(O.ITEMNO), 0) "
+                    "FROM STOCKTRANS O WHERE O.COMPANYID = T.COMPANYID AND O.STOCKID = T.STOCKID AND O.TRANSDATE = "
+                    "T.TRANSDATE AND NOT (O.ROOT = T.ROOT AND O.ROOTID = T.ROOTID)) FROM STOCKTRANS T WHERE ROOT = 102 "
+                    "AND ROOTID = :ID",
+                    {dispatch});
+    };
+    // One exit of the goods, of the sale's movement type, at the line's price net of VAT, numbered after the stock's
+    // movements of the day; the shipping line moves no stock, and the dispatch owes the account nothing.
+    EXPECT_THAT(movements(tickets["DRECEIPTID"].AsInteger()), ElementsAre("43|3521|0|15000|1.2|18000.00|1"));
+    EXPECT_EQ(count("ACTTRANS"), 0);
+    EXPECT_EQ(rows("SELECT QEXIT FROM STOCK WHERE STOCKID = 43").value(0).toDouble(), 15000) << "the card's balance";
+
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); }); // the paper has gone
+    CardDriver typed = issue(102, "120.001", {{"KAGIT", 15000, 1.2}});
+    EXPECT_THAT(movements(typed["RECEIPTID"].AsInteger()), ElementsAre("43|3521|0|15000|1.2|18000.00|1"));
+    EXPECT_EQ(count("ACTTRANS"), 0);
+}
+
 TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
     CardDriver tickets = weighedIn(23000, true);
     tickets.change();
