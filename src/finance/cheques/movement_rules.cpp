@@ -144,7 +144,7 @@ struct StoredSlip {
                 id) {}
 };
 
-QString whyChangeMayNotDropPapers(const DocumentDraft& draft);
+QString whyChangeMayNotHoldPapers(const DocumentDraft& draft);
 
 /// A note in the system currency collected in cash is paid in part up to what is left of it, as its screen lowers a
 /// larger part; empty when the line's part is no more than that.
@@ -180,7 +180,7 @@ void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& finding
     if (const int bank = draft.header["BANKID"].toInt(); rule.BANKVISIBLE && bank > 0)
         if (const QString why = whyBankCannotHoldThePapers(kind, bank, wordOf(draft.kind)); !why.isEmpty())
             findings.push_back({.text = why});
-    if (const QString why = whyChangeMayNotDropPapers(draft); !why.isEmpty())
+    if (const QString why = whyChangeMayNotHoldPapers(draft); !why.isEmpty())
         findings.push_back({.text = why});
     // Only a paper endorsed to an account adds to its risk.
     if (kind == CustomerChequeEndorsed)
@@ -350,19 +350,29 @@ bool movedByLaterSlip(int root, int id, const DataRow& line) {
     return false;
 }
 
+/// "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!", of the paper of the stored line.
+QString movedPaperMessage(int root, const DataRow& line, const char* refusal) {
+    return QString("%1 Nolu %2 Hareket Görmüş %3")
+        .arg(db().scalar("SELECT CSNO FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", line["CSID"].AsInteger())
+                 .toString(),
+             wordOf(root), refusal);
+}
+
+constexpr const char* NotDeleted = "Bordroyu Silemezsiniz!";
+
 /// Why the stored slip may not let go of the paper of its line: it has moved on since (unless the user may change
 /// that), or a later slip of its kind has moved it; empty when it may.
 QString whyPaperStays(int root, int id, const DataSet& header, const DataRow& line, const TCSTRANSTYPE& rule) {
     if ((!session().glbCSAccess && movedOn(root, id, header, line, rule)) || movedByLaterSlip(root, id, line))
-        return QString("%1 Nolu %2 Hareket Görmüş Bordroyu Silemezsiniz!")
-            .arg(db().scalar("SELECT CSNO FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", line["CSID"].AsInteger())
-                     .toString(),
-                 wordOf(root));
+        return movedPaperMessage(root, line, NotDeleted);
     return {};
 }
 
-/// Of a change: why the draft may not drop a paper of the stored slip; empty when it may drop them all.
-QString whyChangeMayNotDropPapers(const DocumentDraft& draft) {
+/// Of a change: why the draft may not change the stored slip; empty when it may. A slip whose paper has moved on since
+/// is not changed at all (unless the user may change such papers), as its screen does not begin to change it; nor
+/// does a change let go of a paper that a later slip of its kind has moved, or give the slip another day while such a
+/// slip follows it: the paper would stand where the later slip no longer leaves it.
+QString whyChangeMayNotHoldPapers(const DocumentDraft& draft) {
     if (draft.id <= 0)
         return {};
     const StoredSlip slip(draft.id);
@@ -371,21 +381,27 @@ QString whyChangeMayNotDropPapers(const DocumentDraft& draft) {
     std::set<int> carried;
     for (const Record& line : draft.lines)
         carried.insert(line["CSID"].toInt());
+    const Value day = std::as_const(draft.header)["TRANSDATE"];
+    const bool redated = !day.isNull() && day.toDate() != slip.header["TRANSDATE"].AsDateTime().date();
     const TCSTRANSTYPE rule = chequeRuleOf(slip.header["TRANSTYPE"].AsInteger());
-    for (const DataRow line : slip.lines.rows())
-        if (!carried.contains(line["CSID"].AsInteger()))
-            if (const QString why = whyPaperStays(draft.kind, draft.id, slip.header, line, rule); !why.isEmpty())
-                return why;
+    for (const DataRow line : slip.lines.rows()) {
+        const bool followed = movedByLaterSlip(draft.kind, draft.id, line);
+        if ((!session().glbCSAccess && movedOn(draft.kind, draft.id, slip.header, line, rule)) ||
+            (followed && !carried.contains(line["CSID"].AsInteger())))
+            return movedPaperMessage(draft.kind, line, NotDeleted);
+        if (followed && redated)
+            return movedPaperMessage(draft.kind, line, "Değiştiremezsiniz!");
+    }
     return {};
 }
 
 /// A slip is deleted only while none of its papers has moved on since (unless the user may change those) and no later
-/// slip of its kind has moved one; each paper goes back to where its history, without the slip, leaves it. A change
-/// lets go of a paper on the same terms: another workstation may have moved it on since the draft was checked.
+/// slip of its kind has moved one; each paper goes back to where its history, without the slip, leaves it. A change is
+/// refused here as by the check: another workstation may have moved a paper on since the draft was checked.
 void withdrawMovement(const StoredDocument& stored) {
     if (stored.why == Withdrawal::Change) {
         if (stored.replacement)
-            if (const QString why = whyChangeMayNotDropPapers(*stored.replacement); !why.isEmpty())
+            if (const QString why = whyChangeMayNotHoldPapers(*stored.replacement); !why.isEmpty())
                 throw SaveRefused(why);
         return;
     }

@@ -183,19 +183,22 @@ TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
 
     // Collected from the account of papers, the money goes into the deposit account that it belongs to.
     DocumentDraft collected = movementOf(2304, {{"BANKID", firm::CollectionAccount}}, {"MC-1"});
-    saveDocument(collected);
+    const int collectedId = saveDocument(collected).id;
     EXPECT_THAT(rows("SELECT BANKID FROM CSRECEIPTTRANS ORDER BY RECEIPTID"),
                 testing::ElementsAre(QString::number(firm::CollectionAccount), QString::number(firm::Bank)));
     before = stored();
     DocumentDraft letGo = loadDraft(504, sentId);
     letGo.lines.erase(letGo.lines.begin());
     EXPECT_EQ(refusalOf(letGo), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
-    EXPECT_EQ(stored(), before);
+    // Nor does it change at all while MC-1 stands elsewhere, as its screen does not begin to change it.
     letGo = loadDraft(504, sentId);
     letGo.lines.pop_back();
+    EXPECT_EQ(refusalOf(letGo), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    EXPECT_EQ(stored(), before);
+    withdrawDocument({.kind = 504, .id = collectedId});
     saveDocument(letGo);
     EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS ORDER BY CSNO"),
-                testing::ElementsAre("MC-1|1501", "MC-2|1500"));
+                testing::ElementsAre("MC-1|1503", "MC-2|1500"));
 
     // A drawer on the black list: the rule "921" refuses the cheque, "920" leaves the question to the caller.
     insert("CSKESIDE", {{"KESIDECI", "Ayşe Yılmaz"}, {"BLACKLIST", true}});
@@ -428,6 +431,50 @@ TEST_F(ChequeDrafts, APaperMovedOnAfterTheCheckIsRefusedByTheSaveItself) {
         EXPECT_EQ(stored(), moved);
         putBack();
     }
+}
+
+/// A slip whose paper has moved on is not changed by code, as its screen does not begin to change it; with the right
+/// to change moved papers it may be, but not given a day past a later slip of its kind that moved the paper: the
+/// paper would go back to where that slip took it from.
+TEST_F(ChequeDrafts, AMovementIsNotChangedOnceItsPaperMovedOnNorDatedPastALaterSlip) {
+    // All on the year's first day: the paper given as collateral, then back in the portfolio.
+    const QDateTime first = session().glbPeriodStart;
+    DocumentDraft entry{.kind = 503, .origin = DraftOrigin::Import};
+    entry.header = {
+        {"TRANSDATE", first}, {"ACTID", firm::Customer}, {"CASHID", firm::CashBox}, {"CURRCODE", "TL"}, {"CURREXC", 1}};
+    entry.lines = {{{"CSNO", "MC-1"},
+                    {"DUEDATE", first.addDays(60)},
+                    {"TOTAL", 1000},
+                    {"CURRCODE", "TL"},
+                    {"CURREXC", 1},
+                    {"CURRTOTAL", 1000}}};
+    saveDocument(entry);
+    const auto moved = [&](int kind, const Record& header) {
+        DocumentDraft movement = movementOf(kind, header, {"MC-1"});
+        movement.header["TRANSDATE"] = movement.header["CURRDATE"] = first;
+        return saveDocument(movement).id;
+    };
+    const int collateral = moved(2302, {{"BANKID", firm::PosBank}});
+    moved(2310, {{"CASHID", firm::CashBox}});
+    const auto stored = [] {
+        return rows("SELECT RECEIPTID, TRANSDATE, DESCRIPTION FROM CSRECEIPTTRANS ORDER BY RECEIPTID") +
+               rows("SELECT CSNO, LASTPOSITION FROM CS") +
+               rows("SELECT ROOT, ROOTID, TRANSDATE, LASTPOSITION FROM CSTRANS ORDER BY ITEMNO");
+    };
+    const QStringList before = stored();
+    ASSERT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS"), testing::ElementsAre("MC-1|1500"));
+
+    DocumentDraft described = loadDraft(504, collateral);
+    described.header["DESCRIPTION"] = "Teminat";
+    EXPECT_EQ(refusalOf(described), "MC-1 Nolu ÇEK Hareket Görmüş Bordroyu Silemezsiniz!");
+    const Override mayChange(session().glbCSAccess, true);
+    DocumentDraft redated = loadDraft(504, collateral);
+    redated.header["TRANSDATE"] = first.addDays(1);
+    EXPECT_EQ(refusalOf(redated), "MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    EXPECT_EQ(stored(), before);
+    saveDocument(described);
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM CSRECEIPTTRANS ORDER BY RECEIPTID"), testing::ElementsAre("Teminat", ""));
+    EXPECT_THAT(rows("SELECT CSNO, LASTPOSITION FROM CS"), testing::ElementsAre("MC-1|1500"));
 }
 
 } // namespace
