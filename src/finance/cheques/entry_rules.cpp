@@ -289,20 +289,24 @@ void remind(const EntryKind& kind, DataSet& header, const DataSet& line) {
 void writeCards(const WrittenDocument& written, const DocumentInSave& document) {
     const EntryKind& kind = kindOf(written.kind);
     DataSet &header = written.header, &lines = written.lines;
-    QStringList taken, carried{"0"};
+    QStringList taken, carried{"0"}, numbers;
     std::vector<CarriedPaper> papers;
     for (const DataRow line : lines.rows()) {
         carried << QString::number(line["CSID"].AsInteger());
         papers.push_back({line["CSID"].AsInteger(), line["CSNO"].AsString(), line["TOTAL"].AsFloat(),
                           line["CURRTOTAL"].AsFloat(), line["DUEDATE"].AsDateTime()});
+        numbers << line["CSNO"].AsString();
         if (db().scalar("SELECT COUNT(*) FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", line["CSID"].AsInteger())
                 .toInt() > 0)
             continue;
-        if (db().scalar("SELECT COUNT(*) FROM CS WHERE" + CompanyCond() + " AND CSTYPE = :KIND AND CSNO = :NO",
+        // A new paper's number is its kind's once: another paper of the kind has it, or an earlier line of the slip.
+        if (numbers.count(line["CSNO"].AsString()) > 1 ||
+            db().scalar("SELECT COUNT(*) FROM CS WHERE" + CompanyCond() + " AND CSTYPE = :KIND AND CSNO = :NO",
                         kind.cardKind, line["CSNO"].AsString())
-                .toInt() > 0)
+                    .toInt() > 0)
             taken << line["CSNO"].AsString();
     }
+    taken.removeDuplicates();
     if (!taken.isEmpty())
         throw SaveRefused(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
     // Another workstation may have moved a paper on since the draft was checked.

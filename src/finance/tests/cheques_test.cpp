@@ -590,6 +590,13 @@ TEST_F(Cheques, ASaveThatFailsWritesNothingAndKeepsTheSlipAsTyped) {
                                {{{"CSNO", "MC-5"}, {"DUEDAY", "0"}, {"TOTAL", "10"}}});
     EXPECT_TRUE(again.editing());
     EXPECT_EQ(count("CS"), 2);
+    // Nor twice on one slip.
+    expectMessage("MC-7\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
+    CardDriver twice = receive(
+        "frmCekMusGiris", 503, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+        {{{"CSNO", "MC-7"}, {"DUEDAY", "0"}, {"TOTAL", "10"}}, {{"CSNO", "MC-7"}, {"DUEDAY", "0"}, {"TOTAL", "20"}}});
+    EXPECT_TRUE(twice.editing());
+    EXPECT_EQ(count("CS"), 2);
 }
 
 TEST_F(Cheques, TheVoucherFollowsTheSaveOrTheButton) {
