@@ -185,9 +185,16 @@ void checkMovement(const DocumentDraft& draft, std::vector<SaveFinding>& finding
     // Only a paper endorsed to an account adds to its risk.
     if (kind == CustomerChequeEndorsed)
         std::ranges::move(slipCreditRisk(draft, "CSRECEIPTTRANS"), std::back_inserter(findings));
+    // A paper stands on a slip once: a second line would move it, and post its amount, again.
+    std::set<int> papers;
     for (const Record& line : draft.lines)
         if (line["CSID"].toInt() <= 0)
             findings.push_back({.text = "Çek/Senet Seçiniz"});
+        else if (!papers.insert(line["CSID"].toInt()).second)
+            findings.push_back({.text = db().scalar("SELECT CSNO FROM CS WHERE" + CompanyCond() + " AND CSID = :ID",
+                                                    line["CSID"].toInt())
+                                            .toString() +
+                                        " Nolu " + wordOf(draft.kind) + ": Bordroda bir kez yer alabilir."});
         else if (RoundTo(line["TOTAL"].toDouble(), -2) <= 0) {
             const QString number = line["CSNO"].toString().trimmed();
             findings.push_back(

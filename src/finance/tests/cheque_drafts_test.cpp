@@ -144,8 +144,8 @@ TEST_F(ChequeDrafts, AnEndorsementWrittenByCodeKeepsThePaymentOfItsPapersPlan) {
 }
 
 /// A slip written by code is refused where its screen refuses it, with the screen's words, and nothing of it stays: a
-/// paper sent for collection without a bank's account of papers, a change that lets go of a paper or changes it after
-/// it has moved on, and a cheque of a drawer on the black list.
+/// paper sent for collection without a bank's account of papers, a paper on two lines, a change that lets go of a paper
+/// or changes it after it has moved on, and a cheque of a drawer on the black list.
 TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     CardDriver entry = openCard("frmCekMusGiris", 503).add().enter({{"ACTNO", "120.001"}, {"CASHNO", "100.001"}});
     entry.addLine({{"CSNO", "MC-1"}, {"DUEDAY", "0"}, {"TOTAL", "1000"}});
@@ -163,6 +163,8 @@ TEST_F(ChequeDrafts, ASlipWrittenByCodeIsRefusedWhereItsScreenRefusesIt) {
     EXPECT_THAT(checkDraft(sent), testing::Contains(SaveFinding{.text = noAccount}));
     QStringList before = stored();
     EXPECT_EQ(refusalOf(sent), noAccount);
+    DocumentDraft twice = movementOf(2300, {{"ACTID", firm::Supplier}}, {"MC-1", "MC-1"});
+    EXPECT_EQ(refusalOf(twice), "MC-1 Nolu ÇEK: Bordroda bir kez yer alabilir.");
     EXPECT_EQ(stored(), before);
     firm::addCollectionAccount();
     const int sentId = saveDocument(sent).id;
