@@ -128,6 +128,27 @@ QString whyEntryMayNotLeaveMovedPapers(const EntryKind& kind, int id, const std:
     return {};
 }
 
+namespace {
+
+/// Why a change may not give the stored slip the day `day`: a paper of the slip has moved on before that day, and its
+/// history would have it come in after it went, where a later movement finds it again. This holds whatever the user
+/// may change of moved papers. Empty when it may.
+QString whyPapersCannotComeInOn(const EntryKind& kind, int id, const QDateTime& day) {
+    if (id <= 0 || !day.isValid())
+        return {};
+    const QString number = db().scalar("SELECT TOP 1 CSNO FROM CS WHERE" + CompanyCond() +
+                                           " AND ROOT = :ROOT AND ROOTID = :ID AND EXISTS (SELECT 1 FROM CSTRANS T "
+                                           "WHERE T.COMPANYID = CS.COMPANYID AND T.CSID = CS.CSID AND NOT (T.ROOT = "
+                                           ":ROOT AND T.ROOTID = :ID) AND T.TRANSDATE < :DAY) ORDER BY "
+                                           "ROOTRECEIPTITEMNO",
+                                       kind.root, id, QDateTime(day.date(), QTime()))
+                               .toString();
+    return number.isEmpty() ? QString()
+                            : QString("%1 Nolu %2 Hareket Görmüş Değiştiremezsiniz!").arg(number, kind.word);
+}
+
+} // namespace
+
 void sumChequeLines(DataSet& header, const DataSet& lines, AverageDays averageDays) {
     const QDate date = header["TRANSDATE"].AsDateTime().date();
     double total = 0, weightedDays = 0;
@@ -245,6 +266,9 @@ void checkEntry(const DocumentDraft& draft, std::vector<SaveFinding>& findings) 
                            line["CURRTOTAL"].toDouble(), line["DUEDATE"].toDateTime()});
     if (const QString why = whyEntryMayNotLeaveMovedPapers(kind, draft.id, carried); !why.isEmpty())
         findings.push_back({.text = why});
+    else if (const QString late = whyPapersCannotComeInOn(kind, draft.id, draft.header["TRANSDATE"].toDateTime());
+             !late.isEmpty())
+        findings.push_back({.text = late});
     if (kind.root == customerCheques.root) {
         QStringList drawers;
         for (const Record& line : draft.lines)
@@ -311,6 +335,8 @@ void writeCards(const WrittenDocument& written, const DocumentInSave& document) 
         throw SaveRefused(taken.join(", ") + "\r\nNolu Evrak(lar) Var. Tekrar Giriniz.");
     // Another workstation may have moved a paper on since the draft was checked.
     if (const QString why = whyEntryMayNotLeaveMovedPapers(kind, written.id, papers); !why.isEmpty())
+        throw SaveRefused(why);
+    if (const QString why = whyPapersCannotComeInOn(kind, written.id, header["TRANSDATE"].AsDateTime()); !why.isEmpty())
         throw SaveRefused(why);
     if (document.draft.id > 0) {
         db().execute("DELETE FROM CS WHERE" + CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID AND CSID NOT IN (" +

@@ -435,10 +435,11 @@ TEST_F(ChequeDrafts, APaperMovedOnAfterTheCheckIsRefusedByTheSaveItself) {
     }
 }
 
-/// A slip whose paper has moved on is not changed by code, as its screen does not begin to change it; with the right
-/// to change moved papers it may be, but not given a day past a later slip of its kind that moved the paper: the
-/// paper would go back to where that slip took it from.
-TEST_F(ChequeDrafts, AMovementIsNotChangedOnceItsPaperMovedOnNorDatedPastALaterSlip) {
+/// A movement whose paper has moved on is not changed by code, as its screen does not begin to change it; with the
+/// right to change moved papers it may be, but not given a day past a later slip of its kind that moved the paper: the
+/// paper would go back to where that slip took it from. Nor does the entry of a paper take a day past the paper's
+/// movements, whatever the user may change: the paper would be in the portfolio again, to be moved a second time.
+TEST_F(ChequeDrafts, ASlipIsNotChangedOnceItsPaperMovedOnNorDatedPastTheMovementsThatFollowIt) {
     // All on the year's first day: the paper given as collateral, then back in the portfolio.
     const QDateTime first = session().glbPeriodStart;
     DocumentDraft entry{.kind = 503, .origin = DraftOrigin::Import};
@@ -450,7 +451,7 @@ TEST_F(ChequeDrafts, AMovementIsNotChangedOnceItsPaperMovedOnNorDatedPastALaterS
                     {"CURRCODE", "TL"},
                     {"CURREXC", 1},
                     {"CURRTOTAL", 1000}}};
-    saveDocument(entry);
+    const int entered = saveDocument(entry).id;
     const auto moved = [&](int kind, const Record& header) {
         DocumentDraft movement = movementOf(kind, header, {"MC-1"});
         movement.header["TRANSDATE"] = movement.header["CURRDATE"] = first;
@@ -460,7 +461,7 @@ TEST_F(ChequeDrafts, AMovementIsNotChangedOnceItsPaperMovedOnNorDatedPastALaterS
     moved(2310, {{"CASHID", firm::CashBox}});
     const auto stored = [] {
         return rows("SELECT RECEIPTID, TRANSDATE, DESCRIPTION FROM CSRECEIPTTRANS ORDER BY RECEIPTID") +
-               rows("SELECT CSNO, LASTPOSITION FROM CS") +
+               rows("SELECT TRANSDATE FROM CSRECEIPT") + rows("SELECT CSNO, LASTPOSITION FROM CS") +
                rows("SELECT ROOT, ROOTID, TRANSDATE, LASTPOSITION FROM CSTRANS ORDER BY ITEMNO");
     };
     const QStringList before = stored();
@@ -473,6 +474,9 @@ TEST_F(ChequeDrafts, AMovementIsNotChangedOnceItsPaperMovedOnNorDatedPastALaterS
     DocumentDraft redated = loadDraft(504, collateral);
     redated.header["TRANSDATE"] = first.addDays(1);
     EXPECT_EQ(refusalOf(redated), "MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
+    DocumentDraft late = loadDraft(503, entered);
+    late.header["TRANSDATE"] = first.addDays(1);
+    EXPECT_EQ(refusalOf(late), "MC-1 Nolu ÇEK Hareket Görmüş Değiştiremezsiniz!");
     EXPECT_EQ(stored(), before);
     saveDocument(described);
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM CSRECEIPTTRANS ORDER BY RECEIPTID"), testing::ElementsAre("Teminat", ""));
