@@ -169,6 +169,25 @@ TEST_F(DocumentSending, AShortageThatTheOtherCompanyOnlyWarnsOfIsShownThereOnceT
     invoice.close();
 }
 
+TEST_F(DocumentSending, AShortageThatTheOtherCompanyRefusesLeavesNothingOfTheRunThere) {
+    insert("UPSYSPARAM", {{"COMPANYID", Other},
+                          {"CPERIODID", OtherPeriod},
+                          {"GROUPID", 9999},
+                          {"UPSYSPARAMID", 200'000},
+                          {"PARAMNAME", "STOKMIKTARKONTROL_SMK"},
+                          {"PARAMVALUE", "921"}});
+    auto invoice = sell("120.001", {{"KALEM", 3, 10}});
+    whenShown("TfrmSendModulIslemSec", [](Screen dialog) { dialog.click("btnOk"); });
+    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz. \nHata : \nBu belge, aşağıdaki stokların bakiyesini "
+                  "eksiye düşürüyor:\rKALEM MERKEZ Bakiye : 0 Çıkılan : 3");
+    EXPECT_THROW(sendTo(invoice, QString("mi1VERIGONDERSIRKET_%1_%2").arg(Other).arg(OtherPeriod)), Abort);
+    for (const char* table : {"INVOICE", "STOCK", "ACT"})
+        EXPECT_EQ(count(table, "COMPANYID = 13"), 0) << table;
+    EXPECT_EQ(count("SENDDOCLIST"), 0);
+    EXPECT_THAT(rows("SELECT SENDDOC FROM INVOICE"), ElementsAre("0"));
+    invoice.close();
+}
+
 TEST_F(DocumentSending, TheDialogSendsAnInvoiceAsAnotherKindToTheChosenAccountOrNothingAtAll) {
     insert("ACT",
            {{"COMPANYID", Other}, {"ACTID", 900}, {"ACTNO", "320.001"}, {"ACTNAME", "Tedarikçi"}, {"STATUS", 2}});
