@@ -192,6 +192,8 @@ private:
             return;
         draft.notes = note["NOTES"].AsString();
         draft.noteCopy = Record::of(note);
+        // An alert is the company's own, as it is of the header and the lines.
+        draft.noteCopy.remove("GLBALERTID");
     }
 
     /// Writes the row again under a new key, with the values given in place of its own; answers the key.

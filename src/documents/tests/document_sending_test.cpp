@@ -91,7 +91,8 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
                      {"INSERTUSERID", 7},
                      {"INSERTDATE", QDateTime(QDate(2026, 3, 2), QTime(9, 30))},
                      {"EDITUSERID", 8},
-                     {"EDITDATE", QDateTime(QDate(2026, 3, 3), QTime(10, 0))}});
+                     {"EDITDATE", QDateTime(QDate(2026, 3, 3), QTime(10, 0))},
+                     {"GLBALERTID", 5}});
     {
         const DocumentSeeding seeding;
         db().execute("UPDATE INVOICE SET ADDRESSID = 40, DELIVERYADDRESSID = 40, NOTEID = 50");
@@ -117,11 +118,13 @@ TEST_F(DocumentSending, AnInvoiceTakesItsAddressesNoteAndSpecialCodesAlong) {
                 ElementsAre("1"));
     // The note goes whole: both its texts and its stamps, under a key of its own there.
     EXPECT_THAT(inOther("SELECT N.CPERIODID, N.NOTES, N.NOTES2, N.INSERTUSERID, N.INSERTDATE, N.EDITUSERID, "
-                        "N.EDITDATE, CASE WHEN N.NOTESID = 50 THEN 'same key' ELSE 'own key' END FROM INVOICE I JOIN "
-                        "NOTES N ON N.NOTESID = I.NOTEID AND N.COMPANYID = I.COMPANYID WHERE I.COMPANYID = :C"),
-                ElementsAre(rows("SELECT 14, NOTES, NOTES2, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE, 'own key' "
-                                 "FROM NOTES WHERE NOTESID = 50")
-                                .first()));
+                        "N.EDITDATE, CASE WHEN N.NOTESID = 50 THEN 'same key' ELSE 'own key' END, N.GLBALERTID FROM "
+                        "INVOICE I JOIN NOTES N ON N.NOTESID = I.NOTEID AND N.COMPANYID = I.COMPANYID WHERE "
+                        "I.COMPANYID = :C"),
+                ElementsAre(rows("SELECT 14, NOTES, NOTES2, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE, 'own key', "
+                                 "0 FROM NOTES WHERE NOTESID = 50")
+                                .first()))
+        << "an alert of the company's own stays behind";
     EXPECT_THAT(rows("SELECT NOTES, NOTES2 FROM NOTES WHERE COMPANYID = 11"), ElementsAre("Kapıda teslim|Fatura ekte"))
         << "the company's own note stays";
     // The code that was there stays as it was; the new ones follow the numbers of their field, each by its place
