@@ -118,27 +118,48 @@ void updatingSources(const std::function<void()>& work) {
     });
 }
 
-// Recomputing from all links of a line
+// What was delivered of a request line
 
-/// A request line shows what was delivered of the offer line that it went into.
+/// Of a request line: what documents took of it themselves, and what was delivered of the offer lines that it went
+/// into, each offer line counted once however many links tie the two. `leaving`, the rows of the document named by
+/// :ROOT and :ROOTID, which are about to go, count no more.
+QString requestDelivered(bool leaving) {
+    const QString notLeaving = leaving ? " AND NOT (R.ROOT = :ROOT AND R.ROOTID = :ROOTID)" : "";
+    const QString ofRequestLine = " FROM REQUESTTRANS R WHERE R.COMPANYID = :CI AND R.CPERIODID = :CPI"
+                                  " AND R.RECEIPTID = :RECEIPTID AND R.ITEMNO = :ITEMNO" +
+                                  notLeaving;
+    return QString("ISNULL((SELECT SUM(R.QUANTITY)%1 AND R.ROOT NOT IN (%2, %3)), 0) + "
+                   "ISNULL((SELECT SUM(O.DQUANTITY) FROM PURCHOFFERITEM O WHERE O.COMPANYID = :CI AND "
+                   "O.CPERIODID = :CPI AND EXISTS (SELECT 1%1 AND R.ROOT = %2 AND R.ROOTID = O.RECEIPTID AND "
+                   "R.ROOTRECEIPTITEMNO = O.ITEMNO)), 0)")
+        .arg(ofRequestLine)
+        .arg(kind::PurchaseOffer)
+        .arg(UncountedKind);
+}
+
+/// A request line shows what was delivered of the offer lines that it went into: once those have taken their links,
+/// the request lines behind them follow, and their requests.
 void followOffers(const std::vector<Link>& offerLines) {
     const Source& requests = sourceOf("REQUESTTRANS");
+    std::set<std::pair<int, int>> followed;
     std::set<int> documents;
     for (const Link& offer : offerLines) {
-        TupQuery behind("SELECT * FROM REQUESTTRANS" + inPeriod + takenByDocument + " AND ROOTRECEIPTITEMNO = :ITEMNO",
+        TupQuery behind("SELECT RECEIPTID, ITEMNO FROM REQUESTTRANS" + inPeriod + takenByDocument +
+                            " AND ROOTRECEIPTITEMNO = :ITEMNO",
                         session().CompanyId, session().CPeriodId, kind::PurchaseOffer, offer.receiptId, offer.itemNo);
         for (DataSet& row : behind) {
-            const Link request = linkOf(row);
-            setDelivered(requests, request,
-                         "(SELECT DQUANTITY FROM PURCHOFFERITEM" + inPeriod +
-                             " AND RECEIPTID = :ROOTID AND ITEMNO = :VALUE)",
-                         offer.itemNo);
+            const Link request{row["RECEIPTID"].AsInteger(), row["ITEMNO"].AsInteger()};
+            if (!followed.insert({request.receiptId, request.itemNo}).second)
+                continue;
+            setDelivered(requests, request, requestDelivered(false));
             execute("UPDATE REQUESTITEM SET STATUS = " + lineStatus() + ofLine, request);
             documents.insert(request.receiptId);
         }
     }
     updateHeaders(requests, documents, false);
 }
+
+// Recomputing from all links of a line
 
 void recomputeLines(const Source& source, const std::vector<Link>& links) {
     const QString closedByHand =
@@ -193,21 +214,31 @@ void takeDeliveryBack(const Source& source, const Link& link, const QString& ofA
 void updateLines(const Source& source, const DataSet& links, bool adding, bool ownQuantityOnly) {
     const QString ofAllLinks = linkedQuantity(source) + QString(" AND ROOT <> %1").arg(UncountedKind);
     std::set<int> documents;
+    std::vector<Link> taken;
     for (const DataRow row : links.rows()) {
         const Link link = linkOf(row);
-        if (documents.insert(link.receiptId).second && source.isRequest() && !adding)
-            setDelivered(source, link, "0");
-
-        const bool onlyPassesRequestOn = (source.isRequest() || source.links == "STOCKREQTRANS") &&
-                                         (link.root == kind::PurchaseOffer || link.root == kind::PurchaseRequest);
-        if (!onlyPassesRequestOn)
-            (adding ? addDelivery : takeDeliveryBack)(
-                source, link, ofAllLinks, ownQuantityOnly ? std::optional(row["QUANTITY"].AsFloat()) : std::nullopt);
+        taken.push_back(link);
+        const bool firstOfDocument = documents.insert(link.receiptId).second;
+        if (source.isRequest() && !ownQuantityOnly) {
+            // Worked out from all that stays, as the offers' follow it: what a line took is never added twice.
+            setDelivered(source, link, requestDelivered(!adding));
+        } else {
+            if (firstOfDocument && source.isRequest() && !adding)
+                setDelivered(source, link, "0");
+            const bool onlyPassesRequestOn = (source.isRequest() || source.links == "STOCKREQTRANS") &&
+                                             (link.root == kind::PurchaseOffer || link.root == kind::PurchaseRequest);
+            if (!onlyPassesRequestOn)
+                (adding ? addDelivery : takeDeliveryBack)(source, link, ofAllLinks,
+                                                          ownQuantityOnly ? std::optional(row["QUANTITY"].AsFloat())
+                                                                          : std::nullopt);
+        }
 
         const bool closedByHand = adding && row["MANUELCLOSE"].AsBoolean();
         execute("UPDATE " + source.lines + " SET STATUS = " + (closedByHand ? "3" : lineStatus()) + ofLine, link);
     }
     updateHeaders(source, documents, true);
+    if (source.links == "PURCHTRANS")
+        followOffers(taken);
 }
 
 /// Entries and exits pair up: a serial number with an odd number of other movements is in stock.

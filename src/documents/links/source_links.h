@@ -30,7 +30,9 @@ void DeleteTransLinks(TupQuery& links, const QString& table);
 
 /// Updates the sources of all stored rows of a document: with "+" after its save, with "-" before the rows are deleted.
 /// With `lines`, a source line's delivered quantity is that of this document alone. The links of a weighbridge ticket
-/// (4101), which only name the order line that the ticket's document is to deliver, change nothing.
+/// (4101), which only name the order line that the ticket's document is to deliver, change nothing. Without `lines`, a
+/// request line's delivered quantity is worked out from its links that stay, with what was delivered of the offer
+/// lines that it went into; the request lines behind the offer lines of PURCHTRANS rows follow them.
 void KaynakSatirGuncelle(const QString& table, int root, int rootId, DataSet* lines, const QString& sign);
 
 /// Takes back what the document did to its sources and serial numbers, and deletes its rows of a link or movement

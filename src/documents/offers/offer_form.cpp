@@ -10,6 +10,7 @@
 #include "documents/items/item_document.h"
 #include "documents/links/line_links.h"
 #include "documents/offers/offer_interviews.h"
+#include "documents/offers/offer_withdraw.h"
 #include "documents/orders/order_rules.h"
 #include "platform/ui/screen.h"
 
@@ -139,9 +140,8 @@ class TfrmTeklifler final : public TfrmFISPARAMIKTARCLASS {
     }
 
     void BTNSilClick() override {
-        if (Root.Root == kind::PurchaseOffer && documentId() != 0 &&
-            TableHasRecord("PURCHTRANS", CompanyCond() + " AND RECEIPTID = :ID", {documentId()}))
-            MessageAbort("Bu Teklif ile ilgili sipariş oluşturulmuş Silemezsiniz.");
+        if (Root.Root == kind::PurchaseOffer && ordersMadeFrom(documentId()))
+            MessageAbort(OrderedOfferStays);
         TfrmFISPARAMIKTARCLASS::BTNSilClick();
     }
 

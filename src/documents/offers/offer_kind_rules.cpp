@@ -1,10 +1,13 @@
 // What the save of an offer does beside its tables, whoever saves it: the interview that it answers knows that it
-// has been made.
+// has been made, and a purchase offer that orders were made from is not deleted.
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "documents/offers/offer_interviews.h"
+#include "documents/offers/offer_withdraw.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
@@ -35,8 +38,19 @@ void answerInterview(const WrittenDocument& written, const DocumentInSave&) {
 const KindRulesRegistration interviews{
     {.kinds = {kind::SalesOffer, kind::PurchaseOffer}, .withdraw = releaseInterview, .afterPosting = answerInterview}};
 
+void refuseWhenOrdered(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Delete && ordersMadeFrom(stored.id))
+        throw SaveRefused(OrderedOfferStays);
+}
+
+const KindRulesRegistration ordered{{.kinds = {kind::PurchaseOffer}, .withdraw = refuseWhenOrdered}};
+
 } // namespace
 
 void interviewAwaitsOffer(int interview) { markInterview(interview, OfferAwaited); }
+
+bool ordersMadeFrom(int purchaseOffer) {
+    return purchaseOffer != 0 && TableHasRecord("PURCHTRANS", CompanyCond() + " AND RECEIPTID = :ID", {purchaseOffer});
+}
 
 } // namespace kavrel

@@ -1,6 +1,8 @@
 #include "core/session/clock.h"
+#include "documents/offers/offer_withdraw.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/memory_data.h"
 #include "tests/support/database/document_seeding.h"
@@ -68,10 +70,89 @@ TEST_F(ItemSaveRules, APurchaseDispatchMovesTheRequestBehindItsLineOnAndAChangeT
     DocumentDraft dispatch = takenFrom(202, firm::Supplier, "REQUESTTRANS", {{"RECEIPTID", 9}, {"ITEMNO", 1}});
     saveDocument(dispatch);
     EXPECT_THAT(states(), ElementsAre("9630|9630|3")) << "dispatched";
+    DocumentDraft another = takenFrom(202, firm::Supplier, "REQUESTTRANS", {{"RECEIPTID", 9}, {"ITEMNO", 1}});
+    saveDocument(another);
+    EXPECT_THAT(states(), ElementsAre("9630|9630|6")) << "what the first took counts once";
+    withdrawDocument({.kind = 202, .id = another.id, .formCode = 202});
 
     DocumentDraft dropped = changed(dispatch, false);
     saveDocument(dropped);
     EXPECT_THAT(states(), ElementsAre("9615|9615|0")) << "back in the pool";
+}
+
+TEST_F(ItemSaveRules, ARequestLineShowsWhatWasDeliveredOfTheOffersThatItWentInto) {
+    // Ten pens asked for, four offered by one supplier and six by another. The request of the same key in the next
+    // period is another one.
+    const int nextPeriod = session().CPeriodId + 1;
+    for (const int period : {session().CPeriodId, nextPeriod}) {
+        insert("REQUEST", {{"CPERIODID", period},
+                           {"RECEIPTID", 9},
+                           {"RECEIPTNO", QString("322-%1").arg(period)},
+                           {"TRANSDATE", ServerDate()},
+                           {"STATUS", 2},
+                           {"APPROVE", true}});
+        insert("REQUESTITEM", {{"CPERIODID", period},
+                               {"RECEIPTID", 9},
+                               {"ITEMNO", 1},
+                               {"STOCKID", firm::Pen},
+                               {"QUANTITY", 10},
+                               {"STATUS", 2}});
+    }
+    for (const auto& [offer, quantity] : {std::pair{21, 4}, {22, 6}}) {
+        insert("PURCHOFFER", {{"RECEIPTID", offer},
+                              {"TRANSTYPE", 213},
+                              {"RECEIPTNO", QString("213-%1").arg(offer)},
+                              {"ACTID", firm::Supplier},
+                              {"TRANSDATE", ServerDate()},
+                              {"STATUS", 2}});
+        insert("PURCHOFFERITEM",
+               {{"RECEIPTID", offer}, {"ITEMNO", 1}, {"STOCKID", firm::Pen}, {"QUANTITY", quantity}, {"STATUS", 2}});
+        insert("REQUESTTRANS", {{"RECEIPTID", 9},
+                                {"ITEMNO", 1},
+                                {"TRANSITEMNO", offer},
+                                {"ROOT", 213},
+                                {"ROOTID", offer},
+                                {"ROOTRECEIPTITEMNO", 1},
+                                {"QUANTITY", quantity}});
+    }
+    // The request's status, and its line's delivered quantity and status, in this period and the next.
+    const auto request = [] {
+        return rows("SELECT H.STATUS, I.DQUANTITY, I.STATUS FROM REQUEST H JOIN REQUESTITEM I ON I.COMPANYID = "
+                    "H.COMPANYID AND I.CPERIODID = H.CPERIODID AND I.RECEIPTID = H.RECEIPTID ORDER BY H.CPERIODID");
+    };
+    const auto orderOf = [](int offer, double quantity) {
+        DocumentDraft order = drafts::draftOf(203, firm::Supplier, {{firm::Pen, quantity, 10}});
+        order.links.push_back(
+            {"PURCHTRANS", {{{"RECEIPTID", offer}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", quantity}}}});
+        saveDocument(order);
+        return order;
+    };
+
+    const DocumentDraft first = orderOf(21, 4);
+    EXPECT_THAT(request(), ElementsAre("2|4|2", "2||2"));
+    const DocumentDraft second = orderOf(22, 6);
+    EXPECT_THAT(request(), ElementsAre("3|10|3", "2||2")) << "both offers are ordered whole";
+
+    DocumentDraft smaller = loadDraft(203, second.id);
+    smaller.lines[0]["QUANTITY"] = 5;
+    smaller.links[0].rows[0]["QUANTITY"] = 5;
+    saveDocument(smaller);
+    EXPECT_THAT(request(), ElementsAre("2|9|2", "2||2"));
+
+    withdrawDocument({.kind = 203, .id = second.id, .formCode = 203});
+    EXPECT_THAT(request(), ElementsAre("2|4|2", "2||2"));
+    withdrawDocument({.kind = 203, .id = first.id, .formCode = 203});
+    EXPECT_THAT(request(), ElementsAre("2|0|2", "2||2"));
+
+    // Neither offer can go while an order holds it, however it is deleted.
+    orderOf(21, 4);
+    try {
+        withdrawDocument({.kind = 213, .id = 21});
+        ADD_FAILURE() << "the offer went";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), OrderedOfferStays);
+    }
+    EXPECT_EQ(count("PURCHOFFER"), 2);
 }
 
 } // namespace
