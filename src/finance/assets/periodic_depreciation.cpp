@@ -9,6 +9,7 @@
 #include "documents/saving/document_withdraw.h"
 #include "documents/slips/drafted_slip.h"
 #include "documents/slips/voucher_writing.h"
+#include "finance/assets/depreciation_rules.h"
 #include "forms/slips/slip_form.h"
 #include "posting/vouchers/document_vouchers.h"
 
@@ -156,7 +157,7 @@ private:
         if ((qryMaster.State() == dsInsert) &&
             TableHasRecord("FIXTURERECEIPT", CompanyCond() + " AND FIXPERIOD = :PERIOD AND FIXYEAR = :YEAR",
                            {qryMaster["FIXPERIOD"].value(), qryMaster["FIXYEAR"].value()}))
-            MessageAbort("Bu dönem ve yıl için Dönemsel Amortisman oluşturulmuş!");
+            MessageAbort(QuarterDepreciated);
         DraftedSlip::prepareSave();
     }
 
@@ -173,29 +174,10 @@ private:
         recordWithdrawn();
     }
 
+    // The cards follow the save and the delete by the depreciation's rules.
     void afterSave() override {
         DraftedSlip::afterSave();
-        updateCards();
         qryMasterListReOpen(masterKey().value());
-    }
-
-    /// Each card's accumulated depreciation and book value follow from all its periodic lines and its plan.
-    void updateCards() {
-        QList<int> cards;
-        for (DataRow line : tmpDetail.rows())
-            if (!cards.contains(line["FIXTUREID"].AsInteger()))
-                cards << line["FIXTUREID"].AsInteger();
-        for (const int card : cards)
-            ExecuteTempSQL(R"(
-                UPDATE FIXTURE SET
-                    LASTCUMULATIVE = C.DEPRECIATED + ISNULL(FIXTURE.LASTCUMULATIVETRANS, 0),
-                    LASTNETTOTAL = (C.PLANNED - C.DEPRECIATED) - ISNULL(FIXTURE.LASTCUMULATIVETRANS, 0)
-                FROM (SELECT (SELECT ISNULL(SUM(TOTAL), 0) FROM FIXTURERECEIPTITEM
-                              WHERE COMPANYID = :CI AND FIXTUREID = :ID) AS DEPRECIATED,
-                             (SELECT ISNULL(SUM(CALCVALUE), 0) FROM FIXTURECALC
-                              WHERE COMPANYID = :CI2 AND FIXTUREID = :ID2) AS PLANNED) C
-                WHERE FIXTURE.COMPANYID = :CI3 AND FIXTURE.FIXTUREID = :ID3)",
-                           {session().CompanyId, card, session().CompanyId, card, session().CompanyId, card});
     }
 
     // The voucher

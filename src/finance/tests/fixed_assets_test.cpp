@@ -1,4 +1,9 @@
+#include "core/documents/document_kinds.h"
+#include "core/session/clock.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "finance/assets/depreciation_plan.h"
+#include "finance/assets/depreciation_rules.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -167,6 +172,8 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     answer(Yes).to("Silmek");
     quarter.remove();
     EXPECT_EQ(count("FIXTURERECEIPT") + count("FIXTURERECEIPTITEM"), 0);
+    EXPECT_THAT(rows("SELECT LASTCUMULATIVE, LASTNETTOTAL FROM FIXTURE WHERE FIXTURENO = 'D001'"),
+                ElementsAre("0.00|8000.00"));
 }
 
 TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
@@ -209,6 +216,64 @@ TEST_F(FixedAssets, AttachedStockMustBeOnHandAndFree) {
     expectMessage("Girilen miktar stok miktarından fazla olamaz.");
     second.addRow("grdFixtureStok", {{"STOCKNO", "KALEM"}, {"QUANTITY", "41"}}).save();
     EXPECT_EQ(count("FIXTURESTOCK"), 1);
+}
+
+TEST_F(FixedAssets, TheCardsFollowEveryQuarterSavedChangedOrDeletedWhoeverDoesIt) {
+    // A forklift planned at 1000 a quarter, and a desk of two quarters of 500 with 200 depreciated before the books.
+    for (const auto& [card, number, quarters, amount, before] :
+         std::vector<std::tuple<int, QString, int, double, double>>{{1, "D001", 4, 1000, 0},
+                                                                    {2, "D002", 2, 500, 200}}) {
+        insert("FIXTURE", {{"FIXTUREID", card},
+                           {"FIXTURETYPE", 117},
+                           {"FIXTURENO", number},
+                           {"FIXTURENAME", number},
+                           {"STATUS", 2},
+                           {"LASTCUMULATIVETRANS", before}});
+        for (int item = 1; item <= quarters; ++item)
+            insert("FIXTURECALC", {{"FIXTUREID", card},
+                                   {"ITEMNO", item},
+                                   {"YEAR", 2026 + (item + 1) / 4},
+                                   {"PERIOD", (item + 1) % 4 + 1},
+                                   {"CALCVALUE", amount},
+                                   {"INFRATE", 1}});
+    }
+    // The forklift's third quarter is in the books of the period before.
+    insert("FIXTURERECEIPT", {{"CPERIODID", session().CPeriodId - 1},
+                              {"RECEIPTID", 50},
+                              {"RECEIPTNO", "D 2026-3"},
+                              {"FIXYEAR", 2026},
+                              {"FIXPERIOD", 3}});
+    insert(
+        "FIXTURERECEIPTITEM",
+        {{"CPERIODID", session().CPeriodId - 1}, {"RECEIPTID", 50}, {"ITEMNO", 1}, {"FIXTUREID", 1}, {"TOTAL", 1000}});
+    const auto cards = [] { return rows("SELECT LASTCUMULATIVE, LASTNETTOTAL FROM FIXTURE ORDER BY FIXTUREID"); };
+
+    DocumentDraft quarter{.kind = kind::Depreciation, .formCode = kind::Depreciation};
+    quarter.header = {{"RECEIPTNO", "D 2026-4"}, {"FIXYEAR", 2026}, {"FIXPERIOD", 4}, {"TRANSDATE", ServerDate()}};
+    quarter.lines = {{{"FIXTUREID", 1}, {"TOTAL", 1000}}, {{"FIXTUREID", 2}, {"TOTAL", 500}}};
+    saveDocument(quarter);
+    EXPECT_THAT(cards(), ElementsAre("2000.00|2000.00", "700.00|300.00"));
+
+    // The desk was sold in the quarter: the change drops its line.
+    DocumentDraft sold = loadDraft(kind::Depreciation, quarter.id);
+    sold.lines.pop_back();
+    saveDocument(sold);
+    EXPECT_THAT(cards(), ElementsAre("2000.00|2000.00", "200.00|800.00"));
+
+    // The third quarter is depreciated already, in the period before.
+    DocumentDraft again = quarter;
+    again.id = 0;
+    again.header["FIXPERIOD"] = 3;
+    try {
+        saveDocument(again);
+        ADD_FAILURE() << "a quarter was depreciated twice";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), QuarterDepreciated);
+    }
+    EXPECT_EQ(count("FIXTURERECEIPT"), 2);
+
+    withdrawDocument({.kind = kind::Depreciation, .id = quarter.id, .formCode = kind::Depreciation});
+    EXPECT_THAT(cards(), ElementsAre("1000.00|3000.00", "200.00|800.00"));
 }
 
 } // namespace
