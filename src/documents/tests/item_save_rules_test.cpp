@@ -144,8 +144,13 @@ TEST_F(ItemSaveRules, ARequestLineShowsWhatWasDeliveredOfTheOffersThatItWentInto
     withdrawDocument({.kind = 203, .id = first.id, .formCode = 203});
     EXPECT_THAT(request(), ElementsAre("2|0|2", "2||2"));
 
-    // Neither offer can go while an order holds it, however it is deleted.
+    // A change of the offer that an order took leaves the request with what was delivered of it; and the offer
+    // cannot go while the order holds it, however it is deleted.
     orderOf(21, 4);
+    DocumentDraft offer = loadDraft(213, 21);
+    offer.header["DESCRIPTION"] = "Haziran fiyatı";
+    saveDocument(offer);
+    EXPECT_THAT(request(), ElementsAre("2|4|2", "2||2"));
     try {
         withdrawDocument({.kind = 213, .id = 21});
         ADD_FAILURE() << "the offer went";
