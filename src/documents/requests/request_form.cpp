@@ -488,10 +488,9 @@ void TfrmSatinalmaTalepleri::sumRequest() {
 // Saving and deleting
 
 void TfrmSatinalmaTalepleri::prepareSave() {
-    if (qryMaster["STATUS"].AsInteger() == StatusCancelled &&
-        (tmpNotes.IsEmpty() || tmpNotes["NOTES"].AsString().trimmed().isEmpty() ||
-         qryMaster["CANCELEMPLOYEE"].AsInteger() == 0)) {
-        MsgUyar("Talebi İptal Ettiğinizde İptal Eden Personeli ve Not Girmek Zorundasınız.");
+    if (!cancellationComplete(qryMaster["STATUS"].AsInteger(), qryMaster["CANCELEMPLOYEE"].AsInteger(),
+                              tmpNotes.IsEmpty() ? QString() : tmpNotes["NOTES"].AsString())) {
+        MsgUyar(CancellationNeedsNote);
         throw Abort();
     }
     tmpDetail.CheckBrowseMode();

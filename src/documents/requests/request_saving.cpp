@@ -4,6 +4,7 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
+#include "core/documents/record_status.h"
 #include "core/session/session.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
@@ -104,7 +105,16 @@ QString requestDeleteRefusal(int id) {
     return {};
 }
 
+bool cancellationComplete(int status, int cancelledBy, const QString& note) {
+    return status != StatusCancelled || (cancelledBy != 0 && !note.trimmed().isEmpty());
+}
+
 namespace {
+
+void refuseIncompleteCancellation(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    if (!cancellationComplete(draft.header["STATUS"].toInt(), draft.header["CANCELEMPLOYEE"].toInt(), draft.notes))
+        findings.push_back({.text = CancellationNeedsNote});
+}
 
 /// A request that goes is refused while documents took lines of it or a stage approved it; else each of its lines
 /// gives back what it asked of its production order line or mould. A change does that once it is written.
@@ -128,8 +138,10 @@ void settleRequest(const WrittenDocument& written, const DocumentInSave& documen
         budgetUpdater->recalculate(written.kind, written.storedBudgets, &written.header, false);
 }
 
-const KindRulesRegistration requests{
-    {.kinds = {kind::PurchaseRequest}, .withdraw = withdrawRequest, .afterPosting = settleRequest}};
+const KindRulesRegistration requests{{.kinds = {kind::PurchaseRequest},
+                                      .check = refuseIncompleteCancellation,
+                                      .withdraw = withdrawRequest,
+                                      .afterPosting = settleRequest}};
 
 } // namespace
 

@@ -24,4 +24,11 @@ void settleSavedRequest(int formCode, const Record& header, const std::vector<Re
 /// it may. Its withdraw refuses with it, and its screen tells it before it asks.
 QString requestDeleteRefusal(int id);
 
+inline const QString CancellationNeedsNote =
+    "Talebi İptal Ettiğinizde İptal Eden Personeli ve Not Girmek Zorundasınız.";
+
+/// Whether a request of this header and note may be stored: a cancelled one names who cancelled it, and has a note.
+/// Its save refuses one that does not, and its screen tells it before it saves.
+bool cancellationComplete(int status, int cancelledBy, const QString& note);
+
 } // namespace kavrel

@@ -365,6 +365,24 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     EXPECT_EQ(refusal(), "Onaylanmış bir Talep silinemez");
     EXPECT_EQ(count("REQUEST"), 1);
     EXPECT_EQ(count("REQUESTITEM"), 1);
+
+    // Cancelled by code, it names who cancelled it and why, as on its screen.
+    DocumentDraft cancelled = loadDraft(322, id);
+    cancelled.header["STATUS"] = 4;
+    cancelled.header["CANCELEMPLOYEE"] = Cem;
+    const auto saved = [&cancelled] {
+        try {
+            saveDocument(cancelled);
+        } catch (const SaveRefused& refused) {
+            return refused.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(saved(), "Talebi İptal Ettiğinizde İptal Eden Personeli ve Not Girmek Zorundasınız.");
+    EXPECT_EQ(count("REQUEST", "STATUS = 4"), 0);
+    cancelled.notes = "Bütçe kapandı";
+    EXPECT_EQ(saved(), "");
+    EXPECT_EQ(count("REQUEST", "STATUS = 4 AND CANCELEMPLOYEE = 9"), 1);
 }
 
 /// A line taken from a mould line marks it as requested, with a movement under the request's number; a line of a
