@@ -44,11 +44,14 @@ protected:
         insert("STOCKMIXEDPACKAGE", {{"STOCKID", Notebook}, {"STOCKIDOTHER", Paper}, {"QUANTITY", 1}});
     }
 
-    /// The number of the pen's n-th movement of the day: on the period's first day the firm's opening one comes first.
-    static QString penNumber(int n) {
-        return QString::number(n + count("STOCKTRANS", QString("STOCKID = %1 AND ROOT = 301 AND TRANSDATE = '%2'")
-                                                           .arg(Pen)
-                                                           .arg(ServerDate().toString("yyyy-MM-dd"))));
+    /// The number of the pen's n-th movement of the day (today's by default): on the period's first day the firm's
+    /// opening one comes first.
+    static QString penNumber(int n, const QDate& day = ServerDate()) {
+        return QString::number(
+            n +
+            count(
+                "STOCKTRANS",
+                QString("STOCKID = %1 AND ROOT = 301 AND TRANSDATE = '%2'").arg(Pen).arg(day.toString("yyyy-MM-dd"))));
     }
 
     const Row customer{{"ACTID", Customer}}, supplier{{"ACTID", Supplier}};
@@ -68,7 +71,7 @@ TEST_F(StockPosting, UnchangedMovementsKeepTheirNumbers) {
     first.lines.First();
     seedDocuments([&] { first.lines.Delete(); });
     first.root.TransDate = first.root.TransDate.addDays(-1);
-    EXPECT_THAT(posted(first, columns), ElementsAre("1|2|2|32"));
+    EXPECT_THAT(posted(first, columns), ElementsAre(penNumber(1, first.root.TransDate.date()) + "|2|2|32"));
 
     seedDocuments([&] { first.lines.Delete(); });
     EXPECT_THAT(posted(first, columns), IsEmpty());
