@@ -108,13 +108,19 @@ private:
         return false;
     }
 
+    /// What was paid of the row so far; a row that is not stored yet has no payments, and nothing is asked of it.
     void sumPayments() {
-        const TupQuery paid(
-            "SELECT SUM(PAYMENTTOTAL) AS TOTAL, SUM(PAYMENTCURRTOTAL) AS CURRTOTAL FROM DCPLANITEM WHERE DCPLANID = :ID",
-            plan["DCPLANID"].AsInteger());
+        double paid = 0, paidInCurrency = 0;
+        if (const int id = plan["DCPLANID"].AsInteger(); id > 0) {
+            const TupQuery payments("SELECT SUM(PAYMENTTOTAL) AS TOTAL, SUM(PAYMENTCURRTOTAL) AS CURRTOTAL "
+                                    "FROM DCPLANITEM WHERE DCPLANID = :ID",
+                                    id);
+            paid = payments["TOTAL"].AsFloat();
+            paidInCurrency = payments["CURRTOTAL"].AsFloat();
+        }
         plan.Edit();
-        plan["PAYMENTTOTAL"] = paid["TOTAL"].AsFloat();
-        plan["PAYMENTCURRTOTAL"] = paid["CURRTOTAL"].AsFloat();
+        plan["PAYMENTTOTAL"] = paid;
+        plan["PAYMENTCURRTOTAL"] = paidInCurrency;
         plan.Post();
     }
 

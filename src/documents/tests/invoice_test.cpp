@@ -606,9 +606,10 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
     // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
     // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
-    // voucher. The payment plan's old payments are deleted with the plan's row. The new header and the batches that
-    // write its rows are opened from the catalogue, sending nothing.
-    EXPECT_EQ(exchanges, 21) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // voucher. The payment plan's old payments are deleted with the plan's row, and its new row, which nothing can
+    // have paid yet, asks for none. The new header and the batches that write its rows are opened from the catalogue,
+    // sending nothing.
+    EXPECT_EQ(exchanges, 20) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
