@@ -125,8 +125,15 @@ struct FieldLabels {
     const FieldLabels& of(const Field& field) {
         // A caption or a name given anew is another text, since these share theirs until then.
         if (caption.constData() != field.DisplayLabel.constData() || caption.size() != field.DisplayLabel.size() ||
-            name.constData() != field.FieldName().constData() || ofNew.isEmpty()) [[unlikely]]
-            write(field);
+            name.constData() != field.FieldName().constData() || ofNew.isEmpty()) [[unlikely]] {
+            // Those written for a field of another query that reads the same name and caption serve as they are.
+            if (!ofNew.isEmpty() && caption == field.DisplayLabel && name == field.FieldName()) {
+                caption = field.DisplayLabel;
+                name = field.FieldName();
+            } else {
+                write(field);
+            }
+        }
         return *this;
     }
 
@@ -145,8 +152,26 @@ private:
     }
 };
 
+/// Whether the labels were written for fields of the same names as the query's, in the same places, those that were
+/// written at all: another query's of the same table, as each save of a document opens its own.
+bool writtenForFieldsOf(const std::vector<FieldLabels>& labels, const TupQuery& query) {
+    const std::vector<Field*>& fields = query.Fields();
+    if (labels.size() != fields.size())
+        return false;
+    bool written = false;
+    for (size_t place = 0; place < fields.size(); ++place) {
+        if (labels[place].name.isEmpty())
+            continue;
+        if (labels[place].name != fields[place]->FieldName())
+            return false;
+        written = true;
+    }
+    return written;
+}
+
 /// The labels of the fields of the queries that a thread logged last, by the place of each field in its query.
-/// A query's fields given anew have another stamp.
+/// A query's fields given anew have another stamp. A query logged for the first time starts from the labels of one
+/// before it whose fields share their names, which each label checks again.
 std::vector<FieldLabels>& labelsOf(const TupQuery& query) {
     struct Kept {
         const TupQuery* query = nullptr;
@@ -162,9 +187,12 @@ std::vector<FieldLabels>& labelsOf(const TupQuery& query) {
             found->labels.resize(query.Fields().size());
         return found->labels;
     }
+    const auto alike =
+        std::ranges::find_if(kept, [&](const Kept& each) { return writtenForFieldsOf(each.labels, query); });
+    std::vector<FieldLabels> labels = alike != kept.end() ? alike->labels : std::vector<FieldLabels>{};
     if (kept.size() >= mostKept)
         kept.erase(kept.begin());
-    kept.push_back({.query = &query, .stamp = query.fieldsStamp()});
+    kept.push_back({.query = &query, .stamp = query.fieldsStamp(), .labels = std::move(labels)});
     kept.back().labels.resize(query.Fields().size());
     return kept.back().labels;
 }

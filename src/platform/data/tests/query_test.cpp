@@ -659,6 +659,14 @@ TEST_F(Query, LogsTheChangesOfAFormButNoPassword) {
     EXPECT_EQ(stored("SELECT TRANS FROM LOGS WHERE TRANS LIKE '%Son%'"),
               "qryMaster\r" + QString("Depo[NAME]").leftJustified(40) + "='Yeni'>'Son'\r");
 
+    // Another query of the table, as each save opens its own, logs its fields under the captions that it gives them.
+    auto& other = form.add<TupQuery>("qryOther").sql("SELECT * FROM DEPOT").open();
+    other["NAME"].DisplayLabel = "Ambar";
+    change(other, "NAME", "Öbür");
+    EXPECT_EQ(stored("SELECT TRANS FROM LOGS WHERE TRANS LIKE '%Öbür%'"),
+              "qryOther\r" + QString("Ambar[NAME]").leftJustified(40) + "='Son'>'Öbür'\r");
+    depots.Requery();
+
     // A deleted record is told by its number and what the user could change.
     depots["DEPOTID"].ReadOnly = depots["NAME"].ReadOnly = true;
     depots.Delete();
