@@ -93,7 +93,11 @@ void DebitCreditLines::followRate() {
 
 void DebitCreditLines::sum() {
     if (!slip_.OnLoadTmp)
-        HizliToplamDataSet(slip_.qryMaster, slip_.tmpDetail, "DEBITSUM;CREDITSUM", "DEBIT;CREDIT");
+        sum(slip_.qryMaster, slip_.tmpDetail);
+}
+
+void DebitCreditLines::sum(DataSet& header, DataSet& lines) {
+    HizliToplamDataSet(header, lines, "DEBITSUM;CREDITSUM", "DEBIT;CREDIT");
 }
 
 void DebitCreditLines::describe(TRootRecord& document) const {

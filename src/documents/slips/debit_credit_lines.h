@@ -28,6 +28,9 @@ public:
     void dropBlankLine();
     /// The header's DEBITSUM and CREDITSUM, from the lines as they stand.
     void sum();
+    /// The same of a header and lines that the save of a draft holds, which a writer of code may bring without the
+    /// sums or with others.
+    static void sum(DataSet& header, DataSet& lines);
     /// Describes the stored slip in `document`, for its movements and its voucher.
     void describe(TRootRecord& document) const;
     /// Writes a movement of the ledger for each stored line with a card. The card base has taken the earlier ones

@@ -8,13 +8,13 @@
 #include "core/lookups/definitions.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/translation.h"
-#include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/bank_instructions.h"
+#include "documents/slips/money_slip_totals.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
 
@@ -268,9 +268,13 @@ void TfrmFISPARACLASS::spreadRateOverLines() {
 void TfrmFISPARACLASS::TmpDetailSatirTopla() {
     if (DetaySatirToplama || !qryMaster.editing())
         return;
-    HizliToplam("TOTAL", "TOTAL");
-    qryMaster["TOTAL"] = MyRound(qryMaster["TOTAL"].AsFloat(), RoundToKurus);
-    updateCurrencyTotal();
+    const MoneySlipTotals totals =
+        moneySlipTotals({.kind = Root.Root,
+                         .linesTotal = tmpDetail.sum("TOTAL"),
+                         .fee = qryMaster.has("EXPREVTOTAL") ? qryMaster["EXPREVTOTAL"].AsFloat() : 0,
+                         .rate = qryMaster["CURREXC"].AsFloat()});
+    qryMaster["TOTAL"] = totals.total;
+    qryMaster["CURRTOTAL"] = totals.currencyTotal;
 }
 
 void TfrmFISPARACLASS::updateCurrencyTotal() {

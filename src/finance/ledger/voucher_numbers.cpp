@@ -1,8 +1,10 @@
-// How an accounting voucher is numbered, and what its delete keeps of it, whoever saves or deletes it.
+// How an accounting voucher is numbered, what its header sums, and what its delete keeps of it, whoever saves or
+// deletes it.
 
 #include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
 #include "core/ledger/voucher_backup.h"
+#include "core/lists/temp_tables.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/kind_rules.h"
 
@@ -23,13 +25,19 @@ QString voucherNumber(const QString& taken, const DocumentInSave& document) {
     return number.isEmpty() ? QString("01") : number;
 }
 
+/// The header's DEBIT and CREDIT are its lines' sums, as its screen sums them, whatever the draft brings.
+void sumTheLines(const DocumentInSave& document) {
+    HizliToplamDataSet(document.header, document.lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
+}
+
 /// A deleted voucher is kept among the period's deleted vouchers, from which it can be brought back.
 void keepDeleted(const StoredDocument& stored) {
     if (stored.why == Withdrawal::Delete)
         MuhFisYedekle(stored.id);
 }
 
-const KindRulesRegistration vouchers{{.kinds = {kind::Voucher}, .withdraw = keepDeleted, .number = voucherNumber}};
+const KindRulesRegistration vouchers{
+    {.kinds = {kind::Voucher}, .complete = sumTheLines, .withdraw = keepDeleted, .number = voucherNumber}};
 
 } // namespace
 } // namespace kavrel

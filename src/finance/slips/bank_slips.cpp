@@ -1,7 +1,6 @@
 // Remittances, transfers between bank accounts, and card collections and payments.
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
-#include "core/numbers/numbers.h"
 #include "documents/slips/money_slip.h"
 #include "finance/slips/bank_transfers.h"
 #include "finance/slips/pos_transfers.h"
@@ -29,15 +28,8 @@ class TfrmBankaHavale final : public BankSlip {
                                   Number{"EXPREVTOTAL", "Gider Tutar"}.width(12)}}
                          .named("gbGider"));
         qryMaster["EXPREVID"].DisplayLabel = "Gider Ref.";
+        // The fee counts in TOTAL, as the lines do.
         qryMaster["EXPREVTOTAL"].OnChange += [this] { TmpDetailSatirTopla(); };
-    }
-
-    void TmpDetailSatirTopla() override {
-        BankSlip::TmpDetailSatirTopla();
-        if (DetaySatirToplama || !qryMaster.editing())
-            return;
-        qryMaster["TOTAL"] = qryMaster["TOTAL"].AsFloat() + qryMaster["EXPREVTOTAL"].AsFloat();
-        qryMaster["CURRTOTAL"] = SafeDivide(qryMaster["TOTAL"].AsFloat(), qryMaster["CURREXC"].AsFloat());
     }
 
     void CheckLineClosing() {

@@ -21,6 +21,11 @@ void reopenInstalments(int transferId) {
 
 namespace {
 
+/// The name of the bank account, as the slips' screens show it beside the account.
+Value bankName(int bankId) {
+    return db().scalar("SELECT BANKNAME FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID", bankId);
+}
+
 /// Each line is known by the name of its bank, as its screen shows it beside the line's bank: the posting writes that
 /// name on both movements of the line. A line that brings a name keeps it.
 void nameTheLinesBanks(const DocumentInSave& document) {
@@ -29,15 +34,28 @@ void nameTheLinesBanks(const DocumentInSave& document) {
         return;
     Field& name = lines.calculated("BANKNAME", ftString);
     lines.forEach([&] {
-        const Value named = db().scalar("SELECT BANKNAME FROM BANK WHERE" + CompanyCond() + " AND BANKID = :ID",
-                                        lines["BANKID"].AsInteger());
-        if (named.isText()) {
+        if (const Value named = bankName(lines["BANKID"].AsInteger()); named.isText()) {
             lines.Edit();
             name = named;
             lines.Post();
         }
     });
 }
+
+/// A remittance's fee leaves the bank of its header under that bank's name, as its screen shows it there. A header
+/// that brings a name keeps it.
+void nameTheHeadersBank(const DocumentInSave& document) {
+    DataSet& header = document.header;
+    if (header.has("BANKNAME") || !header.has("BANKID"))
+        return;
+    const Value named = bankName(header["BANKID"].AsInteger());
+    Field& name = header.calculated("BANKNAME", ftString);
+    if (named.isText())
+        name = named;
+}
+
+const KindRulesRegistration remittances{
+    {.kinds = {kind::IncomingTransfer, kind::OutgoingTransfer}, .complete = nameTheHeadersBank}};
 
 /// The lines are known by their banks' names. A change leaves open again the instalments that its lines no longer pay;
 /// a delete or a cancel all that it paid, and gives the card collections that it moved on back to those that wait.

@@ -2,7 +2,6 @@
 // movement of its card.
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
-#include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/debit_credit_lines.h"
@@ -25,8 +24,7 @@ const KindRulesRegistration carryOvers{{
     .complete =
         [](const DocumentInSave& slip) {
             slip.header["TRANSTYPE"] = slip.draft.kind;
-            slip.header["DEBITSUM"] = RoundTo(slip.lines.sum("DEBIT"), -2);
-            slip.header["CREDITSUM"] = RoundTo(slip.lines.sum("CREDIT"), -2);
+            DebitCreditLines::sum(slip.header, slip.lines);
         },
     // An account's carry-over without a document number is known by its own, but in an e-ledger's books.
     .beforeHeader =

@@ -22,7 +22,11 @@ void postNote(const TRootRecord& written, const DocumentInSave& note) {
     DebitCreditLines::post(document, note.lines, "ACT", movement::Note);
 }
 
-const KindRulesRegistration notes{{.kinds = {DebitCreditNote}, .posts = postNote}};
+/// The header sums its lines as the screen sums them, whoever wrote the draft.
+const KindRulesRegistration notes{
+    {.kinds = {DebitCreditNote},
+     .complete = [](const DocumentInSave& note) { DebitCreditLines::sum(note.header, note.lines); },
+     .posts = postNote}};
 
 } // namespace
 } // namespace kavrel

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
+#include "core/lists/temp_tables.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/saving/document_rules.h"
@@ -30,7 +31,8 @@ bool postsALineTwice(int id) {
 
 const KindRulesRegistration generalSlips{{
     .kinds = {kind::GeneralSlip},
-    // Every save draws the slip's number anew, a change too; a line without a date is dated now.
+    // Every save draws the slip's number anew, a change too; a line without a date is dated now. The header's DEBIT
+    // and CREDIT sum the lines, as the screen sums them.
     .complete =
         [](const DocumentInSave& slip) {
             slip.header["RECEIPTNO"] = QString();
@@ -42,6 +44,7 @@ const KindRulesRegistration generalSlips{{
                     lines.Post();
                 }
             });
+            HizliToplamDataSet(slip.header, lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
         },
     // The next of the slips' counter, else the slip's key.
     .number =

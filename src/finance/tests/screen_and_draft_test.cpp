@@ -21,7 +21,33 @@ struct SameSlip {
     bool closesBalances = false;
     /// What is stored before the slip is typed, such as the papers that a movement slip moves.
     std::function<void()> given = {};
+    /// How the writer of code gives the header otherwise than it is stored, such as without its totals.
+    std::function<void(Record&)> writtenHeader = {};
 };
+
+/// A writer that gives the header without the columns, which the slip works out from its lines.
+std::function<void(Record&)> without(const QStringList& columns) {
+    return [=](Record& header) {
+        for (const QString& column : columns)
+            header.remove(column);
+    };
+}
+
+/// A writer that gives the header's columns wrong.
+std::function<void(Record&)> wrongly(const std::vector<std::pair<QString, double>>& columns) {
+    return [=](Record& header) {
+        for (const auto& [column, value] : columns)
+            header.set(column, value);
+    };
+}
+
+/// The draft that code writes of the stored slip, with the header as the case's writer gives it.
+DocumentDraft writtenByCode(const SameSlip& slip, int id) {
+    DocumentDraft written = asWrittenByCode(slip.kind, id, DraftOrigin::Import, {});
+    if (slip.writtenHeader)
+        slip.writtenHeader(written.header);
+    return written;
+}
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameSlip> {
 protected:
@@ -57,7 +83,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const QStringList typed = savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
     ASSERT_NE(typed, before);
     // Of a slip, the lines' amounts are what was typed.
-    DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
+    DocumentDraft written = writtenByCode(slip, screen["RECEIPTID"].AsInteger());
 
     if (slip.withVoucher) {
         answer(Yes).to("Muhasebe Fişi Silinsin mi");
@@ -93,7 +119,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     CardDriver screen = slip.typed();
     screen.save();
     ASSERT_FALSE(screen.editing());
-    DocumentDraft written = asWrittenByCode(slip.kind, screen["RECEIPTID"].AsInteger(), DraftOrigin::Import, {});
+    DocumentDraft written = writtenByCode(slip, screen["RECEIPTID"].AsInteger());
 
     if (slip.withVoucher) {
         answer(Yes).to("Muhasebe Fişi Silinsin mi");
@@ -190,6 +216,83 @@ INSTANTIATE_TEST_SUITE_P(
                  moneySlip(710, {{"EDTCARDNO", "100.001"}}, {{{"CASHNO", "100.002"}, {"TOTAL", "50"}}})},
         SameSlip{"IncomingTransfer", 602,
                  moneySlip(602, {{"EDTCARDNO", "102.001"}}, {{{"ACTNO", "120.001"}, {"TOTAL", "250"}}})},
+        // A writer of code that gives the header no totals, or wrong ones, stores what the screen stores.
+        SameSlip{"CashCollectionWithoutHeaderTotals",
+                 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "75"}}, {{"ACTNO", "120.002"}, {"TOTAL", "20,5"}}}),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"CashPaymentOfOneLineWithWrongTotals",
+                 703,
+                 moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}}),
+                 false,
+                 false,
+                 {},
+                 wrongly({{"TOTAL", 999}, {"CURRTOTAL", 5}})},
+        SameSlip{"CashCollectionInDollarsWithoutHeaderTotals",
+                 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "400"}}, {{"ACTNO", "120.002"}, {"TOTAL", "30"}}}),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"CashCollectionOfALineInEurosWithoutHeaderTotals",
+                 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                           {{{"ACTNO", "120.001"}, {"CURRCODE", "EUR"}, {"CURREXC", "45"}, {"CURRTOTAL", "2"}},
+                            {{"ACTNO", "120.002"}, {"TOTAL", "10"}}}),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"CashCollectionInThirdsWithoutHeaderTotals",
+                 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "0,333333"}},
+                            {{"ACTNO", "120.001"}, {"TOTAL", "0,333333"}},
+                            {{"ACTNO", "120.002"}, {"TOTAL", "0,333333"}}}),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"CashCollectionSummingToNothingWithWrongTotals",
+                 707,
+                 moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                           {{{"ACTNO", "120.001"}, {"TOTAL", "50"}}, {{"ACTNO", "120.002"}, {"TOTAL", "-50"}}}),
+                 false,
+                 false,
+                 {},
+                 wrongly({{"TOTAL", 50}, {"CURRTOTAL", 50}})},
+        SameSlip{"OutgoingTransferWithAFeeWithoutHeaderTotals",
+                 603,
+                 moneySlip(603, {{"BANKNO", "102.001"}, {"EXPREVNO", "770.001"}, {"EXPREVTOTAL", "7,5"}},
+                           {{{"ACTNO", "320.001"}, {"TOTAL", "1000"}}, {{"ACTNO", "120.002"}, {"TOTAL", "500"}}},
+                           "frmBankaHavale"),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"DebitCreditNoteWithoutItsSums",
+                 414,
+                 slipOn("frmCariDekont", 414,
+                        {{{"ACTNO", "120.001"}, {"DEBIT", "300"}}, {{"ACCNO", "602.001"}, {"CREDIT", "300"}}}),
+                 false,
+                 false,
+                 {},
+                 without({"DEBITSUM", "CREDITSUM"})},
+        SameSlip{"VoucherWithWrongSums",
+                 901,
+                 slipOn("frmMUHFIS", 901,
+                        {{{"ACCNO", "770.001"}, {"DEBIT", "40"}}, {{"ACCNO", "100.001"}, {"CREDIT", "40"}}}),
+                 false,
+                 false,
+                 {},
+                 wrongly({{"DEBIT", 4}, {"CREDIT", 0}})},
+        SameSlip{"GeneralSlipWithoutItsSums", 852, generalSlip(), false, false, {}, without({"DEBIT", "CREDIT"})},
         SameSlip{"GeneralSlip", 852, generalSlip()}, SameSlip{"GeneralSlipWithItsVoucher", 852, generalSlip(), true},
         SameSlip{"AccountCarryOver", 415,
                  slipOn("frmCariDevir", 415,
