@@ -599,8 +599,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // invoice and of the voucher go with the statement after them, and the record's claim is given back with the
     // invoice's commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write,
     // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
-    // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, and its review
-    // window the rows' accounts with the customer's number and name. The stocks that follow free serials go with the
+    // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, its review window
+    // the rows' accounts with the customer's number and name, and its save the rows' accounts again with its other
+    // questions under the lock of the books. The stocks that follow free serials go with the
     // account's risk and the stocks that follow lots, which choose the order of the save and are not asked again as
     // its lines are written, and the stock checks' readings under the lock of the books together. The reading after
     // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
@@ -609,7 +610,7 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // voucher. The payment plan's old payments are deleted with the plan's row, and its new row, which nothing can
     // have paid yet, asks for none. The new header and the batches that write its rows are opened from the catalogue,
     // sending nothing.
-    EXPECT_EQ(exchanges, 20) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    EXPECT_EQ(exchanges, 19) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

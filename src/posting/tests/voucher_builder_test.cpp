@@ -477,6 +477,35 @@ TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {
     EXPECT_THAT(vouchers(), ElementsAre("77|120.00"));
 }
 
+// The review has read the voucher's accounts: its save reads them again with the books' other questions, under
+// their lock, and asks about sub-accounts by the numbers that the review read; again where a number changed since.
+TEST_F(Vouchers, AReviewedVoucherReadsItsAccountsWithTheBooksQuestions) {
+    qint64 exchanges = 0;
+    const auto saveCounted = [&](Screen window) {
+        const qint64 before = db().statementCount();
+        window.click("BTNKaydet");
+        exchanges = db().statementCount() - before;
+    };
+    // The first voucher of a workstation also reads the definitions of the tables that it writes.
+    whenShown("TfrmMuhFisTmp", saveCounted);
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, false));
+    ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
+    whenShown("TfrmMuhFisTmp", saveCounted);
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, false));
+    EXPECT_EQ(exchanges, 3) << "the voucher's key, the lock with the questions, the writes with the commit";
+
+    const StoredDocument renumbered(101, customer, {pens});
+    insert("ACC", {{"ACCID", 950}, {"ACCNO", "600.009.1"}});
+    whenShown("TfrmMuhFisTmp", [&](Screen window) {
+        db().execute("UPDATE ACC SET ACCNO = '600.009' WHERE ACCID = :ID", account("600.001"));
+        expectMessage("600.009 Bu Hesabın Alt Hesabı Var.");
+        window.click("BTNKaydet");
+        window.press("Esc");
+    });
+    EXPECT_FALSE(FisParaMuhasebe(renumbered.root, false));
+    EXPECT_THAT(voucherOf(101, renumbered.id()), testing::IsEmpty());
+}
+
 TEST_F(Vouchers, EachReviewShowsItsOwnVoucherAndAClosedOneLeavesNothing) {
     VoucherBuilder large(sale.root, false);
     const QString accounts[] = {"100.001", "102.001", "108.001", "120.001", "120.002",

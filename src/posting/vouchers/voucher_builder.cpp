@@ -161,9 +161,9 @@ void VoucherBuilder::prepare() {
 }
 
 void VoucherBuilder::useCurrenciesOfAccounts() {
-    const VoucherAccounts facts = accountsOn(*this);
+    accountsSeen = accountsOn(*this);
     for (VoucherRow& row : rows) {
-        const QString currency = facts.contains(row.ACCID) ? facts.at(row.ACCID).currency : QString();
+        const QString currency = accountsSeen.contains(row.ACCID) ? accountsSeen.at(row.ACCID).currency : QString();
         if (!currency.isEmpty() && currency != row.CURRCODE)
             row.setCurrency(currency, isLocalCurrency(currency) ? 1 : storedRate(header.TRANSDATE, currency));
     }
@@ -198,9 +198,16 @@ bool VoucherBuilder::save() {
     if (const QString missing = missingDateOrType(*this); !missing.isEmpty())
         return refuse({missing});
 
-    const VoucherAccounts facts = accountsOn(*this);
+    // The balances are weighed before the books are locked, so that their warning is told while nothing is held.
+    // Without that check, the accounts of a voucher whose accounts were all read before, as its review reads them,
+    // are read again under the lock with the books' other questions.
     const QString balanceCheck = GetSysParam("MUHFISTERSBAKIYE");
-    const QString reversed = balanceCheck == Warn || balanceCheck == Stop ? reversedBalances(*this, facts) : QString();
+    const bool weighsBalances = balanceCheck == Warn || balanceCheck == Stop;
+    const bool readsAccountsUnderLock = !weighsBalances && std::ranges::all_of(rows, [&](const VoucherRow& row) {
+        return accountsSeen.contains(row.ACCID);
+    });
+    VoucherAccounts facts = readsAccountsUnderLock ? VoucherAccounts{} : accountsOn(*this);
+    const QString reversed = weighsBalances ? reversedBalances(*this, facts) : QString();
     reversesBalance = !reversed.isEmpty() && balanceCheck == Stop;
     if (reversesBalance)
         return refuse({reversed, "Geçici Muhasebe Fişi Oluşturulmadı."});
@@ -221,7 +228,7 @@ bool VoucherBuilder::save() {
         Access::Write,
         [&] {
             stored = storeVoucher(*this, facts, [&](std::vector<sql::Connection::Batch> readings) {
-                refused = refusalUnderLock(facts, std::move(readings));
+                refused = refusalUnderLock(facts, readsAccountsUnderLock, std::move(readings));
                 return !refused;
             });
         },
@@ -237,14 +244,21 @@ bool VoucherBuilder::save() {
     return refusal.isEmpty();
 }
 
-std::optional<VoucherBuilder::Refusal>
-VoucherBuilder::refusalUnderLock(const VoucherAccounts& facts, std::vector<sql::Connection::Batch> questions) const {
+std::optional<VoucherBuilder::Refusal> VoucherBuilder::refusalUnderLock(VoucherAccounts& facts, bool readsAccounts,
+                                                                        std::vector<sql::Connection::Batch> questions) {
     // What the checks and the store ask of the stored vouchers and accounts does not depend on another answer, so it
-    // goes to the server in one exchange, while the books are locked.
-    for (const auto& question : {closingQuestion(header.TRANSDATE), subAccountQuestion(*this, facts)})
+    // goes to the server in one exchange, while the books are locked. The question about sub-accounts needs the
+    // accounts' numbers: where the accounts are read here, those read before serve, and a number changed since is
+    // asked about again.
+    if (readsAccounts)
+        questions.push_back(accountsQuestion(*this));
+    const VoucherAccounts& numbered = readsAccounts ? accountsSeen : facts;
+    for (const auto& question : {closingQuestion(header.TRANSDATE), subAccountQuestion(*this, numbered)})
         if (question)
             questions.push_back(*question);
     db().readAhead(questions);
+    if (readsAccounts)
+        facts = accountsOn(*this);
     if (MuhasebeFisiVar(Root.Root, Root.RootId))
         return Refusal{{DocumentHasVoucher}};
     if (const QString locked = whyVoucherIsLocked(header.TRANSDATE); !locked.isEmpty())

@@ -82,6 +82,8 @@ public:
     bool reversesBalance = false;
     /// What the last save, inside its caller's transaction, only warned of: the caller tells it after its commit.
     QStringList warnings;
+    /// The accounts of the rows as they were read before the save, by the review or for the rows' currencies.
+    VoucherAccounts accountsSeen;
 
 private:
     struct Refusal {
@@ -92,8 +94,9 @@ private:
     /// Whether the save runs inside its caller's transaction, where it asks and shows nothing.
     bool quiet = false;
     /// What the books, as they stand under their lock, and the rows say against saving.
-    std::optional<Refusal> refusalUnderLock(const VoucherAccounts& facts,
-                                            std::vector<sql::Connection::Batch> questions) const;
+    /// Reads the accounts into `facts` first where `readsAccounts`.
+    std::optional<Refusal> refusalUnderLock(VoucherAccounts& facts, bool readsAccounts,
+                                            std::vector<sql::Connection::Batch> questions);
     void movePastLockedDays();
     void useCurrenciesOfAccounts();
     VoucherRow& addTo(DataSet& source, LedgerSide side, int account, double amount, bool byCostCentre);

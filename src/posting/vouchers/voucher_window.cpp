@@ -182,7 +182,8 @@ private:
                     questions.push_back(cardQuestion(card.first, card.second));
         if (questions.size() > 1)
             db().readAhead(questions);
-        const VoucherAccounts accounts = accountsOn(*voucher);
+        voucher->accountsSeen = accountsOn(*voucher);
+        const VoucherAccounts& accounts = voucher->accountsSeen;
         std::map<std::pair<QString, int>, Values> found;
         for (const VoucherRow& row : voucher->rows) {
             auto values = row.columns();
