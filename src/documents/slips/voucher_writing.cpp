@@ -7,12 +7,17 @@
 #include "forms/cards/card_form.h"
 #include "platform/os/error.h"
 #include "posting/vouchers/document_vouchers.h"
+#include "posting/vouchers/voucher_store.h"
 
 namespace kavrel {
 
 void writeVoucher(TfrmUpKartForm& form, const std::function<void()>& post) {
     try {
-        post();
+        {
+            // What the screen reads of its record once the voucher is stored goes with the voucher's commit.
+            const ReadingsAfterVoucher reading(form.readingsOfVoucherMark());
+            post();
+        }
         form.MuhasebeEntSonu();
     } catch (const Error& error) {
         MsgUyar(messageText("MsgHataOlustuTekrarDeneyiniz") + error.message());

@@ -606,11 +606,11 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // its lines are written, and the stock checks' readings under the lock of the books together. The reading after
     // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
     // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
-    // customer's supplier code and e-invoice columns, which its data files read, go with the header's row after the
-    // voucher. The payment plan's old payments are deleted with the plan's row, and its new row, which nothing can
-    // have paid yet, asks for none. The new header and the batches that write its rows are opened from the catalogue,
-    // sending nothing.
-    EXPECT_EQ(exchanges, 19) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // header's row with the voucher's mark and the customer's supplier code and e-invoice columns, which its data files
+    // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
+    // which nothing can have paid yet, asks for none. The new header and the batches that write its rows are opened
+    // from the catalogue, sending nothing.
+    EXPECT_EQ(exchanges, 18) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

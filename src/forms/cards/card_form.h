@@ -155,6 +155,9 @@ public:
     bool MuhasebeFisiVar(bool shwmsg, const std::vector<sql::Connection::Batch>& followedBy = {});
     void MuhasebeFisiniGeriAl(const TRootRecord& document);
     void MuhasebeEntSonu();
+    /// What `MuhasebeEntSonu` reads of the stored record once a voucher is stored, with the values held now, for
+    /// `readAhead` or `readAfterCommit`; none where it reads the record again instead.
+    std::vector<sql::Connection::Batch> readingsOfVoucherMark();
 
     // Documents, notes and printing
     void BTNDocumentsClick();

@@ -133,11 +133,7 @@ bool TfrmUpKartForm::takeVoucherMark() {
             return false;
         key.push_back(field->value());
     }
-    if (&qryMaster.connection() == &db()) {
-        std::vector<sql::Connection::Batch> readings{{stored->text, key}};
-        std::ranges::move(readingsAfterVoucher(), std::back_inserter(readings));
-        db().readAhead(readings);
-    }
+    db().readAhead(readingsOfVoucherMark());
     const sql::Outcome read = qryMaster.connection().run(stored->text, key);
     if (read.results.empty() || read.results.front().rows.size() != 1)
         return false;
@@ -158,6 +154,22 @@ bool TfrmUpKartForm::takeVoucherMark() {
     const Override reusing(KeepsLoadedTempTables, true);
     OnAfterScroll(qryMaster);
     return true;
+}
+
+std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfVoucherMark() {
+    const StoredRow* stored =
+        isDetailPageShown() && qryMaster.Active() ? storedRowOf(qryMaster, GetOrgTblName(MasterTblName)) : nullptr;
+    if (!stored || qryMaster.editing() || qryMaster.rowCount() != 1 || &qryMaster.connection() != &db())
+        return {};
+    Values key;
+    for (const Field* field : stored->keys) {
+        if (field->IsNull())
+            return {};
+        key.push_back(field->value());
+    }
+    std::vector<sql::Connection::Batch> readings{{stored->text, key}};
+    std::ranges::move(readingsAfterVoucher(), std::back_inserter(readings));
+    return readings;
 }
 
 // Documents and notes

@@ -163,6 +163,24 @@ TEST_F(Vouchers, EachVoucherHoldsTheBooksForOneExchange) {
                 ElementsAre("1", "2", "3", "4", "5", "6"));
 }
 
+// What the caller reads first once its voucher is stored goes behind the voucher's COMMIT and reads what it stored; a
+// voucher that is refused leaves the reading to be asked as ever.
+TEST_F(Vouchers, WhatTheCallerReadsOnceTheVoucherIsStoredGoesBehindItsCommit) {
+    const sql::Connection::Batch mark{"SELECT ACCCHECK FROM INVOICE WHERE RECEIPTID = :ID", {sale.id()}};
+    const auto readAfter = [&](bool stored) {
+        {
+            const ReadingsAfterVoucher reading({mark});
+            EXPECT_EQ(FisParaMuhasebe(sale.root, true), stored);
+        }
+        const qint64 before = db().statementCount();
+        const int marked = db().run(mark.first, mark.second).results.at(0).rows.at(0).at(0).toInt();
+        return std::pair(db().statementCount() - before, marked);
+    };
+    EXPECT_EQ(readAfter(true), std::pair(qint64(0), 1));
+    expectMessage(DocumentHasVoucher);
+    EXPECT_EQ(readAfter(false).second, 1);
+}
+
 // The voucher's writes go with the statement after them; one that the server refuses still leaves nothing.
 TEST_F(Vouchers, AWriteThatTheServerRefusesLeavesNoVoucher) {
     for (const char* table : {"ACCRECEIPT", "ACCRECEIPTITEM", "INVOICE"}) {

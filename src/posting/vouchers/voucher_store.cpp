@@ -29,6 +29,8 @@
 namespace kavrel {
 namespace {
 
+thread_local const ReadingsAfterVoucher* innermostReadings = nullptr;
+
 using NamedValues = std::vector<std::pair<QString, Value>>;
 
 constexpr int MainAccountLength = 3;
@@ -413,9 +415,21 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
             // In its own transaction what still waits goes with the commit, whose refusal rolls the voucher back.
             if (!ownTransaction)
                 writes.settle();
+            else
+                db().readAfterCommit(ReadingsAfterVoucher::current());
         });
     });
     return voucherId;
+}
+
+ReadingsAfterVoucher::ReadingsAfterVoucher(std::vector<sql::Connection::Batch> readings)
+    : readings(std::move(readings)), outer(std::exchange(innermostReadings, this)) {}
+
+ReadingsAfterVoucher::~ReadingsAfterVoucher() { innermostReadings = outer; }
+
+const std::vector<sql::Connection::Batch>& ReadingsAfterVoucher::current() {
+    static const std::vector<sql::Connection::Batch> none;
+    return innermostReadings ? innermostReadings->readings : none;
 }
 
 bool MuhasebeFisiVar(int VRoot, int VRootId) { return VRoot > 0 && !vouchersOf(VRoot, VRootId).rows.empty(); }

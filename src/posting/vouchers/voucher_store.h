@@ -18,6 +18,23 @@ using Allowance = std::function<bool(std::vector<sql::Connection::Batch> reading
 /// and the answer is 0.
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const Allowance& allowed);
 
+/// For as long as it lives, what its caller reads first once the voucher that it asks for is stored goes behind that
+/// voucher's COMMIT, in its exchange (`sql::Connection::readAfterCommit`); a voucher that is not stored drops it.
+class ReadingsAfterVoucher {
+public:
+    explicit ReadingsAfterVoucher(std::vector<sql::Connection::Batch> readings);
+    ~ReadingsAfterVoucher();
+    ReadingsAfterVoucher(const ReadingsAfterVoucher&) = delete;
+    ReadingsAfterVoucher& operator=(const ReadingsAfterVoucher&) = delete;
+
+    /// Those of the innermost one that lives; none outside.
+    static const std::vector<sql::Connection::Batch>& current();
+
+private:
+    const std::vector<sql::Connection::Batch> readings;
+    const ReadingsAfterVoucher* const outer;
+};
+
 inline constexpr auto DocumentHasVoucher = "Bu Evrağın Muhasebe Fişi Oluşmuş!";
 
 } // namespace kavrel
