@@ -360,7 +360,9 @@ void TfrmSatinalmaTalepleri::tmpDetailBeforeDelete() {
         if (OnayVarmiSonraki())
             throw Abort();
         if (tmpDetail["STATUS"].AsInteger() == StatusClosed)
-            MessageAbort("Bu Satır ile ilgili sipariş oluşturulmuş Silemezsiniz.");
+            MessageAbort(OrderedLineUndeletable);
+        if (isSaved() && lineIsLinked(tmpDetail["ITEMNO"].AsInteger()))
+            MessageAbort(LinkedLineUnchangeable);
     }
     TfrmFISPARACLASS::tmpDetailBeforeDelete();
 }
@@ -408,7 +410,7 @@ void TfrmSatinalmaTalepleri::TmpDetailSatirAlanDegisti(Field& field) {
     RecalcLineAmounts(field);
     // What offers and orders took of a line stays as it was taken; only its status may change.
     if (field.FieldName() != "STATUS" && isSaved() && lineIsLinked(tmpDetail["ITEMNO"].AsInteger())) {
-        MsgUyar("Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.! ");
+        MsgUyar(LinkedLineUnchangeable);
         tmpDetail.Cancel();
         throw Abort();
     }

@@ -6,6 +6,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/session/session.h"
+#include "core/session/system_parameters.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
@@ -15,6 +16,9 @@
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kavrel {
 namespace {
@@ -105,22 +109,138 @@ QString requestDeleteRefusal(int id) {
     return {};
 }
 
+namespace {
+
+/// Of a line or a header compared with the stored one: a blank (null, zero, empty) equals a blank, a number equals the
+/// same amount, a text the same text.
+bool sameValue(const Value& one, const Value& other) {
+    const auto blank = [](const Value& value) {
+        return value.isNull() || (value.isNumber() && value.toDouble() == 0) ||
+               (value.isText() && value.toString().trimmed().isEmpty());
+    };
+    if (blank(one) || blank(other))
+        return blank(one) && blank(other);
+    if (one.isNumber() && other.isNumber())
+        return std::abs(one.toDouble() - other.toDouble()) <=
+               1e-9 * std::max({1.0, std::abs(one.toDouble()), std::abs(other.toDouble())});
+    if (one.isText() && other.isText())
+        return one.toString().trimmed() == other.toString().trimmed();
+    return one == other;
+}
+
+bool sameColumns(const Record& one, const Record& other, std::initializer_list<const char*> columns) {
+    return std::ranges::all_of(columns, [&](const char* column) { return sameValue(one[column], other[column]); });
+}
+
+/// What a line's save works out or notes of it, and what a taken line may still change: its status and the reason.
+bool takenLineMayChange(const QString& column) {
+    static const QStringList columns{"COMPANYID",    "CPERIODID",  "RECEIPTID", "ITEMNO",         "STATUS",
+                                     "REJECTREASON", "REQSTATUS",  "DQUANTITY", "DQUANTITYTRANS", "OFFBUDGETED",
+                                     "TOTAL",        "CURRTOTAL",  "NETTOTAL",  "NETPRICE",       "INSERTUSERID",
+                                     "INSERTDATE",   "EDITUSERID", "EDITDATE",  "GLBALERTID"};
+    return columns.contains(column);
+}
+
+const Record* lineNumbered(const std::vector<Record>& lines, int itemNo) {
+    const auto line = std::ranges::find_if(lines, [itemNo](const Record& one) {
+        return one.has("ITEMNO") && !one["ITEMNO"].isNull() && one["ITEMNO"].toInt() == itemNo;
+    });
+    return line == lines.end() ? nullptr : &*line;
+}
+
+/// While the approvals are on, the final approval locks the request's date, currency and lines for everybody until
+/// its approver takes it back.
+bool approvalLocks(const Record& storedHeader, const Record& header) {
+    return isSwitchOn("YESNO_BUTCEONAYKONTROL") && storedHeader["APPROVE"].toBool() && header["APPROVE"].toBool();
+}
+
+} // namespace
+
+QString requestChangeRefusal(const Record& storedHeader, const std::vector<Record>& storedLines,
+                             const std::vector<int>& takenLines, const Record& header,
+                             const std::vector<Record>& lines) {
+    const bool locked = approvalLocks(storedHeader, header);
+    for (const Record& stored : storedLines) {
+        const int itemNo = stored["ITEMNO"].toInt();
+        const bool taken = std::ranges::find(takenLines, itemNo) != takenLines.end();
+        const Record* line = lineNumbered(lines, itemNo);
+        if (!line) {
+            if (taken)
+                return LinkedLineUnchangeable;
+            if (stored["STATUS"].toInt() == StatusClosed)
+                return OrderedLineUndeletable;
+            if (locked)
+                return ApprovedRequestLocked;
+            continue;
+        }
+        if (taken)
+            for (const auto& [column, value] : stored.columns())
+                if (!takenLineMayChange(column) && !sameValue(value, (*line)[column]))
+                    return LinkedLineUnchangeable;
+        if (locked && !sameColumns(stored, *line,
+                                   {"ACTIONCODE", "STOCKID", "EXPREVID", "FIXTUREID", "CURRCODE", "CURRDATE", "CURREXC",
+                                    "CURRPRICE", "PRICE", "QUANTITY", "QUANTITY2", "QUANTITY3", "BUDGETID"}))
+            return ApprovedRequestLocked;
+    }
+    if (locked) {
+        if (!sameColumns(storedHeader, header, {"TRANSDATE", "CURRCODE", "CURRDATE", "CURREXC"}))
+            return ApprovedRequestLocked;
+        for (const Record& line : lines)
+            if (!line.has("ITEMNO") || line["ITEMNO"].isNull() || !lineNumbered(storedLines, line["ITEMNO"].toInt()))
+                return ApprovedRequestLocked;
+    }
+    return {};
+}
+
 bool cancellationComplete(int status, int cancelledBy, const QString& note) {
     return status != StatusCancelled || (cancelledBy != 0 && !note.trimmed().isEmpty());
 }
 
 namespace {
 
-void refuseIncompleteCancellation(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+/// The lines of the stored request that documents took, by ITEMNO.
+std::vector<int> takenLinesOf(int id) {
+    std::vector<int> taken;
+    for (const DataSet& row :
+         TupQuery("SELECT DISTINCT ITEMNO FROM REQUESTTRANS WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", id))
+        taken.push_back(row["ITEMNO"].AsInteger());
+    return taken;
+}
+
+QString changeRefusal(const Record& storedHeader, const std::vector<Record>& storedLines, int id,
+                      const DocumentDraft& draft) {
+    return requestChangeRefusal(storedHeader, storedLines, takenLinesOf(id), draft.header, draft.lines);
+}
+
+/// A cancelled request names who cancelled it and has a note; a change keeps what documents took and what the final
+/// approval locks, as the stored request stands now (and again in `withdrawRequest`, with the books held).
+void checkRequest(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!cancellationComplete(draft.header["STATUS"].toInt(), draft.header["CANCELEMPLOYEE"].toInt(), draft.notes))
         findings.push_back({.text = CancellationNeedsNote});
+    if (draft.id <= 0)
+        return;
+    const std::vector<Record> storedHeader =
+        Record::allOf(TupQuery("SELECT * FROM REQUEST WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
+    if (storedHeader.empty())
+        return;
+    const std::vector<Record> storedLines = Record::allOf(
+        TupQuery("SELECT * FROM REQUESTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
+    if (const QString refusal = changeRefusal(storedHeader.front(), storedLines, draft.id, draft); !refusal.isEmpty())
+        findings.push_back({.text = refusal});
 }
 
 /// A request that goes is refused while documents took lines of it or a stage approved it; else each of its lines
-/// gives back what it asked of its production order line or mould. A change does that once it is written.
+/// gives back what it asked of its production order line or mould. A change does that once it is written, and is
+/// refused where it changes what documents took or the final approval locks.
 void withdrawRequest(const StoredDocument& stored) {
-    if (stored.why == Withdrawal::Change)
+    if (stored.why == Withdrawal::Change) {
+        if (stored.replacement)
+            if (const QString refusal =
+                    changeRefusal(stored.header, Record::allOf(stored.lines), stored.id, *stored.replacement);
+                !refusal.isEmpty())
+                throw SaveRefused(refusal);
         return;
+    }
     if (const QString refusal = requestDeleteRefusal(stored.id); !refusal.isEmpty())
         throw SaveRefused(refusal);
     for (const Record& line : Record::allOf(stored.lines))
@@ -139,7 +259,7 @@ void settleRequest(const WrittenDocument& written, const DocumentInSave& documen
 }
 
 const KindRulesRegistration requests{{.kinds = {kind::PurchaseRequest},
-                                      .check = refuseIncompleteCancellation,
+                                      .check = checkRequest,
                                       .withdraw = withdrawRequest,
                                       .afterPosting = settleRequest}};
 

@@ -27,6 +27,19 @@ QString requestDeleteRefusal(int id);
 inline const QString CancellationNeedsNote =
     "Talebi İptal Ettiğinizde İptal Eden Personeli ve Not Girmek Zorundasınız.";
 
+inline const QString LinkedLineUnchangeable = "Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.! ";
+inline const QString OrderedLineUndeletable = "Bu Satır ile ilgili sipariş oluşturulmuş Silemezsiniz.";
+inline const QString ApprovedRequestLocked = "Son Onayı Verilmiş Talebin Tarihi, Dövizi ve Satırları Değiştirilemez.";
+
+/// Why the stored request (its header and lines as stored) may not become the changed one (`header`, `lines`); empty
+/// when it may. A line that offers, orders, dispatches or invoices took (`takenLines`, by ITEMNO) keeps all but its
+/// status and rejection reason, and stays; a closed line stays; and while the approvals are on, a request whose final
+/// approval stands keeps its date, currency and lines as they were approved. Its save refuses with it, before anything
+/// is locked and again with the books held.
+QString requestChangeRefusal(const Record& storedHeader, const std::vector<Record>& storedLines,
+                             const std::vector<int>& takenLines, const Record& header,
+                             const std::vector<Record>& lines);
+
 /// Whether a request of this header and note may be stored: a cancelled one names who cancelled it, and has a note.
 /// Its save refuses one that does not, and its screen tells it before it saves.
 bool cancellationComplete(int status, int cancelledBy, const QString& note);

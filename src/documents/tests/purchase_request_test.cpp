@@ -1,6 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/requests/request_approvals.h"
+#include "documents/requests/request_form.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
@@ -383,6 +384,122 @@ TEST_F(PurchaseRequests, WhatARequestRefusesLeavesItAsItWas) {
     cancelled.notes = "Bütçe kapandı";
     EXPECT_EQ(saved(), "");
     EXPECT_EQ(count("REQUEST", "STATUS = 4 AND CANCELEMPLOYEE = 9"), 1);
+}
+
+/// A change of a stored request by code, and what its save answers: empty where it is saved.
+struct RequestChangeCase {
+    const char* name;
+    bool approved; ///< the final approval stands before the change
+    std::function<void(DocumentDraft&)> change;
+    QString refusal;
+};
+
+Record& lineOf(DocumentDraft& draft, int itemNo) {
+    for (Record& line : draft.lines)
+        if (line["ITEMNO"].toInt() == itemNo)
+            return line;
+    throw std::runtime_error("no such line");
+}
+
+void dropLine(DocumentDraft& draft, int itemNo) {
+    std::erase_if(draft.lines, [itemNo](const Record& line) { return line["ITEMNO"].toInt() == itemNo; });
+}
+
+/// Whoever saves a request, what offers and orders took of it, its closed lines and what its final approval locks stay
+/// as they are; the rest may change.
+TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWhereItAllowsIt) {
+    auto requests = request({{"KALEM", 10, 6}, {"DEFTER", 4, 15}, {"KAGIT", 2, 30}});
+    const int id = requests["RECEIPTID"].AsInteger();
+    insert("REQUESTTRANS",
+           {{"RECEIPTID", id}, {"ITEMNO", 1}, {"TRANSITEMNO", 1}, {"ROOT", 203}, {"ROOTID", 99}, {"QUANTITY", 5}});
+    const auto seed = [](const QString& statement) {
+        const DocumentSeeding seeding;
+        db().execute(statement);
+    };
+    seed("UPDATE REQUESTITEM SET STATUS = 3 WHERE ITEMNO = 3");
+    const QString taken = "Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.! ";
+    const QString closed = "Bu Satır ile ilgili sipariş oluşturulmuş Silemezsiniz.";
+    const QString locked = "Son Onayı Verilmiş Talebin Tarihi, Dövizi ve Satırları Değiştirilemez.";
+    const auto quantity = [](int itemNo, double value) {
+        return [=](DocumentDraft& draft) { lineOf(draft, itemNo)["QUANTITY"] = value; };
+    };
+    const auto newLine = [](DocumentDraft& draft) {
+        Record line = lineOf(draft, 2);
+        line.remove("ITEMNO");
+        draft.lines.push_back(line);
+    };
+    const std::vector<RequestChangeCase> cases{
+        {"a taken line's quantity raised", false, quantity(1, 12), taken},
+        {"a taken line's quantity below what was taken", false, quantity(1, 4), taken},
+        {"a taken line's description", false, [](DocumentDraft& d) { lineOf(d, 1)["DESCRIPTION"] = "Mavi"; }, taken},
+        {"a taken line's stock", false, [](DocumentDraft& d) { lineOf(d, 1)["STOCKID"] = firm::Paper; }, taken},
+        {"a taken line deleted", false, [](DocumentDraft& d) { dropLine(d, 1); }, taken},
+        {"a closed line deleted", false, [](DocumentDraft& d) { dropLine(d, 3); }, closed},
+        {"an approved line's quantity", true, quantity(2, 5), locked},
+        {"an approved request's date", true,
+         [](DocumentDraft& d) {
+             // another day of the period, on its first day the next
+             const bool first = ServerDate() == session().glbPeriodStart.date();
+             d.header["TRANSDATE"] = QDateTime(ServerDate().addDays(first ? 1 : -1), {});
+         },
+         locked},
+        {"a line added to an approved request", true, newLine, locked},
+        {"a line of an approved request deleted", true, [](DocumentDraft& d) { dropLine(d, 2); }, locked},
+        {"a taken line rejected", false,
+         [](DocumentDraft& d) {
+             lineOf(d, 1)["STATUS"] = StatusRefused;
+             lineOf(d, 1)["REJECTREASON"] = "Bütçe yok";
+         },
+         ""},
+        {"an approved request's description", true, [](DocumentDraft& d) { d.header["DESCRIPTION"] = "Acil"; }, ""},
+        {"an open line's quantity raised", false, quantity(2, 6), ""},
+        {"an open line's quantity lowered", false, quantity(2, 3), ""},
+        {"a line added", false, newLine, ""},
+        {"the final approval taken back with a line", true,
+         [](DocumentDraft& d) {
+             d.header["APPROVE"] = false;
+             lineOf(d, 2)["QUANTITY"] = 7;
+         },
+         ""},
+        {"an open line deleted", false, [](DocumentDraft& d) { dropLine(d, 2); }, ""},
+    };
+    const auto stored = [] {
+        return rows("SELECT H.TRANSDATE, H.DESCRIPTION, H.APPROVE, I.ITEMNO, I.STOCKID, I.QUANTITY, I.DESCRIPTION, "
+                    "I.STATUS, I.REJECTREASON FROM REQUEST H LEFT JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID "
+                    "ORDER BY I.ITEMNO");
+    };
+    for (const RequestChangeCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        seed(QString("UPDATE REQUEST SET APPROVE = %1").arg(test.approved ? 1 : 0));
+        const QStringList before = stored();
+        DocumentDraft draft = loadDraft(322, id);
+        test.change(draft);
+        QString refusal;
+        try {
+            saveDocument(draft);
+        } catch (const SaveRefused& refused) {
+            refusal = refused.message();
+        }
+        EXPECT_EQ(refusal, test.refusal);
+        if (!test.refusal.isEmpty())
+            EXPECT_EQ(stored(), before) << "nothing changed";
+        else
+            EXPECT_NE(stored(), before) << "the change is stored";
+    }
+
+    // The screen refuses a taken line's delete as it refuses its change, and saves its rejection.
+    seed("UPDATE REQUEST SET APPROVE = 0");
+    auto screen = openRequests();
+    screen.goTo("RECEIPTID", id).change();
+    DataSet& lines = screen.form().get<DataSet>("tmpDetail");
+    ASSERT_TRUE(lines.Locate("ITEMNO", {1}));
+    expectMessage("Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.!");
+    EXPECT_THROW(lines.Delete(), Abort);
+    EXPECT_EQ(lines.rowCount(), 3);
+    screen.clickCell("DBGDetail", 0, "STATUS").type("Aktif\t");
+    EXPECT_FALSE(screen.save().editing());
+    EXPECT_THAT(rows("SELECT ITEMNO, STATUS FROM REQUESTITEM ORDER BY ITEMNO"), ElementsAre("1|2", "3|3", "4|2"));
+    screen.screenshot("purchase_request_taken_line");
 }
 
 /// A line taken from a mould line marks it as requested, with a movement under the request's number; a line of a
