@@ -433,14 +433,11 @@ void TfrmSatinalmaTalepleri::tmpDetailBeforePost() {
         tmpDetail.Cancel();
         throw Abort();
     }
-    if (const int stock = tmpDetail["STOCKID"].AsInteger(); stock > 0) {
-        const double minimum =
-            SqlLookupFloat("STOCK", "MINREQQUANTITY", "COMPANYID;STOCKID", {session().CompanyId, stock});
-        if (minimum > 0 && tmpDetail["QUANTITY"].AsFloat() < minimum) {
-            MsgUyar("Bu Stoğun Stok Kartındaki Minumum Talep Miktarı " + formatNumber(minimum, "###,##0.##") +
-                    " Olduğundan bu miktarı talep ediniz");
-            throw Abort();
-        }
+    if (const QString refusal =
+            minimumQuantityRefusal(tmpDetail["STOCKID"].AsInteger(), tmpDetail["QUANTITY"].AsFloat());
+        !refusal.isEmpty()) {
+        MsgUyar(refusal);
+        throw Abort();
     }
     checkRequiredDate();
 }
@@ -448,10 +445,10 @@ void TfrmSatinalmaTalepleri::tmpDetailBeforePost() {
 /// An open line cannot be needed in the past: the date is refused, or becomes today.
 void TfrmSatinalmaTalepleri::checkRequiredDate() {
     Field& date = tmpDetail["REQUIREDDATE"];
-    if (tmpDetail["STATUS"].AsInteger() != StatusOpen || date.IsNull() || date.AsDate() >= ServerDate())
+    if (tmpDetail["STATUS"].AsInteger() != StatusOpen || !neededInThePast(StatusOpen, date.value()))
         return;
     if (pastDatesRefused_) {
-        MsgUyar("İstenen Tarih Bugünden önce olamaz!");
+        MsgUyar(PastRequiredDate);
         date.Clear();
         throw Abort();
     }

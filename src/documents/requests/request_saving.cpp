@@ -5,6 +5,7 @@
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
+#include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/requests/request_status.h"
@@ -14,6 +15,7 @@
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
+#include "platform/data/formats.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
@@ -192,6 +194,20 @@ QString requestChangeRefusal(const Record& storedHeader, const std::vector<Recor
     return {};
 }
 
+QString minimumQuantityRefusal(int stock, double quantity) {
+    if (stock <= 0)
+        return {};
+    const double minimum = SqlLookupFloat("STOCK", "MINREQQUANTITY", "COMPANYID;STOCKID", {session().CompanyId, stock});
+    if (minimum <= 0 || quantity >= minimum)
+        return {};
+    return "Bu Stoğun Stok Kartındaki Minumum Talep Miktarı " + formatNumber(minimum, "###,##0.##") +
+           " Olduğundan bu miktarı talep ediniz";
+}
+
+bool neededInThePast(int status, const Value& requiredDate) {
+    return (status == 0 || status == StatusOpen) && !requiredDate.isNull() && requiredDate.toDate() < ServerDate();
+}
+
 bool cancellationComplete(int status, int cancelledBy, const QString& note) {
     return status != StatusCancelled || (cancelledBy != 0 && !note.trimmed().isEmpty());
 }
@@ -212,21 +228,67 @@ QString changeRefusal(const Record& storedHeader, const std::vector<Record>& sto
     return requestChangeRefusal(storedHeader, storedLines, takenLinesOf(id), draft.header, draft.lines);
 }
 
-/// A cancelled request names who cancelled it and has a note; a change keeps what documents took and what the final
-/// approval locks, as the stored request stands now (and again in `withdrawRequest`, with the books held).
+/// Whether the line is new or changes one of the columns of the stored line of its number.
+bool asksAnew(const Record& line, const std::vector<Record>& storedLines, std::initializer_list<const char*> columns) {
+    const Record* stored =
+        line.has("ITEMNO") && !line["ITEMNO"].isNull() ? lineNumbered(storedLines, line["ITEMNO"].toInt()) : nullptr;
+    return !stored || !sameColumns(*stored, line, columns);
+}
+
+/// A line typed or changed as its screen would refuse it: below its stock's minimum, or needed in the past where
+/// past dates are refused. A stored line that a later minimum leaves below it is kept as it is.
+void checkRequestLines(const DocumentDraft& draft, const std::vector<Record>& storedLines,
+                       std::vector<SaveFinding>& findings) {
+    const bool pastDatesRefused = isSwitchOn("YESNO_ISTTARIHKONTROL");
+    for (const Record& line : draft.lines) {
+        if (asksAnew(line, storedLines, {"STOCKID", "QUANTITY"}))
+            if (const QString refusal = minimumQuantityRefusal(line["STOCKID"].toInt(), line["QUANTITY"].toDouble());
+                !refusal.isEmpty())
+                findings.push_back({.text = refusal});
+        if (pastDatesRefused && asksAnew(line, storedLines, {"REQUIREDDATE", "STATUS"}) &&
+            neededInThePast(line["STATUS"].toInt(), line["REQUIREDDATE"]))
+            findings.push_back({.text = PastRequiredDate});
+    }
+}
+
+/// A cancelled request names who cancelled it and has a note, and its lines ask what their screen lets them ask; a
+/// change keeps what documents took and what the final approval locks, as the stored request stands now (and again in
+/// `withdrawRequest`, with the books held).
 void checkRequest(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!cancellationComplete(draft.header["STATUS"].toInt(), draft.header["CANCELEMPLOYEE"].toInt(), draft.notes))
         findings.push_back({.text = CancellationNeedsNote});
-    if (draft.id <= 0)
-        return;
     const std::vector<Record> storedHeader =
-        Record::allOf(TupQuery("SELECT * FROM REQUEST WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
+        draft.id > 0 ? Record::allOf(TupQuery(
+                           "SELECT * FROM REQUEST WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id))
+                     : std::vector<Record>{};
+    const std::vector<Record> storedLines =
+        storedHeader.empty()
+            ? std::vector<Record>{}
+            : Record::allOf(
+                  TupQuery("SELECT * FROM REQUESTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
+    checkRequestLines(draft, storedLines, findings);
     if (storedHeader.empty())
         return;
-    const std::vector<Record> storedLines = Record::allOf(
-        TupQuery("SELECT * FROM REQUESTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
     if (const QString refusal = changeRefusal(storedHeader.front(), storedLines, draft.id, draft); !refusal.isEmpty())
         findings.push_back({.text = refusal});
+}
+
+/// Where past dates are not refused, an open line typed or dated anew for a day before today is needed today, as its
+/// screen dates it.
+void completeRequest(const DocumentInSave& document) {
+    if (isSwitchOn("YESNO_ISTTARIHKONTROL") || !document.lines.has("REQUIREDDATE"))
+        return;
+    const std::vector<Record> storedLines =
+        document.storedLines ? Record::allOf(*document.storedLines) : std::vector<Record>{};
+    document.lines.forEach([&] {
+        const Record line = Record::of(document.lines);
+        if (asksAnew(line, storedLines, {"REQUIREDDATE", "STATUS"}) &&
+            neededInThePast(line["STATUS"].toInt(), line["REQUIREDDATE"])) {
+            document.lines.Edit();
+            document.lines["REQUIREDDATE"] = QDateTime(ServerDate(), {});
+            document.lines.Post();
+        }
+    });
 }
 
 /// A request that goes is refused while documents took lines of it or a stage approved it; else each of its lines
@@ -260,6 +322,7 @@ void settleRequest(const WrittenDocument& written, const DocumentInSave& documen
 
 const KindRulesRegistration requests{{.kinds = {kind::PurchaseRequest},
                                       .check = checkRequest,
+                                      .complete = completeRequest,
                                       .withdraw = withdrawRequest,
                                       .afterPosting = settleRequest}};
 

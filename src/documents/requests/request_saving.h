@@ -8,6 +8,7 @@
 namespace kavrel {
 
 class Record;
+class Value;
 
 /// A stored line of the request `id`, saved under the screen `formCode`, that goes: a production order line's requested
 /// quantity falls by what the line asked for, less `stillAsked` (what a line of the changed request still asks of the
@@ -39,6 +40,17 @@ inline const QString ApprovedRequestLocked = "Son Onayı Verilmiş Talebin Tarih
 QString requestChangeRefusal(const Record& storedHeader, const std::vector<Record>& storedLines,
                              const std::vector<int>& takenLines, const Record& header,
                              const std::vector<Record>& lines);
+
+inline const QString PastRequiredDate = "İstenen Tarih Bugünden önce olamaz!";
+
+/// Why a line of the stock may not ask for the quantity: it is below the stock's minimum request quantity. Empty when
+/// it may. The screen refuses such a line as it is typed, and the save one that is new or asks anew.
+QString minimumQuantityRefusal(int stock, double quantity);
+
+/// Whether a line of the status is open and needed by a day before today. Such a line, new or dated anew, is refused
+/// where the past dates are refused (`YESNO_ISTTARIHKONTROL`) and is otherwise needed today, on its screen and by its
+/// save.
+bool neededInThePast(int status, const Value& requiredDate);
 
 /// Whether a request of this header and note may be stored: a cancelled one names who cancelled it, and has a note.
 /// Its save refuses one that does not, and its screen tells it before it saves.

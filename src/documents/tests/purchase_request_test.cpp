@@ -417,6 +417,9 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
         db().execute(statement);
     };
     seed("UPDATE REQUESTITEM SET STATUS = 3 WHERE ITEMNO = 3");
+    db().execute("UPDATE STOCK SET MINREQQUANTITY = 5 WHERE STOCKID = :ID", firm::Paper); // above the stored line's
+    setSwitch("YESNO_ISTTARIHKONTROL");
+    const QDateTime yesterday(ServerDate().addDays(-1), {});
     const QString taken = "Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.! ";
     const QString closed = "Bu Satır ile ilgili sipariş oluşturulmuş Silemezsiniz.";
     const QString locked = "Son Onayı Verilmiş Talebin Tarihi, Dövizi ve Satırları Değiştirilemez.";
@@ -445,6 +448,19 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
          locked},
         {"a line added to an approved request", true, newLine, locked},
         {"a line of an approved request deleted", true, [](DocumentDraft& d) { dropLine(d, 2); }, locked},
+        {"a new line below its stock's minimum", false,
+         [](DocumentDraft& d) {
+             Record line = lineOf(d, 3);
+             line.remove("ITEMNO");
+             line["STATUS"] = 2;
+             line["QUANTITY"] = 4;
+             d.lines.push_back(line);
+         },
+         "Bu Stoğun Stok Kartındaki Minumum Talep Miktarı 5 Olduğundan bu miktarı talep ediniz"},
+        {"an open line needed in the past", false, [=](DocumentDraft& d) { lineOf(d, 2)["REQUIREDDATE"] = yesterday; },
+         "İstenen Tarih Bugünden önce olamaz!"},
+        {"a closed line needed in the past", false, [=](DocumentDraft& d) { lineOf(d, 3)["REQUIREDDATE"] = yesterday; },
+         ""},
         {"a taken line rejected", false,
          [](DocumentDraft& d) {
              lineOf(d, 1)["STATUS"] = StatusRefused;
@@ -464,9 +480,10 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
         {"an open line deleted", false, [](DocumentDraft& d) { dropLine(d, 2); }, ""},
     };
     const auto stored = [] {
-        return rows("SELECT H.TRANSDATE, H.DESCRIPTION, H.APPROVE, I.ITEMNO, I.STOCKID, I.QUANTITY, I.DESCRIPTION, "
-                    "I.STATUS, I.REJECTREASON FROM REQUEST H LEFT JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID "
-                    "ORDER BY I.ITEMNO");
+        return rows(
+            "SELECT H.TRANSDATE, H.DESCRIPTION, H.APPROVE, I.ITEMNO, I.STOCKID, I.QUANTITY, I.DESCRIPTION, "
+            "I.STATUS, I.REJECTREASON, I.REQUIREDDATE FROM REQUEST H LEFT JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID "
+            "ORDER BY I.ITEMNO");
     };
     for (const RequestChangeCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -487,8 +504,17 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
             EXPECT_NE(stored(), before) << "the change is stored";
     }
 
-    // The screen refuses a taken line's delete as it refuses its change, and saves its rejection.
+    // Where past dates are not refused, a line needed in the past is needed today, as its screen dates it.
     seed("UPDATE REQUEST SET APPROVE = 0");
+    setSwitch("YESNO_ISTTARIHKONTROL", false);
+    DocumentDraft dated = loadDraft(322, id);
+    lineOf(dated, 4)["REQUIREDDATE"] = yesterday;
+    saveDocument(dated);
+    EXPECT_THAT(rows("SELECT CAST(REQUIREDDATE AS DATE) FROM REQUESTITEM WHERE ITEMNO = 4"),
+                ElementsAre(ServerDate().toString("yyyy-MM-dd") + " 00:00:00.000"));
+
+    // The screen refuses a taken line's delete as it refuses its change, and saves its rejection.
+    db().execute("UPDATE STOCK SET MINREQQUANTITY = 0 WHERE STOCKID = :ID", firm::Paper);
     auto screen = openRequests();
     screen.goTo("RECEIPTID", id).change();
     DataSet& lines = screen.form().get<DataSet>("tmpDetail");
