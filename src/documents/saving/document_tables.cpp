@@ -2,6 +2,7 @@
 
 #include "core/data/queries.h"
 #include "core/documents/root_record.h"
+#include "platform/data/document_writes.h"
 #include "platform/os/error.h"
 #include "posting/vouchers/document_tables.h"
 
@@ -36,8 +37,8 @@ DocumentTables DocumentTables::of(int kind) {
 DocumentTables DocumentTables::named(const QString& table) {
     const QString header = table.trimmed().toUpper();
     if (tableHasColumn(header, "RECEIPTID"))
-        return {header, header + "ITEM"};
-    return {header, header + "ITEM", header + "ID", header + "NO"};
+        return {header, documentLinesTableOf(header)};
+    return {header, documentLinesTableOf(header), header + "ID", header + "NO"};
 }
 
 const QStringList& sourceLinkTables() {

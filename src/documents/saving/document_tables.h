@@ -8,7 +8,7 @@ namespace kavrel {
 /// Where a kind of document keeps its header and its lines.
 struct DocumentTables {
     QString header; ///< ISLEMLER's master table of the kind: INVOICE, DELIVERY, ORDERS, ...
-    QString lines;  ///< the header's table and ITEM
+    QString lines;  ///< the header's table and ITEM, or the lines' own table (`documentLinesTableOf`)
     /// The columns of the header's key and number, which the lines share by the key: RECEIPTID and RECEIPTNO, or of a
     /// table of no kind that lacks them, its name and ID and its name and NO (PPACKAGEID and PPACKAGENO).
     QString key = "RECEIPTID", number = "RECEIPTNO";

@@ -6,6 +6,11 @@ namespace kavrel {
 
 struct DocumentDraft;
 
+/// The header of the card's record in the draft, as the screen holds it, with the view that the screen reads it from
+/// and the captions under which the change log names its columns; of a change (the draft's `id`), the time of the
+/// stored record's last change as it was read. For a document of the card base without lines.
+void draftHeaderOf(TfrmUpKartForm& card, DocumentDraft& document);
+
 /// The header and the lines of the slip's record in the draft, as the screen holds them, with the views that the screen
 /// reads them from and the captions under which the change log names the header's columns; of a change (the draft's
 /// `id`), the time of the stored record's last change as it was read.

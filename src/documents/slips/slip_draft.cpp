@@ -26,19 +26,23 @@ QString storedName(const DataSet& rows) { return "qry" + rows.Name.mid(3); }
 
 } // namespace
 
-void draftRecordOf(TfrmupFisForm& slip, DocumentDraft& document) {
-    document.header = withoutNullStamps(Record::of(slip.qryMaster));
-    document.headerLogTable = GetTableNameFromSQL(slip.qryMaster.SQL);
-    document.linesLogTable = GetTableNameFromSQL(slip.qryDetail.SQL);
-    for (const Field* field : slip.qryMaster.Fields()) {
+void draftHeaderOf(TfrmUpKartForm& card, DocumentDraft& document) {
+    document.header = withoutNullStamps(Record::of(card.qryMaster));
+    document.headerLogTable = GetTableNameFromSQL(card.qryMaster.SQL);
+    for (const Field* field : card.qryMaster.Fields()) {
         // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
         if (field->FieldKind != fkData)
             document.keptColumns << field->FieldName().toUpper();
         else if (field->DisplayLabel != field->FieldName())
             document.captions.emplace_back(field->FieldName().toUpper(), field->DisplayLabel);
     }
-    if (document.id > 0 && slip.qryMaster.has("EDITDATE"))
-        document.readEditDate = slip.qryMaster["EDITDATE"].OldValue();
+    if (document.id > 0 && card.qryMaster.has("EDITDATE"))
+        document.readEditDate = card.qryMaster["EDITDATE"].OldValue();
+}
+
+void draftRecordOf(TfrmupFisForm& slip, DocumentDraft& document) {
+    draftHeaderOf(slip, document);
+    document.linesLogTable = GetTableNameFromSQL(slip.qryDetail.SQL);
     const QString transCode = FieldValueOrDefault(slip.qryMaster, "TRANSCODE", "").toString();
     // Each line as the screen's table holds it, which tells what a line leaves empty without looking through it: a long
     // text that the line leaves empty is stored empty, as the screen copies it, and a line without a code of its own

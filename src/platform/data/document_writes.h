@@ -32,8 +32,13 @@ public:
 /// Whether the table, named as a statement names it (`dbo.INVOICE`, `[INVOICEITEM]`), holds the headers or the lines
 /// of the documents that the save writes: invoices and returns, dispatches, orders, offers, requests, stock slips,
 /// producers' receipts and party sales, the slips that post (money, cheque, expense, payroll, production, fixed-asset,
-/// import and export slips and bank instructions), the accounting vouchers, and production's deliveries and packages.
+/// import and export slips and bank instructions), the accounting vouchers, and production's deliveries, packages and
+/// receipts.
 bool isDocumentTable(const QString& table);
+
+/// The table of a document's lines, by its header's table: the header's name with ITEM after it, but for the
+/// documents whose lines have a name of their own (PRECEIPTOT's are PRECEIPTOM).
+QString documentLinesTableOf(const QString& header);
 
 /// Turns the guard on for every connection of the program, or off.
 void guardDocumentWrites(bool on);

@@ -1,22 +1,20 @@
 // Job orders, subcontract job orders and the production receipts that report what was made: a product, a lot and a
 // quantity entering a warehouse. Packages are filled from these lots and receipts.
 #include "core/data/conditions.h"
-#include "core/data/queries.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
-#include "core/session/system_parameters.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/slips/drafted_slip.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
-#include "posting/engine/undo.h"
+#include "production/jobs/receipt_saving.h"
 
 namespace kavrel {
 namespace {
-
-constexpr int ProductionReceipt = 8023;
-constexpr int ProducedMovement = 3557;
 
 /// A job order: what is to be made, how much and for whom. A subcontract job order has it made by a subcontractor,
 /// from the materials that a dispatch sends out to him.
@@ -113,63 +111,49 @@ class TfrmPReceiptO final : public TfrmUpKartForm {
         get<Control>("edtLOTNO").Enabled = true;
     }
 
-    void prepareSave() override {
-        if (qryMaster["QUANTITY"].AsFloat() <= 0)
-            MessageAbort("Miktar Giriniz");
-        TfrmUpKartForm::prepareSave();
-    }
-
-    // In the save's transaction: the lot that the receipt makes, and the product entering its warehouse by it.
-    void beforeWriting() override {
-        if (qryMaster["STOCKLOTSID"].AsInteger() == 0)
-            qryMaster["STOCKLOTSID"] = newLot();
-        TfrmUpKartForm::beforeWriting();
-    }
-
-    int newLot() {
-        const int lot = db().scalar(R"(
-            DECLARE @MAXLOTSID INT
-            EXEC @MAXLOTSID = TRSP_GETLOT :CI, 0, 0, '0', 0, 0, :STOCKID, 0, 0, 1, 0, '0', 0, :ERPTYPE
-            SELECT @MAXLOTSID)",
-                                    session().CompanyId, qryMaster["STOCKID"].AsInteger(), GetSysParamInt("ERPTYPE"))
-                            .toInt();
-        const QString typed = qryMaster["LOTNO"].AsString().trimmed();
-        db().execute("UPDATE STOCKLOTS SET LOTNO = :LOTNO, GRADEID = :GRADE WHERE STOCKLOTSID = :ID AND " +
-                         CompanyCond(),
-                     typed.isEmpty() ? QString::number(lot) : typed, qryMaster["GRADEID"].AsInteger(), lot);
-        return lot;
-    }
-
-    void writeWithRecord() override {
-        TfrmUpKartForm::writeWithRecord();
-        const int receipt = masterKey().AsInteger();
-        EntegreGeriAl(ProductionReceipt, receipt, {"STOCKTRANS"});
-        db().execute(R"(
-            INSERT INTO STOCKTRANS (COMPANYID, CPERIODID, STOCKID, TRANSDATE, ITEMNO, TRANSTYPE, DESCRIPTION, ROOT,
-                ROOTID, ROOTRECEIPTNO, ROOTRECEIPTITEMNO, DEPOTID, GRADEID, STOCKLOTSID, UNITID, QENTRY, QEXIT,
-                QUANTITY2, INSERTUSERID, INSERTDATE, EDITUSERID, EDITDATE)
-            SELECT R.COMPANYID, R.CPERIODID, R.STOCKID, R.TRANSDATE,
-                ISNULL((SELECT MAX(T.ITEMNO) FROM STOCKTRANS T WHERE T.COMPANYID = R.COMPANYID
-                        AND T.CPERIODID = R.CPERIODID AND T.STOCKID = R.STOCKID AND T.TRANSDATE = R.TRANSDATE), 0) + 1,
-                :TYPE, R.DESCRIPTION, :ROOT, R.RECEIPTID, R.RECEIPTNO, 1, R.DEPOTID, ISNULL(R.GRADEID, 0),
-                R.STOCKLOTSID, S.UNITID, R.QUANTITY, 0, ISNULL(R.QUANTITY2, 0), :USER, GETDATE(), :USER, GETDATE()
-            FROM PRECEIPTOT R JOIN STOCK S ON S.COMPANYID = R.COMPANYID AND S.STOCKID = R.STOCKID
-            WHERE R.COMPANYID = :CI AND R.CPERIODID = :CPI AND R.RECEIPTID = :ID)",
-                     ProducedMovement, ProductionReceipt, session().UserId, session().CompanyId, session().CPeriodId,
-                     receipt);
+    // The receipt is saved as a document: its header is a draft given to the save of documents, whose rules for the
+    // kind make its lot and its movement and refuse what may not be saved.
+    void store() override {
+        QStringList notices;
+        try {
+            storeThrough([&] {
+                const bool changing = qryMaster.State() == dsEdit && masterKey().AsInteger() > 0;
+                DocumentDraft document{.id = changing ? masterKey().AsInteger() : 0,
+                                       .newKey = changing ? 0 : drawnKeyOfNewRecord(),
+                                       .formCode = Tag};
+                draftHeaderOf(*this, document);
+                production::draftAsReceipt(document);
+                const SavedDocument saved = saveDocument(document);
+                notices = saved.notices;
+                writeWithStoredKey(saved.id, saved.number);
+                return StoredRecord{.key = saved.id, .header = saved.header.columns()};
+            });
+        } catch (const SaveRefused& refusal) {
+            MessageAbort(refusal.message());
+        }
+        for (const QString& notice : notices)
+            MsgUyar(notice);
     }
 
     bool mayDelete() override {
-        if (TableHasRecord("PPACKAGEITEM", CompanyCond() + " AND PJOBENTRYID = :ID", {masterKey().value()})) {
-            MsgUyar("Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz");
+        if (const QString refusal = production::refusalToWithdrawReceipt(masterKey().AsInteger()); !refusal.isEmpty()) {
+            MsgUyar(refusal);
             return false;
         }
         return TfrmUpKartForm::mayDelete();
     }
 
-    void qryMasterBeforeDelete() override {
-        TfrmUpKartForm::qryMasterBeforeDelete();
-        EntegreGeriAl(ProductionReceipt, masterKey().AsInteger(), {"STOCKTRANS"});
+    // In the delete's transaction, once the user has confirmed it: the receipt goes by the withdraw of documents.
+    void deleteRecord() override {
+        try {
+            withdrawDocument({.kind = production::ReceiptKind,
+                              .id = masterKey().AsInteger(),
+                              .table = "PRECEIPTOT",
+                              .formCode = Tag});
+        } catch (const SaveRefused& refusal) {
+            throw Error(refusal.message());
+        }
+        recordWithdrawn();
     }
 };
 

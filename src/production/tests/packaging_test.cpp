@@ -1,9 +1,12 @@
 #include "production/deliveries/delivery_requests.h"
+#include "production/jobs/receipt_saving.h"
 #include "production/packages/package_picker.h"
 #include "production/packages/package_ports.h"
 #include "production/packages/package_rules.h"
 
 #include "core/settings/settings.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_tables.h"
 #include "documents/saving/document_withdraw.h"
 #include "forms/base/form_ports.h"
 #include "forms/cards/card_form.h"
@@ -356,6 +359,70 @@ TEST_F(Packaging, AQuickSplitThatFailsWritesNoPackage) {
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 8081"), 0);
 }
 
+/// The product of a receipt, by its movements: lot, movement type, quantity and warehouse.
+QStringList madeByReceipts() {
+    return CompanyTest::rows("SELECT L.LOTNO, T.TRANSTYPE, T.QENTRY, T.QUANTITY2, T.DEPOTID FROM STOCKTRANS T JOIN "
+                             "STOCKLOTS L ON L.STOCKLOTSID = T.STOCKLOTSID WHERE T.ROOT = 8023 ORDER BY L.LOTNO");
+}
+
+TEST_F(Packaging, AReceiptMakesItsLotOnceAndBooksItsProductAsItStands) {
+    CardDriver receipts = openCard("frmPReceiptO", production::ReceiptKind);
+    receipts.add().enter({{"RECEIPTNO", "UF-5"}, {"PJOBORDERRECEIPTNO", "IE-1"}});
+    receipts.enter({{"LOTNO", "L5"}, {"DEPOTID", "Merkez Depo"}, {"QUANTITY", "-1"}});
+    expectMessage("Miktar Giriniz");
+    receipts.save();
+    EXPECT_TRUE(receipts.editing());
+    EXPECT_EQ(count("PRECEIPTOT"), 1) << "only the receipt of the fixture";
+
+    receipts.enter({{"QUANTITY", "12"}, {"QUANTITY2", "3"}}).save();
+    ASSERT_FALSE(receipts.editing());
+    EXPECT_THAT(madeByReceipts(), ElementsAre("L5|3546|12|3|31"));
+    EXPECT_EQ(
+        receipts["STOCKLOTSID"].AsInteger(),
+        db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5' AND STOCKID = :S", firm::Notebook).toInt())
+        << "the receipt names the lot that it made";
+    receipts.screenshot("production_receipt_card");
+
+    receipts.change().enter({{"QUANTITY", "15"}}).save();
+    EXPECT_THAT(madeByReceipts(), ElementsAre("L5|3546|15|3|31")) << "the change replaces the movement";
+    EXPECT_EQ(count("STOCKLOTS", "LOTNO = 'L5'"), 1) << "and keeps the lot";
+    EXPECT_EQ(onHand("DEFTER", firm::MainDepot), 65);
+
+    DocumentDraft empty{.header = {{"RECEIPTNO", "UF-6"}, {"STOCKID", firm::Notebook}, {"DEPOTID", firm::MainDepot}}};
+    production::draftAsReceipt(empty);
+    EXPECT_THROW(
+        {
+            try {
+                saveDocument(empty);
+            } catch (const SaveRefused& refusal) {
+                EXPECT_EQ(refusal.message(), "Miktar Giriniz");
+                throw;
+            }
+        },
+        SaveRefused);
+    EXPECT_EQ(count("PRECEIPTOT"), 2);
+}
+
+TEST_F(Packaging, AReceiptThatPackagesWereFilledFromStays) {
+    insert("PPACKAGE", {{"PPACKAGEID", 1}, {"PPACKAGENO", "PK1"}, {"STATUS", 2}});
+    insert("PPACKAGEITEM", {{"PPACKAGEID", 1},
+                            {"ITEMNO", 1},
+                            {"STOCKID", firm::Notebook},
+                            {"STOCKLOTSID", Lot},
+                            {"PJOBENTRYID", Receipt},
+                            {"QUANTITY", 4}});
+    const QStringList before = savedDocumentRows();
+    try {
+        withdrawDocument({.kind = production::ReceiptKind, .id = Receipt, .table = "PRECEIPTOT", .formCode = 8023});
+        ADD_FAILURE() << "deleted";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(), "Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz");
+    }
+    expectMessage("Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz");
+    openCard("frmPReceiptO", production::ReceiptKind).goTo("RECEIPTID", Receipt).remove();
+    expectSameRows(before, savedDocumentRows());
+}
+
 class ScreenAndDraft;
 
 /// A document typed on its screen, and the same document written by code.
@@ -369,6 +436,8 @@ struct SameDocument {
     void (ScreenAndDraft::*types)(CardDriver&);
     /// Writes the same document by code, with the screen as the delete of the typed one left it.
     void (ScreenAndDraft::*writes)(CardDriver&);
+    /// What each save makes anew, and so differs between them: the lot of a production receipt.
+    std::vector<OwnColumns> own = {};
 
     friend void PrintTo(const SameDocument& document, std::ostream* out) { *out << document.name; }
 };
@@ -430,24 +499,51 @@ public:
                                                    .depotId = firm::MainDepot,
                                                    .packageNumbers = {"00000001", "00000002", "00000001", "YOK"}});
     }
+
+    CardDriver openReceipts() { return openCard("frmPReceiptO", production::ReceiptKind); }
+
+    /// Twelve notebooks made under job order IE-1 as lot L5, three of them by their second unit.
+    void typeReceipt(CardDriver& receipts) {
+        receipts.add()
+            .enter({{"RECEIPTNO", "UF-5"}, {"PJOBORDERRECEIPTNO", "IE-1"}})
+            .enter({{"LOTNO", "L5"}, {"QUANTITY", "12"}, {"QUANTITY2", "3"}, {"DEPOTID", "Merkez Depo"}})
+            .save();
+    }
+
+    /// The same receipt written by code.
+    void writeReceipt(CardDriver&) {
+        DocumentDraft receipt{.header = {{"RECEIPTNO", "UF-5"},
+                                         {"TRANSDATE", QDate::currentDate()},
+                                         {"PJOBORDERID", JobOrder},
+                                         {"STOCKID", firm::Notebook},
+                                         {"GRADEID", 0},
+                                         {"LOTNO", "L5"},
+                                         {"QUANTITY", 12},
+                                         {"QUANTITY2", 3},
+                                         {"DEPOTID", firm::MainDepot},
+                                         {"STATUS", 2}}};
+        production::draftAsReceipt(receipt);
+        saveDocument(receipt);
+    }
 };
 
 TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameDocument& document = GetParam();
+    const auto saved = [&] { return withoutOwnColumns(savedDocumentRows(), document.own); };
     CardDriver screen = (this->*document.opens)();
-    const QStringList before = savedDocumentRows();
+    const QStringList before = saved();
     (this->*document.types)(screen);
     ASSERT_FALSE(screen.editing());
-    const QStringList typed = savedDocumentRows();
+    const QStringList typed = saved();
     ASSERT_NE(typed, before);
     answer(Yes).to("Silmek");
     screen.remove();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
-        expectSameRows(before, savedDocumentRows());
+        expectSameRows(before, saved());
     }
     (this->*document.writes)(screen);
-    expectSameRows(typed, savedDocumentRows());
+    expectSameRows(typed, saved());
 }
 
 /// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
@@ -460,7 +556,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     ASSERT_FALSE(screen.editing());
     ASSERT_NE(savedDocumentRows(), before);
     withdrawDocument({.kind = document.kind,
-                      .id = screen[QString(document.table) + "ID"].AsInteger(),
+                      .id = screen[DocumentTables::named(document.table).key].AsInteger(),
                       .table = document.table,
                       .formCode = document.kind});
     expectSameRows(before, savedDocumentRows());
@@ -470,7 +566,15 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAndDraft,
                          testing::Values(SameDocument{"QuickSplit", 8081, "PPACKAGE", &ScreenAndDraft::openPackages,
                                                       &ScreenAndDraft::typePackage, &ScreenAndDraft::splitPackage},
                                          SameDocument{"Delivery", 8091, "PDELIVERY", &ScreenAndDraft::openDeliveries,
-                                                      &ScreenAndDraft::typeDelivery, &ScreenAndDraft::shipDelivery}),
+                                                      &ScreenAndDraft::typeDelivery, &ScreenAndDraft::shipDelivery},
+                                         SameDocument{
+                                             "ProductionReceipt",
+                                             production::ReceiptKind,
+                                             "PRECEIPTOT",
+                                             &ScreenAndDraft::openReceipts,
+                                             &ScreenAndDraft::typeReceipt,
+                                             &ScreenAndDraft::writeReceipt,
+                                             {{"PRECEIPTOT", {"STOCKLOTSID"}}, {"STOCKTRANS", {"STOCKLOTSID"}}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Packaging, ThePickerOffersTheCustomersOpenPackagesOfTheWarehouseByLot) {

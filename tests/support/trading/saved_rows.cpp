@@ -88,7 +88,9 @@ const QStringList writtenTables{"INVOICE",
                                 "STOCKTRANSFERPACK",
                                 "STOCKREQ",
                                 "STOCKREQITEM",
-                                "STOREHOUSETRANS"};
+                                "STOREHOUSETRANS",
+                                "PRECEIPTOT",
+                                "PRECEIPTOM"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.

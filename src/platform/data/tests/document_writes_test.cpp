@@ -100,6 +100,10 @@ TEST_F(DocumentWrites, OtherTablesAreFree) {
     EXPECT_FALSE(isDocumentTable("INVOICETRANS"));
     EXPECT_TRUE(isDocumentTable("dbo.[STOCKRECEIPTITEM]"));
     EXPECT_TRUE(isDocumentTable("[fixturereceiptitem]"));
+    // A production receipt's lines have a name of their own.
+    EXPECT_TRUE(isDocumentTable("dbo.PRECEIPTOM"));
+    EXPECT_EQ(documentLinesTableOf("dbo.preceiptot"), "PRECEIPTOM");
+    EXPECT_EQ(documentLinesTableOf("PPACKAGE"), "PPACKAGEITEM");
 }
 
 // A write held back goes under the check of the moment that it was handed over, not of the moment that it is due.
