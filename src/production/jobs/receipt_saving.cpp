@@ -12,14 +12,19 @@
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "stock/library/stock_facts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kavrel::production {
 namespace {
 
 constexpr int ProducedMovement = 3546;
+constexpr int ProductLine = 0; ///< the line of the receipt that its product's movements name
 
 void checkQuantity(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (draft.header["QUANTITY"].toDouble() <= 0)
@@ -45,13 +50,19 @@ void storeLot(DataSet& header) {
     header["STOCKLOTSID"] = lot;
 }
 
-/// The product enters the receipt's warehouse in its lot and grade, by all three of its quantities; a cancelled
+double fifthDecimal(double quantity) { return std::round(quantity * 1e5) / 1e5; }
+
+/// The product enters the receipt's warehouse in its lot and grade, by all three of its quantities, as the product's
+/// line of the receipt (0); what of it was refused enters the refuse warehouse instead, in the same shares. A cancelled
 /// receipt moves nothing.
-void postProduct(const TRootRecord& receipt) {
+void appendProduct(MovementRows& rows, const TRootRecord& receipt) {
     const DataSet& header = *receipt.TableMaster;
-    MovementRows rows("STOCK");
     const int product = header["STOCKID"].AsInteger();
-    if (header["STATUS"].AsInteger() != StatusCancelled && product > 0)
+    if (header["STATUS"].AsInteger() == StatusCancelled || product < 1)
+        return;
+    const double quantity = header["QUANTITY"].AsFloat(), refused = std::max(0.0, header["QREFUSE"].AsFloat());
+    const double share = quantity > 0 ? refused / quantity : 0;
+    const auto append = [&](const Value& depot, double entered, double part) {
         rows.append({{"STOCKID", product},
                      {"TRANSDATE", header["TRANSDATE"].value()},
                      {"TRANSTYPE", ProducedMovement},
@@ -59,20 +70,52 @@ void postProduct(const TRootRecord& receipt) {
                      {"ROOT", ReceiptKind},
                      {"ROOTID", receipt.RootId},
                      {"ROOTRECEIPTNO", header["RECEIPTNO"].value()},
-                     {"ROOTRECEIPTITEMNO", 1},
-                     {"DEPOTID", header["DEPOTID"].value()},
+                     {"ROOTRECEIPTITEMNO", ProductLine},
+                     {"DEPOTID", depot},
                      {"GRADEID", header["GRADEID"].AsInteger()},
                      {"STOCKLOTSID", header["STOCKLOTSID"].AsInteger()},
                      {"UNITID", StokBilgi(product)["UNITID"].value()},
-                     {"QENTRY", header["QUANTITY"].AsFloat()},
+                     {"QENTRY", entered},
                      {"QEXIT", 0},
-                     {"QUANTITY2", header["QUANTITY2"].AsFloat()},
-                     {"QUANTITY3", header["QUANTITY3"].AsFloat()}});
+                     {"QUANTITY2", fifthDecimal(header["QUANTITY2"].AsFloat() * part)},
+                     {"QUANTITY3", fifthDecimal(header["QUANTITY3"].AsFloat() * part)}});
+    };
+    append(header["DEPOTID"].value(), fifthDecimal(quantity - refused), 1 - share);
+    if (refused > 0)
+        append(GetSysParamInt("DEPOTID_RED"), refused, share);
+}
+
+/// What the receipt's other lines moved (the materials that a receipt posted at a work station used up, their scrap and
+/// its by-products) stays as it was stored, on the receipt's day and under its number.
+void appendOtherLines(MovementRows& rows, const TRootRecord& receipt) {
+    const DataSet& header = *receipt.TableMaster;
+    const TupQuery stored("SELECT * FROM STOCKTRANS WHERE" + CompanyPeriodCond() +
+                              " AND ROOT = :ROOT AND ROOTID = :ID AND ROOTRECEIPTITEMNO <> :PRODUCT",
+                          ReceiptKind, receipt.RootId, ProductLine);
+    for (DataRow movement : stored.rows()) {
+        rows.Append();
+        for (const Field* field : stored.Fields())
+            if (Field* same = rows.FindField(field->FieldName()))
+                *same = movement[*field].value();
+        rows["ITEMNO"] = Value();
+        rows["TRANSDATE"] = header["TRANSDATE"].value();
+        rows["ROOTRECEIPTNO"] = header["RECEIPTNO"].value();
+        rows.Post();
+    }
+}
+
+void postReceipt(const TRootRecord& receipt) {
+    MovementRows rows("STOCK");
+    appendProduct(rows, receipt);
+    appendOtherLines(rows, receipt);
     StockEntegreUygula(receipt, rows);
 }
 
 const KindRulesRegistration receipts{{
     .kinds = {ReceiptKind},
+    // The lots and serial numbers of a receipt posted at a work station, which the card does not show, stay as they
+    // are through a change; a delete takes them back.
+    .writesRowsOf = {"STOCKLOTSTRANS", "STOCKSERIESTRANS"},
     // The product enters; nothing of stock leaves by the receipt.
     .checksNoStock = true,
     .check = checkQuantity,
@@ -85,7 +128,7 @@ const KindRulesRegistration receipts{{
         },
     // With the number and the key drawn, so that the lot's rules may number it by them.
     .beforeHeader = [](const DocumentInSave& receipt) { storeLot(receipt.header); },
-    .posts = [](const TRootRecord& receipt, const DocumentInSave&) { postProduct(receipt); },
+    .posts = [](const TRootRecord& receipt, const DocumentInSave&) { postReceipt(receipt); },
 }};
 
 } // namespace
@@ -96,6 +139,10 @@ void draftAsReceipt(DocumentDraft& draft) {
     draft.posting = PostingMode::Own;
     if (draft.headerLogTable.isEmpty())
         draft.headerLogTable = "VE_PRECEIPTOT";
+    // A change that brings no material lines keeps those stored.
+    if (draft.id > 0 && draft.lines.empty())
+        draft.lines = Record::allOf(TupQuery(
+            "SELECT * FROM PRECEIPTOM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO", draft.id));
 }
 
 QString refusalToWithdrawReceipt(int receipt) {

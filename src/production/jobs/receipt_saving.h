@@ -12,7 +12,8 @@ namespace kavrel::production {
 inline constexpr int ReceiptKind = 8023;
 
 /// Makes the draft a production receipt's: its kind and table, posted by its rules, noted in the change log as its
-/// screen reads it.
+/// screen reads it. A change that brings no material lines (PRECEIPTOM) keeps the stored ones, as it keeps the lots,
+/// serial numbers and movements of the lines that a receipt posted at a work station has beside its product.
 void draftAsReceipt(DocumentDraft& draft);
 
 /// Why the stored receipt may not go: packages were filled from it. Empty when it may.

@@ -423,6 +423,60 @@ TEST_F(Packaging, AReceiptThatPackagesWereFilledFromStays) {
     expectSameRows(before, savedDocumentRows());
 }
 
+// A receipt posted at a work station also used up a material from its lot, and refused two of the forty made.
+TEST_F(Packaging, AChangeOnTheCardKeepsWhatAWorkStationPostedBesideTheProduct) {
+    setParameter("DEPOTID_RED", QString::number(firm::BranchDepot));
+    seedDocuments([] {
+        db().execute("UPDATE PRECEIPTOT SET QREFUSE = 2, STATUS = 2, TRANSDATE = :DAY WHERE RECEIPTID = :ID",
+                     QDate::currentDate(), Receipt);
+    });
+    insert("PRECEIPTOM", {{"RECEIPTID", Receipt},
+                          {"ITEMNO", 1},
+                          {"STOCKID", firm::Paper},
+                          {"QUANTITY", 0.5},
+                          {"QUANTITYSUM", 20},
+                          {"DEPOTID", firm::MainDepot}});
+    insert("STOCKLOTSTRANS", {{"ROOT", 8023},
+                              {"ROOTID", Receipt},
+                              {"ROOTRECEIPTITEMNO", 1},
+                              {"STOCKLOTSID", OtherLot},
+                              {"QUANTITY", 20},
+                              {"ENTRYEXIT", 2}});
+    int line = 0;
+    const auto movement = [&](int item, int stock, int depot, int type, double in, double out, const QString& text) {
+        insert("STOCKTRANS", {{"STOCKID", stock},
+                              {"TRANSDATE", QDate::currentDate()},
+                              {"ITEMNO", 100 + ++line}, // after the firm's openings of the day
+                              {"TRANSTYPE", type},
+                              {"DESCRIPTION", text},
+                              {"ROOT", 8023},
+                              {"ROOTID", Receipt},
+                              {"ROOTRECEIPTNO", "UF-1"},
+                              {"ROOTRECEIPTITEMNO", item},
+                              {"DEPOTID", depot},
+                              {"GRADEID", 0},
+                              {"STOCKLOTSID", stock == firm::Notebook ? Lot : 0},
+                              {"UNITID", 1},
+                              {"QENTRY", in},
+                              {"QEXIT", out}});
+    };
+    movement(0, firm::Notebook, firm::MainDepot, 3546, 38, 0, "UF-1 No.Ürt.Fisi");
+    movement(0, firm::Notebook, firm::BranchDepot, 3546, 2, 0, "UF-1 No.Ürt.Fisi");
+    movement(1, firm::Paper, firm::MainDepot, 3540, 0, 20, "UF-1 Nolu üretim bildirimi");
+    const QStringList before = withoutOwnColumns(savedDocumentRows(), {{"PRECEIPTOT", {"DESCRIPTION"}}});
+
+    CardDriver receipts = openCard("frmPReceiptO", production::ReceiptKind);
+    receipts.goTo("RECEIPTID", Receipt).change().enter({{"DESCRIPTION", "Gece vardiyası"}}).save();
+    ASSERT_FALSE(receipts.editing());
+    EXPECT_EQ(count("PRECEIPTOT", "DESCRIPTION = 'Gece vardiyası'"), 1);
+    expectSameRows(before, withoutOwnColumns(savedDocumentRows(), {{"PRECEIPTOT", {"DESCRIPTION"}}}));
+
+    answer(Yes).to("Silmek");
+    receipts.remove();
+    EXPECT_EQ(count("PRECEIPTOM") + count("STOCKLOTSTRANS", "ROOT = 8023") + count("STOCKTRANS", "ROOT = 8023"), 0)
+        << "a delete takes the materials back with the product";
+}
+
 class ScreenAndDraft;
 
 /// A document typed on its screen, and the same document written by code.
