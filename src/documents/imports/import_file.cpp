@@ -154,10 +154,7 @@ class TfrmFImport final : public TfrmFISPARACLASS {
         if (OnAfScrl || OnLoadTmp || OnBaslikHesapla)
             return;
         const Override computing(OnBaslikHesapla, true);
-        qryMaster["KDVLICOST"] = tmpDetail.sum("KDVLIMALIYET");
-        qryMaster["KDVSIZCOST"] = tmpDetail.sum("KDVSIZMALIYET");
-        qryMaster["TOTAL"] = tmpDetail.sum("TOTAL");
-        qryMaster["CURRTOTAL"] = tmpDetail.sum("CURRTOTAL");
+        sumImportFile(qryMaster, tmpDetail);
     }
 
     void TmpDetailSatirAlanDegisti(Field& field) override {

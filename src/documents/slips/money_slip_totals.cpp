@@ -38,7 +38,8 @@ void sumTheLines(const DocumentInSave& slip) {
         header["CURRTOTAL"] = totals.currencyTotal;
 }
 
-/// The kinds whose screen is the money slip's: the current-account, bank, cash and wage slips.
+/// The kinds whose screen is the money slip's: the current-account, bank, cash and wage slips, and the bank's
+/// payment orders.
 const KindRulesRegistration moneySlips{{
     .kinds = {kind::AccountCashPayment,
               kind::AccountBankPayment,
@@ -52,6 +53,7 @@ const KindRulesRegistration moneySlips{{
               kind::BankTransfer,
               kind::CardCollection,
               kind::CardPayment,
+              kind::BankInstruction,
               657,
               kind::CashPayment,
               704,

@@ -78,7 +78,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         slip.given();
     const QStringList before = savedDocumentRows();
     CardDriver screen = slip.typed();
-    screen.save();
+    screen.save().screenshot(slip.name);
     ASSERT_FALSE(screen.editing());
     const QStringList typed = savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
     ASSERT_NE(typed, before);
@@ -276,6 +276,33 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {},
                  without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"PaymentOrderWithoutHeaderTotals",
+                 615,
+                 moneySlip(615, {{"BANKNO", "102.001"}},
+                           {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}, {{"ACTNO", "320.001"}, {"TOTAL", "45,25"}}},
+                           "frmBankaTalimat"),
+                 false,
+                 false,
+                 {},
+                 without({"TOTAL", "CURRTOTAL"})},
+        SameSlip{"ImportFileWithoutHeaderTotals",
+                 752,
+                 moneySlip(752, {{"ACTNO", "320.001"}, {"IMPORTTYPE", "Geçici"}},
+                           {{{"STOCKNO", "KALEM"},
+                             {"QUANTITY", "100"},
+                             {"CURRCODE", "USD"},
+                             {"CURREXC", "30"},
+                             {"CURRPRICE", "10"}},
+                            {{"STOCKNO", "DEFTER"},
+                             {"QUANTITY", "3"},
+                             {"CURRCODE", "USD"},
+                             {"CURREXC", "30"},
+                             {"CURRPRICE", "0,333333"}}},
+                           "frmFImport"),
+                 false,
+                 false,
+                 {},
+                 without({"KDVLICOST", "KDVSIZCOST", "TOTAL", "CURRTOTAL"})},
         SameSlip{"DebitCreditNoteWithoutItsSums",
                  414,
                  slipOn("frmCariDekont", 414,
