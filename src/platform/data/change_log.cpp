@@ -125,15 +125,8 @@ struct FieldLabels {
     const FieldLabels& of(const Field& field) {
         // A caption or a name given anew is another text, since these share theirs until then.
         if (caption.constData() != field.DisplayLabel.constData() || caption.size() != field.DisplayLabel.size() ||
-            name.constData() != field.FieldName().constData() || ofNew.isEmpty()) [[unlikely]] {
-            // Those written for a field of another query that reads the same name and caption serve as they are.
-            if (!ofNew.isEmpty() && caption == field.DisplayLabel && name == field.FieldName()) {
-                caption = field.DisplayLabel;
-                name = field.FieldName();
-            } else {
-                write(field);
-            }
-        }
+            name.constData() != field.FieldName().constData() || ofNew.isEmpty()) [[unlikely]]
+            relabel(field);
         return *this;
     }
 
@@ -141,6 +134,16 @@ struct FieldLabels {
     bool holdSecret(const Field& field) const { return field.Secret || (field.isText() && secretName); }
 
 private:
+    /// Those written for a field of another query that reads the same name and caption serve as they are.
+    [[gnu::noinline]] void relabel(const Field& field) {
+        if (!ofNew.isEmpty() && caption == field.DisplayLabel && name == field.FieldName()) {
+            caption = field.DisplayLabel;
+            name = field.FieldName();
+        } else {
+            write(field);
+        }
+    }
+
     void write(const Field& field) {
         caption = field.DisplayLabel;
         name = field.FieldName();
