@@ -130,8 +130,7 @@ private:
     SavedDocument writeSale() {
         const QDate today = QDate::currentDate();
         const double amount = tmpBonus["SATISTUTAR"].AsFloat();
-        DocumentDraft sale{.kind = kind::SalesInvoice};
-        sale.checksStock = false; // the sale is made at the counter, unasked
+        DocumentDraft sale{.kind = kind::SalesInvoice, .origin = DraftOrigin::BonusCounter};
         // Without a number the save gives the next of the sales invoices' series.
         sale.header = {{"ACTID", tmpBonus["ACTID"].value()},
                        {"PAYMENTTYPE", 5001},

@@ -159,10 +159,9 @@ void writeSerials(const std::vector<Values>& serials) {
 int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, MovementRows& movements,
                  std::vector<Values>& serials) {
     const bool entries = kind == EntryReceipt;
-    DocumentDraft receipt{.kind = kind, .origin = DraftOrigin::Integration};
+    DocumentDraft receipt{.kind = kind, .origin = DraftOrigin::StockCount};
     receipt.posting = PostingMode::None;
-    receipt.checksStock = false; // the count moves what it found, whatever the books held
-    receipt.numbered = false;    // known by its key
+    receipt.numbered = false; // known by its key
     receipt.newKey = GetMaxId("STOCKRECEIPT", "RECEIPTID");
     const int id = receipt.newKey;
     receipt.header = {{"RECEIPTNO", QString::number(id)},

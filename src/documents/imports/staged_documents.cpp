@@ -10,7 +10,6 @@
 #include "core/screens/rights.h"
 #include "core/screens/screen_roles.h"
 #include "documents/defaults/new_documents.h"
-#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/slip_requests.h"
 #include "forms/base/data_form.h"
@@ -177,7 +176,6 @@ class TfrmEvrakAl final : public TfrmupDBForm {
                 Record& line = draft.lines.emplace_back(staged(row));
                 completeNewLine(kind, draft.header, line);
             }
-        draft.buildsPlan = keepsPaymentPlan(kind);
         const SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

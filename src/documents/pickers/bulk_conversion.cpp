@@ -12,7 +12,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/pickers/source_documents.h"
-#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/screen.h"
@@ -270,7 +269,6 @@ private:
         if (taken.isEmpty() || draft.lines.empty())
             throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
         draft.origin = DraftOrigin::Conversion;
-        draft.buildsPlan = keepsPaymentPlan(target());
         return saveDocument(draft);
     }
 

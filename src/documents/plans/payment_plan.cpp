@@ -150,6 +150,16 @@ bool BuildPaymentPlan(DataSet& header, DataSet& plan) {
 
 bool keepsPaymentPlan(int root) { return !sideOf(root).isEmpty(); }
 
+bool screenBuildsPlan(int root, const DataSet& header) {
+    // SALESTYPE of the sales that the retail slip, the instalment sale and the restaurant make on screens of their own
+    enum { RetailSlip = 1, InstalmentSale = 2, RestaurantBill = 3 };
+    if (root == kind::SalesInvoice) {
+        const Field* type = header.FindField("SALESTYPE");
+        return !type || !kind::among(type->AsInteger(), {RetailSlip, InstalmentSale, RestaurantBill});
+    }
+    return root == kind::PurchaseInvoice || kind::isIncomeOrExpenseSlip(root);
+}
+
 std::vector<Record> paymentPlanFor(DataSet& header, int root) {
     TupMemoryData plan({{"DCPLANID", ftInteger},
                         {"TRANSDATE", ftDateTime},

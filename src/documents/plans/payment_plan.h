@@ -16,6 +16,11 @@ bool BuildPaymentPlan(DataSet& header, DataSet& plan);
 
 /// Whether documents of the kind keep a plan.
 bool keepsPaymentPlan(int root);
+/// Whether the screen of the document's kind builds its plan from its totals as it saves it (`BuildPaymentPlan`), when
+/// none was typed: the invoice screen, of a purchase and of a sale but one that another screen made (a retail slip, an
+/// instalment sale, a restaurant's bill: its SALESTYPE), and the screen of the income and expense receipts on account.
+/// The returns' screen keeps no plan.
+bool screenBuildsPlan(int root, const DataSet& header);
 /// The plan that `BuildPaymentPlan` builds for the header when none is given, as rows of DCPLAN with their side and
 /// account, for the document save; raises `Abort` after the warning when it does not add up.
 std::vector<Record> paymentPlanFor(DataSet& header, int root);

@@ -15,6 +15,7 @@
 #include "documents/items/item_ports.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/expense_spreading.h"
+#include "documents/receipts/itemised_receipts.h"
 #include "documents/saving/document_draft.h"
 #include "platform/ui/screen.h"
 
@@ -24,7 +25,6 @@ namespace kavrel {
 namespace {
 
 constexpr int GuaranteeLetterPicker = 61615;
-constexpr auto ItemisedCode = "MIKTARLIGG";
 
 bool among(int kind, std::initializer_list<int> kinds) { return std::ranges::find(kinds, kind) != kinds.end(); }
 
@@ -151,11 +151,6 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
             throw Abort();
     }
 
-    void draftPosting(DocumentDraft& document) override {
-        TfrmFISPARAMIKTARCLASS::draftPosting(document);
-        document.itemisedExpense = true;
-    }
-
     /// A receipt on account goes with its plan, and its money is posted from the header. What a bank's receipt pays of
     /// the guarantee letters whose commissions are its lines is its kind's (`payGuaranteesOfReceipt`).
     DocumentDraft draft() override {
@@ -164,7 +159,7 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         document.plan = std::move(document.rows.back().rows);
         document.rows.pop_back();
         completePlanRows(document.header, kind(), document.plan);
-        document.header["TRANSCODE"] = ItemisedCode;
+        document.header["TRANSCODE"] = ItemisedReceiptCode; // its money is posted from the header
         return document;
     }
 

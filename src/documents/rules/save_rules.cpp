@@ -17,6 +17,7 @@
 #include "documents/numbering/e_document_numbers.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/plans/payment_plan.h"
+#include "documents/receipts/itemised_receipts.h"
 #include "documents/requests/request_totals.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
@@ -98,9 +99,11 @@ public:
 
     std::vector<Record> buildPlan(int kind, DataSet& header) override { return paymentPlanFor(header, kind); }
 
-    ScreenGiven givenByScreen(int kind) override {
-        return {.eDocumentNumber = numberedAsEDocument(kind), .documentNoFromNumber = documentNoFromNumber(kind)};
+    ScreenGiven givenByScreen(int kind, const DataSet& header) override {
+        return {.eDocumentNumber = numberedAsEDocument(kind), .paymentPlan = screenBuildsPlan(kind, header)};
     }
+
+    bool documentNoFromNumber(int formCode) override { return kavrel::documentNoFromNumber(formCode); }
 
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         FillLinkRowBeforePost(header, row, table, kind);
@@ -211,6 +214,8 @@ public:
         if (!voucherGiven)
             document.AUTOACC =
                 hasType ? type.automaticVoucher : isSwitchOn("YESNO_AUTOACC_" + QString::number(document.Root));
+        document.ItemisedExpense = document.TableMaster->has("TRANSCODE") &&
+                                   (*document.TableMaster)["TRANSCODE"].AsString() == ItemisedReceiptCode;
         document.FiyatFarki = type.priceDifference;
         document.YurtDisi = type.exportInvoice;
         document.FasonSevk = type.subcontracting;

@@ -94,16 +94,21 @@ struct TableRows {
 /// Where a draft comes from. A kind's rules decide from it what differs between writers: a register's or a
 /// restaurant's sale earns no bonus points, as those sales never did. A document of stock lines taken over from an
 /// import, posted from received data or converted from others gets in its save what the kind's screen gives a
-/// document beside what is typed in it: the provider's e-document number and its document number.
+/// document beside what is typed in it: the provider's e-document number, its document number and the payment plan
+/// that the screen builds. The save checks no stock of a document whose goods have moved already, or which is stored
+/// as a file gives it: a register's, a weighbridge's, a restaurant's, a text file's, a stock count's, the bonus
+/// counter's.
 enum class DraftOrigin {
-    Screen,      ///< typed on the kind's screen, or made by code that saves it as the screen would
-    Register,    ///< the register day's sales
-    Import,      ///< taken over from an import's staging, as the kind's screen saves it
-    TextFile,    ///< a text file's document, stored as the file gives it
-    Integration, ///< a document posted from transferred or received data
-    Weighbridge, ///< a weighbridge ticket's document
-    Conversion,  ///< the bulk conversion of documents into others
-    Restaurant,  ///< a restaurant's bill or order
+    Screen,       ///< typed on the kind's screen, or made by code that saves it as the screen would
+    Register,     ///< the register day's sales
+    Import,       ///< taken over from an import's staging, as the kind's screen saves it
+    TextFile,     ///< a text file's document, stored as the file gives it
+    Integration,  ///< a document posted from transferred or received data
+    Weighbridge,  ///< a weighbridge ticket's document
+    Conversion,   ///< the bulk conversion of documents into others
+    Restaurant,   ///< a restaurant's bill or order
+    StockCount,   ///< a stock count's receipts of what it found, which move it whatever the books held
+    BonusCounter, ///< the bonus counter's sale, made at the counter and paid there
 };
 
 /// How the stored document makes its movements.
@@ -178,14 +183,11 @@ struct DocumentDraft {
     std::vector<Record> lines;
     /// The links of lines to their sources, one entry a link table.
     std::vector<TableRows> links;
-    /// The payment plan, rows of DCPLAN, each of which gets a key of its own; empty leaves the document without one,
-    /// unless `buildsPlan`.
+    /// The payment plan, rows of DCPLAN, each of which gets a key of its own. Empty leaves the document without one,
+    /// but where the draft is saved as its kind's screen would and that screen builds a plan of the document
+    /// (`DocumentRules::givenByScreen`): the save then builds it after the totals, as the invoice screen builds its
+    /// own, from the header's payment terms (GLBPAYMENTID), else one row of the total on the due date.
     std::vector<Record> plan;
-    /// With an empty `plan`: the save builds it after the totals, as the invoice screen builds its own, from the
-    /// header's payment terms (GLBPAYMENTID) when it is on account, else one row of the total on the due date. The
-    /// writer's own answer: a kind's screen builds no plan of some documents of a kind that keeps one (a return, a
-    /// retail slip), which a writer of code that builds one tells apart.
-    bool buildsPlan = false;
     /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID;
     /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.
     std::vector<Record> lots;
@@ -222,8 +224,6 @@ struct DocumentDraft {
     /// commit (AUTOACC); unset, as the screens decide: from the document type where the kind posts by it, else from
     /// the kind and the company's YESNO_AUTOACC_<kind>.
     std::optional<bool> postsToAccount, makesVoucher;
-    /// An income or expense receipt whose lines give quantities: its money is posted from the header.
-    bool itemisedExpense = false;
     /// After the number, the e-document number of the company's default provider, where the writer's own data asks
     /// for it (a register's e-document sale, a producer receipt that has not gone out); a header that gives
     /// DOCUMENTNO empty then takes the number into it. A draft saved as its kind's screen would has it by its kind.
@@ -233,9 +233,6 @@ struct DocumentDraft {
     /// is none of the series'. A document of a paper type keeps its own number. The screen has asked and checked
     /// what the number needs (its document type, the series' dates) before the save.
     std::optional<ProviderNumbering> eDocumentSeries;
-    /// A header whose DOCUMENTNO is empty takes its number there, as the documents whose document number is not typed
-    /// by hand have it. A draft saved as its kind's screen would has it by its kind.
-    bool documentNoFromNumber = false;
 
     /// The stored EDITDATE when this draft was read (`loadDraft` sets it): a document changed by others since is not
     /// saved over. Null for a new document.
@@ -250,14 +247,6 @@ struct DocumentDraft {
     /// The number of a new document that neither its type's series nor the kind's counter numbers, held as a typed
     /// number is (a material request's "00001"); empty gives it its key.
     QString undrawnNumber;
-    /// Whether the save checks the lines' stocks before writing them (a stock count in progress, the quantities on
-    /// hand under the company's STOKMIKTARKONTROL_SMK, blocked stocks); unset or true, as the screens of the kind do.
-    /// The save checks none of a register's, a weighbridge's, a restaurant's or a text file's document, whose goods
-    /// have moved already or which is stored as the file gives it, nor of a kind whose rules say so
-    /// (`KindRules::checksNoStock`). False, the writer's own answer, for a document that it makes on its own of goods
-    /// that have moved already and that no shortage may stop or question: a stock count's receipts, the bonus
-    /// counter's sale.
-    std::optional<bool> checksStock;
     /// Of a sale that a fiscal register prints once it is stored and before it is posted (a restaurant's bill): how
     /// long the save waits for the register's answer, which the kind's rules then note on the header. Unset when no
     /// register prints it.

@@ -65,12 +65,14 @@ public:
     /// does not add up to the total.
     virtual std::vector<Record> buildPlan(int kind, DataSet& header) = 0;
     /// What the kind's screen gives a document beside what is typed in it, and the save gives a document that code
-    /// saves as that screen would (`asItsScreen`).
+    /// saves as that screen would (`asItsScreen`), by its header as the draft gives it.
     struct ScreenGiven {
-        bool eDocumentNumber = false;      ///< the default provider's e-document number (`numberAsEDocument`)
-        bool documentNoFromNumber = false; ///< an empty DOCUMENTNO takes the document's number
+        bool eDocumentNumber = false; ///< the default provider's e-document number (`numberAsEDocument`)
+        bool paymentPlan = false;     ///< without plan rows, the plan that the screen builds (`buildPlan`)
     };
-    virtual ScreenGiven givenByScreen(int kind) = 0;
+    virtual ScreenGiven givenByScreen(int kind, const DataSet& header) = 0;
+    /// Whether the screen `formCode` gives a document whose DOCUMENTNO is empty its number there.
+    virtual bool documentNoFromNumber(int formCode) = 0;
 
     /// Gives a link row of the document the keys, number and running number that it is stored with.
     virtual void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) = 0;

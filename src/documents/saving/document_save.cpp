@@ -157,11 +157,12 @@ bool asItsScreen(DraftOrigin origin) {
     return origin == DraftOrigin::Import || origin == DraftOrigin::Integration || origin == DraftOrigin::Conversion;
 }
 
-/// The goods of a register's, a weighbridge's or a restaurant's document have been sold or weighed already, and a text
-/// file's document is stored as the file gives it: no shortage stops or questions them.
+/// The goods of a register's, a weighbridge's, a restaurant's or the bonus counter's document have been sold or weighed
+/// already, a stock count's receipts move what it found whatever the books held, and a text file's document is stored
+/// as the file gives it: no shortage stops or questions them.
 bool checksStockOf(DraftOrigin origin) {
     return origin != DraftOrigin::Register && origin != DraftOrigin::Weighbridge && origin != DraftOrigin::Restaurant &&
-           origin != DraftOrigin::TextFile;
+           origin != DraftOrigin::TextFile && origin != DraftOrigin::StockCount && origin != DraftOrigin::BonusCounter;
 }
 
 /// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
@@ -199,13 +200,14 @@ public:
         openHeader();
         openLines();
         // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says.
-        if (asScreen && lines->has("STOCKID"))
-            byScreen = documentRules->givenByScreen(draft.kind);
+        givenAsScreen = asScreen && lines->has("STOCKID");
+        if (givenAsScreen)
+            byScreen = documentRules->givenByScreen(draft.kind, *header);
         openLinks();
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
             documentRules->computeTotals(draft.kind, *header, *lines);
-        if (draft.buildsPlan && draft.plan.empty())
+        if (byScreen.paymentPlan && draft.plan.empty())
             builtPlan = documentRules->buildPlan(draft.kind, *header);
         runRules(&KindRules::complete, true);
         if (order == LockOrder::BooksFirst)
@@ -320,6 +322,7 @@ private:
     /// Whether the draft is saved as the kind's screen would, and what that screen gives the document beside what is
     /// typed in it.
     const bool asScreen;
+    bool givenAsScreen = false; ///< a draft of stock lines saved as its kind's screen would, given what it gives
     DocumentRules::ScreenGiven byScreen;
 
     static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
@@ -342,7 +345,7 @@ private:
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
     TRootRecord root;
-    std::vector<Record> builtPlan;  ///< when the draft asks for its plan
+    std::vector<Record> builtPlan;  ///< of a draft without plan rows, as its kind's screen builds it
     std::vector<TableRows> written; ///< of `SavedDocument`
     QStringList notices;
     StockFindings stockWarnings; ///< of `SavedDocument`
@@ -685,7 +688,7 @@ private:
 
     void checkStock(int storedId) {
         DataSet& checked = *lines;
-        if (!draft.checksStock.value_or(true) || !checksStockOf(draft.origin) ||
+        if (!checksStockOf(draft.origin) ||
             std::ranges::any_of(rules, [](const KindRules* kind) { return kind->checksNoStock; }) ||
             !checked.has("STOCKID") || checked.IsEmpty())
             return;
@@ -739,8 +742,21 @@ private:
         if (number->AsString().isEmpty())
             *number = QString::number(id);
         if (Field* document = header->FindField("DOCUMENTNO");
-            (draft.documentNoFromNumber || byScreen.documentNoFromNumber) && document && document->AsString().isEmpty())
+            document && document->AsString().isEmpty() && takesNumberAsDocumentNo())
             *document = number->value();
+    }
+
+    /// Whether a header whose DOCUMENTNO is empty takes the document's number, of a draft of the kind's screen or of
+    /// code that saves it as the screen would: where the kind's rules say, else where the screen of a screen's draft
+    /// gives it, or the kind's screen of a draft of stock lines that code saves as it would.
+    bool takesNumberAsDocumentNo() const {
+        const bool ofScreen = draft.origin == DraftOrigin::Screen;
+        if (!ofScreen && !givenAsScreen)
+            return false;
+        for (const KindRules* kind : rules)
+            if (kind->documentNoFromNumber)
+                return *kind->documentNoFromNumber;
+        return ((ofScreen && draft.formCode > 0) || givenAsScreen) && documentRules->documentNoFromNumber(formCode);
     }
 
     /// The next number of the series that no other document of it holds: a counter falls behind the numbers that
@@ -870,7 +886,7 @@ private:
         if (given != draft.links.end())
             logStoredGone(table, given->name, " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
                           {session().CompanyId, storedKind, id});
-        else if (table == "DCPLAN" && (!draft.plan.empty() || draft.buildsPlan))
+        else if (table == "DCPLAN" && (!draft.plan.empty() || byScreen.paymentPlan))
             logStoredGone(table, "qryDCPlan", " WHERE COMPANYID = :CI AND ROOT = :ROOT AND ROOTID = :ID",
                           {session().CompanyId, storedKind, id});
     }
@@ -1171,7 +1187,6 @@ private:
                            .ACTCHECK = draft.postsToAccount.value_or(false),
                            .AUTOACC = draft.makesVoucher.value_or(false),
                            .FirstSaveMark = movementMark};
-        root.ItemisedExpense = draft.itemisedExpense;
         documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
         root.PostedByInstalmentSale = takesInstalmentSaleLines();
         const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;

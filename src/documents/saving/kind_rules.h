@@ -84,6 +84,13 @@ struct KindRules {
     /// The save checks no stock of the kind's lines: they move what its own steps say (a production's packages and
     /// deliveries), or nothing of stock (a cheque slip).
     bool checksNoStock = false;
+    /// Whether a header whose DOCUMENTNO is empty takes the document's number, of a draft that the kind's screen gives
+    /// or that code saves as that screen would (not a register's, a restaurant's, a weighbridge's, a text file's...):
+    /// true of every such draft, the document number being the document's own (a cheque slip, a warehouse transfer),
+    /// false of none, the number being typed by hand or given by the kind's own steps (a voucher, a carry-over slip).
+    /// Unset leaves it to the screen (`DocumentRules::documentNoFromNumber`): its own drafts, and those of stock lines
+    /// that code saves as it would, take it. The first of the kind's rules that says decides.
+    std::optional<bool> documentNoFromNumber;
 
     /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
     /// database's procedure, whoever wrote it); nothing leaves it to the draft's `posting`. The first of the kind's

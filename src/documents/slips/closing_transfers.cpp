@@ -46,8 +46,11 @@ void postClosingTransfer(const TRootRecord& written, const DocumentInSave&) {
         writeMovement(written, line, false);
 }
 
-const KindRulesRegistration closingTransfers{
-    {.kinds = {kind::CashTransfer}, .posts = postClosingTransfer, .postsWhenAsked = true}};
+/// A transfer slip takes its number as its document number, as its screen gives it, whoever writes it.
+const KindRulesRegistration closingTransfers{{.kinds = {kind::CashTransfer},
+                                              .documentNoFromNumber = true,
+                                              .posts = postClosingTransfer,
+                                              .postsWhenAsked = true}};
 
 } // namespace
 

@@ -181,7 +181,6 @@ void TfrmFISPARACLASS::qryMasterAfterEdit() {
 
 DocumentDraft TfrmFISPARACLASS::draft() {
     DocumentDraft document = TfrmFISCLASS::draft();
-    document.documentNoFromNumber = documentNoFromNumber(Tag);
     // The voucher that follows the commit is the screen's (`afterSaveCommitted`), by the same choice as after a save
     // by the hooks (`fillRootRecord`).
     Root.AUTOACC = integerIn(qryMaster, "RECEIPTTYPE") != 0 ? documentType().automaticVoucher : DefOtoAcc;

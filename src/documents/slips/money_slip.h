@@ -84,7 +84,7 @@ protected:
     /// The header takes its number as its document number where that is not typed; the voucher after the commit
     /// follows the document type, or the kind's switch without one.
     DocumentDraft draft() override;
-    /// How the save of the document posts it (`posting`, `makesVoucher`, `itemisedExpense`), which "Toplu Hareket
+    /// How the save of the document posts it (`posting`, `makesVoucher`), which "Toplu Hareket
     /// Oluştur" follows too; `draft()` ends with it. By default, by the posting engine; a cash transfer that the cash
     /// closing wrote, as the closing posted it.
     virtual void draftPosting(DocumentDraft& document);

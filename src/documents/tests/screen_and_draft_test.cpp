@@ -417,9 +417,6 @@ void instalmentPlan(DocumentDraft& draft, int typed) {
         {.table = "INVOICEPAYMENTCS", .rows = stored("INVOICEPAYMENTCS", {"ITEMNO"}), .ownKey = "ITEMNO"});
 }
 
-/// An expense receipt with quantities posts its money from its header, as its screen says.
-void postsItsMoneyFromTheHeader(DocumentDraft& draft) { draft.itemisedExpense = true; }
-
 /// The sale makes its own movements from its plan once it is stored, and its voucher follows its screen's save.
 void postsAsInstalmentSale(DocumentDraft& draft) {
     draft.posting = PostingMode::None;
@@ -487,11 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
         SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
         SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}}, SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
-        SameDocument{.name = "ExpenseReceipt",
-                     .kind = 803,
-                     .account = "320.001",
-                     .goods = {{"770.001", 2, 50}},
-                     .posting = postsItsMoneyFromTheHeader},
+        SameDocument{.name = "ExpenseReceipt", .kind = 803, .account = "320.001", .goods = {{"770.001", 2, 50}}},
         SameDocument{.name = "FreightCarriedOntoAPurchase",
                      .kind = 803,
                      .account = "320.001",
@@ -499,8 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .sources = purchaseOfPens,
                      .taken = {{"tmpInvoiceTrans",
                                 {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 10}, {"QUANTITYTRANS", 100}}}},
-                     .takenUnasked = true,
-                     .posting = postsItsMoneyFromTheHeader},
+                     .takenUnasked = true},
         SameDocument{.name = "InstalmentSale",
                      .kind = 101,
                      .account = "",

@@ -88,6 +88,21 @@ TEST_F(StagedDocuments, ALinesDiscountStaysOnItsLine) {
     staged.close();
 }
 
+/// A purchase return is taken over as its screen saves it: with no payment plan, which that screen keeps none of.
+TEST_F(StagedDocuments, AReturnIsTakenOverWithoutAPaymentPlanAsItsScreenKeepsNone) {
+    stage(204, 6, 1, firm::Supplier, firm::Pen, 2, 6);
+    mnuMenu().item("actfrmFatIrsIade_204", "Satınalma İade Faturaları").tag(204);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    staged.clickCell("grdHareketler", 0, "SEC");
+    staged.click("btnHareketAktar");
+
+    EXPECT_THAT(rows("SELECT TRANSTYPE, RECEIPTNO FROM INVOICE"), ElementsAre("204|AL-6"));
+    EXPECT_EQ(count("DCPLAN"), 0);
+    staged.close();
+}
+
 /// A money slip, which has no stock lines, is entered and saved on the screen of its kind, each line working out its
 /// amounts from what was staged.
 TEST_F(StagedDocuments, AMoneySlipIsSavedOnTheScreenOfItsKind) {

@@ -174,7 +174,6 @@ class TfrmStokTalep final : public TfrmFISCLASS {
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.posting = PostingMode::None;
-        document.documentNoFromNumber = true;
         document.undrawnNumber = "00001";
         return document;
     }

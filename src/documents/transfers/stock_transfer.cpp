@@ -585,7 +585,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
     /// approval as it was read, which the save compares with the stored one once the books are held.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.documentNoFromNumber = true;
         document.header["NOTENT"] = false;
         addRows(document, tmpStockTransferPack, {.table = "STOCKTRANSFERPACK"});
         document.serials = serialsBetweenWarehouses(document);

@@ -71,13 +71,20 @@ void settleTransfer(const WrittenDocument& written, const DocumentInSave& docume
 }
 
 const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
+                                       .documentNoFromNumber = true,
                                        .complete = refuseAnApprovalGivenElsewhere,
                                        .withdraw = takeBackTransfer,
                                        .posts = postTransferSlip,
                                        .afterPosting = settleTransfer}};
 
+// A stock-to-stock slip's document number is typed by hand.
 const KindRulesRegistration stockToStock{
-    {.kinds = {StockToStock}, .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
+    {.kinds = {StockToStock},
+     .documentNoFromNumber = false,
+     .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
+
+/// A material request moves no stock; its document number is its number where none is typed.
+const KindRulesRegistration materialRequests{{.kinds = {kind::MaterialRequest}, .documentNoFromNumber = true}};
 
 } // namespace
 

@@ -12,7 +12,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/defaults/new_documents.h"
-#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/slip_requests.h"
 #include "edocuments/staging/staged_tables.h"
@@ -45,7 +44,6 @@ std::optional<SavedDocument> savedDraft(int kind, const std::function<bool(Docum
         DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Integration};
         if (!fill(draft))
             return std::nullopt;
-        draft.buildsPlan = keepsPaymentPlan(kind);
         SavedDocument saved = saveDocument(draft);
         if (!saved.notices.isEmpty())
             MsgUyar(saved.notices.join('\n'));

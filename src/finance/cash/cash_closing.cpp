@@ -32,7 +32,6 @@ void transferCash(int source, int target, double amount) {
     Record line = inLira(target, amount);
     line.set("ITEMNO", 1).set("DESCRIPTION", "Kasa Kapatma");
     slip.lines.push_back(std::move(line));
-    slip.documentNoFromNumber = true;
     slip.postsToAccount = slip.makesVoucher = false;
     postAsClosingTransfer(slip);
     saveDocument(slip);

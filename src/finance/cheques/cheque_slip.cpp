@@ -95,7 +95,6 @@ void ChequeSlip::askCreditRisk() {
 DocumentDraft ChequeSlip::draft() {
     DocumentDraft document = DraftedSlip::draft();
     document.makesVoucher = !isCarryOver() && automaticVoucher();
-    document.documentNoFromNumber = true;
     return document;
 }
 

@@ -484,6 +484,7 @@ void postEntry(const TRootRecord& document, const DocumentInSave&) {
 const KindRulesRegistration entrySlips{{.kinds = entryRoots,
                                         .writesRowsOf = {"DCPLAN"},
                                         .checksNoStock = true,
+                                        .documentNoFromNumber = true,
                                         .check = checkEntry,
                                         .complete = completeEntry,
                                         .withdraw = withdrawEntry,

@@ -426,6 +426,7 @@ void withdrawMovement(const StoredDocument& stored) {
 
 const KindRulesRegistration movementSlips{{.kinds = movementRoots,
                                            .checksNoStock = true,
+                                           .documentNoFromNumber = true,
                                            .check = checkMovement,
                                            .complete = completeMovement,
                                            .withdraw = withdrawMovement,

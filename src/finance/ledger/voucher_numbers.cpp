@@ -36,8 +36,12 @@ void keepDeleted(const StoredDocument& stored) {
         MuhFisYedekle(stored.id);
 }
 
-const KindRulesRegistration vouchers{
-    {.kinds = {kind::Voucher}, .complete = sumTheLines, .withdraw = keepDeleted, .number = voucherNumber}};
+// A voucher's document number is typed by hand.
+const KindRulesRegistration vouchers{{.kinds = {kind::Voucher},
+                                      .documentNoFromNumber = false,
+                                      .complete = sumTheLines,
+                                      .withdraw = keepDeleted,
+                                      .number = voucherNumber}};
 
 } // namespace
 } // namespace kavrel

@@ -20,6 +20,9 @@ const std::map<int, QString> ledgerOf{{AccountCarryOver, "ACT"}, {612, "BANK"}, 
 
 const KindRulesRegistration carryOvers{{
     .kinds = {AccountCarryOver, 612, 711, 887},
+    // An account's carry-over takes its number as its document number, but in an e-ledger's books (`beforeHeader`);
+    // the others' are typed by hand.
+    .documentNoFromNumber = false,
     // The header sums its lines, as a draft by code may bring them changed.
     .complete =
         [](const DocumentInSave& slip) {

@@ -107,7 +107,6 @@ class TfrmCariDekont final : public TfrmFISCLASS {
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.makesVoucher = false;
-        document.documentNoFromNumber = true;
         return document;
     }
 

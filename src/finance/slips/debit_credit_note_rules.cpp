@@ -22,9 +22,10 @@ void postNote(const TRootRecord& written, const DocumentInSave& note) {
     DebitCreditLines::post(document, note.lines, "ACT", movement::Note);
 }
 
-/// The header sums its lines as the screen sums them, whoever wrote the draft.
+/// The header sums its lines as the screen sums them, whoever wrote the draft, and its document number is its number.
 const KindRulesRegistration notes{
     {.kinds = {DebitCreditNote},
+     .documentNoFromNumber = true,
      .complete = [](const DocumentInSave& note) { DebitCreditLines::sum(note.header, note.lines); },
      .posts = postNote}};
 

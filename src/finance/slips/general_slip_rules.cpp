@@ -31,6 +31,8 @@ bool postsALineTwice(int id) {
 
 const KindRulesRegistration generalSlips{{
     .kinds = {kind::GeneralSlip},
+    // Its document number is its number but in an e-ledger's books (`beforeHeader`).
+    .documentNoFromNumber = false,
     // Every save draws the slip's number anew, a change too; a line without a date is dated now. The header's DEBIT
     // and CREDIT sum the lines, as the screen sums them.
     .complete =

@@ -96,7 +96,6 @@ int saveSlip(int posAccount, const Slip& slip, const std::vector<Collection>& co
         linked.push_back(&collection);
     }
     draft.header.set("TOTAL", total).set("CURRTOTAL", total);
-    draft.documentNoFromNumber = true;
     draft.postsToAccount = true;
     draft.makesVoucher = false;
     const int id = saveDocument(draft).id;
@@ -151,6 +150,11 @@ const KindRulesRegistration transferredStays{{
                 throw SaveRefused(transferredRefusal);
         },
 }};
+
+/// A bank transfer or a bank's expense slip takes its number as its document number, as its screen gives it, whoever
+/// writes it.
+const KindRulesRegistration numberedAsTheirScreensNumberThem{
+    {.kinds = {BankTransfer, BankExpense}, .documentNoFromNumber = true}};
 
 } // namespace
 

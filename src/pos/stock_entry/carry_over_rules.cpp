@@ -77,7 +77,7 @@ void postCarriedLines(const TRootRecord& receipt, const DocumentInSave& save) {
 }
 
 const KindRulesRegistration carryOvers{
-    {.formCode = FastStockEntryForm, .posts = postCarriedLines, .postsWhenAsked = true}};
+    {.formCode = FastStockEntryForm, .documentNoFromNumber = false, .posts = postCarriedLines, .postsWhenAsked = true}};
 
 } // namespace
 } // namespace kavrel

@@ -227,6 +227,7 @@ void passProductPriceOn(const WrittenDocument& written, const DocumentInSave&) {
 
 const KindRulesRegistration productionSlips{
     {.kinds = {ProductionSlip},
+     .documentNoFromNumber = true,
      .beforeHeader = [](const DocumentInSave& document) { storeOutputLot(document.header); },
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postProduction(slip); },
      .afterPosting = passProductPriceOn}};

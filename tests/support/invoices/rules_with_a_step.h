@@ -41,7 +41,8 @@ public:
         at(Totals);
     }
     std::vector<Record> buildPlan(int kind, DataSet& header) override { return rules.buildPlan(kind, header); }
-    ScreenGiven givenByScreen(int kind) override { return rules.givenByScreen(kind); }
+    ScreenGiven givenByScreen(int kind, const DataSet& header) override { return rules.givenByScreen(kind, header); }
+    bool documentNoFromNumber(int formCode) override { return rules.documentNoFromNumber(formCode); }
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {
         rules.fillLinkRow(header, row, table, kind);
     }

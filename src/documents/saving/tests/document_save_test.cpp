@@ -6,6 +6,7 @@
 #include "documents/instalments/instalment_sale.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/plans/payment_plan.h"
+#include "documents/receipts/itemised_receipts.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
@@ -397,7 +398,7 @@ TEST_F(DocumentSave, RowsWhoseSourcesTheDraftSettlesItselfAreWrittenAndReplacedA
 /// posting; a change moves them anew, and a cancelled note moves nothing.
 TEST_F(DocumentSave, ANoteIsStoredUnderItsNumberAndMovesItsAccountsByItsKindsRule) {
     addDefaultDocumentType(414, "Dekont");
-    DocumentDraft note{.kind = 414, .posting = PostingMode::None, .documentNoFromNumber = true};
+    DocumentDraft note{.kind = 414, .posting = PostingMode::None};
     note.header = {{"TRANSDATE", ServerDate()}, {"RECEIPTTYPE", typeOf(414)}};
     note.lines = {{{"ACTID", firm::Customer}, {"DEBIT", 300}}, {{"ACCID", firm::account("602.001")}, {"CREDIT", 300}}};
     const SavedDocument saved = saveDocument(note);
@@ -518,7 +519,7 @@ TEST_F(DocumentSave, AnImportFileKeepsItsLinesAndCostsAndMovesNothing) {
                       {"CURRPRICE", 10},      {"PRICE", 300},         {"TOTAL", 300 * quantity}, {"VATTOTAL", 1800},
                       {"KDVLIMALIYET", 1200}, {"KDVSIZMALIYET", 1140}};
     };
-    DocumentDraft file{.kind = 752, .documentNoFromNumber = true};
+    DocumentDraft file{.kind = 752, .formCode = 752}; // entered on its screen, which gives it its document number
     file.header = {{"ACTID", firm::Supplier}, {"TRANSDATE", ServerDate()},         {"RECEIPTTYPE", typeOf(752)},
                    {"IMPORTTYPE", "Geçici"},  {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
     file.lines = {line(100)};
@@ -747,15 +748,16 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
 }
 
 /// The same sale beyond what is on hand: typed on the screen, taken over from an import or posted from received data it
-/// is refused; sold at a register, weighed at a weighbridge or read from a text file, its goods have moved already and
-/// it is saved.
+/// is refused; sold at a register or at the bonus counter, weighed at a weighbridge, read from a text file or found by
+/// a stock count, its goods have moved already and it is saved.
 TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
     setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the screens' documents
     const struct {
         DraftOrigin origin;
         bool saved;
-    } origins[] = {{DraftOrigin::Screen, false},  {DraftOrigin::Import, false},     {DraftOrigin::Integration, false},
-                   {DraftOrigin::Register, true}, {DraftOrigin::Weighbridge, true}, {DraftOrigin::TextFile, true}};
+    } origins[] = {{DraftOrigin::Screen, false},    {DraftOrigin::Import, false},     {DraftOrigin::Integration, false},
+                   {DraftOrigin::Register, true},   {DraftOrigin::Weighbridge, true}, {DraftOrigin::TextFile, true},
+                   {DraftOrigin::StockCount, true}, {DraftOrigin::BonusCounter, true}};
     double onHandNow = 100;
     for (const auto& [origin, saved] : origins) {
         SCOPED_TRACE(int(origin));
@@ -768,11 +770,6 @@ TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
             EXPECT_THROW(saveDocument(sale), StockShortagesRefused);
         EXPECT_DOUBLE_EQ(onHand("KALEM"), onHandNow);
     }
-    DocumentDraft counted = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
-    counted.checksStock = false; // the writer's own answer
-    const SavedDocument saved = saveDocument(counted);
-    EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(saved.id)), 1);
-    EXPECT_DOUBLE_EQ(onHand("KALEM"), onHandNow - 1000);
 }
 
 TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
@@ -950,7 +947,7 @@ TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScr
     invoice.header.set("ACTNO", "120.001");
     for (Record& line : invoice.lines)
         line.set("STOCKNO", "KALEM").set("STOCKNAME", "Kurşun Kalem");
-    invoice.buildsPlan = true;
+    invoice.plan = {{{"TRANSDATE", ServerDate()}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 15.6}}};
     invoice.rows = {{.table = "INVOICEPAYMENTBANK",
                      .rows = {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"BANKNO", "108.001"}, {"TOTAL", 5}}},
                      .name = "qryInvPayBank",
@@ -1118,7 +1115,6 @@ const KindRulesRegistration seeing{
 
 TEST_F(DocumentSave, AKindsStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTakesTheNumber) {
     DocumentDraft offer = draftOf(111, firm::Customer, {{firm::Pen, 3, 10}});
-    offer.documentNoFromNumber = true;
     offer.formCode = seeingForm;
     const SavedDocument saved = saveDocument(offer);
     const Record& seen = headerSeen();
@@ -1128,35 +1124,49 @@ TEST_F(DocumentSave, AKindsStepSeesTheStoredHeaderAndAnUntypedDocumentNumberTake
     EXPECT_EQ(rows("SELECT DOCUMENTNO FROM SALESOFFER"), QStringList{saved.number});
 
     DocumentDraft typed = draftOf(111, firm::Customer, {{firm::Pen, 1, 10}});
-    typed.documentNoFromNumber = true;
+    typed.formCode = seeingForm;
     typed.header.set("DOCUMENTNO", "M-7");
     saveDocument(typed);
     EXPECT_EQ(rows("SELECT DOCUMENTNO FROM SALESOFFER WHERE RECEIPTID = " + QString::number(typed.id)),
               QStringList{"M-7"});
 }
 
-/// A sale of stock lines that code saves as the screen would (converted, taken over from an import, posted from
-/// received data) takes its document number from its number, as its screen gives it; one typed without it keeps none.
-TEST_F(DocumentSave, ADraftSavedByCodeAsItsScreenWouldTakesItsDocumentNumberFromItsNumber) {
-    DocumentDraft typed = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
-    typed.header.set("DOCUMENTNO", "");
-    saveDocument(typed);
-    EXPECT_EQ(rows("SELECT DOCUMENTNO FROM INVOICE"), QStringList{""});
-    for (const DraftOrigin origin : {DraftOrigin::Import, DraftOrigin::Integration, DraftOrigin::Conversion}) {
-        DocumentDraft converted = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
-        converted.origin = origin;
-        converted.header.set("DOCUMENTNO", "");
-        saveDocument(converted);
-        EXPECT_EQ(rows("SELECT DOCUMENTNO FROM INVOICE WHERE RECEIPTID = " + QString::number(converted.id)),
-                  rows("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = " + QString::number(converted.id)))
-            << int(origin);
+/// An empty document number takes the document's number as the sale's screen gives it: typed there, or of stock lines
+/// that code saves as the screen would (converted, taken over from an import, posted from received data), but in an
+/// e-ledger's books, where that screen redraws its numbers; code that stores its own documents (a text file, a
+/// register) and a draft that names no screen give none.
+TEST_F(DocumentSave, AnEmptyDocumentNumberTakesTheNumberAsTheScreenGivesIt) {
+    const struct {
+        DraftOrigin origin;
+        int formCode;
+        bool eLedger, takes;
+    } cases[] = {{DraftOrigin::Screen, 101, false, true},    {DraftOrigin::Screen, 101, true, false},
+                 {DraftOrigin::Screen, 0, false, false},     {DraftOrigin::Import, 0, false, true},
+                 {DraftOrigin::Integration, 0, false, true}, {DraftOrigin::Conversion, 0, false, true},
+                 {DraftOrigin::Conversion, 0, true, false},  {DraftOrigin::TextFile, 0, false, false},
+                 {DraftOrigin::Register, 0, false, false},   {DraftOrigin::BonusCounter, 0, false, false}};
+    for (const auto& [origin, formCode, eLedger, takes] : cases) {
+        SCOPED_TRACE(testing::Message() << int(origin) << " on " << formCode << (eLedger ? " in an e-ledger" : ""));
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+        sale.origin = origin;
+        sale.formCode = formCode;
+        sale.header.set("DOCUMENTNO", "");
+        session().edefterSirketi = eLedger;
+        const SavedDocument saved = saveDocument(sale);
+        session().edefterSirketi = false;
+        const QStringList stored =
+            rows("SELECT DOCUMENTNO, RECEIPTNO FROM INVOICE WHERE RECEIPTID = " + QString::number(saved.id))
+                .value(0)
+                .split('|');
+        EXPECT_EQ(stored.value(0), takes ? stored.value(1) : QString());
     }
 }
 
-/// As the invoice screen builds it: the rows of the account's terms, else one row of the total on the due date.
-TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKeyOfItsOwn) {
+/// A draft saved as its screen would, without plan rows, gets the plan that the invoice screen builds: the rows of the
+/// account's terms, else one row of the total on the due date.
+TEST_F(DocumentSave, ADraftSavedAsItsScreenWouldGetsTheScreensPlanFromItsTotalsEachRowUnderAKeyOfItsOwn) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
-    sale.buildsPlan = true;
+    sale.origin = DraftOrigin::Conversion;
     sale.header.set("DUEDATE", QDateTime(ServerDate().addDays(30), {}));
     const SavedDocument saved = saveDocument(sale);
     EXPECT_EQ(
@@ -1169,7 +1179,7 @@ TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKey
     insert("GLBPAYMENTITEM", {{"GLBPAYMENTID", 1}, {"ITEMNO", 2}, {"RATE", 50}, {"DAY", 60}});
     DocumentDraft onTerms = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
     onTerms.header.set("GLBPAYMENTID", 1);
-    onTerms.buildsPlan = true;
+    onTerms.origin = DraftOrigin::Import;
     const SavedDocument second = saveDocument(onTerms);
     EXPECT_EQ(rows("SELECT DATEDIFF(DAY, :DAY, TRANSDATE), TOTAL FROM DCPLAN WHERE ROOTID = :ID ORDER BY TRANSDATE",
                    {ServerDate(), second.id}),
@@ -1178,6 +1188,27 @@ TEST_F(DocumentSave, ADraftThatAsksForItsPlanGetsItFromItsTotalsEachRowUnderAKey
                   .toInt(),
               3)
         << "a payment finds its row";
+}
+
+/// Whose screen builds no plan though its kind keeps one, a return's, a retail slip's or a restaurant's bill's, gets
+/// none saved as that screen would; nor does a draft of code that brings no plan rows.
+TEST_F(DocumentSave, ADraftSavedAsAScreenThatBuildsNoPlanGetsNone) {
+    const struct {
+        int kind, account, salesType;
+        DraftOrigin origin;
+    } drafts[] = {{104, firm::Customer, 0, DraftOrigin::Import},
+                  {204, firm::Supplier, 0, DraftOrigin::Conversion},
+                  {101, firm::Customer, 1, DraftOrigin::Integration},
+                  {101, firm::Customer, 3, DraftOrigin::Import},
+                  {101, firm::Customer, 0, DraftOrigin::Screen}};
+    for (const auto& [kind, account, salesType, origin] : drafts) {
+        DocumentDraft document = draftOf(kind, account, {{firm::Pen, 1, 10}});
+        document.origin = origin;
+        if (salesType != 0)
+            document.header.set("SALESTYPE", salesType);
+        saveDocument(document);
+        EXPECT_EQ(count("DCPLAN"), 0) << kind << " of " << salesType;
+    }
 }
 
 TEST_F(DocumentSave, APlanRowsPaymentsFollowItToItsNewKeyOnAChangeAndStayWithTheOriginalOfACopy) {
@@ -1510,8 +1541,9 @@ TEST_F(DocumentSave, AProducerReceiptPaysTheGoodsLessTheDeductionsAndReportsThei
 TEST_F(DocumentSave, AnItemisedExpenseReceiptPostsItsMoneyFromTheHeaderAndKeepsItsPlan) {
     for (const int kind : {803, 705}) {
         SCOPED_TRACE(kind);
-        DocumentDraft receipt{.kind = kind, .itemisedExpense = true};
+        DocumentDraft receipt{.kind = kind};
         receipt.header = {{"TRANSDATE", ServerDate()},
+                          {"TRANSCODE", ItemisedReceiptCode},
                           {"RECEIPTTYPE", typeOf(kind)},
                           {"CURRCODE", session().SystemDoviz},
                           {"CURREXC", 1},
@@ -1566,10 +1598,14 @@ TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMone
         const bool onAccount = kindCase.paymentType == 5000;
         EXPECT_THROW(
             inTransaction([&] {
-                DocumentDraft receipt{.kind = kindCase.kind, .itemisedExpense = true};
-                receipt.header = {{"TRANSDATE", ServerDate()},           {"RECEIPTTYPE", typeOf(kindCase.kind)},
-                                  {"CURRCODE", session().SystemDoviz},   {"CURREXC", 1},
-                                  {"PAYMENTTYPE", kindCase.paymentType}, {kindCase.column, kindCase.card}};
+                DocumentDraft receipt{.kind = kindCase.kind};
+                receipt.header = {{"TRANSDATE", ServerDate()},
+                                  {"RECEIPTTYPE", typeOf(kindCase.kind)},
+                                  {"TRANSCODE", ItemisedReceiptCode},
+                                  {"CURRCODE", session().SystemDoviz},
+                                  {"CURREXC", 1},
+                                  {"PAYMENTTYPE", kindCase.paymentType},
+                                  {kindCase.column, kindCase.card}};
                 for (const double price : {30, 20})
                     receipt.lines.push_back({{"EXPREVID", kindCase.lineCard},
                                              {"QUANTITY", 2},
@@ -1588,8 +1624,7 @@ TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMone
                 EXPECT_DOUBLE_EQ(balanceOf(kindCase.lineCardNumber), -kindCase.cardBalance * 100 / 120);
                 EXPECT_EQ(count("DCPLAN", QString("ROOT = %1 AND TOTAL = 120").arg(kindCase.kind)), onAccount ? 1 : 0);
 
-                DocumentDraft change = loadDraft(kindCase.kind, saved.id);
-                change.itemisedExpense = true;
+                DocumentDraft change = loadDraft(kindCase.kind, saved.id); // itemised, as stored
                 change.lines[0]["PRICE"] = 80;
                 change.lines[0].remove("TOTAL");
                 saveDocument(change);
@@ -1604,12 +1639,9 @@ TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMone
 TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 3, 10}});
     const SavedDocument bought = saveDocument(purchase);
-    DocumentDraft freight{.kind = 803, .itemisedExpense = true};
-    freight.header = {{"ACTID", firm::Supplier},
-                      {"TRANSDATE", ServerDate()},
-                      {"RECEIPTTYPE", typeOf(803)},
-                      {"CURRCODE", session().SystemDoviz},
-                      {"CURREXC", 1}};
+    DocumentDraft freight{.kind = 803};
+    freight.header = {{"ACTID", firm::Supplier},    {"TRANSCODE", ItemisedReceiptCode},  {"TRANSDATE", ServerDate()},
+                      {"RECEIPTTYPE", typeOf(803)}, {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
     freight.lines = {{{"EXPREVID", firm::Rent},
                       {"QUANTITY", 1},
                       {"PRICE", 30},
