@@ -1565,8 +1565,13 @@ TEST_F(DocumentSave, AnItemisedExpenseReceiptPostsItsMoneyFromTheHeaderAndKeepsI
         EXPECT_EQ(saved.number, QString("%1-00001").arg(kind));
         EXPECT_DOUBLE_EQ(balanceOf("770.001"), kind == 803 ? 100 : 200);
         EXPECT_DOUBLE_EQ(balanceOf(kind == 803 ? "320.001" : "100.001"), -120);
-        if (kind == 803)
+        if (kind == 803) {
             EXPECT_EQ(count("ACTTRANS", "ROOT = 803"), 1) << "one movement of the account for the whole receipt";
+            DocumentDraft change = loadDraft(kind, saved.id);
+            change.header["DESCRIPTION"] = "Kira";
+            saveDocument(change);
+            EXPECT_EQ(count("ACTTRANS", "ROOT = 803"), 1) << "changed by code, as it is stored";
+        }
     }
     EXPECT_EQ(rows("SELECT DCTYPE, ACTID, TOTAL FROM DCPLAN WHERE ROOT = 803"),
               QStringList{QString("B|%1|120.00").arg(firm::Supplier)})
@@ -1772,6 +1777,34 @@ TEST_F(DocumentSave, AChangeWorksOutAgainTheBudgetsThatItsStoredLinesCountedInAs
         moved.lines.pop_back();
         saveDocument(moved);
         EXPECT_THAT(recalculated, ElementsAre("1", "2", "3")) << kind << ": the line moved and the line taken off";
+    }
+}
+
+/// A kind's rules say whether its document number is its number, whoever writes it as its screen would: a transfer's
+/// is, though code writes it, and a stock-to-stock slip's is typed by hand, though its screen or an import saves it.
+TEST_F(DocumentSave, AKindsRulesSayWhetherAnEmptyDocumentNumberTakesTheNumber) {
+    const struct {
+        int kind, formCode;
+        DraftOrigin origin;
+        const char* table;
+        bool takes;
+    } cases[] = {{304, 0, DraftOrigin::Screen, "STOCKTRANSREC", true},
+                 {305, 305, DraftOrigin::Screen, "STOCKVIRMAN", false},
+                 {305, 0, DraftOrigin::Import, "STOCKVIRMAN", false}};
+    for (const auto& [kind, formCode, origin, table, takes] : cases) {
+        SCOPED_TRACE(testing::Message() << kind << " on " << formCode);
+        DocumentDraft slip{.kind = kind, .origin = origin, .formCode = formCode};
+        slip.makesVoucher = false;
+        slip.header = {{"TRANSDATE", ServerDate()}, {"DOCUMENTNO", ""}, {"DEPOTID", firm::MainDepot}};
+        const Record pens{{"STOCKID", firm::Pen}, {"QUANTITY", 1}};
+        if (kind == 304)
+            slip.lines = {Record(pens).set("DEPOTIDEXIT", firm::MainDepot).set("DEPOTIDENTRY", firm::BranchDepot)};
+        else
+            slip.lines = {Record(pens).set("TRANSTYPE", 3550).set("DEPOTID", firm::MainDepot),
+                          Record(pens).set("TRANSTYPE", 3549).set("DEPOTID", firm::MainDepot)};
+        const SavedDocument saved = saveDocument(slip);
+        EXPECT_EQ(rows(QString("SELECT DOCUMENTNO FROM %1 WHERE RECEIPTID = %2").arg(table).arg(saved.id)),
+                  QStringList{takes ? saved.number : QString()});
     }
 }
 
