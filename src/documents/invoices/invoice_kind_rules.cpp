@@ -8,6 +8,7 @@
 #include "documents/bonus/bonus_points.h"
 #include "documents/invoices/fixed_asset_cards.h"
 #include "documents/invoices/invoice_ports.h"
+#include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/purchase_costs.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/links/source_links.h"
@@ -16,6 +17,8 @@
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+
+#include <set>
 
 namespace kavrel {
 namespace {
@@ -148,6 +151,22 @@ const KindRulesRegistration fullExemptions{{
             if (isFullExemption(code) && header["VATSUM"].AsFloat() != 0)
                 throw SaveRefused(code + " tam istisnadır: istisnalı faturada KDV hesaplanamaz.\r\nSatırların KDV "
                                          "oranını 0 yapınız ya da istisna nedenini değiştiriniz.");
+        },
+}};
+
+// An invoice takes no lines of a dispatch that another invoice closed since it was picked, whoever saves it.
+const KindRulesRegistration dispatchesStillOpen{{
+    .kinds = {SalesInvoice, PurchaseInvoice, SalesReturn, PurchaseReturn},
+    .check =
+        [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+            std::set<int> dispatches;
+            for (const TableRows& links : draft.links)
+                if (links.table.compare("DELIVERYTRANS", Qt::CaseInsensitive) == 0)
+                    for (const Record& link : links.rows)
+                        dispatches.insert(link["RECEIPTID"].toInt());
+            for (const int dispatch : dispatches)
+                if (const QString refusal = dispatchTakenRefusal(dispatch, draft.id); !refusal.isEmpty())
+                    return findings.push_back({.text = refusal});
         },
 }};
 

@@ -1,7 +1,11 @@
 #include "documents/invoices/invoice_rules.h"
 
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/record_status.h"
 #include "core/numbers/currency.h"
 #include "platform/data/formats.h"
+#include "platform/data/query.h"
 
 namespace kavrel {
 
@@ -10,6 +14,25 @@ QString noteStatingRate(const QString& note, const QString& currency, double rat
     if (currency.isEmpty() || isLocalCurrency(currency) || note.contains(mark))
         return note;
     return currency + mark + formatNumber(rate) + " " + localCurrency + "\r\n" + note;
+}
+
+QString dispatchTakenRefusal(int dispatchId, int invoiceId) {
+    if (!TableHasRecord("DELIVERY", CompanyPeriodCond() + " AND RECEIPTID = :ID AND STATUS = :STATUS",
+                        {dispatchId, StatusClosed}))
+        return {};
+    const QString advice = "\rLütfen Başka bir irsaliye seçiniz!";
+    if (invoiceId == 0)
+        return "İlgili İrsaliyeye ait fatura oluşturulmuş!" + advice;
+    // A dispatch that this invoice holds already may have been shared with others from the start.
+    TupQuery other("SELECT ROOTRECEIPTNO, TRANSDATE FROM DELIVERYTRANS WHERE " + CompanyPeriodCond() +
+                       " AND RECEIPTID = :DISPATCH AND ROOTID <> :INVOICE AND NOT EXISTS (SELECT 1 FROM DELIVERYTRANS"
+                       " WHERE " +
+                       CompanyPeriodCond() + " AND RECEIPTID = :DISPATCH AND ROOTID = :INVOICE)",
+                   dispatchId, invoiceId);
+    if (other.IsEmpty())
+        return {};
+    return "İlgili İrsaliye diğer kullanıcı tarafından\r" + other["TRANSDATE"].AsString() + "\r tarihinde\r" +
+           other["ROOTRECEIPTNO"].AsString() + " nolu fatura ile bağlanmış!" + advice;
 }
 
 } // namespace kavrel

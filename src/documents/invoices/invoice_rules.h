@@ -10,4 +10,8 @@ namespace kavrel {
 /// currency, or in none, stays as it is.
 QString noteStatingRate(const QString& note, const QString& currency, double rate, const QString& localCurrency);
 
+/// Why the invoice of that key (0 for a new one) can no longer take lines of the dispatch: another invoice closed it
+/// since it was picked. Empty when it can.
+QString dispatchTakenRefusal(int dispatchId, int invoiceId);
+
 } // namespace kavrel

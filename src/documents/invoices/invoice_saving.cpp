@@ -41,26 +41,6 @@ QString madeElsewhere(int salesType) {
     }
 }
 
-/// Why a dispatch can no longer be invoiced; empty when it can.
-QString whyDispatchIsTaken(int dispatchId, int invoiceId) {
-    if (!TableHasRecord("DELIVERY", CompanyPeriodCond() + " AND RECEIPTID = :ID AND STATUS = :STATUS",
-                        {dispatchId, StatusClosed}))
-        return {};
-    const QString advice = "\rLütfen Başka bir irsaliye seçiniz!";
-    if (invoiceId == 0)
-        return "İlgili İrsaliyeye ait fatura oluşturulmuş!" + advice;
-    // A dispatch that this invoice holds already may have been shared with others from the start.
-    TupQuery other("SELECT ROOTRECEIPTNO, TRANSDATE FROM DELIVERYTRANS WHERE " + CompanyPeriodCond() +
-                       " AND RECEIPTID = :DISPATCH AND ROOTID <> :INVOICE AND NOT EXISTS (SELECT 1 FROM DELIVERYTRANS"
-                       " WHERE " +
-                       CompanyPeriodCond() + " AND RECEIPTID = :DISPATCH AND ROOTID = :INVOICE)",
-                   dispatchId, invoiceId);
-    if (other.IsEmpty())
-        return {};
-    return "İlgili İrsaliye diğer kullanıcı tarafından\r" + other["TRANSDATE"].AsString() + "\r tarihinde\r" +
-           other["ROOTRECEIPTNO"].AsString() + " nolu fatura ile bağlanmış!" + advice;
-}
-
 } // namespace
 
 // Saving
@@ -125,7 +105,7 @@ void TfrmFaturalar::checkDispatchesStillOpen() {
     for (int row = 0; row < tmpDeliveryTrans.rowCount(); ++row)
         dispatches.insert(tmpDeliveryTrans.valueAt(row, tmpDeliveryTrans["RECEIPTID"]).toInt());
     for (const int dispatch : dispatches) {
-        const QString reason = whyDispatchIsTaken(dispatch, qryMaster.State() == dsEdit ? documentId() : 0);
+        const QString reason = dispatchTakenRefusal(dispatch, qryMaster.State() == dsEdit ? documentId() : 0);
         if (reason.isEmpty())
             continue;
         for (TupMemoryData* rows : {&tmpDeliveryTrans, &tmpDetail, &tmpStockLots, &tmpStockSeries})

@@ -1,14 +1,17 @@
 // What the save of an item document does beside its tables, whoever saves it: the prices that it passes on, and what
 // it carries onto the cost of earlier purchases.
 
+#include "core/messages/catalogue.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_tables.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/query.h"
+#include "posting/engine/posting_rules.h"
 
 namespace kavrel {
 namespace {
@@ -39,6 +42,63 @@ void chargeLinkedInvoices(const WrittenDocument& written, const DocumentInSave& 
         UpdateInvoiceLinkCosts(written.header, *links);
 }
 
+/// A draft that code saves as the item documents' screen would save it: an import, an integration or a conversion,
+/// of a document of the tables of that screen.
+bool savedAsItsScreen(const DocumentDraft& draft) {
+    if (draft.origin != DraftOrigin::Import && draft.origin != DraftOrigin::Integration &&
+        draft.origin != DraftOrigin::Conversion)
+        return false;
+    static const QStringList itemTables{"INVOICE", "DELIVERY", "ORDERS", "STOCKRECEIPT"};
+    return draft.table.isEmpty() && itemTables.contains(DocumentTables::of(draft.kind).header);
+}
+
+/// What the screen refuses of such a draft before it saves: a header without its card (the customer or supplier),
+/// where the kind needs one, and a line of a card with no quantity.
+void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    if (!savedAsItsScreen(draft))
+        return;
+    if (const auto rules = postingRulesOf(draft.kind);
+        rules && !QString(rules->BaslikCard).isEmpty() && !hasTrait(draft.kind, KindTrait::HeaderCardOptional)) {
+        const QString card = QString(rules->BaslikCard) + "ID";
+        const QString noun = hasTrait(draft.kind, KindTrait::AccountIsCustomer)   ? "Müşteri"
+                             : hasTrait(draft.kind, KindTrait::AccountIsSupplier) ? "Satıcı"
+                                                                                  : "Cari";
+        if (draft.header[card].toInt() == 0)
+            findings.push_back({.text = noun + " Ref. - [" + card + "]  " + messageText("MsgBosGecilemez")});
+    }
+    const auto namesACard = [](const Record& line) {
+        return std::ranges::any_of(QStringList{"STOCKID", "EXPREVID", "FIXTUREID"},
+                                   [&](const QString& card) { return line[card].toInt() > 0; });
+    };
+    if (std::ranges::any_of(draft.lines,
+                            [&](const Record& line) { return namesACard(line) && line["QUANTITY"].toDouble() == 0; }))
+        findings.push_back({.text = "Satır Miktar 0 Olamaz"});
+}
+
+/// A new line of the screen takes the header's warehouse, budget and due date; a line of such a draft that names none
+/// takes them too, and moves its goods in the header's warehouse.
+void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
+    if (!savedAsItsScreen(document.draft))
+        return;
+    DataSet &header = document.header, &lines = document.lines;
+    const auto fromHeader = [&](const char* column, auto lacks) {
+        if (!header.has(column) || !lines.has(column) || lacks(header[column]))
+            return;
+        lines.forEach([&] {
+            if (lacks(lines[column])) {
+                lines.Edit();
+                lines[column] = header[column].value();
+                lines.Post();
+            }
+        });
+    };
+    const auto noCard = [](const Field& field) { return field.AsInteger() == 0; };
+    fromHeader("DEPOTID", noCard);
+    fromHeader("BUDGETID", noCard);
+    fromHeader("DUEDATE", [](const Field& field) { return field.IsNull(); });
+}
+
+const KindRulesRegistration asItsScreen{{.check = refuseWhatTheScreenRefuses, .complete = giveLinesTheHeadersDefaults}};
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
 const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};
 

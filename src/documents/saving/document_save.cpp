@@ -27,6 +27,7 @@
 #include "platform/data/change_log.h"
 #include "platform/data/document_writes.h"
 #include "platform/data/query.h"
+#include "platform/data/typed_text.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "posting/engine/undo.h"
@@ -151,6 +152,12 @@ std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}
     return query;
 }
 
+/// A text column of a width of its own.
+bool isSized(sql::DataType type) {
+    using enum sql::DataType;
+    return type == Char || type == VarChar || type == NChar || type == NVarChar;
+}
+
 /// A draft that code saves as the kind's screen would, which the save gives what that screen gives a document beside
 /// what is typed in it (`DocumentRules::givenByScreen`); the screen gives its own documents these itself.
 bool asItsScreen(DraftOrigin origin) {
@@ -188,6 +195,7 @@ public:
             !day.isNull() && !refusal.isEmpty() && draft.company == 0)
             throw SaveRefused(refusal);
         checkLineNumbers();
+        checkTextWidths();
         // What asks has been asked by the caller.
         for (const SaveFinding& finding : checkDraft(draft))
             if (finding.weight == SaveFinding::Weight::Refuses)
@@ -398,6 +406,31 @@ private:
             if (itemNo != 0 && !seen.insert(itemNo).second)
                 throw SaveRefused("Detail Tablosunda Aynı Sıra Nolu Kayıt Var");
         }
+    }
+
+    /// A text longer than its column is refused, as the screen refuses it where it is typed, rather than cut where it
+    /// is stored.
+    void checkTextWidths() const {
+        const auto refuseUnfit = [](const QString& table, const Record& record, const QString& where) {
+            const auto info = db().tableInfo(table);
+            if (!info)
+                return;
+            for (const auto& [column, value] : record.columns()) {
+                const auto* text = value.getIf<QString>();
+                if (!text)
+                    continue;
+                const auto stored = std::ranges::find_if(info->columns, [&](const sql::Column& known) {
+                    return known.name.compare(column, Qt::CaseInsensitive) == 0;
+                });
+                if (stored != info->columns.end() && isSized(stored->type) && stored->size > 0 &&
+                    text->size() > stored->size && characterCount(*text) > stored->size)
+                    throw SaveRefused(
+                        QString("%1%2 en çok %3 karakter olabilir.").arg(where, column).arg(stored->size));
+            }
+        };
+        refuseUnfit(tables.header, draft.header, {});
+        for (size_t place = 0; place < draft.lines.size(); ++place)
+            refuseUnfit(tables.lines, draft.lines[place], QString("%1. satırın ").arg(place + 1));
     }
 
     // The header and the rows, in their queries

@@ -4,6 +4,7 @@
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "forms/cards/card_form.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -56,6 +57,8 @@ struct SameDocument {
     std::function<void(DocumentDraft&)> posting = {};
     /// What is done with the stored document once it is saved, before it is deleted: its goods taken off shelves.
     std::function<void(int id)> placed = {};
+    /// What is typed into the header after the account: a date, a currency, a description.
+    std::function<CardDriver::Entries()> header = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
@@ -143,13 +146,16 @@ protected:
         if (document.form) {
             CardDriver screen = openCard(document.form, document.kind);
             screen.add().enter({{"ACTNO", document.account}});
+            if (document.header)
+                screen.enter(document.header());
             for (const TradeLine& line : document.goods)
                 enterLine(screen, line);
             return screen;
         }
         return document.slipForm ? openCard(document.slipForm, document.slipCode)
                : document.typed  ? document.typed(*this)
-                                 : draft(document.kind, document.account, document.goods);
+                                 : draft(document.kind, document.account, document.goods,
+                                        document.header ? document.header() : CardDriver::Entries{});
     }
 
     /// The stored document as a writer of code gives it.
@@ -451,6 +457,12 @@ int purchaseOfPens() {
     return 9;
 }
 
+/// An import that names the warehouse in the header alone.
+void linesNamingNoWarehouse(DocumentDraft& draft, int) {
+    for (Record& line : draft.lines)
+        line.remove("DEPOTID");
+}
+
 void postsItsOwn(DocumentDraft& draft) {
     draft.posting = PostingMode::Own;
     draft.postsToAccount = draft.makesVoucher = false;
@@ -541,8 +553,90 @@ INSTANTIATE_TEST_SUITE_P(
                      .typed = typedTransfer,
                      .posting = postsItsOwn},
         SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
-        SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock}),
+        SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock},
+        SameDocument{.name = "PurchaseIntoTheHeadersWarehouse",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3, 10}},
+                     .besides = linesNamingNoWarehouse,
+                     .header =
+                         [] {
+                             return CardDriver::Entries{{"DEPOTID", "Şube Depo"}};
+                         }},
+        SameDocument{
+            .name = "SaleWithTextsAtTheirWidth",
+            .kind = 101,
+            .account = "120.001",
+            .goods = {{"KALEM", 2, {}, {{"DESCRIPTION", QString(150, 'y')}}}},
+            .header =
+                [] {
+                    return CardDriver::Entries{{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}};
+                }}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
+
+/// A draft that code saves as its screen would, holding what that screen refuses where it is typed or saved.
+struct RefusedDraft {
+    const char* name;
+    int kind;
+    std::function<void(DocumentDraft&)> holds;
+    const char* refusal;
+};
+
+/// The draft takes the pen of a dispatch of three pens that another invoice has taken already.
+void invoicedDispatch(DocumentDraft& draft) {
+    DocumentDraft dispatch = drafts::draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
+    const int dispatched = saveDocument(dispatch).id;
+    const TableRows link{"DELIVERYTRANS",
+                         {{{"RECEIPTID", dispatched}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}};
+    DocumentDraft invoice = drafts::draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    invoice.links.push_back(link);
+    saveDocument(invoice);
+    draft.lines.resize(1);
+    draft.lines[0]["QUANTITY"] = 3;
+    draft.links.push_back(link);
+}
+
+class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
+
+TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
+    const RefusedDraft& refused = GetParam();
+    const int account = refused.kind == 201 ? firm::Supplier : firm::Customer;
+    DocumentDraft draft = drafts::draftOf(refused.kind, account, {{firm::Pen, 2, 10}, {firm::Notebook, 1, 5}});
+    draft.origin = DraftOrigin::Import;
+    refused.holds(draft);
+    const QStringList before = savedDocumentRows();
+    try {
+        saveDocument(draft);
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(), refused.refusal);
+    }
+    expectSameRows(before, savedDocumentRows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drafts, RefusedAsOnItsScreen,
+    testing::Values(
+        RefusedDraft{"AHeadersTextPastItsWidth", 101,
+                     [](DocumentDraft& draft) { draft.header["DESCRIPTION"] = QString(101, 'x'); },
+                     "DESCRIPTION en çok 100 karakter olabilir."},
+        RefusedDraft{"ADocumentNumberPastItsWidth", 201,
+                     [](DocumentDraft& draft) { draft.header["DOCUMENTNO"] = QString(51, '7'); },
+                     "DOCUMENTNO en çok 50 karakter olabilir."},
+        RefusedDraft{"ALastLinesTextPastItsWidth", 101,
+                     [](DocumentDraft& draft) { draft.lines[1]["DESCRIPTION"] = QString(150, 'y') + "ğ"; },
+                     "2. satırın DESCRIPTION en çok 150 karakter olabilir."},
+        RefusedDraft{"ALineOfNoQuantity", 101, [](DocumentDraft& draft) { draft.lines[1]["QUANTITY"] = 0; },
+                     "Satır Miktar 0 Olamaz"},
+        RefusedDraft{"ALineThatGivesNoQuantity", 201, [](DocumentDraft& draft) { draft.lines[0].remove("QUANTITY"); },
+                     "Satır Miktar 0 Olamaz"},
+        RefusedDraft{"AnInvoiceOfADispatchInvoicedAlready", 101, invoicedDispatch,
+                     "İlgili İrsaliyeye ait fatura oluşturulmuş!\rLütfen Başka bir irsaliye seçiniz!"},
+        RefusedDraft{"ASaleWithoutItsCustomer", 101, [](DocumentDraft& draft) { draft.header["ACTID"] = Null; },
+                     "Müşteri Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ADispatchWithoutItsSupplier", 202, [](DocumentDraft& draft) { draft.header.remove("ACTID"); },
+                     "Satıcı Ref. - [ACTID]   Alanını Boş Geçemezsiniz."}),
+    [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kavrel
