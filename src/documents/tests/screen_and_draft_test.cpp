@@ -596,6 +596,23 @@ void invoicedDispatch(DocumentDraft& draft) {
     draft.links.push_back(link);
 }
 
+/// A collection of 50 from the customer into the cash box, in place of the draft.
+DocumentDraft cashCollection() {
+    DocumentDraft draft{.kind = 707, .origin = DraftOrigin::Import};
+    draft.header = {{"TRANSDATE", ServerDate()},
+                    {"CASHID", firm::CashBox},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1},
+                    {"TOTAL", 50},
+                    {"CURRTOTAL", 50}};
+    draft.lines = {{{"ACTID", firm::Customer},
+                    {"TOTAL", 50},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1},
+                    {"CURRTOTAL", 50}}};
+    return draft;
+}
+
 class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
 
 TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
@@ -635,7 +652,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDraft{"ASaleWithoutItsCustomer", 101, [](DocumentDraft& draft) { draft.header["ACTID"] = Null; },
                      "Müşteri Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
         RefusedDraft{"ADispatchWithoutItsSupplier", 202, [](DocumentDraft& draft) { draft.header.remove("ACTID"); },
-                     "Satıcı Ref. - [ACTID]   Alanını Boş Geçemezsiniz."}),
+                     "Satıcı Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ACashCollectionWithoutItsCashBox", 707,
+                     [](DocumentDraft& draft) {
+                         draft = cashCollection();
+                         draft.header.remove("CASHID");
+                     },
+                     "Kasa Ref. - [CASHID]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ACashCollectionFromNoAccount", 707,
+                     [](DocumentDraft& draft) {
+                         draft = cashCollection();
+                         draft.lines[0]["ACTID"] = 0;
+                     },
+                     "Cari Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ACashCollectionOfNoAmount", 707,
+                     [](DocumentDraft& draft) {
+                         draft = cashCollection();
+                         draft.lines[0]["TOTAL"] = draft.lines[0]["CURRTOTAL"] = 0;
+                     },
+                     "Tutar - [TOTAL]   Alanını Boş Geçemezsiniz."}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
 
 } // namespace
