@@ -40,6 +40,7 @@
 #include "stock/lots/entry_lots.h"
 #include "stock/serials/serial_numbers.h"
 
+#include <QHash>
 #include <map>
 #include <set>
 
@@ -411,26 +412,39 @@ private:
     /// A text longer than its column is refused, as the screen refuses it where it is typed, rather than cut where it
     /// is stored.
     void checkTextWidths() const {
-        const auto refuseUnfit = [](const QString& table, const Record& record, const QString& where) {
+        const auto refuseUnfit = [](const QString& table, const std::vector<const Record*>& records,
+                                    const auto& where) {
             const auto info = db().tableInfo(table);
             if (!info)
                 return;
-            for (const auto& [column, value] : record.columns()) {
-                const auto* text = value.getIf<QString>();
-                if (!text)
-                    continue;
-                const auto stored = std::ranges::find_if(info->columns, [&](const sql::Column& known) {
-                    return known.name.compare(column, Qt::CaseInsensitive) == 0;
-                });
-                if (stored != info->columns.end() && isSized(stored->type) && stored->size > 0 &&
-                    text->size() > stored->size && characterCount(*text) > stored->size)
-                    throw SaveRefused(
-                        QString("%1%2 en çok %3 karakter olabilir.").arg(where, column).arg(stored->size));
-            }
+            // The widths by the column's name as stored and in capitals, looked up once for all the records.
+            QHash<QString, int> widths;
+            for (const sql::Column& known : info->columns)
+                if (isSized(known.type) && known.size > 0) {
+                    widths.insert(known.name, known.size);
+                    widths.insert(known.name.toUpper(), known.size);
+                }
+            if (widths.isEmpty())
+                return;
+            for (size_t place = 0; place < records.size(); ++place)
+                for (const auto& [column, value] : records[place]->columns()) {
+                    const auto* text = value.getIf<QString>();
+                    if (!text || text->isEmpty())
+                        continue;
+                    auto width = widths.constFind(column);
+                    if (width == widths.cend())
+                        width = widths.constFind(column.toUpper());
+                    if (width != widths.cend() && text->size() > *width && characterCount(*text) > *width)
+                        throw SaveRefused(
+                            QString("%1%2 en çok %3 karakter olabilir.").arg(where(place), column).arg(*width));
+                }
         };
-        refuseUnfit(tables.header, draft.header, {});
-        for (size_t place = 0; place < draft.lines.size(); ++place)
-            refuseUnfit(tables.lines, draft.lines[place], QString("%1. satırın ").arg(place + 1));
+        refuseUnfit(tables.header, {&draft.header}, [](size_t) { return QString(); });
+        std::vector<const Record*> lines;
+        lines.reserve(draft.lines.size());
+        for (const Record& line : draft.lines)
+            lines.push_back(&line);
+        refuseUnfit(tables.lines, lines, [](size_t place) { return QString("%1. satırın ").arg(place + 1); });
     }
 
     // The header and the rows, in their queries
