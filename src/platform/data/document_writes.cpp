@@ -1,14 +1,18 @@
 #include "platform/data/document_writes.h"
 
+#include "platform/data/database.h"
 #include "platform/sql/connection.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 
 namespace kavrel {
 namespace {
 
 thread_local int openWritings = 0;
+/// The documents' tables of the maintenance open on the thread, by their bare names; null outside one.
+thread_local const QSet<QString>* maintainedTables = nullptr;
 
 /// The documents whose lines are not their header's table with ITEM after it, by their header.
 const QHash<QString, QString> linesOfOwnName{{"PRECEIPTOT", "PRECEIPTOM"}};
@@ -28,6 +32,23 @@ void refuse(const QString& table) {
             QString("%1 tablosuna evrakın kaydı ya da geri alınması dışında yazılamaz.").arg(table));
 }
 
+/// The headers of the documents that the save writes; each one's lines are its name with ITEM after it, but for those
+/// of `linesOfOwnName`.
+const QStringList& documentHeaders() {
+    static const QStringList headers{// the item documents
+                                     "INVOICE", "DELIVERY", "ORDERS", "SALESOFFER", "PURCHOFFER", "REQUEST", "STOCKREQ",
+                                     "STOCKRECEIPT", "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES",
+                                     // the slips and vouchers
+                                     "ACCRECEIPT", "EXPREVRECEIPT", "ACTRECEIPT", "BANKRECEIPT", "CASHRECEIPT",
+                                     "CSRECEIPT", "WORKERRECEIPT", "WORKPRO", "FIXTURERECEIPT", "FIMPORT", "FEXPORT",
+                                     "BANKDIRECTION",
+                                     // production's deliveries and packages
+                                     "PDELIVERY", "PPACKAGE",
+                                     // production's receipts
+                                     "PRECEIPTOT"};
+    return headers;
+}
+
 } // namespace
 
 DocumentWriting::DocumentWriting() { ++openWritings; }
@@ -42,18 +63,7 @@ QString documentLinesTableOf(const QString& header) {
 }
 
 bool isDocumentTable(const QString& table) {
-    // Each document's lines are its header's table with ITEM after it, but for those of `linesOfOwnName`.
-    static const QSet<QString> headers{// the item documents
-                                       "INVOICE", "DELIVERY", "ORDERS", "SALESOFFER", "PURCHOFFER", "REQUEST",
-                                       "STOCKREQ", "STOCKRECEIPT", "STOCKTRANSREC", "MUSTAHSIL", "PARTYSALES",
-                                       // the slips and vouchers
-                                       "ACCRECEIPT", "EXPREVRECEIPT", "ACTRECEIPT", "BANKRECEIPT", "CASHRECEIPT",
-                                       "CSRECEIPT", "WORKERRECEIPT", "WORKPRO", "FIXTURERECEIPT", "FIMPORT", "FEXPORT",
-                                       "BANKDIRECTION",
-                                       // production's deliveries and packages
-                                       "PDELIVERY", "PPACKAGE",
-                                       // production's receipts
-                                       "PRECEIPTOT"};
+    static const QSet<QString> headers(documentHeaders().begin(), documentHeaders().end());
     QString name = bareName(table);
     if (!linesOfOwnName.key(name).isEmpty())
         return true;
@@ -62,8 +72,46 @@ bool isDocumentTable(const QString& table) {
     return headers.contains(name);
 }
 
+QStringList documentTables() {
+    QStringList tables;
+    for (const QString& header : documentHeaders())
+        tables << header << documentLinesTableOf(header);
+    return tables;
+}
+
+void maintainDocuments(const DocumentMaintenance& maintenance, sql::Connection& connection,
+                       const std::function<void()>& write) {
+    if (connection.transactionCount() == 0)
+        throw Error("Evraklar ancak bir işlemin içinde düzenlenebilir.");
+    if (maintenance.company > 0)
+        // The lock of the company's books, by the name that the save takes it by.
+        connection.lockUntilCommit(QString::number(maintenance.company) + "/BOOKS");
+    QSet<QString> tables;
+    for (const QString& table : maintenance.tables)
+        tables.insert(bareName(table));
+    // A maintenance inside another writes the tables of both.
+    if (maintainedTables)
+        tables.unite(*maintainedTables);
+    const QScopedValueRollback open(maintainedTables, static_cast<const QSet<QString>*>(&tables));
+    write();
+}
+
+void maintainDocuments(const DocumentMaintenance& maintenance, const std::function<void()>& write) {
+    maintainDocuments(maintenance, db(), write);
+}
+
 void guardDocumentWrites(bool on) {
-    sql::checkWritesWith(on ? [] { return openWritings > 0 ? sql::WriteCheck() : sql::WriteCheck(refuse); }
+    sql::checkWritesWith(on ? [] {
+        if (openWritings > 0)
+            return sql::WriteCheck();
+        if (!maintainedTables)
+            return sql::WriteCheck(refuse);
+        // A write held back keeps the tables of the moment that it was handed over.
+        return sql::WriteCheck([tables = *maintainedTables](const QString& table) {
+            if (!tables.contains(bareName(table)))
+                refuse(table);
+        });
+    }
                             : std::function<sql::WriteCheck()>());
 }
 

@@ -106,6 +106,43 @@ TEST_F(DocumentWrites, OtherTablesAreFree) {
     EXPECT_EQ(documentLinesTableOf("PPACKAGE"), "PPACKAGEITEM");
 }
 
+// A maintenance writes the documents' tables that it names, in its caller's transaction and with the company's books
+// locked, and no other: outside it, and once it is done, every write raises again.
+TEST_F(DocumentWrites, AMaintenanceWritesTheTablesThatItNamesInItsCallersTransaction) {
+    const auto booksTaken = [this] {
+        sql::Connection other(database.address());
+        sql::Transaction theirs(other);
+        return other.scalar(
+                   "DECLARE @r INT EXEC @r = sp_getapplock '7/BOOKS', 'Exclusive', @LockTimeout = 0 SELECT @r") !=
+               Value(0);
+    };
+    const QString before = stored();
+    EXPECT_THROW(maintainDocuments({.tables = {"INVOICE"}}, [] { db().execute("UPDATE INVOICE SET STATUS = 1"); }),
+                 Error);
+    EXPECT_EQ(stored(), before);
+
+    Transaction transaction(db());
+    maintainDocuments({.tables = {"dbo.INVOICE", "[ORDERS]"}, .company = 7}, [&] {
+        db().execute("UPDATE dbo.VE_INVOICE SET STATUS = 5");
+        db().writeBeforeNextStatement([] { return sql::HeldWrite{.text = "DELETE FROM ORDERS"}; });
+        EXPECT_THROW(db().execute("UPDATE CASHRECEIPT SET STATUS = 5"), WriteOutsideDocumentSave);
+        EXPECT_THROW(db().insertRows("INVOICEITEM", {"RECEIPTID", "ITEMNO"}, {{1, 1}}), WriteOutsideDocumentSave);
+        // A maintenance inside it adds its own tables.
+        maintainDocuments({.tables = {"CASHRECEIPT"}}, [] { db().execute("UPDATE CASHRECEIPT SET STATUS = 6"); });
+    });
+    EXPECT_TRUE(booksTaken());
+    EXPECT_THROW(db().execute("UPDATE INVOICE SET STATUS = 7"), WriteOutsideDocumentSave);
+    transaction.commit();
+    EXPECT_FALSE(booksTaken());
+    const QString maintained = stored();
+    EXPECT_EQ(maintained, "INVOICE:1,5 CASHRECEIPT:1,6");
+    for (const Write& each : writes) {
+        SCOPED_TRACE(each.name);
+        EXPECT_THROW(each.write(), WriteOutsideDocumentSave);
+    }
+    EXPECT_EQ(stored(), maintained);
+}
+
 // A write held back goes under the check of the moment that it was handed over, not of the moment that it is due.
 TEST_F(DocumentWrites, AHeldWriteKeepsTheCheckItWasHandedOverUnder) {
     {
