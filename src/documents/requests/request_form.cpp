@@ -256,6 +256,7 @@ void TfrmSatinalmaTalepleri::BTNYeniClick() {
 void TfrmSatinalmaTalepleri::qryMasterAfterInsert() {
     VEskiSonOnay = false;
     VEskiStatus = 2;
+    storedLines_.clear();
     UpdateBudgetList.clear();
     qryMaster["STATUS"] = 2;
     qryMaster["REQSTATUS"] = AwaitsFinalApproval;
@@ -295,6 +296,7 @@ void TfrmSatinalmaTalepleri::qryMasterBeforeEdit() {
 }
 
 void TfrmSatinalmaTalepleri::qryMasterAfterEdit() {
+    storedLines_ = Record::allOf(qryDetail);
     collectStoredBudgets(true);
     TfrmFISPARACLASS::qryMasterAfterEdit();
     DepartmanlariDoldur();
@@ -433,13 +435,26 @@ void TfrmSatinalmaTalepleri::tmpDetailBeforePost() {
         tmpDetail.Cancel();
         throw Abort();
     }
-    if (const QString refusal =
-            minimumQuantityRefusal(tmpDetail["STOCKID"].AsInteger(), tmpDetail["QUANTITY"].AsFloat());
-        !refusal.isEmpty()) {
-        MsgUyar(refusal);
-        throw Abort();
-    }
-    checkRequiredDate();
+    // The save posts every line again; one that asks nothing anew is not held to what has changed since it was stored.
+    const Record line = Record::of(tmpDetail);
+    const Record* stored = storedLineOf(line);
+    if (asksQuantityAnew(line, stored))
+        if (const QString refusal =
+                minimumQuantityRefusal(tmpDetail["STOCKID"].AsInteger(), tmpDetail["QUANTITY"].AsFloat());
+            !refusal.isEmpty()) {
+            MsgUyar(refusal);
+            throw Abort();
+        }
+    if (datedAnew(line, stored))
+        checkRequiredDate();
+}
+
+const Record* TfrmSatinalmaTalepleri::storedLineOf(const Record& line) const {
+    if (!isSaved() || line["ITEMNO"].isNull())
+        return nullptr;
+    const auto stored = std::ranges::find_if(
+        storedLines_, [&](const Record& one) { return one["ITEMNO"].toInt() == line["ITEMNO"].toInt(); });
+    return stored == storedLines_.end() ? nullptr : &*stored;
 }
 
 /// An open line cannot be needed in the past: the date is refused, or becomes today.

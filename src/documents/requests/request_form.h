@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/requests/request_approvals.h"
+#include "documents/saving/document_draft.h"
 #include "documents/slips/money_slip.h"
 
 namespace kavrel {
@@ -100,6 +101,8 @@ private:
     bool isSaved() const;
     /// Whether a line of the stored request is taken into an offer, an order or an invoice.
     bool lineIsLinked(int itemNo) const;
+    /// The line of the stored request that the line changes; null for a new line or request.
+    const Record* storedLineOf(const Record& line) const;
     /// The budgets that the stored lines name, into `UpdateBudgetList`.
     void collectStoredBudgets(bool anew);
     void updateBudgets(bool forDelete);
@@ -122,7 +125,8 @@ private:
     int VEskiButceId = 0;      ///< ... and its budget
     bool recalculating_ = false;
     bool approving_ = false;
-    int loadedDepartment_ = -1; ///< of the department list
+    int loadedDepartment_ = -1;       ///< of the department list
+    std::vector<Record> storedLines_; ///< the lines of the request as stored when its change began
 };
 
 } // namespace kavrel

@@ -194,6 +194,14 @@ QString requestChangeRefusal(const Record& storedHeader, const std::vector<Recor
     return {};
 }
 
+bool asksQuantityAnew(const Record& line, const Record* stored) {
+    return !stored || !sameColumns(*stored, line, {"STOCKID", "QUANTITY"});
+}
+
+bool datedAnew(const Record& line, const Record* stored) {
+    return !stored || !sameColumns(*stored, line, {"REQUIREDDATE", "STATUS"});
+}
+
 QString minimumQuantityRefusal(int stock, double quantity) {
     if (stock <= 0)
         return {};
@@ -228,11 +236,9 @@ QString changeRefusal(const Record& storedHeader, const std::vector<Record>& sto
     return requestChangeRefusal(storedHeader, storedLines, takenLinesOf(id), draft.header, draft.lines);
 }
 
-/// Whether the line is new or changes one of the columns of the stored line of its number.
-bool asksAnew(const Record& line, const std::vector<Record>& storedLines, std::initializer_list<const char*> columns) {
-    const Record* stored =
-        line.has("ITEMNO") && !line["ITEMNO"].isNull() ? lineNumbered(storedLines, line["ITEMNO"].toInt()) : nullptr;
-    return !stored || !sameColumns(*stored, line, columns);
+/// The stored line of the line's number; null for a new line.
+const Record* storedLineOf(const Record& line, const std::vector<Record>& storedLines) {
+    return line.has("ITEMNO") && !line["ITEMNO"].isNull() ? lineNumbered(storedLines, line["ITEMNO"].toInt()) : nullptr;
 }
 
 /// A line typed or changed as its screen would refuse it: below its stock's minimum, or needed in the past where
@@ -241,11 +247,12 @@ void checkRequestLines(const DocumentDraft& draft, const std::vector<Record>& st
                        std::vector<SaveFinding>& findings) {
     const bool pastDatesRefused = isSwitchOn("YESNO_ISTTARIHKONTROL");
     for (const Record& line : draft.lines) {
-        if (asksAnew(line, storedLines, {"STOCKID", "QUANTITY"}))
+        const Record* stored = storedLineOf(line, storedLines);
+        if (asksQuantityAnew(line, stored))
             if (const QString refusal = minimumQuantityRefusal(line["STOCKID"].toInt(), line["QUANTITY"].toDouble());
                 !refusal.isEmpty())
                 findings.push_back({.text = refusal});
-        if (pastDatesRefused && asksAnew(line, storedLines, {"REQUIREDDATE", "STATUS"}) &&
+        if (pastDatesRefused && datedAnew(line, stored) &&
             neededInThePast(line["STATUS"].toInt(), line["REQUIREDDATE"]))
             findings.push_back({.text = PastRequiredDate});
     }
@@ -282,7 +289,7 @@ void completeRequest(const DocumentInSave& document) {
         document.storedLines ? Record::allOf(*document.storedLines) : std::vector<Record>{};
     document.lines.forEach([&] {
         const Record line = Record::of(document.lines);
-        if (asksAnew(line, storedLines, {"REQUIREDDATE", "STATUS"}) &&
+        if (datedAnew(line, storedLineOf(line, storedLines)) &&
             neededInThePast(line["STATUS"].toInt(), line["REQUIREDDATE"])) {
             document.lines.Edit();
             document.lines["REQUIREDDATE"] = QDateTime(ServerDate(), {});

@@ -43,6 +43,15 @@ QString requestChangeRefusal(const Record& storedHeader, const std::vector<Recor
 
 inline const QString PastRequiredDate = "İstenen Tarih Bugünden önce olamaz!";
 
+/// Whether the line asks anew for its quantity: it is new (`stored`, the stored line of its number, is null) or
+/// names another stock or quantity. Only such a line is held to its stock's minimum, on its screen and by its save; a
+/// stored line that a later minimum leaves below it stays as it is.
+bool asksQuantityAnew(const Record& line, const Record* stored);
+
+/// Whether the line is dated anew: new, or of another required date or status. Only such a line is held to a date not
+/// before today, on its screen and by its save; a stored line keeps a day since passed.
+bool datedAnew(const Record& line, const Record* stored);
+
 /// Why a line of the stock may not ask for the quantity: it is below the stock's minimum request quantity. Empty when
 /// it may. The screen refuses such a line as it is typed, and the save one that is new or asks anew.
 QString minimumQuantityRefusal(int stock, double quantity);

@@ -528,6 +528,43 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
     screen.screenshot("purchase_request_taken_line");
 }
 
+/// A save answers for the lines that it adds or changes: a stored line that a later minimum leaves below it, or that
+/// is needed on a day since passed, is kept as it stands, from the screen and by code alike.
+TEST_F(PurchaseRequests, ALineThatTheSaveLeavesAsItIsIsNotCheckedAgain) {
+    auto requests = request({{"KALEM", 4, 6}});
+    const int id = requests["RECEIPTID"].AsInteger();
+    db().execute("UPDATE STOCK SET MINREQQUANTITY = 5 WHERE STOCKID = :ID", firm::Pen);
+    {
+        const DocumentSeeding seeding; // the day that it was needed by has passed
+        db().execute("UPDATE REQUESTITEM SET REQUIREDDATE = :D", QDateTime(ServerDate().addDays(-3), {}));
+    }
+    const QString neededBy = ServerDate().addDays(-3).toString("yyyy-MM-dd") + " 00:00:00.000";
+    for (const bool pastDatesRefused : {true, false}) {
+        SCOPED_TRACE(pastDatesRefused ? "past dates refused" : "past dates become today");
+        setSwitch("YESNO_ISTTARIHKONTROL", pastDatesRefused);
+        auto screen = openRequests();
+        screen.goTo("RECEIPTID", id).change();
+        enterLine(screen, {"DEFTER", 2, 15, {{"REQUIREDDATE", tomorrow()}}});
+        EXPECT_FALSE(screen.save().editing()) << "the screen saved the added line";
+        DocumentDraft draft = loadDraft(322, id);
+        Record added = lineOf(draft, 2);
+        added.remove("ITEMNO");
+        draft.lines.push_back(added);
+        EXPECT_NO_THROW(saveDocument(draft));
+        EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, REQUIREDDATE FROM REQUESTITEM WHERE STOCKID = " +
+                         QString::number(firm::Pen)),
+                    ElementsAre("1|4|" + neededBy))
+            << "the untouched line stays as it was stored";
+        // A change of the stored line is checked as it is typed.
+        DocumentDraft changed = loadDraft(322, id);
+        lineOf(changed, 1)["QUANTITY"] = 3;
+        EXPECT_THROW(saveDocument(changed), SaveRefused);
+        const DocumentSeeding seeding;
+        db().execute("DELETE FROM REQUESTITEM WHERE ITEMNO > 1");
+    }
+    EXPECT_EQ(count("REQUESTITEM"), 1);
+}
+
 /// A line taken from a mould line marks it as requested, with a movement under the request's number; a line of a
 /// production order's line counts in what that line has requested, and gives it back as far as it asks less or goes.
 TEST_F(PurchaseRequests, TheLinesOfMouldsAndProductionOrdersKeepTheirSourcesInStep) {
