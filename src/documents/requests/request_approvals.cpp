@@ -4,6 +4,9 @@
 #include "core/data/queries.h"
 #include "core/numbers/currency.h"
 #include "core/session/session.h"
+#include "core/session/system_parameters.h"
+#include "documents/saving/document_draft.h"
+#include "documents/slips/approvals.h"
 
 namespace kavrel {
 namespace {
@@ -51,6 +54,18 @@ RequestApprovals RequestApprovals::of(const DataSet& header) {
     request.total = header["TOTAL"].AsFloat();
     request.offBudget = header["OFFBUDGET"].AsBoolean();
     request.emergency = header["EMERGENCY"].AsBoolean();
+    return request;
+}
+
+RequestApprovals RequestApprovals::of(const Record& header) {
+    RequestApprovals request;
+    for (int box = 0; box < 5; ++box) {
+        request.given[box] = header[approvals[box]].toBool();
+        request.approver[box] = header[approvers[box]].toInt();
+    }
+    request.total = header["TOTAL"].toDouble();
+    request.offBudget = header["OFFBUDGET"].toBool();
+    request.emergency = header["EMERGENCY"].toBool();
     return request;
 }
 
@@ -110,6 +125,29 @@ ApprovalBoxes enabledApprovals(const Signer& signer, const RequestApprovals& req
             boxes[box] = true;
     }
     return boxes;
+}
+
+QString approvalsRefusal(const Record* stored, const Record& header, int employeeId) {
+    const RequestApprovals changed = RequestApprovals::of(header);
+    RequestApprovals before = stored ? RequestApprovals::of(*stored) : RequestApprovals{};
+    if (before.given == changed.given)
+        return {};
+    const Signer signer =
+        dnPersonelImzaLimiti(employeeId, header["DEPARTMANID"].toInt(), header["TRANSDATE"].toDateTime());
+    // The boxes as the screen enables them when the change begins: the stored approvals, of the request's total.
+    before.total = changed.total;
+    before.offBudget = changed.offBudget;
+    before.emergency = changed.emergency;
+    const bool firstLevelEnabled =
+        signer.order != 0 && !finalByAnother(before, employeeId) && enabledApprovals(signer, before, employeeId)[0];
+    const bool finalIsFree = isSwitchOn("YESNO_BUTCEONAYKONTROL") && !firstLevelEnabled;
+    for (int box = 0; box < 5; ++box) {
+        if (changed.given[box] == before.given[box] || (box == FinalApproval && finalIsFree))
+            continue;
+        if (const QString objection = approvalOrderObjection(changed.given, box, signer.stages); !objection.isEmpty())
+            return objection;
+    }
+    return {};
 }
 
 ScreenLock YetkiyeGoreEkranDuzenle(const Signer& signer, const RequestApprovals& request, int employeeId) {

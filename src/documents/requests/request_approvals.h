@@ -9,6 +9,7 @@
 namespace kavrel {
 
 class DataSet;
+class Record;
 
 /// The boxes of the five approvals: levels 1 to 4 at 0 to 3, the final approval at 4.
 using ApprovalBoxes = std::array<bool, 5>;
@@ -30,6 +31,7 @@ struct RequestApprovals {
     bool emergency = false;
 
     static RequestApprovals of(const DataSet& header);
+    static RequestApprovals of(const Record& header);
     bool any() const;
 };
 
@@ -47,6 +49,12 @@ bool OnayVarmiSonraki(const Signer& signer, const RequestApprovals& request, int
 
 /// The boxes that the employee may tick on the request.
 ApprovalBoxes enabledApprovals(const Signer& signer, const RequestApprovals& request, int employeeId);
+
+/// Why the employee may not save the request's approvals as `header` gives them, changed from those of the stored
+/// request (`stored`, null for a new one): a level given while the one before it is not, or taken back while the one
+/// after it stands, as the screen's boxes refuse them. While the approvals are on, the final approval is free of that
+/// order for an employee whose screen does not let him tick the first level. Empty when he may.
+QString approvalsRefusal(const Record* stored, const Record& header, int employeeId);
 
 /// What of the request the employee may still change.
 struct ScreenLock {

@@ -8,6 +8,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/requests/request_approvals.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
@@ -273,6 +274,10 @@ void checkRequest(const DocumentDraft& draft, std::vector<SaveFinding>& findings
             ? std::vector<Record>{}
             : Record::allOf(
                   TupQuery("SELECT * FROM REQUESTITEM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id));
+    if (const QString refusal = approvalsRefusal(storedHeader.empty() ? nullptr : &storedHeader.front(), draft.header,
+                                                 session().EmployeeId);
+        !refusal.isEmpty())
+        findings.push_back({.text = refusal});
     checkRequestLines(draft, storedLines, findings);
     if (storedHeader.empty())
         return;
@@ -303,10 +308,12 @@ void completeRequest(const DocumentInSave& document) {
 /// refused where it changes what documents took or the final approval locks.
 void withdrawRequest(const StoredDocument& stored) {
     if (stored.why == Withdrawal::Change) {
-        if (stored.replacement)
-            if (const QString refusal =
-                    changeRefusal(stored.header, Record::allOf(stored.lines), stored.id, *stored.replacement);
-                !refusal.isEmpty())
+        if (!stored.replacement)
+            return;
+        for (const QString& refusal :
+             {approvalsRefusal(&stored.header, stored.replacement->header, session().EmployeeId),
+              changeRefusal(stored.header, Record::allOf(stored.lines), stored.id, *stored.replacement)})
+            if (!refusal.isEmpty())
                 throw SaveRefused(refusal);
         return;
     }

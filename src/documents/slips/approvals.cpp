@@ -14,17 +14,29 @@ QString objectionTo(const Field& approval) {
     if (!header.has("APPROVE5"))
         levels.removeOne("APPROVE5");
     const qsizetype level = levels.indexOf(approval.FieldName());
-    const Field* neighbour = header.FindField(levels.value(level + (approval.AsBoolean() ? -1 : 1)));
-    if (level < 0 || !neighbour || neighbour->AsBoolean() == approval.AsBoolean())
+    // A level that the header lacks holds none of its neighbours back.
+    if (level < 0 || !header.FindField(levels.value(level + (approval.AsBoolean() ? -1 : 1))))
         return {};
-    if (!approval.AsBoolean())
-        return "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!";
-    return QString(
-               "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : %1")
-        .arg(session().DepartmanOnaySayisi);
+    bool given[5]{};
+    for (qsizetype one = 0; one < levels.size(); ++one)
+        given[one] = header.FindField(levels[one]) && header[levels[one]].AsBoolean();
+    return approvalOrderObjection(std::span<const bool>(given, levels.size()), int(level),
+                                  session().DepartmanOnaySayisi);
 }
 
 } // namespace
+
+QString approvalOrderObjection(std::span<const bool> given, int level, int stages) {
+    const bool set = given[level];
+    const int neighbour = level + (set ? -1 : 1);
+    if (neighbour < 0 || neighbour >= int(given.size()) || given[neighbour] == set)
+        return {};
+    if (!set)
+        return "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!";
+    return QString(
+               "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : %1")
+        .arg(stages);
+}
 
 void keepApprovalOrder(Field& approval, bool finalIsFree) {
     const bool isFree = finalIsFree && approval.FieldName() == "APPROVE";

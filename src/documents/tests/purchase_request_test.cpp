@@ -423,6 +423,8 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
     const QString taken = "Bu Satır Teklif veya Siparişlere Bağlanmıştır. Düzenlenemez.! ";
     const QString closed = "Bu Satır ile ilgili sipariş oluşturulmuş Silemezsiniz.";
     const QString locked = "Son Onayı Verilmiş Talebin Tarihi, Dövizi ve Satırları Değiştirilemez.";
+    const QString outOfTurn =
+        "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : 3";
     const auto quantity = [](int itemNo, double value) {
         return [=](DocumentDraft& draft) { lineOf(draft, itemNo)["QUANTITY"] = value; };
     };
@@ -478,15 +480,27 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
          },
          ""},
         {"an open line deleted", false, [](DocumentDraft& d) { dropLine(d, 2); }, ""},
+        {"the second approval before the first", false, [](DocumentDraft& d) { d.header["APPROVE3"] = true; },
+         outOfTurn},
+        {"the final approval out of turn, above her limit", false, [](DocumentDraft& d) { d.header["APPROVE"] = true; },
+         outOfTurn},
+        {"the final approval by the last stage, out of turn", false,
+         [](DocumentDraft& d) {
+             session().EmployeeId = Cem;
+             d.header["APPROVE"] = true;
+         },
+         ""},
+        {"the first approval", false, [](DocumentDraft& d) { d.header["APPROVE2"] = true; }, ""},
     };
     const auto stored = [] {
         return rows(
-            "SELECT H.TRANSDATE, H.DESCRIPTION, H.APPROVE, I.ITEMNO, I.STOCKID, I.QUANTITY, I.DESCRIPTION, "
+            "SELECT H.TRANSDATE, H.DESCRIPTION, H.APPROVE, H.APPROVE2, H.APPROVE3, I.ITEMNO, I.STOCKID, I.QUANTITY, I.DESCRIPTION, "
             "I.STATUS, I.REJECTREASON, I.REQUIREDDATE FROM REQUEST H LEFT JOIN REQUESTITEM I ON I.RECEIPTID = H.RECEIPTID "
             "ORDER BY I.ITEMNO");
     };
     for (const RequestChangeCase& test : cases) {
         SCOPED_TRACE(test.name);
+        session().EmployeeId = Ayse;
         seed(QString("UPDATE REQUEST SET APPROVE = %1").arg(test.approved ? 1 : 0));
         const QStringList before = stored();
         DocumentDraft draft = loadDraft(322, id);
@@ -505,7 +519,8 @@ TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWh
     }
 
     // Where past dates are not refused, a line needed in the past is needed today, as its screen dates it.
-    seed("UPDATE REQUEST SET APPROVE = 0");
+    session().EmployeeId = Ayse;
+    seed("UPDATE REQUEST SET APPROVE = 0, APPROVE2 = 0");
     setSwitch("YESNO_ISTTARIHKONTROL", false);
     DocumentDraft dated = loadDraft(322, id);
     lineOf(dated, 4)["REQUIREDDATE"] = yesterday;

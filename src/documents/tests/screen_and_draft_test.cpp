@@ -613,6 +613,20 @@ DocumentDraft cashCollection() {
     return draft;
 }
 
+/// A purchase request of the pen, in place of the draft, of these approvals (APPROVE2 to APPROVE).
+DocumentDraft requestApproved(std::initializer_list<const char*> approvals) {
+    DocumentDraft draft{.kind = kind::PurchaseRequest};
+    draft.header = {{"TRANSDATE", ServerDate()},
+                    {"STATUS", 2},
+                    {"DEPOTIDREQ", firm::MainDepot},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1}};
+    for (const char* approval : approvals)
+        draft.header[approval] = true;
+    draft.lines = {drafts::lineOf(firm::Pen, 2, 10).set("STATUS", 2)};
+    return draft;
+}
+
 class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
 
 TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
@@ -670,7 +684,18 @@ INSTANTIATE_TEST_SUITE_P(
                          draft = cashCollection();
                          draft.lines[0]["TOTAL"] = draft.lines[0]["CURRTOTAL"] = 0;
                      },
-                     "Tutar - [TOTAL]   Alanını Boş Geçemezsiniz."}),
+                     "Tutar - [TOTAL]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ARequestsSecondApprovalBeforeItsFirst", 322,
+                     [](DocumentDraft& draft) { draft = requestApproved({"APPROVE3"}); },
+                     "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : "
+                     "0"},
+        RefusedDraft{"ARequestsFirstApprovalTakenBackUnderItsSecond", 322,
+                     [](DocumentDraft& draft) {
+                         DocumentDraft approved = requestApproved({"APPROVE2", "APPROVE3"});
+                         draft = loadDraft(kind::PurchaseRequest, saveDocument(approved).id);
+                         draft.header["APPROVE2"] = false;
+                     },
+                     "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!"}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
 
 } // namespace
