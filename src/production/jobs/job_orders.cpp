@@ -12,6 +12,7 @@
 #include "platform/data/database.h"
 #include "platform/ui/screen.h"
 #include "production/jobs/receipt_saving.h"
+#include "production/jobs/receipt_withdraw.h"
 
 namespace kavrel {
 namespace {

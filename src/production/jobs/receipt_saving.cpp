@@ -1,7 +1,8 @@
 // What the save of a production receipt does beside its header, whoever saves it: the lot that the product enters as,
-// the product's movement into its warehouse, and the refusals of a receipt without a quantity and of one that packages
-// were filled from.
+// the product's movement into its warehouse, and the refusal of a receipt without a quantity; its delete's rules are
+// those of receipt_withdraw.
 #include "production/jobs/receipt_saving.h"
+#include "production/jobs/receipt_withdraw.h"
 
 #include "core/data/conditions.h"
 #include "core/documents/record_status.h"
@@ -121,14 +122,13 @@ const KindRulesRegistration receipts{{
     .check = checkQuantity,
     .withdraw =
         [](const StoredDocument& stored) {
-            if (stored.why == Withdrawal::Change)
-                return;
-            if (const QString refusal = refusalToWithdrawReceipt(stored.id); !refusal.isEmpty())
-                throw SaveRefused(refusal);
+            if (stored.why != Withdrawal::Change)
+                withdrawReceipt(stored);
         },
     // With the number and the key drawn, so that the lot's rules may number it by them.
     .beforeHeader = [](const DocumentInSave& receipt) { storeLot(receipt.header); },
     .posts = [](const TRootRecord& receipt, const DocumentInSave&) { postReceipt(receipt); },
+    .afterWithdraw = followWithdrawnReceipt,
 }};
 
 } // namespace
@@ -143,13 +143,6 @@ void draftAsReceipt(DocumentDraft& draft) {
     if (draft.id > 0 && draft.lines.empty())
         draft.lines = Record::allOf(TupQuery(
             "SELECT * FROM PRECEIPTOM WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO", draft.id));
-}
-
-QString refusalToWithdrawReceipt(int receipt) {
-    const bool packed =
-        db().scalar("SELECT COUNT(*) FROM PPACKAGEITEM WHERE" + CompanyCond() + " AND PJOBENTRYID = :ID", receipt)
-            .toInt() > 0;
-    return packed ? QString("Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz") : QString();
 }
 
 } // namespace kavrel::production

@@ -16,7 +16,4 @@ inline constexpr int ReceiptKind = 8023;
 /// serial numbers and movements of the lines that a receipt posted at a work station has beside its product.
 void draftAsReceipt(DocumentDraft& draft);
 
-/// Why the stored receipt may not go: packages were filled from it. Empty when it may.
-QString refusalToWithdrawReceipt(int receipt);
-
 } // namespace kavrel::production

@@ -25,6 +25,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QTest>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -477,6 +478,223 @@ TEST_F(Packaging, AChangeOnTheCardKeepsWhatAWorkStationPostedBesideTheProduct) {
         << "a delete takes the materials back with the product";
 }
 
+/// A press, station 5 at the master station of a line, posts forty notebooks of job order IE-1 (plan job 7) as its
+/// terminal enters them: half a kilo of paper a piece, reserved by the job order, with 2 kilos of scrap; two
+/// notebooks refused, three pens made beside, a stop of ten minutes, an operator's two hours, a serial number read, a
+/// user field, and a package of the receipt.
+class StationReceipt : public Packaging {
+protected:
+    static constexpr int Station = 5, Entry = 60, ProductionOrder = 30, Reservation = 1;
+
+    StationReceipt() {
+        setParameter("DEPOTID_RED", QString::number(firm::BranchDepot));
+        setSwitch("YESNO_PRECEIPTPACKAGE");
+        db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID IN (:NOTEBOOK, :PEN)", firm::Notebook, firm::Pen);
+        db().execute("UPDATE STOCK SET QRESERVE = 20, QRESERVE2 = 0, QRESERVE3 = 0 WHERE STOCKID = :PAPER",
+                     firm::Paper);
+        db().execute("UPDATE PJOBORDERPROT SET DEPOTID = :DEPOT, PORDERSID = :ORDER, QUANTITYPRO = 0,"
+                     " QUANTITYPROPERCENT = 0, STATUS = 2 WHERE RECEIPTID = :ID",
+                     firm::MainDepot, ProductionOrder, JobOrder);
+        insert("PORDERS", {{"PORDERSID", ProductionOrder},
+                           {"PORDERSNO", "UE30"},
+                           {"STOCKID", firm::Notebook},
+                           {"QUANTITY", 40},
+                           {"PQUANTITY", 0},
+                           {"PQUANTITYPERCENT", 0},
+                           {"STATUS", 2}});
+        insert("PJOBORDERPROM", {{"RECEIPTID", JobOrder},
+                                 {"ITEMNO", 1},
+                                 {"STOCKID", firm::Paper},
+                                 {"QUANTITYSUM", 20},
+                                 {"LOSSQUANTITY", 2},
+                                 {"DEPOTID", firm::MainDepot}});
+        insert("STOCKRESERVE", {{"STOCKRESERVEID", Reservation},
+                                {"STOCKID", firm::Paper},
+                                {"ROOT", 8022},
+                                {"ROOTID", JobOrder},
+                                {"ROOTRECEIPTITEMNO", 1},
+                                {"QENTRY", 20},
+                                {"QEXIT", 0},
+                                {"STATUS", 2}});
+        insert("PWORKSTATION", {{"PWORKSTATIONID", Station}, {"PWORKSTATIONNO", "P1"}});
+        insert("PLINEDET", {{"PLINEID", 1}, {"PWORKSTATIONID", Station}, {"ITEMNO", 1}, {"MASTERSTATION", true}});
+        insert("MUNIT", {{"MUNITID", 1}, {"PWORKSTATIONID", Station}, {"PEQUIPMENTID", 0}, {"CURRENTCOUNT", 0}});
+        insert("PPRODUCTPLANWS", {{"PID", 7}, {"PWORKSTATIONID", Station}, {"PJOBORDERID", JobOrder}});
+        const QDateTime now = QDateTime::currentDateTime();
+        insert("PPROCYCLE", {{"PWORKSTATIONID", Station},
+                             {"INSERTDATE", now.addSecs(-3600)},
+                             {"STOCKID", firm::Notebook},
+                             {"PID", 7},
+                             {"STOPSTARTTIME", now.addSecs(-4200)},
+                             {"STOPDURATION", 600},
+                             {"PSTOPCAUSEID", 3}});
+        insert("PIDRECEIPT", {{"RECEIPTID", Entry},
+                              {"PID", 7},
+                              {"PJOBORDERID", JobOrder},
+                              {"PWORKSTATIONID", Station},
+                              {"QUANTITY", 40},
+                              {"TRANSDATE", now},
+                              {"INSERTDATE", now},
+                              {"PIDCONTINUE", false}});
+        insert("PIDERRORS", {{"PWORKSTATIONID", Station},
+                             {"RECEIPTID", Entry},
+                             {"PERRORSID", 4},
+                             {"STOCKID", firm::Notebook},
+                             {"QREFUSE", 2},
+                             {"QUANTITY", 2}});
+        insert("PIDRECEIPTOTHERPRO", {{"RECEIPTID", Entry},
+                                      {"ITEMNO", 1},
+                                      {"STOCKID", firm::Pen},
+                                      {"QUANTITY", 3},
+                                      {"DEPOTID", firm::MainDepot}});
+        insert("PIDJOBWORKTIMEO", {{"ITEMTYPE", 0},
+                                   {"RECEIPTID", Entry},
+                                   {"ITEMNO", 1},
+                                   {"EMPLOYEEID", 70},
+                                   {"STARTDATE", now.addSecs(-7200)},
+                                   {"ENDDATE", now},
+                                   {"QUANTITY", 40}});
+        insert("PJOBORDERSERIES",
+               {{"RECEIPTID", -Station}, {"ITEMNO", 1}, {"NEWSERIESNO", "SN-1"}, {"READSERIES", true}});
+        db().execute(
+            QString("CREATE TABLE USRVE_PRECEIPTOT_8023_%1 (RECEIPTID INT, VARDIYA NVARCHAR(10))").arg(CompanyId));
+        insert("KVAMCESAVEHISTORY",
+               {{"RECEIPTID", Entry}, {"ITEMNO", 1}, {"FIELDNAME", "VARDIYA"}, {"FIELDVALUE", "A"}});
+    }
+
+    /// The receipt that the posting made, as the terminal's program posts it.
+    static int post() {
+        seedDocuments([] { db().execute("EXEC KVAMPRECEIPTSAVE :CI, :ENTRY", CompanyId, Entry); });
+        return db().scalar("SELECT PRORECEIPTID FROM PIDRECEIPT WHERE RECEIPTID = :ENTRY", Entry).toInt();
+    }
+
+    /// Every row of what the posting writes.
+    static QStringList stored() {
+        // What the stocks' money balances are worked out to is their own recount's.
+        return withoutOwnColumns(
+            savedDocumentRows({"STOCKLOTS", "STOCKSERIES", "PRECEIPTERRORS", "PRECEIPTSTOPS", "PJOBWORKTIMEO",
+                               "PRECEIPTOTHERPRO", "PIDRECEIPT", "PJOBORDERPROT", "PORDERS", "MUNIT", "STOCK",
+                               QString("USRVE_PRECEIPTOT_8023_%1").arg(CompanyId)}),
+            {{"STOCK", {"REMTOTAL", "CURRREMTYPE"}}});
+    }
+};
+
+TEST_F(StationReceipt, ItsDeleteTakesBackAllThatItsPostingWrote) {
+    const QStringList before = stored();
+    const int receipt = post();
+    ASSERT_GT(receipt, 0);
+    for (const char* table :
+         {"PRECEIPTERRORS", "PRECEIPTSTOPS", "PJOBWORKTIMEO", "PRECEIPTOTHERPRO", "STOCKSERIES", "PPACKAGE"})
+        EXPECT_EQ(count(table), 1) << table;
+    EXPECT_EQ(count("STOCKLOTS"), 4) << "the notebooks' and the pens' lots beside the fixture's two";
+    EXPECT_THAT(rows("SELECT QEXIT, STATUS FROM STOCKRESERVE"), ElementsAre("20|3"));
+    EXPECT_THAT(rows("SELECT QUANTITYPRO, STATUS FROM PJOBORDERPROT"), ElementsAre("38|2"));
+
+    answer(Yes).to("Silmek");
+    CardDriver receipts = openCard("frmPReceiptO", production::ReceiptKind);
+    receipts.goTo("RECEIPTID", receipt).remove();
+    expectSameRows(before, stored());
+}
+
+/// What another document did with what the receipt made since keeps the receipt, from the card and by code alike.
+TEST_F(StationReceipt, WhatOthersMovedOfItRefusesItsDelete) {
+    const int receipt = post();
+    const int lot = db().scalar("SELECT STOCKLOTSID FROM PRECEIPTOT WHERE RECEIPTID = :ID", receipt).toInt();
+    const QString lotNo = db().scalar("SELECT LOTNO FROM STOCKLOTS WHERE STOCKLOTSID = :ID", lot).toString();
+    const QString penLot =
+        db().scalar("SELECT L.LOTNO FROM PRECEIPTOTHERPRO P JOIN STOCKLOTS L ON L.STOCKLOTSID = P.STOCKLOTSID")
+            .toString();
+    const auto movement = [&](int stock, int lotOf, int root, double out) {
+        insert("STOCKTRANS", {{"STOCKID", stock},
+                              {"TRANSDATE", QDate::currentDate()},
+                              {"ITEMNO", 900},
+                              {"ROOT", root},
+                              {"ROOTID", 990},
+                              {"DEPOTID", firm::MainDepot},
+                              {"STOCKLOTSID", lotOf},
+                              {"QENTRY", 0},
+                              {"QEXIT", out}});
+    };
+    const auto serialMoved = [&](int root) {
+        insert("STOCKSERIESTRANS", {{"STOCKID", firm::Notebook},
+                                    {"STOCKSERIESID", 1},
+                                    {"TRANSDATE", QDate::currentDate()},
+                                    {"ROOT", root},
+                                    {"ROOTID", 990},
+                                    {"ENTRYEXIT", 2}});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> moves;
+        QString refusal;
+    } cases[] = {
+        {"a dispatch of the product's lot", [&] { movement(firm::Notebook, lot, 102, 5); },
+         lotNo + " Nolu Lot Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz"},
+        {"another receipt that used the by-product's lot", [&] { movement(firm::Pen, lot + 2, 8023, 1); },
+         penLot + " Nolu Lot Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz"},
+        {"a dispatch of the serial number", [&] { serialMoved(102); },
+         "SN-1 Nolu Seri Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz"},
+        {"a package of the serial number",
+         [&] {
+             insert("PPACKAGE", {{"PPACKAGEID", 991}, {"PPACKAGENO", "PK9"}, {"STATUS", 2}});
+             insert("PPACKAGEITEM",
+                    {{"PPACKAGEID", 991}, {"ITEMNO", 1}, {"STOCKID", firm::Notebook}, {"STOCKSERIESID", 1}});
+         },
+         "SN-1 Nolu Seri Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz"},
+        {"its package shipped",
+         [&] {
+             seedDocuments([&] { db().execute("UPDATE PPACKAGE SET STATUS = 3 WHERE PRECEIPTOTID = :ID", receipt); });
+         },
+         "Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz"},
+    };
+    ASSERT_EQ(db().scalar("SELECT STOCKLOTSID FROM PRECEIPTOTHERPRO").toInt(), lot + 2) << "the pens' lot";
+    CardDriver receipts = openCard("frmPReceiptO", production::ReceiptKind);
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.name);
+        const QStringList posted = stored();
+        seedDocuments(refused.moves);
+        const QStringList moved = stored();
+        try {
+            withdrawDocument({.kind = production::ReceiptKind, .id = receipt, .table = "PRECEIPTOT", .formCode = 8023});
+            ADD_FAILURE() << "deleted";
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(refusal.message(), refused.refusal);
+        }
+        expectMessage(refused.refusal);
+        receipts.goTo("RECEIPTID", receipt).remove();
+        expectSameRows(moved, stored());
+        seedDocuments([&] {
+            for (const char* table : {"STOCKTRANS", "STOCKSERIESTRANS"})
+                db().execute(QString("DELETE FROM ") + table + " WHERE ROOTID = 990");
+            db().execute("DELETE FROM PPACKAGEITEM WHERE PPACKAGEID = 991");
+            db().execute("DELETE FROM PPACKAGE WHERE PPACKAGEID = 991");
+            db().execute("UPDATE PPACKAGE SET STATUS = 2");
+        });
+        expectSameRows(posted, stored());
+    }
+}
+
+/// A lot that several receipts entered stays with the others: only the last receipt's delete takes its card.
+TEST_F(StationReceipt, ALotThatAnotherReceiptEnteredStays) {
+    const int receipt = post();
+    const int lot = db().scalar("SELECT STOCKLOTSID FROM PRECEIPTOT WHERE RECEIPTID = :ID", receipt).toInt();
+    DocumentDraft other{.header = {{"RECEIPTNO", "UF-9"},
+                                   {"TRANSDATE", QDate::currentDate()},
+                                   {"PJOBORDERID", JobOrder},
+                                   {"STOCKID", firm::Notebook},
+                                   {"STOCKLOTSID", lot},
+                                   {"QUANTITY", 5},
+                                   {"DEPOTID", firm::MainDepot},
+                                   {"STATUS", 2}}};
+    production::draftAsReceipt(other);
+    const int second = saveDocument(other).id;
+    withdrawDocument({.kind = production::ReceiptKind, .id = receipt, .table = "PRECEIPTOT", .formCode = 8023});
+    EXPECT_EQ(count("STOCKLOTS", QString("STOCKLOTSID = %1").arg(lot)), 1);
+    EXPECT_EQ(count("STOCKLOTS", QString("STOCKLOTSID = %1").arg(lot + 2)), 0) << "the pens' lot was its own";
+    withdrawDocument({.kind = production::ReceiptKind, .id = second, .table = "PRECEIPTOT", .formCode = 8023});
+    EXPECT_EQ(count("STOCKLOTS", QString("STOCKLOTSID = %1").arg(lot)), 0);
+}
+
 class ScreenAndDraft;
 
 /// A document typed on its screen, and the same document written by code.
@@ -492,6 +710,8 @@ struct SameDocument {
     void (ScreenAndDraft::*writes)(CardDriver&);
     /// What each save makes anew, and so differs between them: the lot of a production receipt.
     std::vector<OwnColumns> own = {};
+    /// The cards that its save makes and its delete takes back: the lot of a production receipt.
+    QStringList cards = {};
 
     friend void PrintTo(const SameDocument& document, std::ostream* out) { *out << document.name; }
 };
@@ -585,7 +805,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const SameDocument& document = GetParam();
     const auto saved = [&] { return withoutOwnColumns(savedDocumentRows(), document.own); };
     CardDriver screen = (this->*document.opens)();
-    const QStringList before = saved();
+    const QStringList before = saved(), cardsBefore = savedDocumentRows(document.cards);
     (this->*document.types)(screen);
     ASSERT_FALSE(screen.editing());
     const QStringList typed = saved();
@@ -594,7 +814,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     screen.remove();
     {
         SCOPED_TRACE("deleting the typed one leaves nothing of it");
-        expectSameRows(before, saved());
+        expectSameRows(cardsBefore, savedDocumentRows(document.cards));
     }
     (this->*document.writes)(screen);
     expectSameRows(typed, saved());
@@ -605,15 +825,15 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
 TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     const SameDocument& document = GetParam();
     CardDriver screen = (this->*document.opens)();
-    const QStringList before = savedDocumentRows();
+    const QStringList before = savedDocumentRows(document.cards);
     (this->*document.types)(screen);
     ASSERT_FALSE(screen.editing());
-    ASSERT_NE(savedDocumentRows(), before);
+    ASSERT_NE(savedDocumentRows(document.cards), before);
     withdrawDocument({.kind = document.kind,
                       .id = screen[DocumentTables::named(document.table).key].AsInteger(),
                       .table = document.table,
                       .formCode = document.kind});
-    expectSameRows(before, savedDocumentRows());
+    expectSameRows(before, savedDocumentRows(document.cards));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAndDraft,
@@ -628,7 +848,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAndDraft,
                                              &ScreenAndDraft::openReceipts,
                                              &ScreenAndDraft::typeReceipt,
                                              &ScreenAndDraft::writeReceipt,
-                                             {{"PRECEIPTOT", {"STOCKLOTSID"}}, {"STOCKTRANS", {"STOCKLOTSID"}}}}),
+                                             {{"PRECEIPTOT", {"STOCKLOTSID"}}, {"STOCKTRANS", {"STOCKLOTSID"}}},
+                                             {"STOCKLOTS"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Packaging, ThePickerOffersTheCustomersOpenPackagesOfTheWarehouseByLot) {

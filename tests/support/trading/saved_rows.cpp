@@ -117,9 +117,9 @@ bool differsByNature(const QString& table, const QString& column) {
 
 } // namespace
 
-QStringList savedDocumentRows() {
+QStringList savedDocumentRows(const QStringList& alsoOf) {
     QStringList all;
-    for (const QString& table : writtenTables) {
+    for (const QString& table : writtenTables + alsoOf) {
         const auto info = db().tableInfo(table);
         if (!info)
             continue;

@@ -10,8 +10,9 @@ namespace kavrel {
 
 /// Every row of the tables that the save of a document writes, or changes the cards of, each as "TABLE: COLUMN=value
 /// ...", without the columns that differ by nature between two saves of one document (its keys and numbers, when and
-/// by whom), sorted. A value left to its table's 0 and one stored empty read alike.
-QStringList savedDocumentRows();
+/// by whom), sorted. A value left to its table's 0 and one stored empty read alike. `alsoOf` names more tables to read
+/// so, such as the cards and the other records that a kind's rules write.
+QStringList savedDocumentRows(const QStringList& alsoOf = {});
 
 /// What one writer of a document writes otherwise than another by their own rules, to be left out of a comparison:
 /// the columns of a table, or none for all its rows.

@@ -1,0 +1,170 @@
+// What a deleted production receipt takes back beside its own rows, and what refuses its delete.
+#include "production/jobs/receipt_withdraw.h"
+
+#include "core/data/conditions.h"
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
+#include "platform/data/database.h"
+#include "production/jobs/receipt_saving.h"
+#include "production/packages/package_stock.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace kavrel::production {
+namespace {
+
+/// The lots that the receipt's product and by-products entered as.
+std::vector<int> lotsOf(int receipt, int productLot) {
+    std::vector<int> lots;
+    if (productLot > 0)
+        lots.push_back(productLot);
+    for (const Values& row : db().select("SELECT DISTINCT STOCKLOTSID FROM PRECEIPTOTHERPRO WHERE" +
+                                             CompanyPeriodCond() + " AND RECEIPTID = :ID AND STOCKLOTSID > 0",
+                                         receipt)
+                                 .rows)
+        if (std::ranges::find(lots, row[0].toInt()) == lots.end())
+            lots.push_back(row[0].toInt());
+    return lots;
+}
+
+QString idList(const std::vector<int>& ids) {
+    QStringList texts;
+    for (const int id : ids)
+        texts << QString::number(id);
+    return texts.join(", ");
+}
+
+/// The package that the posting made of the receipt, while it is open and holds nothing but the receipt's product: it
+/// goes with the receipt.
+const char* const ownPackage = R"(
+    P.PRECEIPTOTID = :ID AND P.STATUS = 2
+    AND NOT EXISTS (SELECT 1 FROM PPACKAGEITEM X WHERE X.COMPANYID = P.COMPANYID AND X.CPERIODID = P.CPERIODID
+                     AND X.PPACKAGEID = P.PPACKAGEID AND ISNULL(X.PJOBENTRYID, 0) <> :ID))";
+
+bool packagesFilledFrom(int receipt) {
+    return db().scalar("SELECT COUNT(*) FROM PPACKAGEITEM I WHERE" + AliasCompanyCond("I") +
+                           " AND I.PJOBENTRYID = :ID AND NOT EXISTS (SELECT 1 FROM PPACKAGE P WHERE P.COMPANYID = "
+                           "I.COMPANYID AND P.CPERIODID = I.CPERIODID AND P.PPACKAGEID = I.PPACKAGEID AND" +
+                           ownPackage + ")",
+                       receipt)
+               .toInt() > 0;
+}
+
+/// The number of a lot of the receipt's that another document moved: anything but the entries of production receipts,
+/// which make a lot that several receipts enter as. Empty when none was.
+QString lotMovedByOthers(int receipt, const std::vector<int>& lots) {
+    if (lots.empty())
+        return {};
+    const QString notOwn = " AND NOT (T.ROOT = :KIND AND T.ROOTID = :ID AND T.CPERIODID = :PI)";
+    return db()
+        .scalar("SELECT TOP 1 L.LOTNO FROM STOCKLOTS L WHERE L.COMPANYID = :CI AND L.STOCKLOTSID IN (" + idList(lots) +
+                    ") AND (EXISTS (SELECT 1 FROM STOCKTRANS T WHERE T.COMPANYID = L.COMPANYID"
+                    " AND T.STOCKLOTSID = L.STOCKLOTSID" +
+                    notOwn + " AND NOT (T.ROOT = :KIND AND T.QENTRY > 0))" +
+                    " OR EXISTS (SELECT 1 FROM STOCKLOTSTRANS T WHERE T.COMPANYID = L.COMPANYID"
+                    " AND T.STOCKLOTSID = L.STOCKLOTSID" +
+                    notOwn + ")) ORDER BY L.STOCKLOTSID",
+                session().CompanyId, ReceiptKind, receipt, session().CPeriodId)
+        .toString()
+        .trimmed();
+}
+
+/// The serial numbers that the receipt entered, by their rows of its own.
+const char* const enteredSerials = R"(
+    FROM STOCKSERIESTRANS R JOIN STOCKSERIES S ON S.COMPANYID = R.COMPANYID AND S.STOCKID = R.STOCKID
+     AND S.STOCKSERIESID = R.STOCKSERIESID
+    WHERE R.COMPANYID = :CI AND R.CPERIODID = :PI AND R.ROOT = :KIND AND R.ROOTID = :ID AND R.ENTRYEXIT = 1)";
+
+/// The number of a serial that the receipt entered and that another document moved or a package holds since.
+QString serialMovedByOthers(int receipt) {
+    return db()
+        .scalar(QString("SELECT TOP 1 S.SERIESNO") + enteredSerials + R"(
+                AND (EXISTS (SELECT 1 FROM STOCKSERIESTRANS O WHERE O.COMPANYID = R.COMPANYID AND O.STOCKID = R.STOCKID
+                              AND O.STOCKSERIESID = R.STOCKSERIESID
+                              AND NOT (O.ROOT = :KIND AND O.ROOTID = :ID AND O.CPERIODID = :PI))
+                     OR EXISTS (SELECT 1 FROM PPACKAGEITEM P WHERE P.COMPANYID = R.COMPANYID AND P.STOCKID = R.STOCKID
+                              AND P.STOCKSERIESID = R.STOCKSERIESID))
+                ORDER BY S.SERIESNO)",
+                session().CompanyId, session().CPeriodId, ReceiptKind, receipt)
+        .toString()
+        .trimmed();
+}
+
+/// The package that the posting made goes as a package goes, with its own rules.
+void withdrawOwnPackages(int receipt) {
+    for (const Values& row :
+         db().select("SELECT P.PPACKAGEID FROM PPACKAGE P WHERE" + AliasCompanyPeriodCond("P") + " AND" + ownPackage,
+                     receipt)
+             .rows)
+        withdrawDocument({.kind = PackageKind, .id = row[0].toInt(), .table = "PPACKAGE"});
+}
+
+/// The cards of the serial numbers that the receipt entered; their movements go with the receipt's other rows.
+void removeSerialCards(int receipt) {
+    db().execute(QString("DELETE FROM STOCKSERIES WHERE COMPANYID = :CI AND EXISTS (SELECT 1") + enteredSerials +
+                     " AND S.STOCKID = STOCKSERIES.STOCKID AND S.STOCKSERIESID = STOCKSERIES.STOCKSERIESID)",
+                 session().CompanyId, session().CPeriodId, ReceiptKind, receipt);
+}
+
+const char* const balanceTable = "STOCKBALANCE";
+
+/// Whether any row of the database names the lot, besides its card: a lot named by nothing but the receipt that
+/// made it goes with the receipt.
+bool lotIsNamed(int lot) {
+    static const QString tables = R"(
+        SELECT C.TABLE_NAME,
+               CASE WHEN EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS K
+                                 WHERE K.TABLE_NAME = C.TABLE_NAME AND K.COLUMN_NAME = 'COMPANYID') THEN 1 ELSE 0 END
+        FROM INFORMATION_SCHEMA.COLUMNS C
+        JOIN INFORMATION_SCHEMA.TABLES T ON T.TABLE_NAME = C.TABLE_NAME AND T.TABLE_TYPE = 'BASE TABLE'
+        WHERE C.COLUMN_NAME = 'STOCKLOTSID' AND C.TABLE_NAME <> 'STOCKLOTS' ORDER BY C.TABLE_NAME)";
+    QStringList reads;
+    for (const Values& table : db().select(tables).rows) {
+        const QString name = table[0].toString();
+        // The balances that the movements keep name it for as long as it holds a quantity.
+        const QString balance = name.compare(balanceTable, Qt::CaseInsensitive) == 0 ? " AND QREM <> 0" : "";
+        reads << "SELECT 1 WHERE EXISTS (SELECT 1 FROM [" + name + "] WHERE STOCKLOTSID = :LOT" +
+                     (table[1].toInt() == 1 ? QString(" AND COMPANYID = :CI") : QString()) + balance + ")";
+    }
+    return !reads.isEmpty() && !db().select(reads.join(" UNION ALL "), lot, session().CompanyId).rows.empty();
+}
+
+} // namespace
+
+QString refusalToWithdrawReceipt(int receipt) {
+    if (packagesFilledFrom(receipt))
+        return "Bu Üretim Fişinden Paket Yapılmış. Silemezsiniz";
+    const int productLot =
+        db().scalar("SELECT STOCKLOTSID FROM PRECEIPTOT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", receipt)
+            .toInt();
+    if (const QString lot = lotMovedByOthers(receipt, lotsOf(receipt, productLot)); !lot.isEmpty())
+        return lot + " Nolu Lot Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz";
+    if (const QString serial = serialMovedByOthers(receipt); !serial.isEmpty())
+        return serial + " Nolu Seri Başka Evraklarda Hareket Görmüş. Üretim Fişini Silemezsiniz";
+    return {};
+}
+
+void withdrawReceipt(const StoredDocument& stored) {
+    if (const QString refusal = refusalToWithdrawReceipt(stored.id); !refusal.isEmpty())
+        throw SaveRefused(refusal);
+    withdrawOwnPackages(stored.id);
+    removeSerialCards(stored.id);
+}
+
+void followWithdrawnReceipt(const StoredDocument& stored) {
+    const std::vector<int> lots = lotsOf(stored.id, stored.header["STOCKLOTSID"].toInt());
+    db().execute("EXEC KVAMPRECEIPTWITHDRAW :CI, :PI, :ID, :JOBORDER, :STATION, :DAY", session().CompanyId,
+                 session().CPeriodId, stored.id, stored.header["PJOBORDERID"].toInt(),
+                 stored.header["PWORKSTATIONID"].toInt(), stored.header["TRANSDATE"]);
+    for (const int lot : lots)
+        if (!lotIsNamed(lot))
+            for (const char* table : {"STOCKLOTS", balanceTable})
+                db().execute(QString("DELETE FROM ") + table + " WHERE COMPANYID = :CI AND STOCKLOTSID = :LOT",
+                             session().CompanyId, lot);
+}
+
+} // namespace kavrel::production
