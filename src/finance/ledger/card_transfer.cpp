@@ -7,8 +7,6 @@
 #include "platform/data/document_writes.h"
 #include "platform/data/query.h"
 
-#include <optional>
-
 namespace kavrel {
 namespace {
 
@@ -135,14 +133,11 @@ QString transferRefusal(const CardTransfer& transfer) {
 void transferCard(const CardTransfer& transfer) {
     inTransaction([&] {
         lockBooks();
-        for (const Reference& reference : references(transfer.kind)) {
-            // The card's records move to another card in every table and period of the company, documents among
-            // them, as a maintenance of the cards: no document is saved again, and each keeps all else it holds.
-            std::optional<DocumentWriting> maintenance;
-            if (isDocumentTable(reference.table))
-                maintenance.emplace();
-            rewrite(transfer, reference);
-        }
+        // The card's records move to another card in every table and period of the company, documents among them,
+        // as a maintenance of the cards: no document is saved again, and each keeps all else it holds.
+        for (const Reference& reference : references(transfer.kind))
+            maintainDocuments({.tables = {reference.table}, .company = session().CompanyId},
+                              [&] { rewrite(transfer, reference); });
         // The general voucher names its cards by kind.
         run("UPDATE R SET CARDID = :TARGET FROM PUBLICRECEIPTITEM R WHERE R.TRANSCODE = '" +
                 checkedName(transfer.kind) + "' AND R.CARDID = :SOURCE AND R.COMPANYID = :COMPANY",
