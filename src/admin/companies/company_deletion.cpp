@@ -75,9 +75,11 @@ void deleteWithAllData(int id) {
         period ? deletePeriodExtras(id) : deleteCompanyExtras(id);
         // Every row of the company or period goes with it, documents among them, as a maintenance of the companies:
         // none of them is withdrawn, since nothing of the company or period stays to take anything back from.
-        const DocumentWriting maintenance;
-        for (const QString& source : dependentRows(period))
-            db().execute("DELETE FROM " + source, id);
+        const int company = period ? db().scalar("SELECT PARENTID FROM COMPANY WHERE COMPANYID = :ID", id).toInt() : id;
+        maintainDocuments({.tables = documentTables(), .company = company}, [&] {
+            for (const QString& source : dependentRows(period))
+                db().execute("DELETE FROM " + source, id);
+        });
         unlinkAdministrator(id);
         db().execute("DELETE FROM COMPANY WHERE COMPANYID = :ID", id);
     });
