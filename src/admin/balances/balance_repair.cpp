@@ -61,14 +61,18 @@ int convertOldLira(int companyId) {
         "('GLBCURRTRANS', 'GLBCURRTRANSITEM', 'GLBCURR') AND C.TABLE_NAME IN (SELECT TABLE_NAME FROM "
         "INFORMATION_SCHEMA.COLUMNS WHERE COLUMN_NAME = 'COMPANYID') ORDER BY C.TABLE_NAME");
     int changed = 0;
+    QStringList names;
+    for (const Values& table : tables.rows)
+        names << table[0].toString();
     inTransaction([&] {
         // The old lira's code gives way to the lira's in every table of the company, documents among them, as a
         // maintenance of its data: no document is saved again, and each keeps all else it holds.
-        const DocumentWriting maintenance;
-        for (const Values& table : tables.rows)
-            changed += db().execute("UPDATE " + table[0].toString() +
-                                        " SET CURRCODE = 'TL' WHERE CURRCODE = 'YTL' AND COMPANYID = :COMPANY",
-                                    companyId);
+        maintainDocuments({.tables = names, .company = companyId}, [&] {
+            for (const QString& table : names)
+                changed += db().execute("UPDATE " + table +
+                                            " SET CURRCODE = 'TL' WHERE CURRCODE = 'YTL' AND COMPANYID = :COMPANY",
+                                        companyId);
+        });
     });
     return changed;
 }
