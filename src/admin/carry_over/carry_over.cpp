@@ -11,7 +11,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/error.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace kavrel::carry_over {
 namespace {
@@ -33,6 +33,17 @@ Ledger ledgerOf(const QString& header) {
     if (header == "CASHPASS")
         return {header, "CASHPASSITEM", "CASHTRANS", "CASHID"};
     return {"STOCKRECEIPT", "STOCKRECEIPTITEM", "STOCKTRANS", "STOCKID"};
+}
+
+/// Runs a write of the new period's opening into `tables`: where one of them holds documents, as a maintenance of the
+/// target company's documents. The opening's documents are copies of the balances and of what is open as they stand,
+/// made as a company's data is made: none of them is a document typed and saved, and the administration program that
+/// makes them has no save of documents.
+void writeOpening(const QStringList& tables, int company, const std::function<void()>& write) {
+    if (std::ranges::any_of(tables, isDocumentTable))
+        maintainDocuments({.tables = tables, .company = company}, write);
+    else
+        write();
 }
 
 /// The values of a text's parameters, by their names.
@@ -183,8 +194,6 @@ void Run::saveDocument(Document& document) {
 
 void Run::replaceEarlierDocuments(const QString& header, const QString& movements, int kind) {
     lockBooks();
-    // What an earlier run made of the opening goes as it came, with its movements.
-    const DocumentWriting opening;
     const Ledger ledger = ledgerOf(header);
     const QString earlier = "SELECT TRANSFERID FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND FLDNAME = :FIELD AND "
                             "SENDCOMPANYID = :SOURCE AND SENDID = :PERIOD AND TRANSFERCOMPANYID = :TARGET AND "
@@ -198,11 +207,15 @@ void Run::replaceEarlierDocuments(const QString& header, const QString& movement
         return run("DELETE FROM " + table + " WHERE COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD AND " +
                    (column.isEmpty() ? "ROOT = :KIND AND ROOTID" : column) + " IN (" + earlier + ")");
     };
-    removeFrom(movements, {});
-    if (header == "STOCKRECEIPT")
-        removeFrom("STOCKLOTSTRANS", {});
-    removeFrom(ledger.lines, "RECEIPTID");
-    const int replaced = removeFrom(header, "RECEIPTID");
+    // What an earlier run made of the opening goes as it came, with its movements.
+    int replaced = 0;
+    writeOpening({header, ledger.lines}, periods.HSirket, [&] {
+        removeFrom(movements, {});
+        if (header == "STOCKRECEIPT")
+            removeFrom("STOCKLOTSTRANS", {});
+        removeFrom(ledger.lines, "RECEIPTID");
+        replaced = removeFrom(header, "RECEIPTID");
+    });
     run("DELETE FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND FLDNAME = :FIELD AND SENDCOMPANYID = :SOURCE AND "
         "SENDID = :PERIOD AND TRANSFERCOMPANYID = :TARGET AND TRANSTYPE = :KIND AND TRANSFERID NOT IN "
         "(SELECT RECEIPTID FROM " +
@@ -296,12 +309,7 @@ void Run::insert(const QString& table, const std::vector<Row>& rows) {
         }
         values.push_back(std::move(line));
     }
-    // The opening documents of a new period are copies of the balances and of what is open as they stand, made as a
-    // company's data is made: none of them is a document typed and saved.
-    std::optional<DocumentWriting> opening;
-    if (isDocumentTable(table))
-        opening.emplace();
-    db().insertRows(table, columns, values);
+    writeOpening({table}, periods.HSirket, [&] { db().insertRows(table, columns, values); });
 }
 
 bool Run::registered(const QString& table, int sourceId, int kind) {

@@ -100,6 +100,50 @@ TEST_F(CarryingOver, ASecondRunReplacesTheFirst) {
     EXPECT_EQ(count("CASHPASS", "CPERIODID = 13"), 1);
 }
 
+// The stock's opening receipt is a document of the new period, which the run writes, and a second run replaces, in the
+// caller's transaction: its header, lines, movements and lots as the run makes them.
+TEST_F(CarryingOver, TheStocksOpeningReceiptIsWrittenAndReplacedInTheRunsTransaction) {
+    insert("STOCK", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "S1"}, {"CURRCODE", "TL"}});
+    const auto stockMove = [&](int item, double entry, double exit, double total) {
+        insert("STOCKTRANS", {{"COMPANYID", CompanyId},
+                              {"CPERIODID", PeriodId},
+                              {"STOCKID", 1},
+                              {"TRANSDATE", cutOff.addDays(-5)},
+                              {"ITEMNO", item},
+                              {"QENTRY", entry},
+                              {"QEXIT", exit},
+                              {"TOTAL", total}});
+    };
+    const auto carry = [&] {
+        sql::Transaction transaction(db());
+        run()->StokDevir({.withoutDepots = true});
+        transaction.commit();
+    };
+    const auto opening = [&] {
+        return QStringList{
+            rows("SELECT H.RECEIPTNO, H.TRANSTYPE, H.STATUS, I.ITEMNO, I.STOCKID, I.QUANTITY, I.PRICE, I.TOTAL FROM "
+                 "STOCKRECEIPT H JOIN STOCKRECEIPTITEM I ON I.COMPANYID = H.COMPANYID AND I.CPERIODID = H.CPERIODID "
+                 "AND I.RECEIPTID = H.RECEIPTID WHERE H.CPERIODID = :P",
+                 {NextPeriod})
+                .join(' '),
+            rows("SELECT T.ROOT, T.ROOTRECEIPTITEMNO, T.TRANSTYPE, T.QENTRY, T.QEXIT FROM STOCKTRANS T WHERE "
+                 "T.CPERIODID = :P",
+                 {NextPeriod})
+                .join(' '),
+            rows("SELECT ROOT, ROOTRECEIPTITEMNO, QUANTITY, ENTRYEXIT FROM STOCKLOTSTRANS WHERE CPERIODID = :P",
+                 {NextPeriod})
+                .join(' ')};
+    };
+    stockMove(1, 10, 0, 100);
+    stockMove(2, 0, 4, 0);
+    carry();
+    EXPECT_THAT(opening(), testing::ElementsAre("00001|302|2|1|1|6|10|60.00", "302|1|3544|6|0", "302|1|6|1"));
+    stockMove(3, 0, 1, 0); // entered late into the old year
+    carry();
+    EXPECT_THAT(opening(), testing::ElementsAre("00001|302|2|1|1|5|10|50.00", "302|1|3544|5|0", "302|1|5|1"));
+    EXPECT_EQ(count("STOCKRECEIPT", "CPERIODID = 13"), 1);
+}
+
 TEST_F(CarryingOver, TheOpeningTakesTheNumberAfterTheLongestOfThePeriod) {
     for (const auto& [id, number] : {std::pair{901, "9"}, std::pair{902, "10"}})
         insert("ACTPASS",
