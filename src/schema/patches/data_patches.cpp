@@ -288,18 +288,19 @@ constexpr Phase phases[] = {
 void RunDataPatches(sql::Connection& db, const std::function<void(const QString&)>& showPhase) {
     // The upgrade mends the stored rows of every table, documents among them, as data of the schema before any program
     // works on them: none of them is a document being saved.
-    const DocumentWriting maintenance;
-    Patcher patch(db);
-    // Inside the transaction nobody else ever sees the triggers switched off.
-    SetTransactionTriggers(patch, false);
-    CleanLanguageTexts(patch);
-    ensureStampTable(db);
-    for (const Phase& phase : phases) {
-        showPhase("Dosya Güncelle " + QString(phase.name));
-        phase.apply(patch);
-    }
-    SetTransactionTriggers(patch, true);
-    showPhase("Dosya Güncelle Bitti..");
+    maintainDocuments({.tables = documentTables()}, db, [&] {
+        Patcher patch(db);
+        // Inside the transaction nobody else ever sees the triggers switched off.
+        SetTransactionTriggers(patch, false);
+        CleanLanguageTexts(patch);
+        ensureStampTable(db);
+        for (const Phase& phase : phases) {
+            showPhase("Dosya Güncelle " + QString(phase.name));
+            phase.apply(patch);
+        }
+        SetTransactionTriggers(patch, true);
+        showPhase("Dosya Güncelle Bitti..");
+    });
 }
 
 } // namespace kavrel::schema
