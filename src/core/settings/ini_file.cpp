@@ -7,7 +7,13 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 
 namespace kavrel {
 namespace {
@@ -53,6 +59,72 @@ QString plainTextOf(const QString& stored) {
         return AesDecryptString(stored, shippedKey());
     }
 }
+
+/// What the file system tells of a file that every write of it changes: a write in place its size or time, a file
+/// replaced its inode.
+struct FileStamp {
+    qint64 device = 0, inode = 0, size = 0, modified = 0, changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    constexpr qint64 billion = 1'000'000'000;
+    return FileStamp{.device = qint64(info.st_dev),
+                     .inode = qint64(info.st_ino),
+                     .size = qint64(info.st_size),
+                     .modified = qint64(info.st_mtim.tv_sec) * billion + info.st_mtim.tv_nsec,
+                     .changed = qint64(info.st_ctim.tv_sec) * billion + info.st_ctim.tv_nsec};
+}
+
+/// The files read, each with what it held when its stamp was taken and the key that deciphered it. A file is asked
+/// for its stamp at every reading, and read again when that differs: the server's file sits on a shared folder, and
+/// another workstation may change it at any time.
+class ReadFiles {
+public:
+    std::optional<IniFile> find(const QString& path, const FileStamp& stamp, const QString& key) {
+        const std::scoped_lock lock(mutex);
+        const auto found = files.find(path);
+        if (found == files.end() || !(found->second.stamp == stamp) || found->second.key != key)
+            return std::nullopt;
+        return found->second.ini;
+    }
+
+    void keep(const QString& path, const FileStamp& stamp, const QString& key, const IniFile& ini) {
+        const std::scoped_lock lock(mutex);
+        files.insert_or_assign(path, Kept{stamp, key, ini});
+    }
+
+    void forget(const QString& path) {
+        const std::scoped_lock lock(mutex);
+        files.erase(path);
+    }
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        QString key;
+        IniFile ini;
+    };
+    std::mutex mutex;
+    std::map<QString, Kept> files;
+};
+
+ReadFiles& readFiles() {
+    static ReadFiles files;
+    return files;
+}
+
+/// A file changed within the last seconds may be changed again within the same tick of the file system's clock, with
+/// the same size, and show the same stamp: what it holds is not kept until its time has passed.
+bool settledSince(const FileStamp& stamp) {
+    constexpr qint64 margin = 2'000'000'000;
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000 - stamp.modified > margin;
+}
+
+QString absolutePathOf(const QString& fileName) { return QFileInfo(nativePath(fileName)).absoluteFilePath(); }
 
 } // namespace
 
@@ -112,11 +184,22 @@ QString IniFile::toText() const {
 }
 
 IniFile LoadIniFile(const QString& fileName) {
-    if (!fileExists(fileName))
+    const QString path = absolutePathOf(fileName);
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) {
+        readFiles().forget(path);
         return {};
+    }
+    const QString key = settingsKey();
+    if (std::optional<IniFile> known = readFiles().find(path, *stamp, key))
+        return *std::move(known);
     const QString stored = readTextFile(fileName);
     try {
-        return IniFile(plainTextOf(stored));
+        IniFile ini(plainTextOf(stored));
+        // Kept only when nothing changed the file while it was read.
+        if (settledSince(*stamp) && stampOf(path) == stamp)
+            readFiles().keep(path, *stamp, key, ini);
+        return ini;
     } catch (const Error& error) {
         throw Error("Ayar dosyası okunamadı: " + nativePath(fileName) + "\n" + error.message());
     }
@@ -124,6 +207,7 @@ IniFile LoadIniFile(const QString& fileName) {
 
 void SaveIniFile(const IniFile& ini, const QString& fileName) {
     const QByteArray content = AesEncryptString(ini.toText(), settingsKey()).toLatin1();
+    readFiles().forget(absolutePathOf(fileName));
     // The server's file is read by every workstation, so it keeps the permissions that it has.
     if (nativePath(fileName) == nativePath(SettingsFilePath()))
         writePrivateFile(fileName, content);

@@ -35,7 +35,8 @@ private:
     QList<Section> sections_;
 };
 
-/// Reads a file that is plain, Base64 or encrypted; a missing file is empty. Throws when it cannot be decrypted.
+/// Reads a file that is plain, Base64 or encrypted; a missing file is empty. Throws when it cannot be decrypted. What a
+/// file held is kept while its size, times and inode stay as they were, which each call asks of the file system.
 IniFile LoadIniFile(const QString& fileName);
 /// Replaces the file in one step, encrypted. The program's own settings file becomes readable by its owner only.
 void SaveIniFile(const IniFile& ini, const QString& fileName);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-/// The workstation's settings file. Nothing is cached: read a value once, outside loops.
+/// The workstation's settings file, read again whenever the file has changed since it was last read (`LoadIniFile`).
 /// An empty `FileName` stands for the program's own file.
 namespace kavrel {
 

@@ -32,6 +32,37 @@ TEST_F(Settings, AWriteLeavesTheFileEncryptedPrivateAndComplete) {
     EXPECT_EQ(IniReadInteger("DataBase", "Sube", -1), -1);
 }
 
+TEST_F(Settings, AValueFollowsEveryChangeOfTheFile) {
+    const QString path = SettingsFilePath();
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const auto stored = [&](const QByteArray& name, const QDateTime& modified, bool inPlace) {
+        const QByteArray content = "[DataBase]\r\nServerName=" + name + "\r\n";
+        if (inPlace) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QFile::ReadWrite));
+            file.write(content);
+        } else {
+            writeFile(path + ".new", content);
+            QFile::remove(path);
+            QFile::rename(path + ".new", path);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::ReadWrite) && file.setFileTime(modified, QFile::FileModificationTime));
+    };
+    stored("bir", longAgo, false);
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "bir");
+    // Changed in place to a text of the same length, an hour ago as another workstation's clock tells it.
+    stored("iki", longAgo.addSecs(1), true);
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "iki");
+    // Replaced by a file of the same length and time.
+    stored("uce", longAgo.addSecs(1), false);
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "uce");
+    IniWriteString("DataBase", "ServerName", "dort");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "dort");
+    QFile::remove(path);
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "yok");
+}
+
 TEST_F(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
     for (const QByteArray& content : {QByteArray("[Program]\r\nA=1"), AesEncryptString("[A]", "başka").toLatin1()}) {
         writeFile(SettingsFilePath(), content);
