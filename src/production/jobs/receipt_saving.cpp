@@ -14,6 +14,7 @@
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/data/typed_text.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "stock/library/stock_facts.h"
@@ -27,16 +28,42 @@ namespace {
 constexpr int ProducedMovement = 3546;
 constexpr int ProductLine = 0; ///< the line of the receipt that its product's movements name
 
+/// The width of a lot's number, as its card stores it.
+int lotNumberWidth() {
+    const auto info = db().tableInfo("STOCKLOTS");
+    if (info)
+        for (const sql::Column& column : info->columns)
+            if (column.name.compare("LOTNO", Qt::CaseInsensitive) == 0)
+                return column.size;
+    return 0;
+}
+
 void checkQuantity(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (draft.header["QUANTITY"].toDouble() <= 0)
         findings.push_back({.text = "Miktar Giriniz"});
+    // The lot's number is stored on its card, not on the receipt, whose own columns the save measures.
+    const int width = lotNumberWidth();
+    if (width > 0 && characterCount(draft.header["LOTNO"].toString().trimmed()) > width)
+        findings.push_back({.text = QString("LOTNO en çok %1 karakter olabilir.").arg(width)});
 }
 
 /// A new receipt makes its lot, numbered as typed or else by its key; a change keeps the lot that packages and serials
-/// may name already.
+/// may name already. A typed number that a lot of the product and grade has names that lot, as the lot's rules take
+/// one, and a lot that the rules gave which others name already keeps its number.
 void storeLot(DataSet& header) {
     if (header["STOCKLOTSID"].AsInteger() > 0)
         return;
+    const QString typed = header["LOTNO"].AsString().trimmed();
+    if (!typed.isEmpty())
+        if (const int named =
+                db().scalar("SELECT MIN(STOCKLOTSID) FROM STOCKLOTS WHERE" + CompanyCond() +
+                                " AND LOTNO = :LOTNO AND STOCKID = :STOCKID AND ISNULL(GRADEID, 0) = :GRADE",
+                            typed, header["STOCKID"].AsInteger(), header["GRADEID"].AsInteger())
+                    .toInt();
+            named > 0) {
+            header["STOCKLOTSID"] = named;
+            return;
+        }
     const int lot = db().scalar(R"(
         DECLARE @MAXLOTSID INT
         EXEC @MAXLOTSID = TRSP_GETLOT :CI, :JOBORDER, :ID, '0', 0, 0, :STOCKID, :GRADE, 0, 1, 0, :NO, 0, :ERPTYPE
@@ -45,9 +72,10 @@ void storeLot(DataSet& header) {
                                 header["STOCKID"].AsInteger(), header["GRADEID"].AsInteger(),
                                 header["RECEIPTNO"].AsString(), GetSysParamInt("ERPTYPE"))
                         .toInt();
-    const QString typed = header["LOTNO"].AsString().trimmed();
-    db().execute("UPDATE STOCKLOTS SET LOTNO = :LOTNO, GRADEID = :GRADE WHERE STOCKLOTSID = :ID AND" + CompanyCond(),
-                 typed.isEmpty() ? QString::number(lot) : typed, header["GRADEID"].AsInteger(), lot);
+    if (!lotIsNamed(lot))
+        db().execute("UPDATE STOCKLOTS SET LOTNO = :LOTNO, GRADEID = :GRADE WHERE STOCKLOTSID = :ID AND" +
+                         CompanyCond(),
+                     typed.isEmpty() ? QString::number(lot) : typed, header["GRADEID"].AsInteger(), lot);
     header["STOCKLOTSID"] = lot;
 }
 

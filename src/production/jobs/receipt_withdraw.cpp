@@ -112,8 +112,9 @@ void removeSerialCards(int receipt) {
 
 const char* const balanceTable = "STOCKBALANCE";
 
-/// Whether any row of the database names the lot, besides its card: a lot named by nothing but the receipt that
-/// made it goes with the receipt.
+} // namespace
+
+// A lot named by nothing but the receipt that made it goes with the receipt.
 bool lotIsNamed(int lot) {
     static const QString tables = R"(
         SELECT C.TABLE_NAME,
@@ -132,8 +133,6 @@ bool lotIsNamed(int lot) {
     }
     return !reads.isEmpty() && !db().select(reads.join(" UNION ALL "), lot, session().CompanyId).rows.empty();
 }
-
-} // namespace
 
 QString refusalToWithdrawReceipt(int receipt) {
     if (packagesFilledFrom(receipt))

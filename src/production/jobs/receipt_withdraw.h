@@ -16,6 +16,9 @@ namespace production {
 /// number that it made. Empty when it may.
 QString refusalToWithdrawReceipt(int receipt);
 
+/// Whether any row of the database names the lot, besides its card and a balance of none.
+bool lotIsNamed(int lot);
+
 /// The kind's withdraw step of a delete or a cancel, with the receipt's rows still standing: refuses, and takes back
 /// its own package and serial numbers.
 void withdrawReceipt(const StoredDocument& stored);

@@ -404,6 +404,52 @@ TEST_F(Packaging, AReceiptMakesItsLotOnceAndBooksItsProductAsItStands) {
     EXPECT_EQ(count("PRECEIPTOT"), 2);
 }
 
+/// A lot number typed on a receipt names its lot: one of the product and grade that has it already is taken, as the
+/// lot's rules take it, and a number at its column's width is kept whole; a longer one is refused.
+TEST_F(Packaging, AReceiptsTypedLotNumberNamesOneLot) {
+    const auto write = [](const QString& number, const QString& lotNo) {
+        DocumentDraft receipt{.header = {{"RECEIPTNO", number},
+                                         {"TRANSDATE", QDate::currentDate()},
+                                         {"PJOBORDERID", JobOrder},
+                                         {"STOCKID", firm::Notebook},
+                                         {"GRADEID", 0},
+                                         {"LOTNO", lotNo},
+                                         {"QUANTITY", 2},
+                                         {"DEPOTID", firm::MainDepot},
+                                         {"STATUS", 2}}};
+        production::draftAsReceipt(receipt);
+        return saveDocument(receipt);
+    };
+    const SavedDocument again = write("UF-7", "L1");
+    EXPECT_EQ(count("STOCKLOTS", "LOTNO = 'L1'"), 1);
+    EXPECT_EQ(again.header["STOCKLOTSID"].toInt(), Lot) << "the receipt enters the lot that has the number";
+
+    // The lots' rule numbers a receipt of the card "0 0", the number that the receipt UF-1's lot has by then.
+    insert("UPSYSPARAM", {{"GROUPID", 1},
+                          {"UPSYSPARAMID", 900},
+                          {"PARAMNAME", "YESNO_LOTNOBATCHNOORDERNOPR"},
+                          {"PARAMVALUE", "20"},
+                          {"TABSHEETNAME", "Üretim Girişleri"}});
+    db().execute("UPDATE STOCKLOTS SET LOTNO = '0 0' WHERE STOCKLOTSID = :ID", Lot);
+    EXPECT_EQ(write("UF-10", "L9").header["STOCKLOTSID"].toInt(), Lot);
+    EXPECT_THAT(rows("SELECT LOTNO FROM STOCKLOTS WHERE STOCKLOTSID = :ID", {Lot}), ElementsAre("0 0"))
+        << "the lot of another receipt keeps its number";
+    db().execute("DELETE FROM UPSYSPARAM WHERE UPSYSPARAMID = 900");
+
+    const QString widest(30, u'Ş');
+    write("UF-8", widest);
+    EXPECT_EQ(count("STOCKLOTS", "LOTNO = '" + widest + "'"), 1);
+
+    const QStringList before = savedDocumentRows({"STOCKLOTS"});
+    try {
+        write("UF-9", widest + "X");
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(), "LOTNO en çok 30 karakter olabilir.");
+    }
+    expectSameRows(before, savedDocumentRows({"STOCKLOTS"}));
+}
+
 TEST_F(Packaging, AReceiptThatPackagesWereFilledFromStays) {
     insert("PPACKAGE", {{"PPACKAGEID", 1}, {"PPACKAGENO", "PK1"}, {"STATUS", 2}});
     insert("PPACKAGEITEM", {{"PPACKAGEID", 1},
