@@ -44,6 +44,16 @@ protected:
                                         {"RECEIPTID", 501},
                                         {"ITEMNO", line},
                                         {"ACTID", 1}});
+        // A sale of the day, whose header and lines are a document's.
+        insert("INVOICE", {{"COMPANYID", CompanyId},
+                           {"CPERIODID", PeriodId},
+                           {"RECEIPTID", 601},
+                           {"TRANSDATE", from},
+                           {"ACTID", 1},
+                           {"TOTAL", 30}});
+        for (int line = 1; line <= 2; ++line)
+            insert("INVOICEITEM",
+                   {{"COMPANYID", CompanyId}, {"CPERIODID", PeriodId}, {"RECEIPTID", 601}, {"ITEMNO", line}});
     }
 
     Screen copy() {
@@ -79,6 +89,11 @@ TEST_F(MovementCopying, DocumentsKeepTheirIdsAndMovementsTheTargetsCards) {
     EXPECT_EQ(
         count("ACTRECEIPTDCITEM", QString("COMPANYID = %1 AND RECEIPTID = 501 AND ACTID = 7").arg(second.companyId)),
         10);
+    EXPECT_THAT(rows("SELECT H.CPERIODID, H.ACTID, H.TOTAL, COUNT(I.ITEMNO) FROM INVOICE H JOIN INVOICEITEM I ON "
+                     "I.COMPANYID = H.COMPANYID AND I.RECEIPTID = H.RECEIPTID WHERE H.COMPANYID = :C AND H.RECEIPTID = "
+                     "601 GROUP BY H.CPERIODID, H.ACTID, H.TOTAL",
+                     {second.companyId}),
+                testing::ElementsAre(QString("%1|7|30.00|2").arg(second.periodId)));
     EXPECT_EQ(count("ACTTRANS", QString("COMPANYID = %1").arg(CompanyId)), 3) << "the source keeps its movements";
     EXPECT_THAT(rows("SELECT DEBIT - CREDIT FROM ACT WHERE COMPANYID = :C", {second.companyId}),
                 testing::ElementsAre("35.00"))

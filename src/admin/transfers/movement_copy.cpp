@@ -4,6 +4,7 @@
 
 #include "core/data/books_lock.h"
 #include "platform/data/database.h"
+#include "platform/data/document_writes.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/error.h"
 
@@ -133,7 +134,10 @@ private:
             }
             values.push_back(std::move(line));
         }
-        db().insertRows(table, columns, values);
+        // The copies of another company's documents, as they stand, made as a company's data is made: none of them is
+        // a document typed and saved.
+        maintainDocuments({.tables = {table}, .company = copy.targetCompany},
+                          [&] { db().insertRows(table, columns, values); });
         return int(values.size());
     }
 
