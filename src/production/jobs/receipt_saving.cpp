@@ -150,12 +150,15 @@ const KindRulesRegistration receipts{{
     .check = checkQuantity,
     .withdraw =
         [](const StoredDocument& stored) {
-            if (stored.why != Withdrawal::Change)
+            if (stored.why == Withdrawal::Change)
+                noteReceiptBeforeChange(stored);
+            else
                 withdrawReceipt(stored);
         },
     // With the number and the key drawn, so that the lot's rules may number it by them.
     .beforeHeader = [](const DocumentInSave& receipt) { storeLot(receipt.header); },
     .posts = [](const TRootRecord& receipt, const DocumentInSave&) { postReceipt(receipt); },
+    .afterPosting = countChangedReceipt,
     .afterWithdraw = followWithdrawnReceipt,
 }};
 

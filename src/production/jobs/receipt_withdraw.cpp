@@ -3,15 +3,18 @@
 
 #include "core/data/conditions.h"
 #include "core/session/session.h"
+#include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
+#include "platform/data/query.h"
 #include "production/jobs/receipt_saving.h"
 #include "production/packages/package_stock.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kavrel::production {
@@ -112,6 +115,17 @@ void removeSerialCards(int receipt) {
 
 const char* const balanceTable = "STOCKBALANCE";
 
+/// The job order that a receipt that a change saves again counted in before the change, while the save runs.
+thread_local int jobOrderBeforeChange = 0;
+
+/// What a work station's receipt counts in: its station's counter and its job order's progress.
+void countAgain(int station, int jobOrder) {
+    if (station <= 0)
+        return;
+    db().execute("EXEC KVAMSTATIONCOUNT :CI, :PI, :STATION", session().CompanyId, session().CPeriodId, station);
+    db().execute("EXEC KVAMJOBORDERPROGRESS :CI, :JOBORDER, :STATION", session().CompanyId, jobOrder, station);
+}
+
 } // namespace
 
 // A lot named by nothing but the receipt that made it goes with the receipt.
@@ -152,6 +166,21 @@ void withdrawReceipt(const StoredDocument& stored) {
         throw SaveRefused(refusal);
     withdrawOwnPackages(stored.id);
     removeSerialCards(stored.id);
+}
+
+void noteReceiptBeforeChange(const StoredDocument& stored) {
+    jobOrderBeforeChange = stored.header["PJOBORDERID"].toInt();
+}
+
+void countChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt) {
+    const int before = std::exchange(jobOrderBeforeChange, 0);
+    if (receipt.draft.id <= 0)
+        return;
+    const int station = written.header["PWORKSTATIONID"].AsInteger(),
+              jobOrder = written.header["PJOBORDERID"].AsInteger();
+    countAgain(station, jobOrder);
+    if (before > 0 && before != jobOrder)
+        countAgain(station, before);
 }
 
 void followWithdrawnReceipt(const StoredDocument& stored) {

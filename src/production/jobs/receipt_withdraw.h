@@ -8,7 +8,9 @@
 /// from, and the progress of its job order). What others have moved of it since refuses the delete.
 namespace kavrel {
 
+struct DocumentInSave;
 struct StoredDocument;
+struct WrittenDocument;
 
 namespace production {
 
@@ -22,6 +24,13 @@ bool lotIsNamed(int lot);
 /// The kind's withdraw step of a delete or a cancel, with the receipt's rows still standing: refuses, and takes back
 /// its own package and serial numbers.
 void withdrawReceipt(const StoredDocument& stored);
+
+/// The kind's withdraw step of a change: notes what the stored receipt counted in.
+void noteReceiptBeforeChange(const StoredDocument& stored);
+
+/// Once a change of a receipt that a work station posted is written: what it counts in, its station's counter and its
+/// job order's progress (and that of the job order that it left), counted again as its posting counts them.
+void countChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt);
 
 /// Once the receipt's rows have gone: what its posting wrote beside them, and the lot cards that nothing names any
 /// more.

@@ -642,6 +642,23 @@ TEST_F(StationReceipt, ItsDeleteTakesBackAllThatItsPostingWrote) {
     expectSameRows(before, stored());
 }
 
+/// A receipt of the work station corrected on its card counts in its job order and its station as corrected.
+TEST_F(StationReceipt, ACorrectionOnTheCardCountsAgain) {
+    const int receipt = post();
+    CardDriver receipts = openCard("frmPReceiptO", production::ReceiptKind);
+    receipts.goTo("RECEIPTID", receipt).change().enter({{"QUANTITY", "30"}}).save();
+    ASSERT_FALSE(receipts.editing());
+    EXPECT_THAT(rows("SELECT QUANTITYPRO, QUANTITYPROPERCENT, STATUS FROM PJOBORDERPROT"), ElementsAre("28|70|2"))
+        << "30 made, 2 of them refused, of 40";
+    EXPECT_THAT(rows("SELECT PQUANTITY, STATUS FROM PORDERS"), ElementsAre("28|2"));
+    EXPECT_THAT(rows("SELECT CURRENTCOUNT FROM MUNIT"), ElementsAre("30"));
+
+    receipts.change().enter({{"QUANTITY", "42"}}).save();
+    EXPECT_THAT(rows("SELECT QUANTITYPRO, STATUS FROM PJOBORDERPROT"), ElementsAre("40|3"))
+        << "the last of its quantity";
+    EXPECT_THAT(rows("SELECT PQUANTITY, STATUS FROM PORDERS"), ElementsAre("40|3"));
+}
+
 /// What another document did with what the receipt made since keeps the receipt, from the card and by code alike.
 TEST_F(StationReceipt, WhatOthersMovedOfItRefusesItsDelete) {
     const int receipt = post();
