@@ -1,5 +1,6 @@
 #include "schema/upgrade/table_upgrade.h"
 
+#include "platform/data/document_writes.h"
 #include "schema/tables/table_script.h"
 #include "schema/upgrade/key_counters.h"
 #include "schema/upgrade/stored_schema.h"
@@ -163,7 +164,8 @@ void rebuild(sql::Connection& db, const sql::TableInfo& old, const TableDefiniti
         if (keepOwnColumns && !table.column(column.name) && !isComputed(column))
             db.execute("ALTER TABLE " + table.name + " ADD " + bracketed(column.name) + ' ' + typeOf(column));
     }
-    KayitlariAt(db, workTable, old, table);
+    // The rows come back as they were, documents' too, as a maintenance of the stored data: none of them is saved.
+    maintainDocuments({.tables = {table.name}}, db, [&] { KayitlariAt(db, workTable, old, table); });
     db.execute("DROP TABLE " + workTable);
     if (table.name == "PPRODUCTPLANITEM" && tableExists(db, "PPRODUCTPLANWS"))
         ReplaceCyclePeriod(db);
