@@ -1,5 +1,6 @@
 #include "schema/tests/schema_test.h"
 
+#include "platform/data/document_writes.h"
 #include "platform/sql/server/link.h"
 #include "schema/upgrade/stamp.h"
 #include "schema/upgrade/stored_schema.h"
@@ -208,6 +209,17 @@ TEST_F(Installation, AMovementsTableWithFullPagesIsRebuiltWithRoomAndKeepsItsRow
     EXPECT_EQ(upgradeDatabase(db).changes, 0);
 }
 
+// A document's table that the upgrade rebuilds gets its rows back as a maintenance of the documents, which the guard of
+// the program's writes lets by.
+TEST_F(Installation, ADocumentsTableRebuiltUnderTheGuardKeepsItsRows) {
+    db.execute("INSERT INTO INVOICE (COMPANYID, CPERIODID, RECEIPTID, TOTAL) VALUES (1, 2, 1, 40) "
+               "ALTER TABLE INVOICE DROP COLUMN DESCRIPTION");
+    guardDocumentWrites(true);
+    const auto unguarded = qScopeGuard([] { guardDocumentWrites(false); });
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_THAT(rows("SELECT RECEIPTID, TOTAL, DESCRIPTION FROM INVOICE"), ElementsAre("1|40.00|NULL"));
+}
+
 /// A database made before the stock cards' pages kept room for the new versions that every posting writes.
 TEST_F(Installation, AStockCardTableWithFullPagesIsRebuiltWithRoomAndKeepsItsCardsAndTriggers) {
     db.execute(R"(INSERT INTO STOCK (COMPANYID, STOCKID, STOCKNO, QREM) VALUES (1, 5, 'S5', 3)
@@ -407,6 +419,9 @@ TEST_F(Installation, PatchesCarryOldDataOver) {
         })
         db.execute(statement);
 
+    // The mends of the documents' rows are a maintenance of them, which the guard of the program's writes lets by.
+    guardDocumentWrites(true);
+    const auto unguarded = qScopeGuard([] { guardDocumentWrites(false); });
     EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
     EXPECT_THAT(rows("SELECT dbo.GETTEAMEMPLOYEEETEAMNAME(1, 5)"), ElementsAre("Ali"));
     EXPECT_THAT(rows("SELECT PRICE, CURRPRICE, YEAR(CONTSTARTDATE) FROM ACTSTOCKCONT"), ElementsAre("7.5|0|2020"));
