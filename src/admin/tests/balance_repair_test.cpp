@@ -67,9 +67,13 @@ TEST_F(BalanceRepair, OldLiraBecomesLiraInTheCompanyOnly) {
     Screen screen = chooseCompany();
     answer(Yes).to("Sistem YTL'den TL'ye dönecek.");
     expectMessage("İşlem Başarı ile Tamamlandı");
+    for (const int company : {CompanyId, 31})
+        insert("INVOICE", {{"COMPANYID", company}, {"RECEIPTID", 1}, {"CURRCODE", "YTL"}, {"TOTAL", 40}});
     screen.click("btnSistemYtlTl");
     EXPECT_THAT(rows("SELECT COMPANYID, CURRCODE FROM ACTTRANS ORDER BY COMPANYID"),
                 testing::ElementsAre("11|TL", "31|YTL"));
+    EXPECT_THAT(rows("SELECT COMPANYID, CURRCODE, TOTAL FROM INVOICE ORDER BY COMPANYID"),
+                testing::ElementsAre("11|TL|40.00", "31|YTL|40.00"));
     EXPECT_EQ(count("GLBCURRTRANS", "CURRCODE = 'YTL'"), 1) << "the exchange rates stay";
 }
 

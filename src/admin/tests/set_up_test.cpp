@@ -141,10 +141,15 @@ TEST_F(CompanySetUp, DeletingTakesOnlyTheRowsOfThatPeriodOrCompany) {
     EXPECT_THROW(deleteWithAllData(id), Error);
     EXPECT_THROW(deleteWithAllData(0), Error);
 
+    insert("INVOICE", {{"COMPANYID", id}, {"CPERIODID", period}, {"RECEIPTID", 1}});
+    insert("INVOICEITEM", {{"COMPANYID", id}, {"CPERIODID", period}, {"RECEIPTID", 1}, {"ITEMNO", 1}});
+    insert("INVOICE", {{"RECEIPTID", 1}});
     EXPECT_TRUE(holdsData(period));
     deleteWithAllData(period);
     EXPECT_EQ(count("ACC"), accounts);
     EXPECT_EQ(count("DEPOT"), 1);
+    EXPECT_EQ(count("INVOICE", ofCompany(id)) + count("INVOICEITEM", ofCompany(id)), 0);
+    EXPECT_EQ(count("INVOICE", ofCompany(CompanyId)), 1) << "another company keeps its documents";
 
     deleteWithAllData(id);
     EXPECT_EQ(count("DEPOT") + count("DOCUMENTTYPE") + count("AUTUSERSPERIOD", "USERID = 1"), 0);
