@@ -158,7 +158,7 @@ const KindRulesRegistration receipts{{
     // With the number and the key drawn, so that the lot's rules may number it by them.
     .beforeHeader = [](const DocumentInSave& receipt) { storeLot(receipt.header); },
     .posts = [](const TRootRecord& receipt, const DocumentInSave&) { postReceipt(receipt); },
-    .afterPosting = countChangedReceipt,
+    .afterPosting = followChangedReceipt,
     .afterWithdraw = followWithdrawnReceipt,
 }};
 

@@ -172,10 +172,14 @@ void noteReceiptBeforeChange(const StoredDocument& stored) {
     jobOrderBeforeChange = stored.header["PJOBORDERID"].toInt();
 }
 
-void countChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt) {
+void followChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt) {
     const int before = std::exchange(jobOrderBeforeChange, 0);
     if (receipt.draft.id <= 0)
         return;
+    // Its lots' rows stay as the posting wrote them, on the receipt's day and under its number as they are now.
+    db().execute("UPDATE STOCKLOTSTRANS SET TRANSDATE = :DAY, ROOTRECEIPTNO = LEFT(:NO, 20) WHERE" +
+                     CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID",
+                 written.header["TRANSDATE"].value(), written.header["RECEIPTNO"].value(), ReceiptKind, written.id);
     const int station = written.header["PWORKSTATIONID"].AsInteger(),
               jobOrder = written.header["PJOBORDERID"].AsInteger();
     countAgain(station, jobOrder);

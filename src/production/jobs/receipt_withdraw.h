@@ -28,9 +28,10 @@ void withdrawReceipt(const StoredDocument& stored);
 /// The kind's withdraw step of a change: notes what the stored receipt counted in.
 void noteReceiptBeforeChange(const StoredDocument& stored);
 
-/// Once a change of a receipt that a work station posted is written: what it counts in, its station's counter and its
-/// job order's progress (and that of the job order that it left), counted again as its posting counts them.
-void countChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt);
+/// Once a change of a receipt is written: its lots' rows on its day and under its number, and, of one that a work
+/// station posted, what it counts in, its station's counter and its job order's progress (and that of the job order
+/// that it left), counted again as its posting counts them.
+void followChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt);
 
 /// Once the receipt's rows have gone: what its posting wrote beside them, and the lot cards that nothing names any
 /// more.

@@ -485,7 +485,9 @@ TEST_F(Packaging, AChangeOnTheCardKeepsWhatAWorkStationPostedBesideTheProduct) {
                           {"DEPOTID", firm::MainDepot}});
     insert("STOCKLOTSTRANS", {{"ROOT", 8023},
                               {"ROOTID", Receipt},
+                              {"ROOTRECEIPTNO", "UF-1"},
                               {"ROOTRECEIPTITEMNO", 1},
+                              {"TRANSDATE", QDate::currentDate()},
                               {"STOCKLOTSID", OtherLot},
                               {"QUANTITY", 20},
                               {"ENTRYEXIT", 2}});
@@ -600,6 +602,12 @@ protected:
                                    {"STARTDATE", now.addSecs(-7200)},
                                    {"ENDDATE", now},
                                    {"QUANTITY", 40}});
+        insert("PIDLOTS", {{"RECEIPTID", Entry},
+                           {"PJOBORDERID", JobOrder},
+                           {"STOCKID", firm::Paper},
+                           {"STOCKLOTSID", OtherLot},
+                           {"GRADEID", 0},
+                           {"QUANTITY", 5}});
         insert("PJOBORDERSERIES",
                {{"RECEIPTID", -Station}, {"ITEMNO", 1}, {"NEWSERIESNO", "SN-1"}, {"READSERIES", true}});
         db().execute(
@@ -653,7 +661,17 @@ TEST_F(StationReceipt, ACorrectionOnTheCardCountsAgain) {
     EXPECT_THAT(rows("SELECT PQUANTITY, STATUS FROM PORDERS"), ElementsAre("28|2"));
     EXPECT_THAT(rows("SELECT CURRENTCOUNT FROM MUNIT"), ElementsAre("30"));
 
-    receipts.change().enter({{"QUANTITY", "42"}}).save();
+    EXPECT_THAT(rows("SELECT STOCKLOTSID, QUANTITY, ENTRYEXIT FROM STOCKLOTSTRANS"),
+                ElementsAre(QString("%1|5|2").arg(OtherLot)))
+        << "5 of the paper from lot L2";
+
+    // Another day of the period: the day before, or after on its first day.
+    const QDate today = QDate::currentDate(), otherDay = today.addDays(today == thisYear(1, 1) ? 1 : -1);
+    receipts.change().enter({{"QUANTITY", "42"}, {"TRANSDATE", otherDay.toString("dd.MM.yyyy")}}).save();
+    EXPECT_THAT(rows("SELECT CONVERT(NVARCHAR(10), TRANSDATE, 104) FROM STOCKLOTSTRANS UNION "
+                     "SELECT CONVERT(NVARCHAR(10), TRANSDATE, 104) FROM STOCKTRANS WHERE ROOT = 8023"),
+                ElementsAre(otherDay.toString("dd.MM.yyyy")))
+        << "the lots' rows move with the movements";
     EXPECT_THAT(rows("SELECT QUANTITYPRO, STATUS FROM PJOBORDERPROT"), ElementsAre("40|3"))
         << "the last of its quantity";
     EXPECT_THAT(rows("SELECT PQUANTITY, STATUS FROM PORDERS"), ElementsAre("40|3"));
