@@ -130,22 +130,27 @@ void countAgain(int station, int jobOrder) {
 
 // A lot named by nothing but the receipt that made it goes with the receipt.
 bool lotIsNamed(int lot) {
-    static const QString tables = R"(
-        SELECT C.TABLE_NAME,
-               CASE WHEN EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS K
-                                 WHERE K.TABLE_NAME = C.TABLE_NAME AND K.COLUMN_NAME = 'COMPANYID') THEN 1 ELSE 0 END
-        FROM INFORMATION_SCHEMA.COLUMNS C
-        JOIN INFORMATION_SCHEMA.TABLES T ON T.TABLE_NAME = C.TABLE_NAME AND T.TABLE_TYPE = 'BASE TABLE'
-        WHERE C.COLUMN_NAME = 'STOCKLOTSID' AND C.TABLE_NAME <> 'STOCKLOTS' ORDER BY C.TABLE_NAME)";
-    QStringList reads;
-    for (const Values& table : db().select(tables).rows) {
-        const QString name = table[0].toString();
-        // The balances that the movements keep name it for as long as it holds a quantity.
-        const QString balance = name.compare(balanceTable, Qt::CaseInsensitive) == 0 ? " AND QREM <> 0" : "";
-        reads << "SELECT 1 WHERE EXISTS (SELECT 1 FROM [" + name + "] WHERE STOCKLOTSID = :LOT" +
-                     (table[1].toInt() == 1 ? QString(" AND COMPANYID = :CI") : QString()) + balance + ")";
-    }
-    return !reads.isEmpty() && !db().select(reads.join(" UNION ALL "), lot, session().CompanyId).rows.empty();
+    // The tables that have a lot's column, as the program's database has them: read once.
+    static const QString reads = [] {
+        QStringList tables;
+        for (const Values& table : db().select(R"(
+                SELECT C.TABLE_NAME,
+                       CASE WHEN EXISTS (SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS K
+                                         WHERE K.TABLE_NAME = C.TABLE_NAME AND K.COLUMN_NAME = 'COMPANYID')
+                            THEN 1 ELSE 0 END
+                FROM INFORMATION_SCHEMA.COLUMNS C
+                JOIN INFORMATION_SCHEMA.TABLES T ON T.TABLE_NAME = C.TABLE_NAME AND T.TABLE_TYPE = 'BASE TABLE'
+                WHERE C.COLUMN_NAME = 'STOCKLOTSID' AND C.TABLE_NAME <> 'STOCKLOTS' ORDER BY C.TABLE_NAME)")
+                                       .rows) {
+            const QString name = table[0].toString();
+            // The balances that the movements keep name it for as long as it holds a quantity.
+            const QString balance = name.compare(balanceTable, Qt::CaseInsensitive) == 0 ? " AND QREM <> 0" : "";
+            tables << "SELECT 1 WHERE EXISTS (SELECT 1 FROM [" + name + "] WHERE STOCKLOTSID = :LOT" +
+                          (table[1].toInt() == 1 ? QString(" AND COMPANYID = :CI") : QString()) + balance + ")";
+        }
+        return tables.join(" UNION ALL ");
+    }();
+    return !reads.isEmpty() && !db().select(reads, lot, session().CompanyId).rows.empty();
 }
 
 QString refusalToWithdrawReceipt(int receipt) {
