@@ -151,7 +151,11 @@ TEST_F(TerminalPosting, AnEmptyEntryMakesNoReceiptButTheJobGoesOn) {
 TEST_F(TerminalPosting, ReceiptNumbersCountUpAndKeepTheirLength) {
     EXPECT_EQ(db.scalar("SELECT dbo.GETKVAMPRECEIPTNO(1, 2)").toString(), "UG-0000001");
     const std::pair<const char*, const char*> cases[] = {
-        {"UG-0000099", "UG-0000100"}, {"UG-0000100", "UG-0000101"}, {"A1-B9", "A-B20"}, {"UG9999", "UG10000"}};
+        {"UG-0000099", "UG-0000100"},
+        {"UG-0000100", "UG-0000101"},
+        {"A1-B9", "A-B20"},
+        {"UG9999", "UG10000"},
+        {"DENEME", "DENEME1"}}; // a number typed on the card without digits counts from 0
     for (const auto& [last, next] : cases) {
         db.execute("UPDATE PRECEIPTOT SET RECEIPTNO = :NO", last);
         EXPECT_EQ(db.scalar("SELECT dbo.GETKVAMPRECEIPTNO(1, 3)").toString(), next) << last;
