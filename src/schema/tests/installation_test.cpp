@@ -193,13 +193,14 @@ TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {
         }));
 }
 
-TEST_F(Installation, TheKeysThatAnInvoicesSaveDrawsAreFoundByAnIndex) {
+TEST_F(Installation, TheKeysThatADocumentsSaveDrawsAreFoundByAnIndex) {
     // A drawn key is raised over the highest one stored; without an index that leads with the key, the server reads
     // the whole table for it at every save.
     for (const auto& [table, key] : {std::pair{"INVOICE", "RECEIPTID"},
                                      {"DCPLAN", "DCPLANID"},
                                      {"ACCRECEIPT", "RECEIPTID"},
-                                     {"NOTES", "NOTESID"}}) {
+                                     {"NOTES", "NOTESID"},
+                                     {"STOCKSERIES", "STOCKSERIESID"}}) {
         const std::vector<StoredIndex> indexes = storedIndexes(db, table);
         EXPECT_TRUE(std::ranges::any_of(indexes, [&](const StoredIndex& index) {
             return index.columns.value(0).compare(key, Qt::CaseInsensitive) == 0;
