@@ -115,6 +115,15 @@ void removeSerialCards(int receipt) {
 
 const char* const balanceTable = "STOCKBALANCE";
 
+/// Whether the lot's card was made by the lots' rules of production, which a receipt's posting or save ran; a card
+/// that someone entered, whose number a receipt named, stays.
+bool madeByProduction(int lot) {
+    return db().scalar("SELECT COUNT(*) FROM STOCKLOTS WHERE COMPANYID = :CI AND STOCKLOTSID = :LOT"
+                       " AND INSERTUSERID = -1",
+                       session().CompanyId, lot)
+               .toInt() > 0;
+}
+
 /// The job order that a receipt that a change saves again counted in before the change, while the save runs.
 thread_local int jobOrderBeforeChange = 0;
 
@@ -198,7 +207,7 @@ void followWithdrawnReceipt(const StoredDocument& stored) {
                  session().CPeriodId, stored.id, stored.header["PJOBORDERID"].toInt(),
                  stored.header["PWORKSTATIONID"].toInt(), stored.header["TRANSDATE"]);
     for (const int lot : lots)
-        if (!lotIsNamed(lot))
+        if (madeByProduction(lot) && !lotIsNamed(lot))
             for (const char* table : {"STOCKLOTS", balanceTable})
                 db().execute(QString("DELETE FROM ") + table + " WHERE COMPANYID = :CI AND STOCKLOTSID = :LOT",
                              session().CompanyId, lot);

@@ -420,9 +420,11 @@ TEST_F(Packaging, AReceiptsTypedLotNumberNamesOneLot) {
         production::draftAsReceipt(receipt);
         return saveDocument(receipt);
     };
-    const SavedDocument again = write("UF-7", "L1");
-    EXPECT_EQ(count("STOCKLOTS", "LOTNO = 'L1'"), 1);
-    EXPECT_EQ(again.header["STOCKLOTSID"].toInt(), Lot) << "the receipt enters the lot that has the number";
+    const SavedDocument again = write("UF-7", "L2");
+    EXPECT_EQ(count("STOCKLOTS", "LOTNO = 'L2'"), 1);
+    EXPECT_EQ(again.header["STOCKLOTSID"].toInt(), OtherLot) << "the receipt enters the lot that has the number";
+    withdrawDocument({.kind = production::ReceiptKind, .id = again.id, .table = "PRECEIPTOT"});
+    EXPECT_EQ(count("STOCKLOTS", "LOTNO = 'L2'"), 1) << "a lot's card entered by hand stays with its number";
 
     // The lots' rule numbers a receipt of the card "0 0", the number that the receipt UF-1's lot has by then.
     insert("UPSYSPARAM", {{"GROUPID", 1},
