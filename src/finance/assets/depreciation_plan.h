@@ -27,10 +27,11 @@ struct PlannedQuarter {
 /// 1 for January to March, up to 4 for October to December.
 int quarterOf(const QDate& date);
 
-/// The quarters from the purchase quarter to the last one of the useful life. The purchase year is depreciated whole,
-/// so its first row carries the quarters of that year up to the purchase. The straight line charges each year the price
-/// divided by the useful life; the declining balance charges the value that remains times twice that rate, at most
-/// half, and the last year what is left. A year is spread evenly over its quarters, and the rows add up to the price.
+/// The quarters of the useful life, each charged a quarter of the price's yearly share (the price divided by four times
+/// the useful life), rounded to the kuruş on its own: no row takes the kuruş that the others leave. The straight line
+/// depreciates the purchase year whole, so its first row carries the quarters of that year up to the purchase and the
+/// plan ends with the last quarter of the useful life's last year. The declining balance charges the same share in
+/// each of four times the useful life's quarters from the purchase quarter on. The card's rate takes no part.
 std::vector<PlannedQuarter> depreciationPlan(const DepreciationAsset& asset);
 
 } // namespace kavrel

@@ -128,8 +128,8 @@ class TfrmFixture final : public TfrmCardParaClass {
     void qryMasterAfterInsert() override {
         TfrmCardParaClass::qryMasterAfterInsert();
         qryMaster["FIXTURETYPE"] = int(DepreciationMethod::StraightLine);
-        qryMaster["VATPURCHASE"] = 20;
-        qryMaster["VATSALES"] = 20;
+        qryMaster["VATPURCHASE"] = 18;
+        qryMaster["VATSALES"] = 18;
         qryMaster["CALCSTATUS"] = false;
         const TupQuery codes("SELECT * FROM FIXTURECODES WHERE" + CompanyCond());
         if (!codes.IsEmpty())

@@ -16,37 +16,67 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-QStringList planOf(int method, const QDate& purchased, double price, int years) {
-    QStringList rows;
+/// The plan as its runs of equal amounts, "2026/2..2028/4 83.33 x11", and their sum.
+QString planOf(int method, const QDate& purchased, double price, int years) {
+    QStringList runs;
     double sum = 0;
-    for (const PlannedQuarter& row : depreciationPlan({method, purchased, price, years})) {
-        rows << QString("%1/%2 %3").arg(row.year).arg(row.quarter).arg(row.amount, 0, 'f', 2);
-        sum += row.amount;
+    const auto plan = depreciationPlan({method, purchased, price, years});
+    for (std::size_t first = 0, next = 0; first < plan.size(); first = next) {
+        while (next < plan.size() && plan[next].amount == plan[first].amount)
+            ++next;
+        const auto place = [](const PlannedQuarter& row) { return QString("%1/%2").arg(row.year).arg(row.quarter); };
+        const std::size_t count = next - first;
+        QString run = place(plan[first]);
+        if (count > 1)
+            run += ".." + place(plan[next - 1]);
+        run += " " + QString::number(plan[first].amount, 'f', 2);
+        if (count > 1)
+            run += QString(" x%1").arg(count);
+        runs << run;
+        for (std::size_t row = first; row < next; ++row) {
+            EXPECT_EQ(plan[row].itemNo, int(row) + 1);
+            sum += plan[row].amount;
+        }
     }
-    if (!rows.isEmpty())
-        rows << QString("= %1").arg(sum, 0, 'f', 2);
-    return rows;
+    return runs.isEmpty() ? QString() : runs.join(", ") + QString(" = %1").arg(sum, 0, 'f', 2);
 }
 
-TEST(DepreciationPlan, EachMethodChargesTheWholePriceOverTheUsefulLife) {
-    // The purchase year is depreciated whole: its first row gathers the quarters up to the purchase.
-    EXPECT_THAT(planOf(117, {2026, 8, 15}, 8000, 2),
-                ElementsAre("2026/3 3000.00", "2026/4 1000.00", "2027/1 1000.00", "2027/2 1000.00", "2027/3 1000.00",
-                            "2027/4 1000.00", "= 8000.00"));
-    EXPECT_EQ(planOf(117, {2026, 2, 1}, 1200, 3).size(), 13);
-    // Thirds of a price do not divide: the kuruş are spread so that the rows still add up.
-    EXPECT_THAT(planOf(117, {2026, 1, 5}, 1000, 3).mid(0, 4),
-                ElementsAre("2026/1 83.33", "2026/2 83.34", "2026/3 83.33", "2026/4 83.33"));
-    EXPECT_EQ(planOf(117, {2026, 1, 5}, 1000, 3).last(), "= 1000.00");
-    // Twice the straight-line rate on what remains, at most half, and the last year takes the rest.
-    EXPECT_THAT(planOf(118, {2026, 11, 3}, 10000, 5),
-                ElementsAre("2026/4 4000.00", "2027/1 600.00", "2027/2 600.00", "2027/3 600.00", "2027/4 600.00",
-                            "2028/1 360.00", "2028/2 360.00", "2028/3 360.00", "2028/4 360.00", "2029/1 216.00",
-                            "2029/2 216.00", "2029/3 216.00", "2029/4 216.00", "2030/1 324.00", "2030/2 324.00",
-                            "2030/3 324.00", "2030/4 324.00", "= 10000.00"));
-    EXPECT_EQ(planOf(118, {2026, 4, 1}, 1000, 2).first(), "2026/2 250.00"); // 100 % is capped at half
-    EXPECT_TRUE(planOf(119, {2026, 4, 1}, 1000, 2).isEmpty());
-    EXPECT_TRUE(planOf(117, {2026, 4, 1}, 1000, 0).isEmpty());
+TEST(DepreciationPlan, EachQuarterIsAQuarterOfTheYearlyShareToTheKurus) {
+    // Worked by hand: g = price / (4 x life); the straight line's first row is q x g and its plan ends with the last
+    // quarter of the life's last year; the declining balance gives 4 x life rows of g from the purchase quarter. Each
+    // row is rounded on its own: no row takes what the others leave, and the rate takes no part.
+    constexpr int Normal = 117, Declining = 118;
+    const struct {
+        const char* what;
+        int method;
+        QDate purchased;
+        double price;
+        int years;
+        const char* plan;
+    } cases[] = {
+        {"divides evenly, third quarter",
+         Normal,
+         {2026, 8, 15},
+         8000,
+         2,
+         "2026/3 3000.00, 2026/4..2027/4 1000.00 x5 = 8000.00"},
+        {"the same, declining", Declining, {2026, 8, 15}, 8000, 2, "2026/3..2028/2 1000.00 x8 = 8000.00"},
+        {"first quarter: the first row is g", Normal, {2026, 2, 1}, 1200, 3, "2026/1..2028/4 100.00 x12 = 1200.00"},
+        {"thirds leave kuruş unplanned", Normal, {2026, 1, 5}, 1000, 3, "2026/1..2028/4 83.33 x12 = 999.96"},
+        {"two quarters of thirds", Normal, {2026, 5, 10}, 1000, 3, "2026/2 166.67, 2026/3..2028/4 83.33 x10 = 999.97"},
+        {"thirds, declining", Declining, {2026, 11, 3}, 1000, 3, "2026/4..2029/3 83.33 x12 = 999.96"},
+        {"half a kuruş goes up", Normal, {2026, 7, 1}, 10.10, 1, "2026/3 7.58, 2026/4 2.53 = 10.11"},
+        {"the year's last day", Normal, {2026, 12, 31}, 4000, 2, "2026/4 2000.00, 2027/1..2027/4 500.00 x4 = 4000.00"},
+        {"the year's last day, declining", Declining, {2026, 12, 31}, 4000, 2, "2026/4..2028/3 500.00 x8 = 4000.00"},
+        {"one year, bought in its last quarter", Normal, {2026, 12, 31}, 999.99, 1, "2026/4 999.99 = 999.99"},
+        {"one year, declining", Declining, {2026, 5, 5}, 1000, 1, "2026/2..2027/1 250.00 x4 = 1000.00"},
+        {"a cost of 0", Normal, {2026, 3, 1}, 0, 2, "2026/1..2027/4 0.00 x8 = 0.00"},
+        {"another method", 119, {2026, 4, 1}, 1000, 2, ""},
+        {"no useful life", Normal, {2026, 4, 1}, 1000, 0, ""},
+        {"no purchase date", Normal, {}, 1000, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(planOf(c.method, c.purchased, c.price, c.years), QString(c.plan)) << c.what;
 }
 
 class FixedAssets : public TradingTest {
@@ -103,7 +133,7 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     defaultCodes();
     CardDriver card = newCard("D001", "Forklift").save();
     EXPECT_THAT(rows("SELECT FIXTURETYPE, VATPURCHASE, VATSALES, ACCID, ACCID1, ACCID2 FROM FIXTURE"),
-                ElementsAre("117|20.00|20.00|9103|9101|9102"));
+                ElementsAre("117|18.00|18.00|9103|9101|9102"));
     card.click("btnDemirbasHesapla").click("Amortisman Tablosu").screenshot("fixture_plan");
     EXPECT_THAT(plan("D001"), ElementsAre("2026|3|3000.00", "2026|4|1000.00", "2027|1|1000.00", "2027|2|1000.00",
                                           "2027|3|1000.00", "2027|4|1000.00"));
