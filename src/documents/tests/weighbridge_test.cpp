@@ -146,17 +146,23 @@ TEST_F(Weighbridge, ATruckWeighedInAndOutMovesTheStockAndBecomesOneDispatch) {
     EXPECT_THAT(ownMovements(), ElementsAre());
 }
 
-TEST_F(Weighbridge, ATicketsDispatchIsNumberedAsEveryDispatchIs) {
-    // A dispatch typed in by hand holds the number that the document type's series gives next.
+TEST_F(Weighbridge, ADispatchOfNoTypeIsNumberedByTheCounterOfSalesDispatches) {
+    // No type bears the ticket's type's name and tickets are not invoiced: the dispatch has no type, not the user's
+    // default one, and takes the next number of the sales dispatches' counter, which moves on. A dispatch typed in by
+    // hand holds that number already, and is passed over.
+    setCounter("RECEIPTNO_102", "IRS0007");
     insert("DELIVERY", {{"RECEIPTID", 900},
                         {"TRANSTYPE", 102},
-                        {"RECEIPTNO", "102-00001"},
+                        {"RECEIPTNO", "IRS0008"},
                         {"TRANSDATE", QDate::currentDate()},
                         {"ACTID", firm::Customer}});
     CardDriver tickets = weighedOut();
     tickets.change().press("F7");
-    EXPECT_THAT(rows("SELECT RECEIPTNO FROM DELIVERY WHERE RECEIPTID <> 900"), ElementsAre("102-00002"));
-    EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "102-00002");
+    EXPECT_THAT(rows("SELECT RECEIPTTYPE, RECEIPTNO FROM DELIVERY WHERE RECEIPTID <> 900"), ElementsAre("0|IRS0009"));
+    EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "IRS0009");
+    EXPECT_THAT(rows("SELECT PARAMVALUE FROM UPSYSPARAM WHERE PARAMNAME = 'RECEIPTNO_102' AND CPERIODID = :PI",
+                     {session().CPeriodId}),
+                ElementsAre("IRS0009"));
 }
 
 TEST_F(Weighbridge, ATicketsDispatchTakesOnlyADocumentTypeThatTheUserMayUse) {
@@ -194,6 +200,7 @@ TEST_F(Weighbridge, WhereShortagesBlockDocumentsTheGoodsWeighedOutStillGetTheirD
 }
 
 TEST_F(Weighbridge, ATicketsDispatchRunsTheCompanysProcedureOfDispatchesOnceStored) {
+    setCounter("RECEIPTNO_102", "IRS0007");
     db().execute("CREATE PROCEDURE VE_DELIVERYPROC @RECEIPTIDSENDER INT AS "
                  "UPDATE DELIVERY SET DESCRIPTION = CONCAT(ISNULL(DESCRIPTION, ''), '+') WHERE RECEIPTID = "
                  "@RECEIPTIDSENDER");
@@ -202,7 +209,7 @@ TEST_F(Weighbridge, ATicketsDispatchRunsTheCompanysProcedureOfDispatchesOnceStor
     EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("+")) << "the ticket had no dispatch number yet";
     // Saving the ticket again rebuilds the dispatch inside the ticket's save, and the procedure follows its commit.
     tickets.change().enter({{"SHIPPING", "250"}}).save();
-    EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("102-00001+"));
+    EXPECT_THAT(rows("SELECT DESCRIPTION FROM DELIVERY"), ElementsAre("IRS0008+"));
 }
 
 TEST_F(Weighbridge, ATicketsSalesDispatchMovesItsGoodsOutAsADispatchTypedByHandDoes) {

@@ -112,7 +112,7 @@ int typeOfNewDocument(const Ticket& ticket, const DocumentOptions& options, cons
         const int ticketType = ticket.integer("RECEIPTTYPE");
         type = typeNamed(kinds.IrsaliyeTipi, typeName(kinds.SiparisTipi, ticketType), ticketType, true);
     }
-    if (options.Faturalastir || type == 0)
+    if (options.Faturalastir)
         type = GetDefaultReceiptType(kinds.IrsaliyeTipi);
     return type;
 }
