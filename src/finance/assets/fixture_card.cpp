@@ -146,9 +146,9 @@ class TfrmFixture final : public TfrmCardParaClass {
 
     void SetButtons() override {
         TfrmCardParaClass::SetButtons();
-        const DataSet& record = isDetailPageShown() ? qryMaster : qryMasterList;
-        btnDemirbasHesapla.Enabled =
-            !qryMaster.editing() && !record.IsEmpty() && !FieldValueOrDefault(record, "CALCSTATUS", false).toBool();
+        // A card being typed is saved by the button first; a card that cannot be read leaves the button to decide.
+        const DataSet& record = qryMaster.editing() || isDetailPageShown() ? qryMaster : qryMasterList;
+        btnDemirbasHesapla.Enabled = !FieldValueOrDefault(record, "CALCSTATUS", false).toBool();
     }
 
     void BTNYeniClick() override {

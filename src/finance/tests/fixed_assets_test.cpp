@@ -232,6 +232,14 @@ TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
     expectMessage("Alış Tarihi veya Aliş Fiyatı girilmemiş!");
     third.click("btnDemirbasHesapla");
     EXPECT_TRUE(plan("D003").isEmpty());
+
+    // A card being typed is saved by the button, and planned; one planned already cannot be planned again.
+    CardDriver typed = newCard("D005", "Kompresör").enter({{"PURDATE", "31.12.2026"}, {"ENDYEAR", "1"}});
+    typed.click("btnDemirbasHesapla");
+    EXPECT_FALSE(typed.editing());
+    EXPECT_THAT(plan("D005"), ElementsAre("2026|4|8000.00"));
+    typed.change();
+    EXPECT_FALSE(typed.control("btnDemirbasHesapla").Enabled());
 }
 
 TEST_F(FixedAssets, AttachedStockMustBeOnHandAndFree) {
