@@ -160,6 +160,7 @@ TEST_F(Weighbridge, ADispatchOfNoTypeIsNumberedByTheCounterOfSalesDispatches) {
     tickets.change().press("F7");
     EXPECT_THAT(rows("SELECT RECEIPTTYPE, RECEIPTNO FROM DELIVERY WHERE RECEIPTID <> 900"), ElementsAre("0|IRS0009"));
     EXPECT_EQ(tickets["DELIVERYNO"].AsString(), "IRS0009");
+    tickets.screenshot("weighbridge_dispatch_of_no_type");
     EXPECT_THAT(rows("SELECT PARAMVALUE FROM UPSYSPARAM WHERE PARAMNAME = 'RECEIPTNO_102' AND CPERIODID = :PI",
                      {session().CPeriodId}),
                 ElementsAre("IRS0009"));
