@@ -124,8 +124,12 @@ bool madeByProduction(int lot) {
                .toInt() > 0;
 }
 
-/// The job order that a receipt that a change saves again counted in before the change, while the save runs.
-thread_local int jobOrderBeforeChange = 0;
+/// The receipt that a change saves again and the job order that it counted in before the change, while the save
+/// runs; a save that failed on the way leaves it to none other.
+struct BeforeChange {
+    int receipt = 0, jobOrder = 0;
+};
+thread_local BeforeChange beforeChange;
 
 /// What a work station's receipt counts in: its station's counter and its job order's progress.
 void countAgain(int station, int jobOrder) {
@@ -183,11 +187,12 @@ void withdrawReceipt(const StoredDocument& stored) {
 }
 
 void noteReceiptBeforeChange(const StoredDocument& stored) {
-    jobOrderBeforeChange = stored.header["PJOBORDERID"].toInt();
+    beforeChange = {.receipt = stored.id, .jobOrder = stored.header["PJOBORDERID"].toInt()};
 }
 
 void followChangedReceipt(const WrittenDocument& written, const DocumentInSave& receipt) {
-    const int before = std::exchange(jobOrderBeforeChange, 0);
+    const BeforeChange noted = std::exchange(beforeChange, {});
+    const int before = noted.receipt == written.id ? noted.jobOrder : 0;
     if (receipt.draft.id <= 0)
         return;
     // Its lots' rows stay as the posting wrote them, on the receipt's day and under its number as they are now.

@@ -674,9 +674,21 @@ TEST_F(StationReceipt, ACorrectionOnTheCardCountsAgain) {
                      "SELECT CONVERT(NVARCHAR(10), TRANSDATE, 104) FROM STOCKTRANS WHERE ROOT = 8023"),
                 ElementsAre(otherDay.toString("dd.MM.yyyy")))
         << "the lots' rows move with the movements";
+
     EXPECT_THAT(rows("SELECT QUANTITYPRO, STATUS FROM PJOBORDERPROT"), ElementsAre("40|3"))
         << "the last of its quantity";
     EXPECT_THAT(rows("SELECT PQUANTITY, STATUS FROM PORDERS"), ElementsAre("40|3"));
+
+    insert("PJOBORDERPROT", {{"RECEIPTID", JobOrder + 1},
+                             {"RECEIPTNO", "IE-2"},
+                             {"STOCKID", firm::Notebook},
+                             {"QUANTITY", 80},
+                             {"QUANTITYPRO", 0},
+                             {"STATUS", 2}});
+    receipts.change().enter({{"PJOBORDERRECEIPTNO", "IE-2"}}).save();
+    EXPECT_THAT(rows("SELECT RECEIPTNO, QUANTITYPRO, STATUS FROM PJOBORDERPROT ORDER BY RECEIPTNO"),
+                ElementsAre("IE-1|0|2", "IE-2|40|2"))
+        << "the job order that it left counts it no more";
 }
 
 /// What another document did with what the receipt made since keeps the receipt, from the card and by code alike.
