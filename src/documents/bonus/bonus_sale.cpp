@@ -156,8 +156,6 @@ private:
              {"CURRCODE", session().SystemDoviz},
              {"CURRDATE", today},
              {"CURREXC", 1}});
-        sale.posting = PostingMode::Retail;
-        sale.makesVoucher = false;
         return saveDocument(sale);
     }
 };

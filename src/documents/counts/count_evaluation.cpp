@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/undo.h"
@@ -20,6 +21,16 @@ namespace {
 
 constexpr int CountKind = 325, EntryReceipt = 302, ExitReceipt = 303;
 constexpr int LotEntry = 1, LotExit = 2;
+
+/// A count's receipts move nothing by their save: the count writes what they move under their keys and lines.
+const KindRulesRegistration countReceipts{{
+    .kinds = {EntryReceipt, ExitReceipt},
+    .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
+        if (draft.origin != DraftOrigin::StockCount)
+            return std::nullopt;
+        return PostingMode::None;
+    },
+}};
 
 int typeOfUnit(double book, double difference) {
     if (book < 0)
@@ -160,7 +171,6 @@ int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, M
                  std::vector<Values>& serials) {
     const bool entries = kind == EntryReceipt;
     DocumentDraft receipt{.kind = kind, .origin = DraftOrigin::StockCount};
-    receipt.posting = PostingMode::None;
     receipt.numbered = false; // known by its key
     receipt.newKey = GetMaxId("STOCKRECEIPT", "RECEIPTID");
     const int id = receipt.newKey;

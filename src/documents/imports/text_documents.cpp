@@ -4,6 +4,7 @@
 #include "core/session/connection.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
 
@@ -16,6 +17,21 @@ constexpr int Approved = 2;
 
 /// Columns that the document draws itself, whatever the file says.
 const QStringList ownColumns{"COMPANYID", "CPERIODID", "RECEIPTID", "ITEMNO"};
+
+/// A text file's document, whatever its kind, is stored without moving anything where the file leaves it unapproved,
+/// and otherwise moves its header's account.
+const KindRulesRegistration textDocuments{{
+    .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
+        if (draft.origin != DraftOrigin::TextFile || draft.header["STATUS"].toInt() == Approved)
+            return std::nullopt;
+        return PostingMode::None;
+    },
+    .postsToAccount = [](const DocumentDraft& draft) -> std::optional<bool> {
+        if (draft.origin != DraftOrigin::TextFile)
+            return std::nullopt;
+        return true;
+    },
+}};
 
 bool isName(const QString& name) {
     static const QRegularExpression pattern("^[A-Za-z_][A-Za-z0-9_]*$");
@@ -196,10 +212,6 @@ private:
                 draft.lines.push_back(lineOf(draft.header, lineRow));
         });
 
-        // A document that the file leaves unapproved is stored without moving anything.
-        draft.posting = draft.header["STATUS"].toInt() == Approved ? PostingMode::Engine : PostingMode::None;
-        draft.postsToAccount = true;
-        draft.makesVoucher = false;
         // The file's own number stands, as it was typed.
         draft.takenNumber = TakenNumber::Keep;
         return saveDocument(draft);

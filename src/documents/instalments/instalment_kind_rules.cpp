@@ -21,6 +21,13 @@ bool isInstalmentSale(int kind, const Record& header) {
            (header.has("SALESTYPE") && header["SALESTYPE"].toInt() == InstalmentSaleType);
 }
 
+/// A sale makes its own movements once its papers are stored (`postSavedInstalmentSale`): the save moves nothing.
+std::optional<PostingMode> movesAfterItsPapers(const DocumentDraft& draft) {
+    if (!isInstalmentSale(draft.kind, draft.header))
+        return std::nullopt;
+    return PostingMode::None;
+}
+
 void postSavedInstalmentSale(const WrittenDocument& written, const DocumentInSave&) {
     if (written.kind == kind::InstalmentSale ||
         (written.header.has("SALESTYPE") && written.header["SALESTYPE"].AsInteger() == InstalmentSaleType))
@@ -59,6 +66,7 @@ bool postInstalmentSaleAgain(const StoredDocument& stored) {
 }
 
 const KindRulesRegistration instalmentSales{{.kinds = {kind::SalesInvoice, kind::InstalmentSale},
+                                             .posting = movesAfterItsPapers,
                                              .withdraw = withdrawInstalmentSale,
                                              .postsAgain = postInstalmentSaleAgain,
                                              .afterPosting = postSavedInstalmentSale}};

@@ -440,13 +440,6 @@ class TfrmTaksitliSatis final : public TfrmSatisFisi {
         return document;
     }
 
-    /// The sale makes its own movements once its papers are stored (`postInstalmentSale`).
-    void draftPosting(DocumentDraft& document) override {
-        TfrmSatisFisi::draftPosting(document);
-        document.posting = PostingMode::None;
-        document.makesVoucher = false; // the screen's, after the commit
-    }
-
     /// The sale stays on the screen, for its notes to be printed.
     void afterSave() override {
         TfrmSatisFisi::afterSave();

@@ -1,20 +1,22 @@
 // How a retail sale posts, whoever writes it: the restaurant's bill and the retail slip, typed at the counter, written
-// by code or changed from its stored draft, are posted by the database's procedure for retail sales in one pass.
+// by code or changed from its stored draft, are posted by the database's procedure for retail sales in one pass; the
+// slip typed at the counter gets no voucher as it is saved.
 #include "core/documents/document_kinds.h"
 #include "documents/saving/kind_rules.h"
 
 namespace kavrel {
 namespace {
 
-/// A sale of the counter: the restaurant's bill, or a slip flagged as a retail slip (SALESRECEIPT), as the retail
-/// slip's screen flags each new one. A return of one is posted by the engine, as a sales return. The register's sales
-/// come as either: its day's invoice is posted by the engine, its workstation's invoices by the procedure, and each
-/// writer says which.
+/// A sale of the counter: the restaurant's bill, the bonus counter's sale, or a slip flagged as a retail slip
+/// (SALESRECEIPT), as the retail slip's screen flags each new one. A return of one is posted by the engine, as a sales
+/// return. The register's sales come as either: its day's invoice is posted by the engine, its workstation's invoices
+/// by the procedure, and each writer says which.
 bool isRetailSale(const DocumentDraft& draft) {
     const Record& header = draft.header;
     if (const int type = header["TRANSTYPE"].toInt(); type != 0 && type != kind::SalesInvoice)
         return false;
-    return draft.origin == DraftOrigin::Restaurant || header["SALESRECEIPT"].toBool();
+    return draft.origin == DraftOrigin::Restaurant || draft.origin == DraftOrigin::BonusCounter ||
+           header["SALESRECEIPT"].toBool();
 }
 
 const KindRulesRegistration retailSales{{
@@ -24,6 +26,16 @@ const KindRulesRegistration retailSales{{
         if (draft.posting == PostingMode::None || !isRetailSale(draft))
             return std::nullopt;
         return PostingMode::Retail;
+    },
+}};
+
+/// A retail slip typed at the counter, a sale or a return, gets no voucher as it is saved.
+const KindRulesRegistration retailSlips{{
+    .kinds = {kind::SalesInvoice, kind::SalesReturn},
+    .makesVoucher = [](const DocumentDraft& draft) -> std::optional<bool> {
+        if (draft.origin != DraftOrigin::Screen || !draft.header["SALESRECEIPT"].toBool())
+            return std::nullopt;
+        return false;
     },
 }};
 

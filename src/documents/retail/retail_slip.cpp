@@ -421,13 +421,6 @@ DocumentDraft TfrmSatisFisi::draft() {
     return document;
 }
 
-/// Neither a sale nor a return gets a voucher on its save; the kind posts a sale by the database procedure, a return by
-/// the posting engine.
-void TfrmSatisFisi::draftPosting(DocumentDraft& document) {
-    TfrmFISPARAMIKTARCLASS::draftPosting(document);
-    document.makesVoucher = false;
-}
-
 void TfrmSatisFisi::describeForPosting(TRootRecord& document) {
     TfrmFISPARAMIKTARCLASS::describeForPosting(document);
     document.AUTOACC = false;

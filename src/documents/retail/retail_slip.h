@@ -41,7 +41,6 @@ protected:
     /// The card payments beyond the header's first go with the slip. A sale is posted by the database procedure and a
     /// return by the posting engine; both spend and earn the customer's bonus points.
     DocumentDraft draft() override;
-    void draftPosting(DocumentDraft& document) override;
     /// The slip's voucher is made with the accounting button, whatever its document type says.
     void describeForPosting(TRootRecord& document) override;
     void afterSave() override;

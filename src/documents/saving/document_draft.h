@@ -97,7 +97,7 @@ struct TableRows {
 /// document beside what is typed in it: the provider's e-document number, its document number and the payment plan
 /// that the screen builds. The save checks no stock of a document whose goods have moved already, or which is stored
 /// as a file gives it: a register's, a weighbridge's, a restaurant's, a text file's, a stock count's, the bonus
-/// counter's.
+/// counter's; and of a register's, a weighbridge's, a text file's and the bonus counter's it makes no voucher.
 enum class DraftOrigin {
     Screen,       ///< typed on the kind's screen, or made by code that saves it as the screen would
     Register,     ///< the register day's sales
@@ -219,11 +219,16 @@ struct DocumentDraft {
     /// has its number. A table given without rows leaves the document with none of it.
     std::vector<TableRows> rows;
 
+    /// How the document makes its movements where its kind's rules leave it to the writer (`KindRules::posting`,
+    /// `posts`): a dispatch typed with lines of a stock transfer, whose goods the transfer moved, and a document sent
+    /// from another company that is not approved there move nothing; a cash closing's transfer slip and the fast stock
+    /// entry's carry-over receipt ask for their kind's own step; the register's workstation invoices are posted by the
+    /// retail procedure, its day's by the engine.
     PostingMode posting = PostingMode::Engine;
-    /// Whether the posting makes current-account movements (ACTCHECK), and whether the accounting voucher follows the
-    /// commit (AUTOACC); unset, as the screens decide: from the document type where the kind posts by it, else from
-    /// the kind and the company's YESNO_AUTOACC_<kind>.
-    std::optional<bool> postsToAccount, makesVoucher;
+    /// Of a writer that saves its slips inside its own transaction and makes no voucher of them (a cash or POS
+    /// closing's): false. Unset, the kind's rules and the draft's origin decide, else the document type or the
+    /// company's YESNO_AUTOACC_<kind>, as the screens do (`KindRules::makesVoucher`).
+    std::optional<bool> makesVoucher;
     /// After the number, the e-document number of the company's default provider, where the writer's own data asks
     /// for it (a register's e-document sale, a producer receipt that has not gone out); a header that gives
     /// DOCUMENTNO empty then takes the number into it. A draft saved as its kind's screen would has it by its kind.

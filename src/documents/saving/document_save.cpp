@@ -173,6 +173,13 @@ bool checksStockOf(DraftOrigin origin) {
            origin != DraftOrigin::TextFile && origin != DraftOrigin::StockCount && origin != DraftOrigin::BonusCounter;
 }
 
+/// The register's day has its voucher made on request, for the day as a whole; a weighbridge's, a text file's and the
+/// bonus counter's documents get none as they are saved.
+bool voucherFollowsOf(DraftOrigin origin) {
+    return origin != DraftOrigin::Register && origin != DraftOrigin::Weighbridge && origin != DraftOrigin::TextFile &&
+           origin != DraftOrigin::BonusCounter;
+}
+
 /// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
 class DocumentSave {
 public:
@@ -337,11 +344,16 @@ private:
     static PostingMode postingOf(const DocumentDraft& draft, const std::vector<const KindRules*>& rules) {
         if (std::ranges::any_of(rules, [](const KindRules* kind) { return kind->posts && !kind->postsWhenAsked; }))
             return PostingMode::Own;
+        std::optional<PostingMode> decided;
         for (const KindRules* kind : rules)
             if (kind->posting)
-                if (const std::optional<PostingMode> mode = kind->posting(draft))
-                    return *mode;
-        return draft.posting;
+                if (const std::optional<PostingMode> mode = kind->posting(draft)) {
+                    if (*mode == PostingMode::None)
+                        return *mode;
+                    if (!decided)
+                        decided = mode;
+                }
+        return decided.value_or(draft.posting);
     }
     int id = 0;
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
@@ -1231,10 +1243,16 @@ private:
                            .TableMaster = header.get(),
                            .TableDetail = lines.get(),
                            .SystemCurrCode = session().SystemDoviz,
-                           .ACTCHECK = draft.postsToAccount.value_or(false),
-                           .AUTOACC = draft.makesVoucher.value_or(false),
                            .FirstSaveMark = movementMark};
-        documentRules->describeForPosting(root, draft.postsToAccount.has_value(), draft.makesVoucher.has_value());
+        const std::optional<bool> toAccount = decidedByRules(&KindRules::postsToAccount);
+        std::optional<bool> voucher = decidedByRules(&KindRules::makesVoucher);
+        if (!voucher && !voucherFollowsOf(draft.origin))
+            voucher = false;
+        if (!voucher)
+            voucher = draft.makesVoucher;
+        root.ACTCHECK = toAccount.value_or(false);
+        root.AUTOACC = voucher.value_or(false);
+        documentRules->describeForPosting(root, toAccount.has_value(), voucher.has_value());
         root.PostedByInstalmentSale = takesInstalmentSaleLines();
         const bool cancelled = integerOf(*header, "STATUS") == StatusCancelled;
         if (posting == PostingMode::None || cancelled)
@@ -1257,6 +1275,16 @@ private:
             asPosting([&] { postOwn(); }); // cancelled too: the kind's rules say what that moves
         if (changing)
             documentRules->reattachClosings(draft.kind, id);
+    }
+
+    /// What the first of the kind's rules that decides says of the draft; unset when none does.
+    std::optional<bool>
+    decidedByRules(std::function<std::optional<bool>(const DocumentDraft&)> KindRules::*rule) const {
+        for (const KindRules* kind : rules)
+            if (kind->*rule)
+                if (const std::optional<bool> decided = (kind->*rule)(draft))
+                    return decided;
+        return std::nullopt;
     }
 
     void postOwn() {

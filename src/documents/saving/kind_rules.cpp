@@ -23,6 +23,16 @@ bool StoredDocument::holdsRowsOf(const QString& table) const {
     return TableHasRecord(table, CompanyCond() + " AND ROOT = :ROOT AND ROOTID = :ID", {kind, id});
 }
 
+std::optional<PostingMode> movesNothing(const DocumentDraft&) { return PostingMode::None; }
+
+std::optional<bool> makesNoVoucher(const DocumentDraft&) { return false; }
+
+std::optional<bool> voucherOfItsScreen(const DocumentDraft& draft) {
+    if (draft.origin != DraftOrigin::Screen)
+        return std::nullopt;
+    return false;
+}
+
 void registerKindRules(KindRules rules) { registered().push_back(std::move(rules)); }
 
 std::vector<const KindRules*> kindRulesOf(int kind, int formCode) {

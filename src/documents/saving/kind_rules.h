@@ -93,9 +93,22 @@ struct KindRules {
     std::optional<bool> documentNoFromNumber;
 
     /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
-    /// database's procedure, whoever wrote it); nothing leaves it to the draft's `posting`. The first of the kind's
-    /// rules that decides holds, unless its `posts` step makes the movements.
+    /// database's procedure, whoever wrote it; a voucher, whose lines are its movements, or a restaurant's order
+    /// moves nothing: `movesNothing`); nothing leaves it to the draft's `posting`. A rule that says the document moves
+    /// nothing holds; else the first of the kind's rules that decides, unless its `posts` step makes the movements.
     std::function<std::optional<PostingMode>(const DocumentDraft&)> posting;
+    /// Whether the engine's posting moves the header's current account (ACTCHECK), from where the document comes from
+    /// (a text file's document does, as the file gives it); nothing leaves it to the document type where the kind
+    /// posts to accounts by it, else to the kind (`KindTrait::PostsToAccount`), as the screens decide. The first of
+    /// the kind's rules that decides holds.
+    std::function<std::optional<bool>(const DocumentDraft&)> postsToAccount;
+    /// Whether the accounting voucher follows the commit, from what the document is and where it comes from: not of a
+    /// warehouse transfer (`makesNoVoucher`), nor of a document typed on a screen that makes its own voucher once the
+    /// save has committed (`voucherOfItsScreen`), nor of a cheque slip that carries papers over. Nothing leaves it to
+    /// the draft's origin (none of a register's, a weighbridge's, a text file's or the bonus counter's document) and
+    /// `makesVoucher`, else to the document type, else to the company's YESNO_AUTOACC_<kind>, as the screens decide.
+    /// The first of the kind's rules that decides holds.
+    std::function<std::optional<bool>(const DocumentDraft&)> makesVoucher;
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
     /// With the totals worked out, before the stock check and the number: completes the header and the lines in
@@ -135,6 +148,16 @@ struct KindRules {
     /// that it took lines of, which `withdraw` noted while its links stood.
     std::function<void(const StoredDocument&)> afterWithdraw;
 };
+
+/// The `posting` of a kind whose save moves nothing, whoever writes it.
+std::optional<PostingMode> movesNothing(const DocumentDraft&);
+
+/// The `makesVoucher` of a kind whose documents get no voucher as they are saved, whoever writes them.
+std::optional<bool> makesNoVoucher(const DocumentDraft&);
+
+/// The `makesVoucher` of a kind whose screen makes the voucher of what is typed on it once the save has committed, or
+/// makes none: no voucher of the screen's drafts follows the save's commit; those of code follow the document type.
+std::optional<bool> voucherOfItsScreen(const DocumentDraft& draft);
 
 /// Adds the rules; a module does so once, as it is loaded. Rules of one kind run in the order registered.
 void registerKindRules(KindRules rules);

@@ -84,9 +84,9 @@ protected:
     /// The header takes its number as its document number where that is not typed; the voucher after the commit
     /// follows the document type, or the kind's switch without one.
     DocumentDraft draft() override;
-    /// How the save of the document posts it (`posting`, `makesVoucher`), which "Toplu Hareket
-    /// Oluştur" follows too; `draft()` ends with it. By default, by the posting engine; a cash transfer that the cash
-    /// closing wrote, as the closing posted it.
+    /// How the save of the document posts it where its kind's rules leave that to the draft (`posting`), which "Toplu
+    /// Hareket Oluştur" follows too; `draft()` ends with it. By default, by the posting engine; a cash transfer that
+    /// the cash closing wrote, as the closing posted it.
     virtual void draftPosting(DocumentDraft& document);
     /// A posting that fails in the save of the draft is told as this level tells one of its own.
     void store() override;

@@ -53,8 +53,6 @@ struct SameDocument {
     std::function<void(DocumentDraft&, int)> besides = {};
     /// Columns that each save draws anew from its counters (a paper's number), compared without their values.
     std::vector<OwnColumns> drawn = {};
-    /// What the writer of code gives its draft beside the stored values: how the document posts.
-    std::function<void(DocumentDraft&)> posting = {};
     /// What is done with the stored document once it is saved, before it is deleted: its goods taken off shelves.
     std::function<void(int id)> placed = {};
     /// What is typed into the header after the account: a date, a currency, a description.
@@ -181,8 +179,6 @@ protected:
         }
         if (document.besides)
             document.besides(written, id);
-        if (document.posting)
-            document.posting(written);
         return written;
     }
 
@@ -423,12 +419,6 @@ void instalmentPlan(DocumentDraft& draft, int typed) {
         {.table = "INVOICEPAYMENTCS", .rows = stored("INVOICEPAYMENTCS", {"ITEMNO"}), .ownKey = "ITEMNO"});
 }
 
-/// The sale makes its own movements from its plan once it is stored, and its voucher follows its screen's save.
-void postsAsInstalmentSale(DocumentDraft& draft) {
-    draft.posting = PostingMode::None;
-    draft.makesVoucher = false;
-}
-
 /// A purchase of ten pens at 10 on an earlier invoice, whose goods a receipt's freight is carried onto.
 int purchaseOfPens() {
     const DocumentSeeding seeding;
@@ -461,11 +451,6 @@ int purchaseOfPens() {
 void linesNamingNoWarehouse(DocumentDraft& draft, int) {
     for (Record& line : draft.lines)
         line.remove("DEPOTID");
-}
-
-void postsItsOwn(DocumentDraft& draft) {
-    draft.posting = PostingMode::Own;
-    draft.postsToAccount = draft.makesVoucher = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -510,8 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .typed = typedInstalmentSale,
                      .besides = instalmentPlan,
-                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}},
-                     .posting = postsAsInstalmentSale},
+                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}}},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
@@ -547,11 +531,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .goods = {{"KALEM", 3}},
                      .placed = takenOffAShelf},
-        SameDocument{.name = "WarehouseTransfer",
-                     .kind = kind::StockTransfer,
-                     .account = "",
-                     .typed = typedTransfer,
-                     .posting = postsItsOwn},
+        SameDocument{.name = "WarehouseTransfer", .kind = kind::StockTransfer, .account = "", .typed = typedTransfer},
         SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
         SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock},
         SameDocument{.name = "PurchaseIntoTheHeadersWarehouse",

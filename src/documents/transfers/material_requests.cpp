@@ -173,7 +173,6 @@ class TfrmStokTalep final : public TfrmFISCLASS {
     /// numbers is the first.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.posting = PostingMode::None;
         document.undrawnNumber = "00001";
         return document;
     }

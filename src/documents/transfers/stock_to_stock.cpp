@@ -157,15 +157,6 @@ class TfrmStokVirman final : public TfrmFISCLASS {
 
     // Saving
 
-    /// The slip moves its stock by its kind's own rules, and makes no voucher as it is saved.
-    DocumentDraft draft() override {
-        DocumentDraft document = TfrmFISCLASS::draft();
-        document.posting = PostingMode::Own;
-        document.postsToAccount = false;
-        document.makesVoucher = false;
-        return document;
-    }
-
     /// An entry line brings in the lots that it names, an exit line takes from its own; an exit line of a stock that
     /// follows lots, or with lots, is marked where they do not make up its quantity.
     void draftLots(DocumentDraft& document) override {

@@ -588,9 +588,6 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         document.header["NOTENT"] = false;
         addRows(document, tmpStockTransferPack, {.table = "STOCKTRANSFERPACK"});
         document.serials = serialsBetweenWarehouses(document);
-        document.posting = PostingMode::Own;
-        document.postsToAccount = false;
-        document.makesVoucher = false;
         if (document.id > 0)
             document.asRead.set("APPROVE", Onayliydi);
         return document;

@@ -70,8 +70,10 @@ void settleTransfer(const WrittenDocument& written, const DocumentInSave& docume
     countTransferredQuantities(orders);
 }
 
+// Neither a transfer nor a stock-to-stock slip makes a voucher as it is saved.
 const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
                                        .documentNoFromNumber = true,
+                                       .makesVoucher = makesNoVoucher,
                                        .complete = refuseAnApprovalGivenElsewhere,
                                        .withdraw = takeBackTransfer,
                                        .posts = postTransferSlip,
@@ -81,10 +83,12 @@ const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
 const KindRulesRegistration stockToStock{
     {.kinds = {StockToStock},
      .documentNoFromNumber = false,
+     .makesVoucher = makesNoVoucher,
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
 
 /// A material request moves no stock; its document number is its number where none is typed.
-const KindRulesRegistration materialRequests{{.kinds = {kind::MaterialRequest}, .documentNoFromNumber = true}};
+const KindRulesRegistration materialRequests{
+    {.kinds = {kind::MaterialRequest}, .documentNoFromNumber = true, .posting = movesNothing}};
 
 } // namespace
 

@@ -21,7 +21,8 @@ void numberVehicleSlip(const DocumentInSave& document) {
     header["DOCUMENTNO"] = header["RECEIPTNO"].AsString();
 }
 
-const KindRulesRegistration vehicleSlips{{.kinds = {OwnSlip}, .beforeHeader = numberVehicleSlip}};
+const KindRulesRegistration vehicleSlips{
+    {.kinds = {OwnSlip}, .posting = movesNothing, .beforeHeader = numberVehicleSlip}};
 
 } // namespace
 } // namespace kavrel

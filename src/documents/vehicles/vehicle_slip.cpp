@@ -90,8 +90,6 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.table = tableOfNoKind();
-        document.posting = PostingMode::None;
-        document.postsToAccount = document.makesVoucher = false;
         document.numbered = false;
         return document;
     }

@@ -348,8 +348,6 @@ BuiltDocument IrsaliyeOlustur(int ticketId, const QString& plate, bool NewDoc, c
         draft.lines = linesOf(ticket, options, source);
         if (ticket.hasOrderLine())
             draft.links.push_back(orderLinkOf(ticket));
-        draft.postsToAccount = options.Faturalastir;
-        draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep;
         built.toFollow = saveDocument(draft);
         built.id = built.toFollow->id;

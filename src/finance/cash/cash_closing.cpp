@@ -32,7 +32,7 @@ void transferCash(int source, int target, double amount) {
     Record line = inLira(target, amount);
     line.set("ITEMNO", 1).set("DESCRIPTION", "Kasa Kapatma");
     slip.lines.push_back(std::move(line));
-    slip.postsToAccount = slip.makesVoucher = false;
+    slip.makesVoucher = false; // nor does the closing make one of it
     postAsClosingTransfer(slip);
     saveDocument(slip);
 }

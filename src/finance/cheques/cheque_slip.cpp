@@ -92,12 +92,6 @@ void ChequeSlip::askCreditRisk() {
         throw Abort();
 }
 
-DocumentDraft ChequeSlip::draft() {
-    DocumentDraft document = DraftedSlip::draft();
-    document.makesVoucher = !isCarryOver() && automaticVoucher();
-    return document;
-}
-
 void ChequeSlip::store() {
     askCreditRisk();
     DraftedSlip::store();

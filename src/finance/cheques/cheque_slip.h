@@ -39,9 +39,6 @@ protected:
     virtual bool checksCreditRisk() const { return true; }
     virtual AverageDays averageDays() const { return AverageDays::Cut; }
     int draftKind() const override { return Root.Root; }
-    /// The slip as a draft for the save of documents: its header and lines as typed, which its kind's rules complete
-    /// and post.
-    DocumentDraft draft() override;
     /// Asks about the account's limits and black list, once a save, for what the slip adds since it was last stored.
     void askCreditRisk();
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 /// What the slips of cheques and notes share with their kinds' rules (entry_rules.cpp, movement_rules.cpp): the kinds
@@ -11,6 +12,7 @@
 namespace kavrel {
 
 class DataSet;
+struct DocumentDraft;
 struct DocumentInSave;
 struct SaveFinding;
 struct TRootRecord;
@@ -90,6 +92,9 @@ void sumChequeLines(DataSet& header, const DataSet& lines, AverageDays days);
 
 /// A slip that brings no document number is known by its own number, whoever writes it.
 void takeNumberAsDocumentNo(const DocumentInSave& slip);
+
+/// A slip that carries papers over from an earlier period ("Devir", ERA) gets no voucher as it is saved.
+std::optional<bool> noVoucherOfCarryOver(const DocumentDraft& draft);
 
 /// Describes the stored slip for its posting and its voucher, as its screen describes it: a carry-over (ERA) moves
 /// nothing of the current account.

@@ -174,6 +174,12 @@ void takeNumberAsDocumentNo(const DocumentInSave& slip) {
         slip.header["DOCUMENTNO"] = slip.header["RECEIPTNO"].value();
 }
 
+std::optional<bool> noVoucherOfCarryOver(const DocumentDraft& draft) {
+    if (!draft.header["ERA"].toBool())
+        return std::nullopt;
+    return false;
+}
+
 void describeChequeSlip(TRootRecord& slip, int id, DataSet& header, DataSet& lines) {
     slip.RootId = id;
     slip.RootNo = header["RECEIPTNO"].AsString().left(30);
@@ -485,6 +491,7 @@ const KindRulesRegistration entrySlips{{.kinds = entryRoots,
                                         .writesRowsOf = {"DCPLAN"},
                                         .checksNoStock = true,
                                         .documentNoFromNumber = true,
+                                        .makesVoucher = noVoucherOfCarryOver,
                                         .check = checkEntry,
                                         .complete = completeEntry,
                                         .withdraw = withdrawEntry,

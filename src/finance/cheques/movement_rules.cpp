@@ -427,6 +427,7 @@ void withdrawMovement(const StoredDocument& stored) {
 const KindRulesRegistration movementSlips{{.kinds = movementRoots,
                                            .checksNoStock = true,
                                            .documentNoFromNumber = true,
+                                           .makesVoucher = noVoucherOfCarryOver,
                                            .check = checkMovement,
                                            .complete = completeMovement,
                                            .withdraw = withdrawMovement,

@@ -361,8 +361,6 @@ class TfrmMuhFis final : public TfrmFISCLASS {
     /// (`voucherNumber`).
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.posting = PostingMode::None;
-        document.makesVoucher = false;
         document.header["ACCBOOKNO"] = journalNumber;
         if (document.id == 0)
             document.header["EDEFTERLOCKED"] = false; // a copy would bring it along

@@ -36,9 +36,10 @@ void keepDeleted(const StoredDocument& stored) {
         MuhFisYedekle(stored.id);
 }
 
-// A voucher's document number is typed by hand.
+// A voucher's document number is typed by hand, and it moves nothing but its own lines.
 const KindRulesRegistration vouchers{{.kinds = {kind::Voucher},
                                       .documentNoFromNumber = false,
+                                      .posting = movesNothing,
                                       .complete = sumTheLines,
                                       .withdraw = keepDeleted,
                                       .number = voucherNumber}};

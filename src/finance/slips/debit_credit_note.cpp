@@ -102,14 +102,6 @@ class TfrmCariDekont final : public TfrmFISCLASS {
         TfrmFISCLASS::prepareSave();
     }
 
-    /// The note moves its accounts by its kind's rule, from its lines as stored; its voucher follows the commit on the
-    /// screen.
-    DocumentDraft draft() override {
-        DocumentDraft document = TfrmFISCLASS::draft();
-        document.makesVoucher = false;
-        return document;
-    }
-
     void afterSaveCommitted() override {
         TfrmFISCLASS::afterSaveCommitted();
         if (!isCancelled() && documentType().automaticVoucher)

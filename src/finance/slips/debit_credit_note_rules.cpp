@@ -26,6 +26,7 @@ void postNote(const TRootRecord& written, const DocumentInSave& note) {
 const KindRulesRegistration notes{
     {.kinds = {DebitCreditNote},
      .documentNoFromNumber = true,
+     .makesVoucher = voucherOfItsScreen, // its screen makes it once the save has committed
      .complete = [](const DocumentInSave& note) { DebitCreditLines::sum(note.header, note.lines); },
      .posts = postNote}};
 

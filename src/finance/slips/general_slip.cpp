@@ -450,14 +450,6 @@ private:
 
     int draftKind() const override { return Root.Root; }
 
-    /// The slip's movements are the posting engine's, and its rules number it; its voucher follows the commit on the
-    /// screen, by its own builder.
-    DocumentDraft draft() override {
-        DocumentDraft slip = DraftedSlip::draft();
-        slip.makesVoucher = false;
-        return slip;
-    }
-
     void afterSaveCommitted() override {
         DraftedSlip::afterSaveCommitted();
         RootAta();

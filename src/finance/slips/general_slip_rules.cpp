@@ -33,6 +33,8 @@ const KindRulesRegistration generalSlips{{
     .kinds = {kind::GeneralSlip},
     // Its document number is its number but in an e-ledger's books (`beforeHeader`).
     .documentNoFromNumber = false,
+    // Its screen makes its voucher, by its own builder, once the save has committed.
+    .makesVoucher = voucherOfItsScreen,
     // Every save draws the slip's number anew, a change too; a line without a date is dated now. The header's DEBIT
     // and CREDIT sum the lines, as the screen sums them.
     .complete =

@@ -96,8 +96,7 @@ int saveSlip(int posAccount, const Slip& slip, const std::vector<Collection>& co
         linked.push_back(&collection);
     }
     draft.header.set("TOTAL", total).set("CURRTOTAL", total);
-    draft.postsToAccount = true;
-    draft.makesVoucher = false;
+    draft.makesVoucher = false; // nor does the closing make one of them
     const int id = saveDocument(draft).id;
     for (const Collection* collection : linked)
         logLink(posAccount, slip, id, *collection);

@@ -110,10 +110,6 @@ public:
         DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Register};
         draft.header = headerOf(row, kind, draft.eDocumentNumber);
         draft.lines = linesOf(row, kind != 102);
-        draft.posting = PostingMode::Engine;
-        draft.postsToAccount = true;
-        // The day's voucher is made on request, for the day as a whole.
-        draft.makesVoucher = false;
         draft.takenNumber = TakenNumber::Keep; // the register's own number stands
         const SavedDocument& saved = made.emplace_back(saveDocument(draft));
         link(kind, saved.id, saved.total);

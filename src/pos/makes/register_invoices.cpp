@@ -45,7 +45,6 @@ public:
         if (!how_.amountsAsSold)
             draft_->header.set("EMPLOYEEID", how_.employeeId);
         draft_->posting = PostingMode::Retail;
-        draft_->makesVoucher = false;
     }
 
     void line(const RegisterSale& sale) {

@@ -157,6 +157,7 @@ const KindRulesRegistration deliveries{{
             refuseClosedPackages(written.id);
             setStateOfPackagesOn(written.id, Delivered);
         },
+    // It moves only its packing materials; its goods leave stock with the dispatch that takes it over.
     .posts = [](const TRootRecord& delivery,
                 const DocumentInSave& document) { postPackingMaterials(delivery, document.header); },
 }};
@@ -167,8 +168,6 @@ void draftAsDelivery(DocumentDraft& draft, std::vector<Record> packages, std::ve
                      std::vector<Record> planLinks) {
     draft.kind = DeliveryKind;
     draft.table = "PDELIVERY";
-    // It moves only its packing materials, by its rules; its goods leave stock with the dispatch that takes it over.
-    draft.posting = PostingMode::Own;
     // Noted in the change log as its screen reads it.
     if (draft.headerLogTable.isEmpty())
         draft.headerLogTable = "VE_PDELIVERY";

@@ -167,7 +167,6 @@ const KindRulesRegistration receipts{{
 void draftAsReceipt(DocumentDraft& draft) {
     draft.kind = ReceiptKind;
     draft.table = "PRECEIPTOT";
-    draft.posting = PostingMode::Own;
     if (draft.headerLogTable.isEmpty())
         draft.headerLogTable = "VE_PRECEIPTOT";
     // A change that brings no material lines keeps those stored.

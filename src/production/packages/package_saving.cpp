@@ -60,8 +60,7 @@ const KindRulesRegistration packages{{
 void draftAsPackage(DocumentDraft& draft) {
     draft.kind = PackageKind;
     draft.table = "PPACKAGE";
-    // Its movements are its rules' own, and its number is the one that its writer gave it.
-    draft.posting = PostingMode::Own;
+    // Its number is the one that its writer gave it.
     draft.numbered = false;
 }
 

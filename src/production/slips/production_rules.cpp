@@ -228,6 +228,7 @@ void passProductPriceOn(const WrittenDocument& written, const DocumentInSave&) {
 const KindRulesRegistration productionSlips{
     {.kinds = {ProductionSlip},
      .documentNoFromNumber = true,
+     .makesVoucher = makesNoVoucher, // none as it is saved
      .beforeHeader = [](const DocumentInSave& document) { storeOutputLot(document.header); },
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postProduction(slip); },
      .afterPosting = passProductPriceOn}};

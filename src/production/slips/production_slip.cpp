@@ -496,9 +496,6 @@ class TfrmImalat final : public TfrmFISCLASS {
     /// it is saved.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
-        document.posting = PostingMode::Own;
-        document.postsToAccount = false;
-        document.makesVoucher = false;
         if (!cancelled())
             draftProductSerials(document);
         return document;

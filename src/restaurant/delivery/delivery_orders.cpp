@@ -63,7 +63,6 @@ int createDeliveryOrder(int actId, int addressId, int waiter) {
     DocumentDraft draft;
     draft.kind = OrderKind;
     draft.origin = DraftOrigin::Restaurant;
-    draft.posting = PostingMode::None;
     draft.numbered = false;
     draft.header = {{"ACTID", actId},           {"STATUS", OpenOrder},  {"TRANSCODE", "PAKET"},
                     {"TRANSTYPE", OrderKind},   {"EMPLOYEEID", waiter}, {"ADDRESSID", addressId},

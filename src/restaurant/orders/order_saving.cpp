@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "restaurant/orders/scale_files.h"
@@ -19,6 +20,16 @@ namespace kavrel::restaurant {
 namespace {
 
 const QString savingFailed = "Entegrasyon Sırasında Hata Oluştu. Tekrar deneyiniz.\rHata : ";
+
+/// A restaurant's order, at a table or for delivery, moves no stock and no account: its bill does.
+const KindRulesRegistration restaurantOrders{{
+    .kinds = {OrderKind},
+    .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
+        if (draft.origin != DraftOrigin::Restaurant)
+            return std::nullopt;
+        return PostingMode::None;
+    },
+}};
 
 double toKurus(double amount) { return std::round(std::abs(amount) * 100 + 1e-9) / 100 * (amount < 0 ? -1 : 1); }
 
@@ -177,7 +188,6 @@ SavedDocument storeOrder(const RestaurantOrder& order) {
     DocumentDraft draft;
     draft.kind = OrderKind;
     draft.origin = DraftOrigin::Restaurant;
-    draft.posting = PostingMode::None; // an order moves no stock and no account
     draft.header = headerOf(order.header);
     draft.lines = linesOf(order, now);
     if (exists) {

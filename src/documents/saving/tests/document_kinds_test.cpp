@@ -22,6 +22,17 @@ protected:
         return drafts::draftOf(kind, account, {{firm::Pen, pens, 10}});
     }
 
+    /// Three pens from the main warehouse into the branch's.
+    static DocumentDraft transferOfPens() {
+        DocumentDraft transfer{.kind = 304};
+        transfer.header = {{"TRANSDATE", ServerDate()}, {"DEPOTID", firm::MainDepot}};
+        transfer.lines = {{{"STOCKID", firm::Pen},
+                           {"QUANTITY", 3},
+                           {"DEPOTIDEXIT", firm::MainDepot},
+                           {"DEPOTIDENTRY", firm::BranchDepot}}};
+        return transfer;
+    }
+
     /// The pattern with the figure in it; empty for an empty pattern.
     static QString filled(const char* pattern, double figure) {
         return *pattern ? QString(pattern).arg(figure) : QString();
@@ -176,6 +187,49 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
         EXPECT_EQ(
             rows(QString("SELECT RECEIPTNO, DOCUMENTNO FROM %1 WHERE RECEIPTID = :ID").arg(kindCase.table), {saved.id}),
             QStringList{number + '|' + number});
+    }
+}
+
+// Where the sale's document type, or the company for transfers, has vouchers made as documents are saved, a sale typed
+// on its screen or imported is noted as waiting for its voucher until the voucher is made. The register's day has its
+// voucher made for the day as a whole, and a weighbridge's, a text file's and the bonus counter's sales and a retail
+// slip typed at the counter get none as they are saved, whoever writes their drafts; nor does a warehouse transfer.
+TEST_F(DocumentKinds, TheVoucherFollowsASaveAsTheKindAndWhereTheDraftComesFromDecide) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    setSwitch("YESNO_AUTOACC_304");
+    const struct {
+        const char* name;
+        int kind;
+        DraftOrigin origin;
+        bool atTheCounter; ///< paid at once, as a retail slip
+        bool voucher;
+    } cases[] = {
+        {"typed on its screen", 101, DraftOrigin::Screen, false, true},
+        {"imported", 101, DraftOrigin::Import, false, true},
+        {"the register's day", 101, DraftOrigin::Register, false, false},
+        {"a weighbridge's", 101, DraftOrigin::Weighbridge, false, false},
+        {"a text file's", 101, DraftOrigin::TextFile, false, false},
+        {"the bonus counter's", 101, DraftOrigin::BonusCounter, true, false},
+        {"a retail slip", 101, DraftOrigin::Screen, true, false},
+        {"a warehouse transfer", 304, DraftOrigin::Import, false, false},
+    };
+    for (const auto& kindCase : cases) {
+        SCOPED_TRACE(kindCase.name);
+        EXPECT_THROW(inTransaction([&] {
+                         DocumentDraft draft =
+                             kindCase.kind == 304 ? transferOfPens() : draftOf(101, firm::Customer, 3);
+                         draft.origin = kindCase.origin;
+                         draft.header["STATUS"] = 2; // a text file's approved
+                         if (kindCase.atTheCounter)
+                             drafts::paidAtOnce(draft);
+                         const SavedDocument saved = saveDocument(draft);
+                         EXPECT_EQ(saved.makesVoucher, kindCase.voucher);
+                         EXPECT_EQ(count("PENDINGVOUCHER",
+                                         QString("ROOT = %1 AND ROOTID = %2").arg(kindCase.kind).arg(saved.id)),
+                                   kindCase.voucher ? 1 : 0);
+                         throw Abort();
+                     }),
+                     Abort);
     }
 }
 

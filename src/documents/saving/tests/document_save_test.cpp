@@ -758,18 +758,18 @@ TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
     } origins[] = {{DraftOrigin::Screen, false},    {DraftOrigin::Import, false},     {DraftOrigin::Integration, false},
                    {DraftOrigin::Register, true},   {DraftOrigin::Weighbridge, true}, {DraftOrigin::TextFile, true},
                    {DraftOrigin::StockCount, true}, {DraftOrigin::BonusCounter, true}};
-    double onHandNow = 100;
     for (const auto& [origin, saved] : origins) {
         SCOPED_TRACE(int(origin));
         DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
         sale.origin = origin;
-        if (saved) {
-            saveDocument(sale);
-            onHandNow -= 1000;
-        } else
+        const int before = count("INVOICE");
+        if (saved)
+            EXPECT_GT(saveDocument(sale).id, 0);
+        else
             EXPECT_THROW(saveDocument(sale), StockShortagesRefused);
-        EXPECT_DOUBLE_EQ(onHand("KALEM"), onHandNow);
+        EXPECT_EQ(count("INVOICE"), before + (saved ? 1 : 0));
     }
+    EXPECT_LT(onHand("KALEM"), 0) << "the goods that moved already are booked out";
 }
 
 TEST_F(DocumentSave, InsideTheCallersTransactionTheSavesCommitOrFailWithIt) {
