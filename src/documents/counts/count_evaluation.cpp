@@ -22,9 +22,11 @@ namespace {
 constexpr int CountKind = 325, EntryReceipt = 302, ExitReceipt = 303;
 constexpr int LotEntry = 1, LotExit = 2;
 
-/// A count's receipts move nothing by their save: the count writes what they move under their keys and lines.
+/// A count's receipts are known by their keys, and move nothing by their save: the count writes what they move under
+/// their keys and lines.
 const KindRulesRegistration countReceipts{{
     .kinds = {EntryReceipt, ExitReceipt},
+    .keepsGivenNumber = [](const DocumentDraft& draft) { return draft.origin == DraftOrigin::StockCount; },
     .posting = [](const DocumentDraft& draft) -> std::optional<PostingMode> {
         if (draft.origin != DraftOrigin::StockCount)
             return std::nullopt;
@@ -171,7 +173,6 @@ int writeReceipt(const Count& count, const std::vector<Line>& lines, int kind, M
                  std::vector<Values>& serials) {
     const bool entries = kind == EntryReceipt;
     DocumentDraft receipt{.kind = kind, .origin = DraftOrigin::StockCount};
-    receipt.numbered = false; // known by its key
     receipt.newKey = GetMaxId("STOCKRECEIPT", "RECEIPTID");
     const int id = receipt.newKey;
     receipt.header = {{"RECEIPTNO", QString::number(id)},

@@ -32,7 +32,8 @@ using kind::SalesReturnDispatch;
 
 /// A register's, a restaurant's or a weighbridge's sale never spent or earned points.
 bool earnsPoints(DraftOrigin origin) {
-    return origin != DraftOrigin::Register && origin != DraftOrigin::Restaurant && origin != DraftOrigin::Weighbridge;
+    return origin != DraftOrigin::Register && origin != DraftOrigin::RegisterInvoices &&
+           origin != DraftOrigin::Restaurant && origin != DraftOrigin::Weighbridge;
 }
 
 /// Whether the stored document moved the points of an account; one that never did leaves the account's balance alone.

@@ -11,6 +11,7 @@
 #include "documents/items/item_document.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
@@ -19,6 +20,17 @@ namespace {
 using namespace producer;
 
 /// The rates that a document type gives its receipts.
+/// An e-producer receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document
+/// series, and one that has keeps its number.
+const KindRulesRegistration eProducerReceipts{{
+    .kinds = {kind::ProducerReceipt},
+    .eDocumentNumber =
+        [](const DocumentDraft& draft) {
+            return draft.origin == DraftOrigin::Screen && IsEDocCompany() && draft.header["EGROWER"].toBool() &&
+                   draft.header["EGROWGUID"].toString().isEmpty();
+        },
+}};
+
 constexpr const char* typeRates[] = {"STOPPAGERATE", "BORSARATE", "SERVICERATE", "FUNDRATE", "PASTUREFUNDRATE"};
 
 class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
@@ -156,13 +168,10 @@ class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
         sendable_ = false;
     }
 
-    /// The lines carry their shares of the deductions; an e-producer receipt that has not gone out yet is numbered in
-    /// its e-document series, and one that has keeps its number.
+    /// The lines carry their shares of the deductions.
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
         spreadOverLines(document.header, document.lines);
-        document.eDocumentNumber =
-            IsEDocCompany() && qryMaster["EGROWER"].AsBoolean() && qryMaster["EGROWGUID"].AsString().isEmpty();
         return document;
     }
 

@@ -7,16 +7,16 @@
 namespace kavrel {
 namespace {
 
-/// A sale of the counter: the restaurant's bill, the bonus counter's sale, or a slip flagged as a retail slip
-/// (SALESRECEIPT), as the retail slip's screen flags each new one. A return of one is posted by the engine, as a sales
-/// return. The register's sales come as either: its day's invoice is posted by the engine, its workstation's invoices
-/// by the procedure, and each writer says which.
+/// A sale of the counter: the restaurant's bill, the bonus counter's sale, the invoices of the sales that a
+/// workstation's register handed over, or a slip flagged as a retail slip (SALESRECEIPT), as the retail slip's screen
+/// flags each new one. A return of one is posted by the engine, as a sales return, and so is the register day's
+/// invoice.
 bool isRetailSale(const DocumentDraft& draft) {
     const Record& header = draft.header;
     if (const int type = header["TRANSTYPE"].toInt(); type != 0 && type != kind::SalesInvoice)
         return false;
     return draft.origin == DraftOrigin::Restaurant || draft.origin == DraftOrigin::BonusCounter ||
-           header["SALESRECEIPT"].toBool();
+           draft.origin == DraftOrigin::RegisterInvoices || header["SALESRECEIPT"].toBool();
 }
 
 const KindRulesRegistration retailSales{{

@@ -97,10 +97,13 @@ struct TableRows {
 /// document beside what is typed in it: the provider's e-document number, its document number and the payment plan
 /// that the screen builds. The save checks no stock of a document whose goods have moved already, or which is stored
 /// as a file gives it: a register's, a weighbridge's, a restaurant's, a text file's, a stock count's, the bonus
-/// counter's; and of a register's, a weighbridge's, a text file's and the bonus counter's it makes no voucher.
+/// counter's; and of a register's, a weighbridge's, a text file's and the bonus counter's it makes no voucher. A
+/// register's sales earn no bonus points.
 enum class DraftOrigin {
-    Screen,       ///< typed on the kind's screen, or made by code that saves it as the screen would
-    Register,     ///< the register day's sales
+    Screen,   ///< typed on the kind's screen, or made by code that saves it as the screen would
+    Register, ///< the register day's sales
+    /// the invoices of the sales that a workstation's register handed over, posted as retail sales
+    RegisterInvoices,
     Import,       ///< taken over from an import's staging, as the kind's screen saves it
     TextFile,     ///< a text file's document, stored as the file gives it
     Integration,  ///< a document posted from transferred or received data
@@ -229,10 +232,6 @@ struct DocumentDraft {
     /// closing's): false. Unset, the kind's rules and the draft's origin decide, else the document type or the
     /// company's YESNO_AUTOACC_<kind>, as the screens do (`KindRules::makesVoucher`).
     std::optional<bool> makesVoucher;
-    /// After the number, the e-document number of the company's default provider, where the writer's own data asks
-    /// for it (a register's e-document sale, a producer receipt that has not gone out); a header that gives
-    /// DOCUMENTNO empty then takes the number into it. A draft saved as its kind's screen would has it by its kind.
-    bool eDocumentNumber = false;
     /// With the books held, before the document's own number: the next number of the provider's series, drawn under
     /// the series' lock, which a new document takes in place of the number it brings and a stored one where its number
     /// is none of the series'. A document of a paper type keeps its own number. The screen has asked and checked
@@ -247,11 +246,10 @@ struct DocumentDraft {
     Record asRead;
     TakenNumber takenNumber = TakenNumber::Replace;
     /// False: a header without RECEIPTNO keeps none (a document known by its key alone), and one that has a number
-    /// keeps it as given.
+    /// keeps it as given; of a writer whose own data decide it (a restaurant's stored order keeps its number, a
+    /// delivery order has none: its key is its barcode). The kind's rules say it of their own documents
+    /// (`KindRules::keepsGivenNumber`).
     bool numbered = true;
-    /// The number of a new document that neither its type's series nor the kind's counter numbers, held as a typed
-    /// number is (a material request's "00001"); empty gives it its key.
-    QString undrawnNumber;
     /// Of a sale that a fiscal register prints once it is stored and before it is posted (a restaurant's bill): how
     /// long the save waits for the register's answer, which the kind's rules then note on the header. Unset when no
     /// register prints it.

@@ -169,15 +169,16 @@ bool asItsScreen(DraftOrigin origin) {
 /// already, a stock count's receipts move what it found whatever the books held, and a text file's document is stored
 /// as the file gives it: no shortage stops or questions them.
 bool checksStockOf(DraftOrigin origin) {
-    return origin != DraftOrigin::Register && origin != DraftOrigin::Weighbridge && origin != DraftOrigin::Restaurant &&
-           origin != DraftOrigin::TextFile && origin != DraftOrigin::StockCount && origin != DraftOrigin::BonusCounter;
+    return origin != DraftOrigin::Register && origin != DraftOrigin::RegisterInvoices &&
+           origin != DraftOrigin::Weighbridge && origin != DraftOrigin::Restaurant && origin != DraftOrigin::TextFile &&
+           origin != DraftOrigin::StockCount && origin != DraftOrigin::BonusCounter;
 }
 
 /// The register's day has its voucher made on request, for the day as a whole; a weighbridge's, a text file's and the
 /// bonus counter's documents get none as they are saved.
 bool voucherFollowsOf(DraftOrigin origin) {
-    return origin != DraftOrigin::Register && origin != DraftOrigin::Weighbridge && origin != DraftOrigin::TextFile &&
-           origin != DraftOrigin::BonusCounter;
+    return origin != DraftOrigin::Register && origin != DraftOrigin::RegisterInvoices &&
+           origin != DraftOrigin::Weighbridge && origin != DraftOrigin::TextFile && origin != DraftOrigin::BonusCounter;
 }
 
 /// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
@@ -775,7 +776,9 @@ private:
 
     void giveNumber() {
         Field* number = header->FindField(tables.number);
-        if (!number || !draft.numbered)
+        if (!number || !draft.numbered || std::ranges::any_of(rules, [&](const KindRules* kind) {
+                return kind->keepsGivenNumber && kind->keepsGivenNumber(draft);
+            }))
             return;
         if (draft.eDocumentSeries)
             documentRules->numberInSeries(*header, draft.kind, *draft.eDocumentSeries);
@@ -786,13 +789,17 @@ private:
                 settleOwnNumber(*number, own);
         } else if (number->AsString().trimmed().isEmpty()) {
             drawFreeNumber(*number);
-            if (number->AsString().isEmpty() && !draft.undrawnNumber.isEmpty()) {
-                *number = draft.undrawnNumber;
+            const auto undrawn =
+                std::ranges::find_if(rules, [](const KindRules* kind) { return !kind->undrawnNumber.isEmpty(); });
+            if (number->AsString().isEmpty() && undrawn != rules.end()) {
+                *number = (*undrawn)->undrawnNumber;
                 settleGivenNumber(*number);
             }
         } else if (!changing || number->changed())
             settleGivenNumber(*number);
-        if (draft.eDocumentNumber || byScreen.eDocumentNumber) {
+        if (byScreen.eDocumentNumber || std::ranges::any_of(rules, [&](const KindRules* kind) {
+                return kind->eDocumentNumber && kind->eDocumentNumber(draft);
+            })) {
             documentRules->numberAsEDocument(*header, draft.kind);
             if (Field* document = header->FindField("DOCUMENTNO");
                 document && draft.header.has("DOCUMENTNO") && document->AsString().isEmpty())

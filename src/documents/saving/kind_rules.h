@@ -91,6 +91,15 @@ struct KindRules {
     /// Unset leaves it to the screen (`DocumentRules::documentNoFromNumber`): its own drafts, and those of stock lines
     /// that code saves as it would, take it. The first of the kind's rules that says decides.
     std::optional<bool> documentNoFromNumber;
+    /// The number of a new document of the kind that neither its type's series nor the kind's counter numbers, held as
+    /// a typed number is (a material request's "00001"); empty gives it its key. The first of the kind's rules that
+    /// has one gives it.
+    QString undrawnNumber;
+    /// Whether the save numbers the document not at all, from what its draft holds: a header without RECEIPTNO keeps
+    /// none (a document known by its key), and one that has a number keeps it as given (a vehicle slip, which its
+    /// `beforeHeader` numbers; a production package, whose writer numbers it; a stock count's receipt, known by its
+    /// key). Any of the kind's rules that says so decides, as a draft that is not `numbered` does.
+    std::function<bool(const DocumentDraft&)> keepsGivenNumber;
 
     /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
     /// database's procedure, whoever wrote it; a voucher, whose lines are its movements, or a restaurant's order
@@ -109,6 +118,11 @@ struct KindRules {
     /// `makesVoucher`, else to the document type, else to the company's YESNO_AUTOACC_<kind>, as the screens decide.
     /// The first of the kind's rules that decides holds.
     std::function<std::optional<bool>(const DocumentDraft&)> makesVoucher;
+    /// Whether, after the number, the document takes the e-document number of the company's default provider, from
+    /// what its draft holds (a register's e-document sale, a producer receipt that has not gone out); a header that
+    /// gives DOCUMENTNO empty then takes the number into it. A draft saved as its kind's screen would has it by its
+    /// kind (`DocumentRules::givenByScreen`). Any of the kind's rules that asks for it decides.
+    std::function<bool(const DocumentDraft&)> eDocumentNumber;
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
     /// With the totals worked out, before the stock check and the number: completes the header and the lines in

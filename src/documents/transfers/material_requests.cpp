@@ -169,14 +169,6 @@ class TfrmStokTalep final : public TfrmFISCLASS {
         BirimCevrimleri3(tmpDetail, "QUANTITY", unit);
     }
 
-    /// A request moves no stock; its document number is its number where none is typed, and a request that nothing
-    /// numbers is the first.
-    DocumentDraft draft() override {
-        DocumentDraft document = TfrmFISCLASS::draft();
-        document.undrawnNumber = "00001";
-        return document;
-    }
-
     /// The lots chosen for its lines, stamped with the user who saves them as the request's other rows are.
     void draftLots(DocumentDraft& document) override {
         TfrmFISCLASS::draftLots(document);

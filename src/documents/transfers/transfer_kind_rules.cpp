@@ -86,9 +86,12 @@ const KindRulesRegistration stockToStock{
      .makesVoucher = makesNoVoucher,
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
 
-/// A material request moves no stock; its document number is its number where none is typed.
-const KindRulesRegistration materialRequests{
-    {.kinds = {kind::MaterialRequest}, .documentNoFromNumber = true, .posting = movesNothing}};
+/// A material request moves no stock; its document number is its number where none is typed, and a request that
+/// nothing numbers is the first.
+const KindRulesRegistration materialRequests{{.kinds = {kind::MaterialRequest},
+                                              .documentNoFromNumber = true,
+                                              .undrawnNumber = "00001",
+                                              .posting = movesNothing}};
 
 } // namespace
 

@@ -22,7 +22,10 @@ void numberVehicleSlip(const DocumentInSave& document) {
 }
 
 const KindRulesRegistration vehicleSlips{
-    {.kinds = {OwnSlip}, .posting = movesNothing, .beforeHeader = numberVehicleSlip}};
+    {.kinds = {OwnSlip},
+     .keepsGivenNumber = [](const DocumentDraft&) { return true; }, // numbered by its own rule, before its header
+     .posting = movesNothing,
+     .beforeHeader = numberVehicleSlip}};
 
 } // namespace
 } // namespace kavrel

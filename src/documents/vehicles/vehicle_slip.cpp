@@ -90,7 +90,6 @@ class TfrmVehicleTr final : public TfrmFISCLASS {
     DocumentDraft draft() override {
         DocumentDraft document = TfrmFISCLASS::draft();
         document.table = tableOfNoKind();
-        document.numbered = false;
         return document;
     }
 };

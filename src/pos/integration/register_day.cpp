@@ -4,9 +4,11 @@
 #include "core/data/books_lock.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/session/session.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
@@ -21,6 +23,18 @@ const QStringList movementTables{"STOCKTRANS", "TSTOCKTRANS", "BSTOCKTRANS", "AC
                                  "CASHTRANS",  "EXPREVTRANS", "BANKTRANS",   "WORKERTRANS"};
 
 QDateTime midnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
+
+/// A sale of the day that the register issued as an e-invoice or e-archive invoice (SALESTYPE 4 or 5), and any of its
+/// documents in a company of e-documents, take the number of the company's default provider.
+const KindRulesRegistration eDocumentsOfTheDay{{
+    .kinds = {kind::SalesInvoice, kind::SalesDispatch, kind::SalesReturn},
+    .eDocumentNumber =
+        [](const DocumentDraft& draft) {
+            const int salesType = draft.header["SALESTYPE"].toInt();
+            return draft.origin == DraftOrigin::Register &&
+                   (salesType == 4 || salesType == 5 || session().iseDocCompany);
+        },
+}};
 
 Values keysOf(const RegisterDay& day) { return {session().CompanyId, day.branchId, day.registerNo, midnight(day.day)}; }
 
@@ -108,7 +122,7 @@ public:
         if (kind != 101 && kind != 104 && kind != 102)
             throw Error("Create Dosya Bulunamadi " + QString::number(kind));
         DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Register};
-        draft.header = headerOf(row, kind, draft.eDocumentNumber);
+        draft.header = headerOf(row, kind);
         draft.lines = linesOf(row, kind != 102);
         draft.takenNumber = TakenNumber::Keep; // the register's own number stands
         const SavedDocument& saved = made.emplace_back(saveDocument(draft));
@@ -123,8 +137,9 @@ private:
     int retailCustomer = 0, eInvoiceType = 0, eArchiveType = 0;
     QString groupCode;
 
-    /// `eDocumentNumber` is set when the save is to give the document its e-document number.
-    Record headerOf(const DataSet& row, int kind, bool& eDocumentNumber) {
+    /// The header of the row's document; an e-document sale, or any document in a company of e-documents, takes the
+    /// provider's number in the save (`eDocumentsOfTheDay`).
+    Record headerOf(const DataSet& row, int kind) {
         const QDateTime date = midnight(day.day);
         const int actId = row["ACTID"].AsInteger() > 0 ? row["ACTID"].AsInteger() : retailCustomer;
         const int type = documentTypeOf(kind, day.branchId);
@@ -158,10 +173,8 @@ private:
             header.set("DOCUMENTNO", QString());
             header.set("EINVSTATUS", "OFFL");
             header.set("RECEIPTTYPE", salesType == 4 ? eInvoiceType : eArchiveType);
-            eDocumentNumber = true;
         } else if (session().iseDocCompany) {
             header.set("GROUPCODE", groupCode);
-            eDocumentNumber = true;
         }
         return header;
     }

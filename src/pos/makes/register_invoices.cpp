@@ -31,7 +31,7 @@ public:
     void begin() {
         finish();
         const QDate today = ServerDate();
-        draft_.emplace(DocumentDraft{.kind = SalesInvoice, .origin = DraftOrigin::Register});
+        draft_.emplace(DocumentDraft{.kind = SalesInvoice, .origin = DraftOrigin::RegisterInvoices});
         // Without a number the save gives the next of the sales invoices' series.
         draft_->header = {{"ACTID", how_.actId},
                           {"CASHID", how_.cashId},
@@ -44,7 +44,6 @@ public:
                           {"CURREXC", 1}};
         if (!how_.amountsAsSold)
             draft_->header.set("EMPLOYEEID", how_.employeeId);
-        draft_->posting = PostingMode::Retail;
     }
 
     void line(const RegisterSale& sale) {

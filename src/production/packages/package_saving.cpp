@@ -29,6 +29,8 @@ std::set<int> sourcePackagesOf(const DataSet& lines) {
 const KindRulesRegistration packages{{
     .kinds = {PackageKind},
     .checksNoStock = true,
+    // Its number is the one that its writer gave it.
+    .keepsGivenNumber = [](const DocumentDraft&) { return true; },
     // A package that a delivery carries, or that another package repacks, stays as it is.
     .withdraw =
         [](const StoredDocument& stored) {
@@ -60,8 +62,6 @@ const KindRulesRegistration packages{{
 void draftAsPackage(DocumentDraft& draft) {
     draft.kind = PackageKind;
     draft.table = "PPACKAGE";
-    // Its number is the one that its writer gave it.
-    draft.numbered = false;
 }
 
 } // namespace kavrel::production

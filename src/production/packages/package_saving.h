@@ -8,8 +8,8 @@ struct DocumentDraft;
 /// by PPACKAGENO), whose movements and whose hold on the packages that it repacks are its kind's rules.
 namespace kavrel::production {
 
-/// Makes the draft a package's: its kind, its table, and that it is neither numbered nor checked for stock by the
-/// save, and that its rules post it.
+/// Makes the draft a package's: its kind and its table, whose rules keep the number that its writer gave it, check no
+/// stock and post it.
 void draftAsPackage(DocumentDraft& draft);
 
 } // namespace kavrel::production

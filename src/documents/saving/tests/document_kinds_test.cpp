@@ -137,11 +137,24 @@ TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
     }
 }
 
+/// Set while a test's drafts ask for the provider's number, as a register day's e-document sales do.
+bool& asksForTheProvidersNumber() {
+    static bool asks = false;
+    return asks;
+}
+
+const KindRulesRegistration providersNumber{
+    {.eDocumentNumber = [](const DocumentDraft&) { return asksForTheProvidersNumber(); }}};
+
 // The writers that make documents on their own (a register's day, staged documents, a bulk conversion, the producer
 // receipt) ask the save for the number of the company's default provider: each kind takes it from the provider of its
 // own way out, in the series of its type, and a document number left empty follows it.
 TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) {
     db().execute("UPDATE ACT SET TCNO = '11111111110' WHERE ACTID = :ID", firm::Customer);
+    const auto plainCompany = qScopeGuard([] {
+        session().iseDocCompany = false;
+        asksForTheProvidersNumber() = false;
+    });
     // Each way out has its provider, which takes its series from the type's code or from its group: a provider of
     // another way would give the type's other series.
     const struct {
@@ -180,7 +193,12 @@ TEST_F(DocumentKinds, EachKindOfEDocumentTakesTheNumberOfItsOwnProvidersSeries) 
         const QString number = kindCase.series + QString::number(ServerDate().year()) +
                                QString("%1").arg(kindCase.counted, 9, 10, QChar('0'));
         DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
-        draft.eDocumentNumber = true;
+        // The producer receipt's screen asks for it of an e-producer receipt that has not gone out, in a company of
+        // e-documents; the others ask as the register's day does.
+        session().iseDocCompany = kindCase.kind == 219;
+        asksForTheProvidersNumber() = kindCase.kind != 219;
+        if (kindCase.kind == 219)
+            draft.header["EGROWER"] = true;
         draft.header["DOCUMENTNO"] = "";
         const SavedDocument saved = saveDocument(draft);
         EXPECT_EQ(saved.number, number);
@@ -207,6 +225,7 @@ TEST_F(DocumentKinds, TheVoucherFollowsASaveAsTheKindAndWhereTheDraftComesFromDe
         {"typed on its screen", 101, DraftOrigin::Screen, false, true},
         {"imported", 101, DraftOrigin::Import, false, true},
         {"the register's day", 101, DraftOrigin::Register, false, false},
+        {"a workstation's invoice of its register's sales", 101, DraftOrigin::RegisterInvoices, false, false},
         {"a weighbridge's", 101, DraftOrigin::Weighbridge, false, false},
         {"a text file's", 101, DraftOrigin::TextFile, false, false},
         {"the bonus counter's", 101, DraftOrigin::BonusCounter, true, false},

@@ -71,7 +71,7 @@ struct KindCase {
     int account;
     double pensOnHand;     ///< of 100 before a document of 3 at 10, VAT 20
     double accountBalance; ///< debit less credit
-    bool hasSeries = true; ///< a kind without a document type is numbered by its key, as its screen does
+    bool hasSeries = true; ///< a kind without a document type starts at a first number of its own, as its screen does
     double total = 36;     ///< of a priced document; a request's lines carry no VAT
 };
 
@@ -102,8 +102,8 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
                          DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, {{firm::Pen, 3, 10}});
                          const SavedDocument saved = saveDocument(draft);
                          EXPECT_TRUE(saved.created);
-                         EXPECT_EQ(saved.number, kindCase.hasSeries ? QString("%1-00001").arg(kindCase.kind)
-                                                                    : QString::number(saved.id));
+                         EXPECT_EQ(saved.number,
+                                   kindCase.hasSeries ? QString("%1-00001").arg(kindCase.kind) : QString("00001"));
                          EXPECT_EQ(draft.id, saved.id) << "the draft now names the stored document";
                          if (saved.header.has("PRODUCTSUM"))
                              EXPECT_DOUBLE_EQ(saved.total, kindCase.total);
@@ -615,7 +615,6 @@ TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsT
     // A kind that nothing numbers starts at a first number of its own, which one document holds.
     for (const QString& expected : {QString("00001"), QString()}) {
         DocumentDraft request = draftOf(315, 0, {{firm::Pen, 1, 0}});
-        request.undrawnNumber = "00001";
         const SavedDocument unnumbered = saveDocument(request);
         EXPECT_EQ(unnumbered.number, expected.isEmpty() ? QString::number(unnumbered.id) : expected);
         EXPECT_EQ(unnumbered.notices.size(), expected.isEmpty() ? 1 : 0) << "a taken one is replaced, and said so";
@@ -748,16 +747,17 @@ TEST_F(DocumentSave, ARefusalLeavesNothingHalfWritten) {
 }
 
 /// The same sale beyond what is on hand: typed on the screen, taken over from an import or posted from received data it
-/// is refused; sold at a register or at the bonus counter, weighed at a weighbridge, read from a text file or found by
-/// a stock count, its goods have moved already and it is saved.
+/// is refused; sold at a register (its day's or its workstation's invoices) or at the bonus counter, weighed at a
+/// weighbridge, read from a text file or found by a stock count, its goods have moved already and it is saved.
 TEST_F(DocumentSave, ADraftThatChecksNoStockIsSavedBeyondWhatIsOnHand) {
     setParameter("STOKMIKTARKONTROL_SMK", "921"); // a shortage blocks the screens' documents
     const struct {
         DraftOrigin origin;
         bool saved;
-    } origins[] = {{DraftOrigin::Screen, false},    {DraftOrigin::Import, false},     {DraftOrigin::Integration, false},
-                   {DraftOrigin::Register, true},   {DraftOrigin::Weighbridge, true}, {DraftOrigin::TextFile, true},
-                   {DraftOrigin::StockCount, true}, {DraftOrigin::BonusCounter, true}};
+    } origins[] = {
+        {DraftOrigin::Screen, false},    {DraftOrigin::Import, false},      {DraftOrigin::Integration, false},
+        {DraftOrigin::Register, true},   {DraftOrigin::Weighbridge, true},  {DraftOrigin::TextFile, true},
+        {DraftOrigin::StockCount, true}, {DraftOrigin::BonusCounter, true}, {DraftOrigin::RegisterInvoices, true}};
     for (const auto& [origin, saved] : origins) {
         SCOPED_TRACE(int(origin));
         DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1000, 10}});
