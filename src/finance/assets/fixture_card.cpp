@@ -9,6 +9,8 @@
 #include "finance/assets/asset_accounts.h"
 #include "finance/assets/fixture_plan.h"
 #include "forms/base/record_checks.h"
+#include "platform/data/data_source.h"
+#include "platform/pivot/pivot_grid.h"
 #include "stock/cards/card_class.h"
 
 namespace kavrel {
@@ -35,6 +37,8 @@ class TfrmFixture final : public TfrmCardParaClass {
     TupQuery& qryPlan = add<TupQuery>("qryPlan").detailOf(qryMaster).sql(R"(
         SELECT ITEMNO, YEAR, PERIOD, CALCVALUE FROM FIXTURECALC
         WHERE COMPANYID = :COMPANYID AND FIXTUREID = :FIXTUREID ORDER BY ITEMNO)");
+    TupDataSource& dsPlan = add<TupDataSource>("dsPlan", qryPlan);
+    PivotGrid& pvtPlan = add<PivotGrid>("pvtPlan");
     TupFlatButton& btnDemirbasHesapla = add<TupFlatButton>("btnDemirbasHesapla");
 
     static constexpr auto purchaseGroup = "Alış Bilgileri", saleGroup = "Satış Bilgileri",
@@ -100,13 +104,14 @@ class TfrmFixture final : public TfrmCardParaClass {
                                            {"VATTOTAL", "KDV Tutar", Footer::Sum}}}
                                          .readOnly()
                                          .named("grdMovements"));
-        page("Amortisman Tablosu", Grid{qryPlan,
-                                        {{"ITEMNO", "Sıra"},
-                                         {"YEAR", "Yıl"},
-                                         {"PERIOD", "Dönem"},
-                                         Column{"CALCVALUE", "Değer", Footer::Sum}.format("#,##0.00")}}
-                                       .readOnly()
-                                       .named("dbgPlan"));
+        page("Amortisman Tablosu", pvtPlan);
+        // The plan as a table of years and their quarters, read again with the card's.
+        dsPlan.OnDataChange += [this](const Field* field) {
+            if (!field)
+                pvtPlan.load(qryPlan, {{"YEAR", "Yıl", PivotArea::Row},
+                                       {"PERIOD", "Dönem", PivotArea::Column},
+                                       {"CALCVALUE", "Değer", PivotArea::Data}});
+        };
         toolbar(
             Button{btnDemirbasHesapla, "Demirbaş Dönem Amortisman Hesapla", [this] { btnDemirbasHesaplaClick(); }}.icon(
                 "calculator"));

@@ -4,6 +4,7 @@
 #include "documents/saving/document_withdraw.h"
 #include "finance/assets/depreciation_plan.h"
 #include "finance/assets/depreciation_rules.h"
+#include "platform/pivot/pivot_grid.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
 #include "tests/support/trading/trading_test.h"
@@ -122,6 +123,19 @@ protected:
         return card;
     }
 
+    /// The plan as the card's page shows it: a line a year, with the sums of its quarters and their total.
+    static QStringList planPage(const CardDriver& card) {
+        const CrossTable& table = card.form().get<PivotGrid>("pvtPlan").table();
+        QStringList lines{table.columns.join("|")};
+        for (const CrossTable::Row& row : table.rows) {
+            QStringList sums;
+            for (const double sum : row.sums)
+                sums << QString::number(sum, 'f', 2);
+            lines << captionOfKeys(row.keys) + ": " + sums.join(" ");
+        }
+        return lines;
+    }
+
     static QStringList plan(const QString& number) {
         return rows("SELECT C.YEAR, C.PERIOD, C.CALCVALUE FROM FIXTURECALC C JOIN FIXTURE F ON F.FIXTUREID = "
                     "C.FIXTUREID WHERE F.FIXTURENO = :NO ORDER BY C.ITEMNO",
@@ -135,6 +149,8 @@ TEST_F(FixedAssets, AQuarterOfDepreciationComesFromThePlansAndGoesToTheBooks) {
     EXPECT_THAT(rows("SELECT FIXTURETYPE, VATPURCHASE, VATSALES, ACCID, ACCID1, ACCID2 FROM FIXTURE"),
                 ElementsAre("117|18.00|18.00|9103|9101|9102"));
     card.click("btnDemirbasHesapla").click("Amortisman Tablosu").screenshot("fixture_plan");
+    EXPECT_THAT(planPage(card), ElementsAre("1|2|3|4|Toplam", "2026: 0.00 0.00 3000.00 1000.00 4000.00",
+                                            "2027: 1000.00 1000.00 1000.00 1000.00 4000.00"));
     EXPECT_THAT(plan("D001"), ElementsAre("2026|3|3000.00", "2026|4|1000.00", "2027|1|1000.00", "2027|2|1000.00",
                                           "2027|3|1000.00", "2027|4|1000.00"));
     EXPECT_FALSE(card.control("btnDemirbasHesapla").Enabled());
@@ -211,6 +227,8 @@ TEST_F(FixedAssets, AChangedPlanIsBuiltAgainOnSave) {
     card.change().enter({{"FIXTURETYPE", "Azalan Bakiyeler"}, {"PURDATE", "10.01.2026"}});
     expectMessage("Amortisman hesabı tekrar yapılacak");
     card.save();
+    EXPECT_THAT(planPage(card), ElementsAre("1|2|3|4|Toplam", "2026: 1000.00 1000.00 1000.00 1000.00 4000.00",
+                                            "2027: 1000.00 1000.00 1000.00 1000.00 4000.00"));
     EXPECT_THAT(plan("D001"),
                 ElementsAreArray(QStringList{"2026|1|1000.00", "2026|2|1000.00", "2026|3|1000.00", "2026|4|1000.00",
                                              "2027|1|1000.00", "2027|2|1000.00", "2027|3|1000.00", "2027|4|1000.00"}));
