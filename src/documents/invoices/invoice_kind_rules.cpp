@@ -17,6 +17,7 @@
 #include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
+#include "platform/data/typed_text.h"
 
 #include <set>
 
@@ -116,8 +117,40 @@ const KindRulesRegistration invoices{{
         },
 }};
 
+/// The width of the number of the document that a fixed asset's card stores of its purchase (PURNO) or its sale
+/// (SALNO); 0 when the card does not say.
+int assetDocumentNoWidth(const QString& column) {
+    if (const auto info = db().tableInfo("FIXTURE"))
+        for (const sql::Column& known : info->columns)
+            if (known.name.compare(column, Qt::CaseInsensitive) == 0)
+                return known.size;
+    return 0;
+}
+
+/// The invoice's document number goes onto the cards of its fixed assets, whose column is narrower than the invoice's:
+/// one that does not fit is refused, as a text past its own column is, rather than cut on the card or left to fail
+/// halfway through the save.
+void checkAssetDocumentNo(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    const QString number = draft.header["DOCUMENTNO"].toString();
+    if (number.isEmpty() ||
+        std::ranges::none_of(draft.lines, [](const Record& line) { return line["FIXTUREID"].toInt() > 0; }))
+        return;
+    const bool sale = kind::among(draft.kind, {SalesInvoice, SalesReturn});
+    const int width = assetDocumentNoWidth(sale ? "SALNO" : "PURNO");
+    if (width > 0 && characterCount(number) > width)
+        findings.push_back({.text = QString("Demirbaş kartının %1 alanına yazılacak Evrak No en çok %2 karakter "
+                                            "olabilir.")
+                                        .arg(sale ? "Satış Belge No" : "Alış Belge No")
+                                        .arg(width)});
+}
+
 const KindRulesRegistration invoicesAndReturns{{
     .kinds = {SalesInvoice, PurchaseInvoice, SalesReturn, PurchaseReturn, SalesReturnDispatch, PurchaseReturnDispatch},
+    .check =
+        [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+            if (kind::isInvoice(draft.kind))
+                checkAssetDocumentNo(draft, findings);
+        },
     // The points that the stored document spent and earned go back to the account; a change spends and earns anew.
     .withdraw =
         [](const StoredDocument& stored) {

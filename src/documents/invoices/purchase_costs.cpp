@@ -8,6 +8,14 @@
 namespace kavrel {
 namespace {
 
+bool holdsLinesOf(const DataSet& lines, const QString& cardKind) {
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (lines.valueAt(row, lines["ACTIONCODE"]).toString() == cardKind)
+            return true;
+    }
+    return false;
+}
+
 double netTotalOf(const DataSet& lines, const QString& cardKind) {
     double total = 0;
     for (int row = 0; row < lines.rowCount(); ++row) {
@@ -20,10 +28,11 @@ double netTotalOf(const DataSet& lines, const QString& cardKind) {
 } // namespace
 
 void shareExpensesAmongLines(DataSet& lines, const DataSet* stored) {
-    const double StokToplam = netTotalOf(lines, "STOCK"), GGToplam = netTotalOf(lines, "EXPREV");
-    // Without expenses, now or before this edit, the column holds the goods surplus, and stays.
-    if (GGToplam == 0 && (!stored || netTotalOf(*stored, "EXPREV") == 0))
+    // Without expense lines, now or before this edit, the column holds the goods surplus, and stays. An expense line
+    // of nothing shares nothing: the goods cost no more than their own prices.
+    if (!holdsLinesOf(lines, "EXPREV") && (!stored || !holdsLinesOf(*stored, "EXPREV")))
         return;
+    const double StokToplam = netTotalOf(lines, "STOCK"), GGToplam = netTotalOf(lines, "EXPREV");
     lines.forEach([&] {
         if (lines["ACTIONCODE"].AsString() != "STOCK")
             return;
@@ -34,7 +43,7 @@ void shareExpensesAmongLines(DataSet& lines, const DataSet* stored) {
 }
 
 void GiderMaliyetDagit(int invoiceId, const DataSet& storedLines) {
-    if (netTotalOf(storedLines, "EXPREV") == 0)
+    if (!holdsLinesOf(storedLines, "EXPREV"))
         return;
     for (int row = 0; row < storedLines.rowCount(); ++row) {
         const auto of = [&](const char* name) { return storedLines.valueAt(row, storedLines[name]); };

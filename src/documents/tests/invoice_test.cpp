@@ -702,6 +702,22 @@ TEST_F(Invoices, AFixedAssetTakesOneLineAndItsCardFollowsTheInvoice) {
     EXPECT_EQ(count("FIXTURE", "STATUS = 2 AND SALPRICE IS NULL"), 1);
 }
 
+TEST_F(Invoices, ANumberThatTheAssetsCardCannotHoldIsRefusedWithNothingStored) {
+    insert("FIXTURE", {{"FIXTUREID", 7},
+                       {"FIXTURENO", "MASA"},
+                       {"FIXTURENAME", "Masa"},
+                       {"FIXTURETYPE", 117},
+                       {"VATPURCHASE", 20},
+                       {"STATUS", 2}});
+    auto invoice = draft(201, "320.001", {}, {{"DOCUMENTNO", QString(31, '7')}});
+    invoice.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}});
+    expectMessage("Alış Belge No alanına yazılacak Evrak No en çok 30 karakter olabilir.");
+    EXPECT_TRUE(invoice.save().editing());
+    invoice.screenshot("asset_number_refused");
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_EQ(count("FIXTURE", "PURNO IS NULL AND PURPRICE IS NULL"), 1);
+}
+
 TEST_F(Invoices, AChangeThatTakesAFixedAssetOffTheInvoiceTakesTheInvoiceOffItsCard) {
     insert("FIXTURE", {{"FIXTUREID", 7},
                        {"FIXTURENO", "MASA"},

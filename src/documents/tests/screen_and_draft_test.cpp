@@ -637,6 +637,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDraft{"ALastLinesTextPastItsWidth", 101,
                      [](DocumentDraft& draft) { draft.lines[1]["DESCRIPTION"] = QString(150, 'y') + "ğ"; },
                      "2. satırın DESCRIPTION en çok 150 karakter olabilir."},
+        RefusedDraft{
+            "ADocumentNumberPastTheWidthOfItsAssetsCard", 101,
+            [](DocumentDraft& draft) {
+                CompanyTest::insert("FIXTURE", {{"FIXTUREID", 7},
+                                                {"FIXTURENO", "MASA"},
+                                                {"FIXTURENAME", "Masa"},
+                                                {"FIXTURETYPE", 117},
+                                                {"STATUS", 2}});
+                draft.header["DOCUMENTNO"] = QString(31, '7');
+                draft.lines[1] = {
+                    {"ACTIONCODE", "FIXTURE"},           {"FIXTUREID", 7}, {"QUANTITY", 1}, {"PRICE", 500}, {"VAT", 20},
+                    {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
+            },
+            "Demirbaş kartının Satış Belge No alanına yazılacak Evrak No en çok 30 karakter olabilir."},
         RefusedDraft{"ALineOfNoQuantity", 101, [](DocumentDraft& draft) { draft.lines[1]["QUANTITY"] = 0; },
                      "Satır Miktar 0 Olamaz"},
         RefusedDraft{"ALineThatGivesNoQuantity", 201, [](DocumentDraft& draft) { draft.lines[0].remove("QUANTITY"); },

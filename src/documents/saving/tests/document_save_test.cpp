@@ -2195,6 +2195,26 @@ TEST_F(DocumentSave, APurchaseSharesItsExpensesAmongItsGoodsAndAChangeSharesThem
     EXPECT_EQ(count("COSTTRANS"), 0);
 }
 
+/// An expense line of nothing is still the purchase's expense: its goods' shares become nothing, in place of the goods
+/// surplus that a line held, and each has its cost movement of nothing.
+TEST_F(DocumentSave, APurchasesExpenseOfNothingSharesNothingAmongItsGoods) {
+    DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 10, 10}, {firm::Paper, 10, 10}});
+    for (Record& line : purchase.lines)
+        line["ACTIONCODE"] = "STOCK";
+    purchase.lines[0]["MINUSCOST"] = 7;
+    purchase.lines.push_back({{"ACTIONCODE", "EXPREV"},
+                              {"EXPREVID", firm::Rent},
+                              {"QUANTITY", 1},
+                              {"PRICE", 0},
+                              {"VAT", 20},
+                              {"CURRCODE", session().SystemDoviz},
+                              {"CURREXC", 1}});
+    saveDocument(purchase);
+    EXPECT_THAT(rows("SELECT MINUSCOST FROM INVOICEITEM WHERE STOCKID > 0 ORDER BY ITEMNO"), ElementsAre("0", "0"));
+    EXPECT_THAT(rows("SELECT ROOTRECEIPTITEMNO, STOCKID, COSTQTY, COSTVALUE FROM COSTTRANS ORDER BY 1"),
+                ElementsAre("1|41|10|0", "2|43|10|0"));
+}
+
 /// An invoice's fixed assets are sold, or bought, on their cards; a change that drops one takes the invoice off it.
 TEST_F(DocumentSave, AnInvoicesFixedAssetsFollowItOnTheirCards) {
     insert("FIXTURE", {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURENAME", "Masa"}, {"STATUS", 2}});
