@@ -57,11 +57,17 @@ void calculateSalesPrices(TfrmFaturalar& invoice) {
         ShowInputBox("Oran", TranslateText("Kar Marjını Giriniz (Zorunlu değil)", invoice.ClassName()) + " :");
     if (!typed)
         return;
+    // The current line takes its stock's margin again unless one is given for every line.
+    DataSet& line = invoice.tmpDetail;
+    if (!line.IsEmpty()) {
+        line.Edit();
+        line["TMPKAR"] = 0;
+        line.Post();
+    }
     if (!typed->trimmed().isEmpty() && !IsNumeric(typed->trimmed()))
         MessageAbort("Yanlış Türde Değer Girdiniz.");
     const double margin = StrToFloatLocale(typed->trimmed());
 
-    DataSet& line = invoice.tmpDetail;
     invoice.changeEachLine([&] {
         const DataSet* stock = stockOfLine(invoice);
         if (!stock)

@@ -58,7 +58,7 @@ private:
                                           {"STOCKNO", ftWideString, 50, "Stok No"},
                                           {"STOCKNAME", ftWideString, 100, "Stok Adı"},
                                           {"QUANTITY", ftFloat, 0, "Miktar"},
-                                          {"QUANTITYTRANS", ftFloat, 0, "Pay"}});
+                                          {"QUANTITYTRANS", ftFloat, 0, "Gider Tutar"}});
 
     void define() override {
         Caption = fFormTag == RevenueSpreading ? "Gelir Dağıtımı" : "Gider Dağıtımı";
@@ -70,7 +70,8 @@ private:
                  {Column{"RECEIPTNO"}.readOnly().width(14), Column{"ITEMNO"}.readOnly(),
                   Column{"STOCKNO"}.readOnly().width(14), Column{"STOCKNAME"}.readOnly().width(28),
                   Column{"QUANTITY", "Miktar", Footer::Sum}.readOnly().format("###,###.00"),
-                  Column{"QUANTITYTRANS", "Pay", Footer::Sum}.editable().format("###,###.00"), Column{"ROW"}.hidden()}}
+                  Column{"QUANTITYTRANS", "Gider Tutar", Footer::Sum}.editable().format("###,###.00"),
+                  Column{"ROW"}.hidden()}}
                 .named("grdGider"),
             Buttons{OkButton{[this] { BTNOKClick(); }, "Çıkış"}.named("BTNOK")},
         });

@@ -1340,11 +1340,21 @@ TEST_F(Invoices, TheBuyerPricesTheGoodsForResale) {
     EXPECT_EQ(proposedSalesPrice(12.395, 0, 0, 3), 12.395);
 
     setParameter("STOCKPRICETYPE_101", QString::number(firm::SalesPrices));
-    auto invoice = draft(201, "320.001", {{"KALEM", 1, 100}});
-    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("10,00"));
+    auto invoice = draft(201, "320.001", {{"KALEM", 1, 100}, {"DEFTER", 1, 50}});
+    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("10,00", "25,00"));
     answerInput("Kar Marjını", "25");
     invoice.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miSatFiyatHesapla");
-    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("150,00"));
+    EXPECT_THAT(invoice.lines({"TMPSALESPRICE"}), ElementsAre("150,00", "68,75"));
+
+    // No margin given: the current line starts again from its stock's margin, the others keep theirs.
+    db().execute("UPDATE STOCK SET ADVRATE = 10");
+    answerInput("Kar Marjını", "0");
+    invoice.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miSatFiyatHesapla");
+    EXPECT_THAT(invoice.lines({"TMPKAR", "TMPSALESPRICE"}), ElementsAre("10,00|132,00", "25,00|68,75"));
+    answerInput("Kar Marjını", "on");
+    expectMessage("Yanlış Türde Değer Girdiniz.");
+    invoice.clickCell("DBGDetail", 1, "QUANTITY").chooseFromMenu("DBGDetail", "miSatFiyatHesapla");
+    EXPECT_THAT(invoice.lines({"TMPKAR", "TMPSALESPRICE"}), ElementsAre("10,00|132,00", "0,00|68,75"));
 }
 
 } // namespace
