@@ -8,9 +8,19 @@
 namespace kavrel {
 namespace {
 
+/// A line that names no kind of card is of stock, as the screen's lines are and as it posts.
+QString cardKindOf(const QString& actionCode) {
+    const QString kind = actionCode.trimmed();
+    return kind.isEmpty() ? QString("STOCK") : kind;
+}
+
+QString cardKindOf(const DataSet& lines, int row) {
+    return cardKindOf(lines.valueAt(row, lines["ACTIONCODE"]).toString());
+}
+
 bool holdsLinesOf(const DataSet& lines, const QString& cardKind) {
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (lines.valueAt(row, lines["ACTIONCODE"]).toString() == cardKind)
+        if (cardKindOf(lines, row) == cardKind)
             return true;
     }
     return false;
@@ -19,7 +29,7 @@ bool holdsLinesOf(const DataSet& lines, const QString& cardKind) {
 double netTotalOf(const DataSet& lines, const QString& cardKind) {
     double total = 0;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (lines.valueAt(row, lines["ACTIONCODE"]).toString() == cardKind)
+        if (cardKindOf(lines, row) == cardKind)
             total += lines.valueAt(row, lines["NETTOTAL"]).toDouble();
     }
     return total;
@@ -34,7 +44,7 @@ void shareExpensesAmongLines(DataSet& lines, const DataSet* stored) {
         return;
     const double StokToplam = netTotalOf(lines, "STOCK"), GGToplam = netTotalOf(lines, "EXPREV");
     lines.forEach([&] {
-        if (lines["ACTIONCODE"].AsString() != "STOCK")
+        if (cardKindOf(lines["ACTIONCODE"].AsString()) != "STOCK")
             return;
         lines.Edit();
         lines["MINUSCOST"] = SafeDivide(lines["NETTOTAL"].AsFloat(), StokToplam) * GGToplam;
@@ -47,7 +57,7 @@ void GiderMaliyetDagit(int invoiceId, const DataSet& storedLines) {
         return;
     for (int row = 0; row < storedLines.rowCount(); ++row) {
         const auto of = [&](const char* name) { return storedLines.valueAt(row, storedLines[name]); };
-        if (of("ACTIONCODE").toString() != "STOCK")
+        if (cardKindOf(storedLines, row) != "STOCK")
             continue;
         const double quantity = of("QUANTITY").toDouble();
         CostTransAdd(kind::PurchaseInvoice, invoiceId, of("ITEMNO").toInt(), kind::PurchaseInvoice, invoiceId,

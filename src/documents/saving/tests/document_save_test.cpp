@@ -2166,8 +2166,7 @@ TEST_F(DocumentSave, AMoneySlipsTypeTurnsATransferRoundAndKeepsAnAccrualOffTheWo
 /// what the goods cost, and a change shares it again.
 TEST_F(DocumentSave, APurchaseSharesItsExpensesAmongItsGoodsAndAChangeSharesThemAgain) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 50, 6}, {firm::Paper, 4, 25}});
-    for (Record& line : purchase.lines)
-        line["ACTIONCODE"] = "STOCK";
+    purchase.lines[0]["ACTIONCODE"] = "STOCK"; // the paper's line names no kind, as an import may give it
     purchase.lines.push_back({{"ACTIONCODE", "EXPREV"},
                               {"EXPREVID", firm::Rent},
                               {"QUANTITY", 1},
