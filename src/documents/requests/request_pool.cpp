@@ -15,6 +15,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/links/source_links.h"
 #include "documents/saving/document_marks.h"
 #include "forms/library/source_links.h"
 #include "forms/search/query_store.h"
@@ -54,9 +55,18 @@ FROM VE_REQUEST A
     LEFT OUTER JOIN VE_STOCK C ON C.COMPANYID = B.COMPANYID AND C.STOCKID = B.STOCKID
 WHERE A.COMPANYID = :QCI AND A.CPERIODID = :QCPI AND (A.STATUS = 2 OR A.STATUS = :QS1)
     AND (B.STATUS = 2 OR B.STATUS = :QS2)
-    AND ISNULL(B.QUANTITY, 0) - ISNULL((SELECT SUM(T.QUANTITY) FROM REQUESTTRANS T WHERE T.COMPANYID = B.COMPANYID
+    AND %1)";
+
+/// What orders, and unless asked otherwise offers, took of the pool's line B.
+const char* takenOfLine = R"(ISNULL((SELECT SUM(T.QUANTITY) FROM REQUESTTRANS T WHERE T.COMPANYID = B.COMPANYID
         AND T.CPERIODID = B.CPERIODID AND T.RECEIPTID = B.RECEIPTID AND T.ITEMNO = B.ITEMNO
-        AND (T.ROOT = 203 OR T.ROOT = :ROOTID)), 0) > :QTY)";
+        AND (T.ROOT = 203 OR T.ROOT = :ROOTID)), 0))";
+
+/// A line stays while it asks more than `:QTY` beyond what was taken of it; a line taken whole in parts whose sum
+/// carries binary noise (0.1 and 0.7 of 0.8) is taken whole.
+QString poolLinesStatement() {
+    return QString(poolLines).arg(exceedsBeyondNoise("B.QUANTITY", QString(takenOfLine) + " + :QTY"));
+}
 
 const std::vector<FieldDef> memoryOnly{{"SECIM", ftBoolean},
                                        {"ORDERQUANTITY", ftFloat},
@@ -87,7 +97,7 @@ void TfrmSatinalmaTalepHavuzu::define() {
 
 void TfrmSatinalmaTalepHavuzu::prepareList() {
     mergesLines_ = isSwitchOn("YESNO_STHAVUZBIRLESTIRACIK_322");
-    listSql_ = poolLines;
+    listSql_ = poolLinesStatement();
     if (isSwitchOn("YESNO_APPROVE_322"))
         listSql_ += " AND A.APPROVE = 1";
     AcilisSorgusu = readOpeningQuery(PoolFormCode, "STOCK").condition;

@@ -320,6 +320,42 @@ TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksB
     EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO"}), ElementsAre("DEFTER", "KALEM")) << "the list is read again";
 }
 
+/// A line that orders took whole leaves the pool, though the parts that took it sum with binary noise; one short in a
+/// decimal, or ordered in part, stays with what was taken of it.
+TEST_F(PurchaseRequestStory, ALineOrderedWholeInPartsLeavesThePoolAndOneOrderedInPartStays) {
+    insert("REQUEST", {{"RECEIPTID", 80},
+                       {"TRANSTYPE", 322},
+                       {"RECEIPTNO", "322-00009"},
+                       {"TRANSDATE", QDateTime(ServerDate(), {})},
+                       {"STATUS", 2},
+                       {"EMPLOYEEID", Ayse},
+                       {"DEPARTMANID", Purchasing}});
+    const std::vector<std::tuple<int, int, double, std::vector<double>>> lines{
+        {1, firm::Pen, 0.8, {0.1, 0.7}}, {2, firm::Notebook, 0.8, {0.7, 0.099999}}, {3, firm::Paper, 10, {6}}};
+    int link = 0;
+    for (const auto& [itemNo, stock, quantity, orders] : lines) {
+        insert("REQUESTITEM", {{"RECEIPTID", 80},
+                               {"ITEMNO", itemNo},
+                               {"ACTIONCODE", "STOCK"},
+                               {"STOCKID", stock},
+                               {"QUANTITY", quantity},
+                               {"STATUS", 2}});
+        for (const double ordered : orders)
+            insert("REQUESTTRANS", {{"RECEIPTID", 80},
+                                    {"ITEMNO", itemNo},
+                                    {"TRANSITEMNO", ++link},
+                                    {"ROOT", 203},
+                                    {"ROOTID", 99},
+                                    {"QUANTITY", ordered}});
+    }
+    session().EmployeeId = Ayse;
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    EXPECT_THAT(pool.rows("grdTalepler", {"CARDNO", "ISTENENMIKTAR", "KARSILANANMIKTAR"}),
+                ElementsAre("DEFTER|0,8|0,8", "KAGIT|10|6"))
+        << "the pens are ordered whole; the notebooks lack a millionth";
+    pool.screenshot("request_pool_ordered_in_parts");
+}
+
 TEST_F(PurchaseRequestStory, EachSupplierTickedOnTheListGetsItsOwnOfferWhicheverTabIsInFront) {
     insert("REQUEST", {{"RECEIPTID", 80},
                        {"TRANSTYPE", 322},
