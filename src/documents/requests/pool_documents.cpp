@@ -34,6 +34,11 @@ const QStringList notCopied{"COMPANYID",   "CPERIODID",     "RECEIPTID",     "RE
 
 bool isBlank(const Field& date) { return date.IsNull() || !date.AsDateTime().isValid(); }
 
+/// The work order of the pool's line, as an order line carries it in TRANSCODE.
+QString workOrderCode(const DataSet& pool) {
+    return pool["PJOBORDERID"].AsInteger() > 0 ? pool["PJOBORDERID"].AsString() : QString();
+}
+
 } // namespace
 
 void TfrmSatinalmaTalepHavuzu::SetKonumBilgileri() {
@@ -158,12 +163,17 @@ DocumentRequest TfrmSatinalmaTalepHavuzu::requestOf(bool order, int supplier) {
         SetKonumBilgileri();
         const double quantity = pool[order ? "ORDERQUANTITY" : "OFFERQUANTITY"].AsFloat();
         const QStringList keys = Alanlar.split(';', Qt::SkipEmptyParts);
+        // The pool line's value of a field of the key: a line's work order is what an order line carries in
+        // TRANSCODE (an offer line carries none), so that lines merge by their work order.
+        const auto valueOf = [&](const QString& key) {
+            if (key == "DELIVERYDATE")
+                return pool["REQUIREDDATE"].value();
+            if (key == "TRANSCODE")
+                return order ? Value(workOrderCode(pool)) : Value();
+            return pool.has(key) ? pool[key].value() : Value();
+        };
         const auto same = std::ranges::find_if(lines, [&](const Record& line) {
-            return std::ranges::all_of(keys, [&](const QString& key) {
-                return line[key] == (key == "DELIVERYDATE" ? pool["REQUIREDDATE"].value()
-                                     : pool.has(key)       ? pool[key].value()
-                                                           : Value());
-            });
+            return std::ranges::all_of(keys, [&](const QString& key) { return line[key] == valueOf(key); });
         });
         if (same != lines.end()) {
             Record& line = *same;
@@ -246,7 +256,7 @@ Record TfrmSatinalmaTalepHavuzu::lineOf(bool order) {
     if (order) {
         line["SPECCODE1"] = pool["SPECCODE1"].value();
         line["SPECCODE2"] = pool["SPECCODE2"].value();
-        line["TRANSCODE"] = pool["PJOBORDERID"].AsInteger() > 0 ? pool["PJOBORDERID"].AsString() : QString();
+        line["TRANSCODE"] = workOrderCode(pool);
     }
     // A description of its own stands over what the line's card and price gave it.
     if (!pool["DESCRIPTION"].AsString().isEmpty())

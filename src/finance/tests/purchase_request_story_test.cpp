@@ -356,6 +356,42 @@ TEST_F(PurchaseRequestStory, ALineOrderedWholeInPartsLeavesThePoolAndOneOrderedI
     pool.screenshot("request_pool_ordered_in_parts");
 }
 
+/// Where the pool merges lines by their work order too, lines of one stock and work order become one order line, and
+/// those of another work order a line of their own.
+TEST_F(PurchaseRequestStory, LinesOfOneWorkOrderMergeIntoOneOrderLine) {
+    setSwitch("YESNO_HAVUZDASTOKBIRLESTIRME");
+    insert("REQUEST", {{"RECEIPTID", 80},
+                       {"TRANSTYPE", 322},
+                       {"RECEIPTNO", "322-00009"},
+                       {"TRANSDATE", QDateTime(ServerDate(), {})},
+                       {"STATUS", 2},
+                       {"EMPLOYEEID", Ayse},
+                       {"DEPARTMANID", Purchasing}});
+    const QDateTime needed(ServerDate().addDays(1), {});
+    for (const auto& [itemNo, quantity, workOrder] : {std::tuple{1, 3.0, 5}, {2, 4.0, 5}, {3, 2.0, 6}})
+        insert("REQUESTITEM", {{"RECEIPTID", 80},
+                               {"ITEMNO", itemNo},
+                               {"ACTIONCODE", "STOCK"},
+                               {"STOCKID", firm::Pen},
+                               {"QUANTITY", quantity},
+                               {"PJOBORDERID", workOrder},
+                               {"REQUIREDDATE", needed},
+                               {"STATUS", 2}});
+    session().EmployeeId = Ayse;
+    CardDriver pool = openCard("frmSatinalmaTalepHavuzu", 218);
+    pool.chooseFromMenu("grdTalepler", "mniTumunuSec");
+    pool.clickCell("grdCari", 0, "SEC");
+    whenShown("TfrmOrders", [](Screen screen) {
+        CardDriver order(screen);
+        EXPECT_THAT(order.lines({"CARDNO", "QUANTITY", "TRANSCODE"}), ElementsAre("KALEM|7|5", "KALEM|2|6"));
+        EXPECT_FALSE(order.save().editing());
+        order.close();
+    });
+    pool.click("btnIslemSiparis");
+    EXPECT_THAT(rows("SELECT ITEMNO, ROOTRECEIPTITEMNO, QUANTITY FROM REQUESTTRANS ORDER BY ITEMNO"),
+                ElementsAre("1|1|3", "2|1|4", "3|2|2"));
+}
+
 TEST_F(PurchaseRequestStory, EachSupplierTickedOnTheListGetsItsOwnOfferWhicheverTabIsInFront) {
     insert("REQUEST", {{"RECEIPTID", 80},
                        {"TRANSTYPE", 322},
