@@ -253,6 +253,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
 }
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
+const CardDriver::Entries expenseOfNothing{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "0"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
 
 /// A production delivery of 3 pens for the customer, ready to be shipped.
@@ -459,6 +460,8 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
         SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
         SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
+        SameDocument{
+            "PurchaseWithAnExpenseOfNothing", 201, "320.001", {{"KALEM", 5}, {"KAGIT", 4, 25}}, {expenseOfNothing}},
         SameDocument{"PurchaseOfAnAsset", 201, "320.001", {{"KALEM", 1, 10}}, {asset}},
         SameDocument{"SalesDispatch", 102, "120.001", {{"KALEM", 3}}},
         SameDocument{"PurchaseDispatch", 202, "320.001", {{"KALEM", 3}}},

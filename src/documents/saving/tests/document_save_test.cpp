@@ -2162,18 +2162,23 @@ TEST_F(DocumentSave, AMoneySlipsTypeTurnsATransferRoundAndKeepsAnAccrualOffTheWo
     EXPECT_EQ(count("WORKERTRANS", QString("ROOT = 883 AND ROOTID = %1").arg(accrued.id)), 0);
 }
 
+/// A line of one rent, an expense, at the price.
+Record expenseLineOf(double price) {
+    return {{"ACTIONCODE", "EXPREV"},
+            {"EXPREVID", firm::Rent},
+            {"QUANTITY", 1},
+            {"PRICE", price},
+            {"VAT", 20},
+            {"CURRCODE", session().SystemDoviz},
+            {"CURREXC", 1}};
+}
+
 /// A purchase of two goods and an expense line, as the imports and the conversions draft it: the expense is part of
 /// what the goods cost, and a change shares it again.
 TEST_F(DocumentSave, APurchaseSharesItsExpensesAmongItsGoodsAndAChangeSharesThemAgain) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 50, 6}, {firm::Paper, 4, 25}});
     purchase.lines[0]["ACTIONCODE"] = "STOCK"; // the paper's line names no kind, as an import may give it
-    purchase.lines.push_back({{"ACTIONCODE", "EXPREV"},
-                              {"EXPREVID", firm::Rent},
-                              {"QUANTITY", 1},
-                              {"PRICE", 40},
-                              {"VAT", 20},
-                              {"CURRCODE", session().SystemDoviz},
-                              {"CURREXC", 1}});
+    purchase.lines.push_back(expenseLineOf(40));
     const SavedDocument saved = saveDocument(purchase);
     const auto shares = [] { return rows("SELECT MINUSCOST FROM INVOICEITEM WHERE STOCKID > 0 ORDER BY ITEMNO"); };
     const auto costs = [] { return rows("SELECT STOCKID, COSTVALUE FROM COSTTRANS ORDER BY STOCKID"); };
@@ -2198,16 +2203,8 @@ TEST_F(DocumentSave, APurchaseSharesItsExpensesAmongItsGoodsAndAChangeSharesThem
 /// surplus that a line held, and each has its cost movement of nothing.
 TEST_F(DocumentSave, APurchasesExpenseOfNothingSharesNothingAmongItsGoods) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 10, 10}, {firm::Paper, 10, 10}});
-    for (Record& line : purchase.lines)
-        line["ACTIONCODE"] = "STOCK";
     purchase.lines[0]["MINUSCOST"] = 7;
-    purchase.lines.push_back({{"ACTIONCODE", "EXPREV"},
-                              {"EXPREVID", firm::Rent},
-                              {"QUANTITY", 1},
-                              {"PRICE", 0},
-                              {"VAT", 20},
-                              {"CURRCODE", session().SystemDoviz},
-                              {"CURREXC", 1}});
+    purchase.lines.push_back(expenseLineOf(0));
     saveDocument(purchase);
     EXPECT_THAT(rows("SELECT MINUSCOST FROM INVOICEITEM WHERE STOCKID > 0 ORDER BY ITEMNO"), ElementsAre("0", "0"));
     EXPECT_THAT(rows("SELECT ROOTRECEIPTITEMNO, STOCKID, COSTQTY, COSTVALUE FROM COSTTRANS ORDER BY 1"),
