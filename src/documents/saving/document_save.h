@@ -93,10 +93,11 @@ SavedDocument saveDocument(DocumentDraft& draft);
 
 /// The movements of the stored document that the draft names (`kind`, `id`) made again, as its save makes them: with
 /// the save's checks of the date, in one transaction with the books locked, what the document moved is taken back and
-/// posted anew by the draft's posting (`posting`, the kind's `posts`, `postsToAccount`, an itemised receipt's header,
-/// the rows of ROOTTRANS that tell lines of an instalment sale), and its closings follow it. The header and the lines
-/// are read as stored once the books are held, from the views that the draft names; nothing of the document is written
-/// but what its posting writes, the draft's steps do not run, and no voucher follows. Refuses as `saveDocument` does.
+/// posted anew by the draft's posting (`posting`, the kind's `posting`, `posts` and `postsToAccount`, an itemised
+/// receipt's header, the rows of ROOTTRANS that tell lines of an instalment sale), and its closings follow it. The
+/// header and the lines are read as stored once the books are held, from the views that the draft names; nothing of the
+/// document is written but what its posting writes, the draft's steps do not run, and no voucher follows. Refuses as
+/// `saveDocument` does.
 void postAgain(DocumentDraft& draft);
 
 /// What follows the commit, for a save that ran inside the caller's transaction: to be called after that transaction

@@ -381,6 +381,26 @@ TEST_F(InstalmentSale, ASaleIsPostedAgainAsItsSavePostsItUnlessItsPapersWereWork
     EXPECT_EQ(posted(), asSaved);
 }
 
+/// "Toplu Hareket Oluştur" on the sales' list posts each listed sale again by its own posting, as its save posts it.
+TEST_F(InstalmentSale, TheListsBulkPostingPostsEachSaleAgainByItsOwnPosting) {
+    CardDriver sale = tenPens();
+    plan(20, 2);
+    sale.save();
+    const auto posted = [] {
+        return rows("SELECT 'A', TRANSTYPE, DEBIT, CREDIT FROM ACTTRANS UNION ALL "
+                    "SELECT 'C', TRANSTYPE, DEBIT, CREDIT FROM CASHTRANS ORDER BY 1, 2, 3, 4");
+    };
+    const QStringList asSaved = posted();
+    ASSERT_FALSE(asSaved.isEmpty());
+    db().execute("DELETE FROM ACTTRANS");
+    db().execute("DELETE FROM CASHTRANS");
+    sale.toList();
+    answer(Yes).to("Eminmisiniz");
+    sale.form().get<MenuItem>("opluHareketOlutur1").Click();
+    EXPECT_EQ(posted(), asSaved);
+    sale.screenshot("instalment_sales_posted_again");
+}
+
 TEST_F(InstalmentSale, AFailureInThePostingSavesNothing) {
     CardDriver sale = tenPens();
     db().execute("ALTER TABLE CS ADD CONSTRAINT CK_CS_NONE CHECK (TOTAL < 0)");
