@@ -224,9 +224,8 @@ struct DocumentDraft {
 
     /// How the document makes its movements where its kind's rules leave it to the writer (`KindRules::posting`,
     /// `posts`): a dispatch typed with lines of a stock transfer, whose goods the transfer moved, and a document sent
-    /// from another company that is not approved there move nothing; a cash closing's transfer slip and the fast stock
-    /// entry's carry-over receipt ask for their kind's own step; the register's workstation invoices are posted by the
-    /// retail procedure, its day's by the engine.
+    /// from another company that was not approved there move nothing; a cash closing's transfer slip and the fast
+    /// stock entry's carry-over receipt ask for their kind's own step.
     PostingMode posting = PostingMode::Engine;
     /// Of a writer that saves its slips inside its own transaction and makes no voucher of them (a cash or POS
     /// closing's): false. Unset, the kind's rules and the draft's origin decide, else the document type or the

@@ -102,8 +102,8 @@ struct KindRules {
     std::function<bool(const DocumentDraft&)> keepsGivenNumber;
 
     /// How a document of the kind makes its movements, from what it is and where it comes from (a retail sale by the
-    /// database's procedure, whoever wrote it; a voucher, whose lines are its movements, or a restaurant's order
-    /// moves nothing: `movesNothing`); nothing leaves it to the draft's `posting`. A rule that says the document moves
+    /// database's procedure, whoever wrote it; a voucher, whose lines are its movements, moves nothing: `movesNothing`;
+    /// nor does a restaurant's order); nothing leaves it to the draft's `posting`. A rule that says the document moves
     /// nothing holds; else the first of the kind's rules that decides, unless its `posts` step makes the movements.
     std::function<std::optional<PostingMode>(const DocumentDraft&)> posting;
     /// Whether the engine's posting moves the header's current account (ACTCHECK), from where the document comes from
