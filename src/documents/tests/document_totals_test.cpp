@@ -81,6 +81,14 @@ TEST_F(DocumentTotals, PostOnlyTheLinesThatChangeAndKeepTheCursor) {
     EXPECT_EQ(invoice.lines.RecNo(), 3);
     EXPECT_FALSE(SonSatiraGit);
 
+    // A calculation that fails on a field the lines lack still takes a barcode's line to the end.
+    invoice.lines.First();
+    invoice.lines.removeField(invoice.lines["TAXPRIVATE"]);
+    SonSatiraGit = true;
+    EXPECT_ANY_THROW(ToplamlariHesapla(invoice.header, invoice.lines));
+    EXPECT_EQ(invoice.lines.RecNo(), 3);
+    EXPECT_FALSE(SonSatiraGit);
+
     invoice.header["DISCOUNT1"] = 0;
     invoice.header.Post();
     ToplamlariHesapla(invoice.header, invoice.lines);

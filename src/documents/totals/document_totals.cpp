@@ -243,7 +243,14 @@ void ToplamlariHesapla(DataSet& header, DataSet& lines, bool averageDueDate) {
     if (lines.editing())
         lines.CheckBrowseMode();
     const bool toLastLine = std::exchange(SonSatiraGit, false);
-    recalculate(header, lines, averageDueDate);
+    try {
+        recalculate(header, lines, averageDueDate);
+    } catch (...) {
+        // A barcode's line goes to the end even when the calculation fails.
+        if (toLastLine)
+            lines.Last();
+        throw;
+    }
     if (toLastLine)
         lines.Last();
 }
