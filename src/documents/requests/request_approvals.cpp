@@ -45,17 +45,7 @@ const char* approvalColumn(int box) { return approvals.at(box); }
 const char* approverColumn(int box) { return approvers.at(box); }
 const char* approvalDateColumn(int box) { return dates.at(box); }
 
-RequestApprovals RequestApprovals::of(const DataSet& header) {
-    RequestApprovals request;
-    for (int box = 0; box < 5; ++box) {
-        request.given[box] = header[approvals[box]].AsBoolean();
-        request.approver[box] = header[approvers[box]].AsInteger();
-    }
-    request.total = header["TOTAL"].AsFloat();
-    request.offBudget = header["OFFBUDGET"].AsBoolean();
-    request.emergency = header["EMERGENCY"].AsBoolean();
-    return request;
-}
+RequestApprovals RequestApprovals::of(const DataSet& header) { return of(Record::of(header)); }
 
 RequestApprovals RequestApprovals::of(const Record& header) {
     RequestApprovals request;

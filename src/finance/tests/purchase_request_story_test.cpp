@@ -80,6 +80,17 @@ protected:
                           {"REMCURRTOTAL", 1000}});
     }
 
+    /// Ayşe's request 322-00009 of today, without lines, stored as it is.
+    static void insertRequest() {
+        insert("REQUEST", {{"RECEIPTID", 80},
+                           {"TRANSTYPE", 322},
+                           {"RECEIPTNO", "322-00009"},
+                           {"TRANSDATE", QDateTime(ServerDate(), {})},
+                           {"STATUS", 2},
+                           {"EMPLOYEEID", Ayse},
+                           {"DEPARTMANID", Purchasing}});
+    }
+
     static QString tomorrow() { return ServerDate().addDays(1).toString("dd.MM.yyyy"); }
     /// Realised, reserved and remaining of the budget.
     static QStringList budget() { return rows("SELECT TOTALACTUAL, TOTALREZERVE, REMTOTAL FROM BUDGET"); }
@@ -270,14 +281,7 @@ TEST_F(PurchaseRequestStory, ARunBySupplierOrdersTheLinesOfEachSupplierInTurn) {
 
 TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksByTheirDescriptionAndOpensTheRequest) {
     db().execute("UPDATE STOCK SET DESCRIPTION = 'Kurşun kalem HB' WHERE STOCKID = :ID", firm::Pen);
-    const QDateTime today(ServerDate(), {});
-    insert("REQUEST", {{"RECEIPTID", 80},
-                       {"TRANSTYPE", 322},
-                       {"RECEIPTNO", "322-00009"},
-                       {"TRANSDATE", today},
-                       {"STATUS", 2},
-                       {"EMPLOYEEID", Ayse},
-                       {"DEPARTMANID", Purchasing}});
+    insertRequest();
     insert("REQUESTITEM", {{"RECEIPTID", 80},
                            {"ITEMNO", 1},
                            {"ACTIONCODE", "STOCK"},
@@ -323,13 +327,7 @@ TEST_F(PurchaseRequestStory, ThePoolShowsClosedLinesOnRequestLinksLinesToStocksB
 /// A line that orders took whole leaves the pool, though the parts that took it sum with binary noise; one short in a
 /// decimal, or ordered in part, stays with what was taken of it.
 TEST_F(PurchaseRequestStory, ALineOrderedWholeInPartsLeavesThePoolAndOneOrderedInPartStays) {
-    insert("REQUEST", {{"RECEIPTID", 80},
-                       {"TRANSTYPE", 322},
-                       {"RECEIPTNO", "322-00009"},
-                       {"TRANSDATE", QDateTime(ServerDate(), {})},
-                       {"STATUS", 2},
-                       {"EMPLOYEEID", Ayse},
-                       {"DEPARTMANID", Purchasing}});
+    insertRequest();
     const std::vector<std::tuple<int, int, double, std::vector<double>>> lines{
         {1, firm::Pen, 0.8, {0.1, 0.7}}, {2, firm::Notebook, 0.8, {0.7, 0.099999}}, {3, firm::Paper, 10, {6}}};
     int link = 0;
@@ -360,13 +358,7 @@ TEST_F(PurchaseRequestStory, ALineOrderedWholeInPartsLeavesThePoolAndOneOrderedI
 /// those of another work order a line of their own.
 TEST_F(PurchaseRequestStory, LinesOfOneWorkOrderMergeIntoOneOrderLine) {
     setSwitch("YESNO_HAVUZDASTOKBIRLESTIRME");
-    insert("REQUEST", {{"RECEIPTID", 80},
-                       {"TRANSTYPE", 322},
-                       {"RECEIPTNO", "322-00009"},
-                       {"TRANSDATE", QDateTime(ServerDate(), {})},
-                       {"STATUS", 2},
-                       {"EMPLOYEEID", Ayse},
-                       {"DEPARTMANID", Purchasing}});
+    insertRequest();
     const QDateTime needed(ServerDate().addDays(1), {});
     for (const auto& [itemNo, quantity, workOrder] : {std::tuple{1, 3.0, 5}, {2, 4.0, 5}, {3, 2.0, 6}})
         insert("REQUESTITEM", {{"RECEIPTID", 80},
@@ -393,13 +385,7 @@ TEST_F(PurchaseRequestStory, LinesOfOneWorkOrderMergeIntoOneOrderLine) {
 }
 
 TEST_F(PurchaseRequestStory, EachSupplierTickedOnTheListGetsItsOwnOfferWhicheverTabIsInFront) {
-    insert("REQUEST", {{"RECEIPTID", 80},
-                       {"TRANSTYPE", 322},
-                       {"RECEIPTNO", "322-00009"},
-                       {"TRANSDATE", QDateTime(ServerDate(), {})},
-                       {"STATUS", 2},
-                       {"EMPLOYEEID", Ayse},
-                       {"DEPARTMANID", Purchasing}});
+    insertRequest();
     insert("REQUESTITEM", {{"RECEIPTID", 80},
                            {"ITEMNO", 1},
                            {"ACTIONCODE", "STOCK"},
