@@ -204,6 +204,53 @@ const KindRulesRegistration dispatchesStillOpen{{
         },
 }};
 
+/// The rows of the table among the draft's links; a new, empty table where it has none.
+TableRows& linksOf(std::vector<TableRows>& links, const QString& table) {
+    const auto found = std::ranges::find_if(
+        links, [&](const TableRows& rows) { return rows.table.compare(table, Qt::CaseInsensitive) == 0; });
+    return found != links.end() ? *found : links.emplace_back(TableRows{.table = table});
+}
+
+/// What a return dispatch takes back is owed again, where the company says so for its form: each line that returns a
+/// line of a dispatch that one order line delivered links to that order line with the quantity returned, less. The
+/// return's order links are made anew at each save; a line whose dispatch line delivered several order lines, or none,
+/// has none.
+void reopenReturnedOrders(const DocumentInSave& document) {
+    const DocumentDraft& draft = document.draft;
+    const int formCode = draft.formCode > 0 ? draft.formCode : draft.kind;
+    if (!document.links || !isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(formCode)))
+        return;
+    const int dispatchKind = draft.kind == SalesReturnDispatch ? kind::SalesDispatch : kind::PurchaseDispatch;
+    const std::vector<Record> returned = linksOf(*document.links, "DELIVERYTRANS").rows;
+    std::vector<Record>& owed = linksOf(*document.links, "ORDERSTRANS").rows;
+    owed.clear();
+    DataSet& lines = document.lines;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const auto of = [&](const char* name) { return lines.valueAt(row, lines[name]); };
+        const auto link = std::ranges::find_if(
+            returned, [&](const Record& link) { return link["ROOTRECEIPTITEMNO"].toInt() == of("ITEMNO").toInt(); });
+        if (link == returned.end())
+            continue;
+        const TupQuery ordered("SELECT * FROM ORDERSTRANS T WHERE " + AliasCompanyCond("T") +
+                                   " AND T.ROOT = :ROOT AND T.ROOTID = :ID AND T.ROOTRECEIPTITEMNO = :ITEMNO",
+                               dispatchKind, (*link)["RECEIPTID"], (*link)["ITEMNO"]);
+        if (ordered.RecordCount() != 1)
+            continue;
+        Record owedAgain = Record::allOf(ordered).front();
+        for (const char* own : {"TRANSITEMNO", "ROOTRECEIPTNO", "TRANSDATE", "MANUELCLOSE"})
+            owedAgain.remove(own);
+        owedAgain["ROOTRECEIPTITEMNO"] = of("ITEMNO");
+        for (const char* quantity : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
+            owedAgain[quantity] = -of(quantity).toDouble();
+        owed.push_back(std::move(owedAgain));
+    }
+}
+
+const KindRulesRegistration returnDispatches{{
+    .kinds = {SalesReturnDispatch, PurchaseReturnDispatch},
+    .complete = reopenReturnedOrders,
+}};
+
 // The save has counted what the return takes back of its invoices.
 const KindRulesRegistration salesReturns{{
     .kinds = {SalesReturn},

@@ -396,8 +396,10 @@ private:
             if (!(kind->*step))
                 continue;
             DocumentInSave document = inSave(readsStored);
-            if (step == &KindRules::complete)
+            if (step == &KindRules::complete) {
                 document.otherRows = &draft.rows;
+                document.links = &draft.links;
+            }
             (kind->*step)(document);
         }
     }

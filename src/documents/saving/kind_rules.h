@@ -68,6 +68,9 @@ struct DocumentInSave {
     /// Of the `complete` step: the draft's rows of other tables (`DocumentDraft::rows`), which it may complete or add
     /// to, such as the reservations that an order's lines make; null in the other steps, where they are written.
     std::vector<TableRows>* otherRows = nullptr;
+    /// Of the `complete` step: the draft's link rows (`DocumentDraft::links`), which it may complete or add to, such as
+    /// the order links by which a return dispatch gives back what its dispatches delivered; null in the other steps.
+    std::vector<TableRows>* links = nullptr;
 };
 
 /// The rules of one or more kinds. A step left empty does nothing.

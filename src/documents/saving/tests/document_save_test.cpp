@@ -1450,6 +1450,37 @@ TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeav
     }
 }
 
+/// What a return dispatch takes back of an order's dispatch is owed on the order again, where the company says so, as
+/// the return's screen makes it owed: a change owes what it returns then, and a delete owes nothing again.
+TEST_F(DocumentSave, AReturnDispatchOfAnOrdersDispatchOpensTheOrderAgain) {
+    setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}});
+    const SavedDocument ordered = saveDocument(order);
+    DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 5, 10}});
+    dispatch.links.push_back(
+        {"ORDERSTRANS", {{{"RECEIPTID", ordered.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 5}}}});
+    const SavedDocument dispatched = saveDocument(dispatch);
+    const auto orderLine = [] { return rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM"); };
+    ASSERT_THAT(orderLine(), ElementsAre("5|3"));
+
+    DocumentDraft back = draftOf(120, firm::Customer, {{firm::Pen, 2, 10}});
+    back.links.push_back(
+        {"DELIVERYTRANS", {{{"RECEIPTID", dispatched.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}});
+    const SavedDocument returned = saveDocument(back);
+    EXPECT_THAT(orderLine(), ElementsAre("3|2"));
+
+    DocumentDraft change = loadDraft(120, returned.id);
+    change.lines[0]["QUANTITY"] = 1;
+    change.lines[0].remove("TOTAL");
+    change.links[0].rows[0]["QUANTITY"] = 1;
+    saveDocument(change);
+    EXPECT_THAT(orderLine(), ElementsAre("4|2"));
+    EXPECT_EQ(count("ORDERSTRANS", "QUANTITY < 0"), 1) << "the return's order link is made anew, not added";
+
+    withdrawDocument({.kind = 120, .id = returned.id});
+    EXPECT_THAT(orderLine(), ElementsAre("5|3"));
+}
+
 /// Goods sent to a subcontractor stay ours in the subcontractors' warehouse, and what they send back leaves it; what
 /// the subcontractor makes of them uses them up there.
 TEST_F(DocumentSave, ASubcontractingDispatchMovesTheGoodsIntoTheSubcontractorsWarehouseAndItsReturnTakesThemOut) {
