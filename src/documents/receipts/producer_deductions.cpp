@@ -1,7 +1,7 @@
 #include "documents/receipts/producer_deductions.h"
 
 #include "core/numbers/rounding.h"
-#include "documents/saving/document_draft.h"
+#include "platform/data/dataset.h"
 
 namespace kavrel::producer {
 namespace {
@@ -26,18 +26,20 @@ Deductions deductionsOf(double goodsTotal, double quantity, const Rates& rates) 
 
 double Deductions::total() const { return rounded(stoppage + insurance + exchange + pastureFund + fund + service); }
 
-void spreadOverLines(const Record& header, std::vector<Record>& lines) {
-    if (lines.empty())
+void spreadOverLines(const DataSet& header, DataSet& lines) {
+    const int count = lines.rowCount();
+    if (count == 0)
         return;
-    const auto count = static_cast<double>(lines.size());
-    const double pastureRate = header["PASTUREFUNDRATE"].toDouble();
-    for (Record& line : lines) {
+    const double pastureRate = header["PASTUREFUNDRATE"].AsFloat();
+    lines.forEach([&] {
+        lines.Edit();
         for (const char* column : {"STOPPAGERATE", "INSURANCERATE", "BORSARATE", "PASTUREFUNDRATE"})
-            line.set(column, header[column]);
+            lines[column] = header[column].AsFloat();
         for (const char* column : {"STOPPAGETOTAL", "INSURANCETOTAL", "BORSATOTAL"})
-            line.set(column, header[column].toDouble() / count);
-        line.set("PASTUREFUNDTOTAL", std::as_const(line)["TOTAL"].toDouble() * pastureRate / 100);
-    }
+            lines[column] = header[column].AsFloat() / count;
+        lines["PASTUREFUNDTOTAL"] = lines["TOTAL"].AsFloat() * pastureRate / 100;
+        lines.Post();
+    });
 }
 
 double insuranceRateOf(double insurance, double goodsTotal, double currentRate) {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <vector>
-
 /// What the law withholds from a farmer who keeps no books, on a producer receipt. Amounts are in local money.
 namespace kavrel {
-class Record;
+class DataSet;
 }
 
 namespace kavrel::producer {
@@ -26,7 +24,7 @@ Deductions deductionsOf(double goodsTotal, double quantity, const Rates& rates);
 
 /// Each line of the receipt carries the header's rates, an equal share of its stoppage, insurance and exchange fee,
 /// and the pasture fund of its own total.
-void spreadOverLines(const Record& header, std::vector<Record>& lines);
+void spreadOverLines(const DataSet& header, DataSet& lines);
 
 /// The insurance rate that gives the amount typed; a goods total of 0 leaves the rate as it is.
 double insuranceRateOf(double insurance, double goodsTotal, double currentRate);

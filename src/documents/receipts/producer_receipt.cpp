@@ -19,18 +19,20 @@ namespace {
 
 using namespace producer;
 
-/// The rates that a document type gives its receipts.
-/// An e-producer receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document
-/// series, and one that has keeps its number.
-const KindRulesRegistration eProducerReceipts{{
+/// Whoever writes a receipt, its lines carry their shares of the deductions that its header withholds. An e-producer
+/// receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document series, and one
+/// that has keeps its number.
+const KindRulesRegistration producerReceipts{{
     .kinds = {kind::ProducerReceipt},
     .eDocumentNumber =
         [](const DocumentDraft& draft) {
             return draft.origin == DraftOrigin::Screen && IsEDocCompany() && draft.header["EGROWER"].toBool() &&
                    draft.header["EGROWGUID"].toString().isEmpty();
         },
+    .complete = [](const DocumentInSave& receipt) { spreadOverLines(receipt.header, receipt.lines); },
 }};
 
+/// The rates that a document type gives its receipts.
 constexpr const char* typeRates[] = {"STOPPAGERATE", "BORSARATE", "SERVICERATE", "FUNDRATE", "PASTUREFUNDRATE"};
 
 class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
@@ -166,13 +168,6 @@ class TfrmMustahsil final : public TfrmFISPARAMIKTARCLASS {
         if (qryMaster.State() == dsInsert)
             throw Abort();
         sendable_ = false;
-    }
-
-    /// The lines carry their shares of the deductions.
-    DocumentDraft draft() override {
-        DocumentDraft document = TfrmFISPARAMIKTARCLASS::draft();
-        spreadOverLines(document.header, document.lines);
-        return document;
     }
 
     /// Sent after the commit, never inside the transaction: what has gone out cannot be rolled back.

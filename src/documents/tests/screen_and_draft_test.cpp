@@ -448,6 +448,23 @@ int purchaseOfPens() {
     return 9;
 }
 
+/// Producer receipts of the default type withhold 2 % stoppage, 1 % insurance, 0.2 % exchange fee and 0.25 % pasture
+/// fund.
+int producerDeductions() {
+    TradingTest::setDocumentType(
+        kind::ProducerReceipt,
+        {{"STOPPAGERATE", 2}, {"INSURANCERATE", 1}, {"BORSARATE", 0.2}, {"PASTUREFUNDRATE", 0.25}});
+    return 0;
+}
+
+/// A writer that gives a producer receipt's deductions in its header alone, as a file of receipts gives them.
+void linesWithoutTheirDeductions(DocumentDraft& draft, int) {
+    for (Record& line : draft.lines)
+        for (const char* column : {"STOPPAGERATE", "STOPPAGETOTAL", "INSURANCERATE", "INSURANCETOTAL", "BORSARATE",
+                                   "BORSATOTAL", "PASTUREFUNDRATE", "PASTUREFUNDTOTAL"})
+            line.remove(column);
+}
+
 /// An import that names the warehouse in the header alone.
 void linesNamingNoWarehouse(DocumentDraft& draft, int) {
     for (Record& line : draft.lines)
@@ -483,6 +500,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
         SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
         SameDocument{"SalesReturnDispatch", 120, "120.001", {{"KALEM", 2}}},
+        SameDocument{.name = "ProducerReceiptOfThreeLines",
+                     .kind = kind::ProducerReceipt,
+                     .account = "320.001",
+                     .goods = {{"KAGIT", 100, 10}, {"KALEM", 3, 0.35}, {"DEFTER", 1, 0.5}},
+                     .sources = producerDeductions,
+                     .besides = linesWithoutTheirDeductions},
         SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}}, SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
         SameDocument{.name = "ExpenseReceipt", .kind = 803, .account = "320.001", .goods = {{"770.001", 2, 50}}},
         SameDocument{.name = "FreightCarriedOntoAPurchase",

@@ -98,7 +98,11 @@ const QStringList writtenTables{"INVOICE",
                                 "STOCKREQITEM",
                                 "STOREHOUSETRANS",
                                 "PRECEIPTOT",
-                                "PRECEIPTOM"};
+                                "PRECEIPTOM",
+                                "MUSTAHSIL",
+                                "MUSTAHSILITEM",
+                                "EXPREVRECEIPT",
+                                "EXPREVRECEIPTITEM"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.

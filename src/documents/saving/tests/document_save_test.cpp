@@ -7,7 +7,6 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/itemised_receipts.h"
-#include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
@@ -1528,7 +1527,8 @@ TEST_F(DocumentSave, AChangeIntoAnotherKindOfItsTableTakesBackWhatItDidAsTheKind
     EXPECT_EQ(count("STOCKTRANS", QString("ROOT = 102 AND ROOTID = %1").arg(sent.id)), 0);
 }
 
-/// A producer receipt of goods worth 1000, less 2 % stoppage and 1 % insurance that its header gives.
+/// A producer receipt of goods worth 1000, less 2 % stoppage, 1 % insurance and 0.25 % pasture fund that its header
+/// gives.
 DocumentDraft producerReceipt() {
     DocumentDraft draft{.kind = 219};
     draft.header = {{"ACTID", firm::Supplier},
@@ -1541,7 +1541,9 @@ DocumentDraft producerReceipt() {
                     {"INSURANCERATE", 1},
                     {"STOPPAGETOTAL", 20},
                     {"INSURANCETOTAL", 10},
-                    {"DISCOUNTTOTAL1", 30}};
+                    {"PASTUREFUNDRATE", 0.25},
+                    {"PASTUREFUNDTOTAL", 2.5},
+                    {"DISCOUNTTOTAL1", 32.5}};
     for (const double quantity : {60, 40})
         draft.lines.push_back({{"STOCKID", firm::Pen},
                                {"QUANTITY", quantity},
@@ -1555,16 +1557,14 @@ DocumentDraft producerReceipt() {
 
 TEST_F(DocumentSave, AProducerReceiptPaysTheGoodsLessTheDeductionsAndReportsTheirGrossToTheTaxOffice) {
     DocumentDraft receipt = producerReceipt();
-    for (Record& line : receipt.lines)
-        line["TOTAL"] = line["QUANTITY"].toDouble() * 10;
-    producer::spreadOverLines(receipt.header, receipt.lines);
     const SavedDocument saved = saveDocument(receipt);
-    EXPECT_DOUBLE_EQ(saved.total, 970);
+    EXPECT_DOUBLE_EQ(saved.total, 967.5);
     EXPECT_EQ(rows("SELECT BABSTOTAL FROM MUSTAHSIL"), QStringList{"1000.00"}) << "the goods, before the deductions";
-    EXPECT_EQ(rows("SELECT STOPPAGERATE, STOPPAGETOTAL, INSURANCETOTAL FROM MUSTAHSILITEM ORDER BY ITEMNO"),
-              (QStringList{"2.00|10.00|5.00", "2.00|10.00|5.00"}))
-        << "each line its equal share";
-    EXPECT_DOUBLE_EQ(balanceOf("320.001"), -970);
+    EXPECT_EQ(rows("SELECT STOPPAGERATE, STOPPAGETOTAL, INSURANCETOTAL, PASTUREFUNDTOTAL FROM MUSTAHSILITEM "
+                   "ORDER BY ITEMNO"),
+              (QStringList{"2.00|10.00|5.00|1.50", "2.00|10.00|5.00|1.00"}))
+        << "each line an equal share, and the pasture fund of its own goods, as the writer gave none";
+    EXPECT_DOUBLE_EQ(balanceOf("320.001"), -967.5);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 200);
 }
 
