@@ -245,13 +245,15 @@ private:
             rows.Post();
             rows.write();
         };
+        const bool ofAnAccount = qryMaster["ACTID"].AsInteger() > 0;
         const bool paidInCash = qryMaster["CASHID"].AsInteger() > 0;
-        if (qryMaster["ACTID"].AsInteger() > 0)
+        if (ofAnAccount)
             post("ACT", sale, sale ? FreelanceSale : FreelancePurchase, amounts.payable);
-        if (paidInCash) {
+        // Paid at once, the account is closed by the cash movement; a receipt of no account moves the cash box alone.
+        if (paidInCash && ofAnAccount)
             post("ACT", !sale, sale ? CashCollection : CashPayment, amounts.payable);
+        if (paidInCash)
             post("CASH", sale, sale ? CashCollection : CashPayment, amounts.payable);
-        }
         post("EXPREV", !sale, sale ? Income : Expense, qryMaster["TOTAL"].AsFloat());
     }
 

@@ -94,6 +94,16 @@ TEST_F(FreelanceReceipts, AReceivedReceiptPaidInCashInDollars) {
     EXPECT_FALSE(receipt.control("btnMuhKayitAt").Enabled) << "a second voucher of the receipt";
 }
 
+TEST_F(FreelanceReceipts, AReceiptOfNoAccountPaidInCashMovesTheCashBoxAndTheCardAlone) {
+    auto receipt = openCard("frmSMM", 809);
+    receipt.add().enter(
+        {{"EXPREVNO", "770.001"}, {"CASHNO", "100.001"}, {"TOTAL", "100"}, {"TRIBUTE", "0"}, {"VAT", "0"}});
+    EXPECT_EQ(receipt.text("GRANDTOTAL"), "100,00") << "nothing withheld, nothing added";
+    receipt.save();
+    EXPECT_THAT(movementsOf(809, idOf(receipt)), ElementsAre("CASH 100.001 A 100 3518", "EXPREV 770.001 B 100 3542"));
+    EXPECT_EQ(count("ACTTRANS"), 0);
+}
+
 TEST_F(FreelanceReceipts, ASaveThatFailsSaysSoAndLeavesNothingHalfWritten) {
     auto receipt = openCard("frmSMM", 811);
     receipt.add().enter({{"ACTNO", "120.001"}, {"EXPREVNO", "602.001"}, {"TOTAL", "100"}});
