@@ -142,10 +142,8 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
     }
 
     void prepareSave() override {
-        if (byBank() && headerCard().AsInteger() == 0)
-            MessageAbort("Banka Seçiniz");
-        if (inCash() && headerCard().AsInteger() == 0)
-            MessageAbort("Kasa Seçiniz");
+        if (const char* refusal = missingHeaderCard(kind(), Record::of(qryMaster)))
+            MessageAbort(refusal);
         TfrmFISPARAMIKTARCLASS::prepareSave();
         if (onAccount() && !BuildPaymentPlan(qryMaster, tmpDCPlan))
             throw Abort();

@@ -1,12 +1,33 @@
-// What an expense receipt takes back when it goes, whoever deletes it: the records that its vehicles' log keeps of it.
+// What an income or expense receipt is refused, and what it takes back when it goes, whoever saves or deletes it.
 
 #include "core/data/conditions.h"
+#include "core/documents/document_kinds.h"
 #include "documents/items/item_ports.h"
+#include "documents/receipts/itemised_receipts.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/data/query.h"
 
 namespace kavrel {
+
+const char* missingHeaderCard(int receipt, const Record& header) {
+    const bool byBank = receipt == kind::BankExpense || receipt == kind::BankIncome;
+    const bool inCash = receipt == kind::CashExpense || receipt == kind::CashIncome;
+    if (byBank && header["BANKID"].toInt() == 0)
+        return "Banka Seçiniz";
+    if (inCash && header["CASHID"].toInt() == 0)
+        return "Kasa Seçiniz";
+    return nullptr;
+}
+
 namespace {
+
+/// A cash box's or a bank's receipt moves the money of its header's cash box or bank: without one it is not saved.
+const KindRulesRegistration cashAndBankReceipts{
+    {.kinds = {kind::BankExpense, kind::BankIncome, kind::CashExpense, kind::CashIncome},
+     .check = [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+         if (const char* refusal = missingHeaderCard(draft.kind, draft.header))
+             findings.push_back({.text = refusal});
+     }}};
 
 constexpr int ExpenseReceipt = 803;
 

@@ -1,6 +1,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/receipts/itemised_receipts.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_withdraw.h"
@@ -619,6 +620,22 @@ DocumentDraft cashCollection() {
     return draft;
 }
 
+/// An income or expense receipt of one line of rent, paid at once from its header, in place of the draft; its header
+/// names no cash box or bank.
+DocumentDraft itemisedReceipt(int kind) {
+    DocumentDraft draft{.kind = kind, .origin = DraftOrigin::Import};
+    draft.header = {{"TRANSDATE", ServerDate()},         {"TRANSCODE", ItemisedReceiptCode},
+                    {"RECEIPTTYPE", firm::typeOf(kind)}, {"PAYMENTTYPE", 5001},
+                    {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
+    draft.lines = {{{"EXPREVID", firm::Rent},
+                    {"QUANTITY", 1},
+                    {"PRICE", 10},
+                    {"VAT", 20},
+                    {"CURRCODE", session().SystemDoviz},
+                    {"CURREXC", 1}}};
+    return draft;
+}
+
 /// A purchase request of the pen, in place of the draft, of these approvals (APPROVE2 to APPROVE).
 DocumentDraft requestApproved(std::initializer_list<const char*> approvals) {
     DocumentDraft draft{.kind = kind::PurchaseRequest};
@@ -705,6 +722,10 @@ INSTANTIATE_TEST_SUITE_P(
                          draft.lines[0]["TOTAL"] = draft.lines[0]["CURRTOTAL"] = 0;
                      },
                      "Tutar - [TOTAL]   Alanını Boş Geçemezsiniz."},
+        RefusedDraft{"ACashExpenseWithoutItsCashBox", kind::CashExpense,
+                     [](DocumentDraft& draft) { draft = itemisedReceipt(kind::CashExpense); }, "Kasa Seçiniz"},
+        RefusedDraft{"ABankIncomeWithoutItsBank", kind::BankIncome,
+                     [](DocumentDraft& draft) { draft = itemisedReceipt(kind::BankIncome); }, "Banka Seçiniz"},
         RefusedDraft{"ARequestsSecondApprovalBeforeItsFirst", 322,
                      [](DocumentDraft& draft) { draft = requestApproved({"APPROVE3"}); },
                      "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : "
