@@ -141,6 +141,17 @@ class TfrmExprevReceiptMiktar final : public TfrmFISPARAMIKTARCLASS {
         TfrmFISPARAMIKTARCLASS::tmpDetailBeforePost();
     }
 
+    /// An empty line still being typed is dropped as it is posted, and ends the save that posts it with nothing
+    /// written; the next save stores the receipt without it.
+    void Kaydet(DataSet& Dosya) override {
+        if (&Dosya == &tmpDetail && tmpDetail.editing() && lineCard().AsInteger() == 0 &&
+            tmpDetail["TOTAL"].AsFloat() == 0) {
+            tmpDetail.Cancel();
+            throw Abort();
+        }
+        TfrmFISPARAMIKTARCLASS::Kaydet(Dosya);
+    }
+
     void prepareSave() override {
         if (const char* refusal = missingHeaderCard(kind(), Record::of(qryMaster)))
             MessageAbort(refusal);

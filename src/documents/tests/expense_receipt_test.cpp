@@ -62,6 +62,17 @@ TEST_F(ExpenseReceipts, AnExpenseOnAccountPostsTheCardAndTheSupplier) {
     EXPECT_EQ(count("VEHICLETR") + count("VEHICLETRITEM"), 0);
 }
 
+TEST_F(ExpenseReceipts, AnEmptyLineStillBeingTypedEndsTheSaveAndTheNextSaveStoresTheReceiptWithoutIt) {
+    auto receipt = draft(803, "320.001", {{"770.001", 2, 50}});
+    receipt.addLine({{"DESCRIPTION", "boş"}});
+    receipt.save();
+    EXPECT_TRUE(receipt.editing());
+    EXPECT_EQ(count("EXPREVRECEIPT"), 0);
+    receipt.save();
+    EXPECT_FALSE(receipt.editing());
+    EXPECT_EQ(count("EXPREVRECEIPTITEM"), 1);
+}
+
 TEST_F(ExpenseReceipts, ATypeThatAsksForItsVoucherGetsItOnceAfterTheSave) {
     setDocumentType(803, {{"AUTOACC", true}});
     whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
