@@ -1025,7 +1025,7 @@ TEST_F(Invoices, ANewOneAsksOnceWhichOfItsStocksFollowLots) {
     EXPECT_EQ(asked, 1) << "to choose the order of its save, and not again as its lines are written";
 }
 
-TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVoucher) {
+TEST_F(Invoices, ANewOneIsWrittenAndPostedWithoutReadingItsLinesAgain) {
     auto plain = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
     {
         const DetailReads reads(plain);
@@ -1042,7 +1042,7 @@ TEST_F(Invoices, ANewOneIsWrittenWithoutReadingItsLinesAndIsReadOnceForItsVouche
         const DetailReads reads(posted, {"STOCKLOTSTRANS", "STOCKSERIESTRANS"});
         const LinesCopied copied(posted);
         posted.save();
-        EXPECT_EQ(reads.of("INVOICEITEM"), 1) << "to build the voucher from what is stored";
+        EXPECT_EQ(reads.of("INVOICEITEM"), 0) << "the screen keeps the lines that it stored; the voucher reads its own";
         EXPECT_EQ(reads.of("DELIVERYTRANS"), 0) << "the empty links are asked about together";
         EXPECT_EQ(reads.of("STOCKSERIESTRANS"), 1) << "the serial numbers, as the lines";
         EXPECT_EQ(reads.of("STOCKLOTSTRANS"), 1)

@@ -346,6 +346,12 @@ TfrmUpKartForm::readingsOfRecordReadAgain(const std::vector<sql::Connection::Bat
     });
     if (!setMasterParameters(key))
         return {};
+    if (detailsAsStored_) {
+        std::vector<sql::Connection::Batch> readings{qryMaster.readingWith({})};
+        std::ranges::move(readingsAfterDetails(), std::back_inserter(readings));
+        readings.insert(readings.end(), followedBy.begin(), followedBy.end());
+        return readings;
+    }
     const KeptDetailRows details(detailsAtRest(true));
     return readingsOfShownRecord(details, followedBy);
 }

@@ -448,6 +448,9 @@ private:
     std::vector<std::pair<TupMemoryData*, bool>> keptTables_;
     bool keptAsStored_ = false;
     bool readsRecordAfterCommit_ = false;
+    /// From the commit of `storeThrough`'s save until what follows it is done, where no procedure of the table runs
+    /// after the commit: the details show what the save stored, and reading the record again reads its header alone.
+    bool detailsAsStored_ = false;
     /// `btnKaydetClick` is running: a second click does nothing, and activating the window reads nothing again.
     bool saving_ = false;
     SaveOrder saveOrder_ = SaveOrder::RecordFirst;

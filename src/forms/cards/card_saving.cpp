@@ -166,6 +166,7 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
             typed->putBack();
         claimGoesWithCommit_ = false;
         readsRecordAfterCommit_ = false;
+        detailsAsStored_ = false;
         keptDetails_.clear();
         keptTables_.clear();
         // What the details took as stored is not: they read what is, once the record is as it was typed.
@@ -399,19 +400,22 @@ void TfrmUpKartForm::handClaimToCommit() {
     releaseClaimsWithCommit(lockName_, QString::number(Tag),
                             [](const std::exception& error) { logFailure("CommitTrans : ", error); });
     // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
-    // table's procedure, which runs after the commit, may change what they would read. A record saved through
-    // `storeThrough` that the form does not read again reads there what its details kept of their memory tables.
+    // table's procedure, which runs after the commit, may change what they would read. Where none follows, the details
+    // of a record saved through `storeThrough` go on showing what the save kept of their memory tables and read there
+    // what they kept, and the record read again reads its header alone.
+    const bool procedureFollows = !db().procedureSource(MasterTblName + "PROC").isEmpty();
+    detailsAsStored_ = keptAsStored_ && !procedureFollows;
     std::vector<sql::Connection::Batch> readings = readingsAfterCommit();
-    readsRecordAfterCommit_ = !readings.empty();
+    readsRecordAfterCommit_ = !readings.empty() && !detailsAsStored_;
     if (!readsRecordAfterCommit_ && keptAsStored_)
-        readings = readingsOfKeptDetails();
-    if (db().procedureSource(MasterTblName + "PROC").isEmpty())
+        std::ranges::move(readingsOfKeptDetails(), std::back_inserter(readings));
+    if (!procedureFollows)
         db().readAfterCommit(readings);
 }
 
 void TfrmUpKartForm::afterCommit() {
     // Whatever ends the rest, the next claim is given back as ever.
-    const auto settled = qScopeGuard([this] { claimGoesWithCommit_ = false; });
+    const auto settled = qScopeGuard([this] { claimGoesWithCommit_ = detailsAsStored_ = false; });
     RunSqlProcedure();
     // The record is stored: a failure to give its claim back must not take the save back on the screen either.
     try {

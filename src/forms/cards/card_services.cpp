@@ -71,8 +71,10 @@ const StoredRow* storedRowOf(TupQuery& header, const QString& tableName) {
 bool TfrmUpKartForm::MuhasebeFisiVar(bool shwmsg, const std::vector<sql::Connection::Batch>& followedBy) {
     if (!qryMaster.has("ACCCHECK"))
         return false;
+    // Just after its save, whose rows the details hold, the record's header tells.
     if (!qryMaster.editing())
-        readMaster(isDetailPageShown() ? masterKey().AsInteger() : listKey(), false, followedBy);
+        readMaster(isDetailPageShown() ? masterKey().AsInteger() : listKey(), detailsAsStored_ && isDetailPageShown(),
+                   followedBy);
     const bool hasVoucher = qryMaster["ACCCHECK"].AsBoolean();
     if (!hasVoucher && shwmsg)
         MsgUyar("Muhasebe Fişi Bulunamadı.");
