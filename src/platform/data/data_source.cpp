@@ -35,6 +35,7 @@ void TupDataSource::removeObserver(DataObserver& observer) { std::erase(observer
 
 void TupDataSource::dataChanged(Change change, Field* field) {
     if (heldCount > 0) {
+        missedMoveOnly = (!missedChange || missedMoveOnly) && change == Change::Position;
         missedChange = true;
         missedLayout |= change == Change::Layout;
     } else {
@@ -50,7 +51,11 @@ void TupDataSource::dataChanged(Change change, Field* field) {
 void TupDataSource::releaseControls() {
     if (heldCount == 0 || --heldCount > 0 || !std::exchange(missedChange, false))
         return;
-    const Change change = std::exchange(missedLayout, false) ? Change::Layout : Change::Rows;
+    // Moves alone leave the rows as they were, and are told as a move.
+    const bool moveOnly = std::exchange(missedMoveOnly, false);
+    const Change change = std::exchange(missedLayout, false) ? Change::Layout
+                          : moveOnly                         ? Change::Position
+                                                             : Change::Rows;
     tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, nullptr); });
 }
 

@@ -42,6 +42,7 @@ private:
     std::vector<DataObserver*> observers;
     int heldCount = 0;
     bool missedChange = false, missedLayout = false; ///< while the controls were held
+    bool missedMoveOnly = false;                     ///< all that they missed was another current row
 };
 
 } // namespace kavrel

@@ -462,19 +462,21 @@ void DataSet::removeObserver(DataObserver& observer) { std::erase(observers, &ob
 void DataSet::notify(Change change, Field* field) {
     revisionCount += change != Change::Position;
     if (ControlsDisabled()) {
+        missedMoveOnly = (!missedChange || missedMoveOnly) && change == Change::Position;
         missedChange = true;
         missedLayout |= change == Change::Layout;
         return;
     }
-    missedChange = missedLayout = false;
+    missedChange = missedLayout = missedMoveOnly = false;
     tellEach(observers, [&](DataObserver& observer) { observer.dataChanged(change, field); });
 }
 
 void DataSet::EnableControls() {
     // Values, states and moves are all covered by rows that may differ: a grid then need not take its columns'
-    // fields again, as it does when the dataset was opened or closed or its fields changed meanwhile.
+    // fields again, as it does when the dataset was opened or closed or its fields changed meanwhile. Moves alone
+    // leave the rows as they were, and are told as a move.
     if (disabledCount > 0 && --disabledCount == 0 && missedChange)
-        notify(missedLayout ? Change::Layout : Change::Rows);
+        notify(missedLayout ? Change::Layout : missedMoveOnly ? Change::Position : Change::Rows);
 }
 
 EventBase* DataSet::eventNamed(QAnyStringView name) {

@@ -322,6 +322,7 @@ private:
     std::vector<DataObserver*> observers;
     int disabledCount = 0;
     bool missedChange = false, missedLayout = false; ///< while the controls were disabled
+    bool missedMoveOnly = false;                     ///< all that they missed was another current row
     quint64 revisionCount = 0, editBegan = 0;
 };
 

@@ -437,6 +437,7 @@ void DataSet::assignField(Field& field, Value value, bool byUser) {
         calculationPending |= OnCalcFields.assigned();
         ++revisionCount;
         missedChange = true;
+        missedMoveOnly = false;
         return;
     }
     // The bound controls hear of this field alone unless the calculation changed other fields than calculated ones:

@@ -457,7 +457,8 @@ TEST_F(MemoryTable, DisabledControlsHearOnceAtTheEnd) {
 }
 
 /// What was missed while the controls were disabled comes as rows that may differ, or as a new layout when the
-/// dataset was opened or closed or its fields changed meanwhile; the data source's handlers run as for any change.
+/// dataset was opened or closed or its fields changed meanwhile, and moves alone as a move, which leaves the rows and
+/// their revision as they were; the data source's handlers run as for any change.
 TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
     struct Recorder final : DataObserver {
         QList<Change> heard;
@@ -471,7 +472,16 @@ TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
         int stateChanges;
     } cases[] = {
         {"nothing", [](DataSet&) {}, {}, 0},
-        {"moves", [](DataSet& data) { data.Last(); }, {Change::Rows}, 0},
+        {"moves", [](DataSet& data) { data.Last(); }, {Change::Position}, 0},
+        {"a move and a posted change",
+         [](DataSet& data) {
+             data.Last();
+             data.Edit();
+             data["NAME"] = "Ilgın";
+             data.Post();
+         },
+         {Change::Rows},
+         0},
         {"a posted change",
          [](DataSet& data) {
              data.Edit();
@@ -508,12 +518,14 @@ TEST_F(MemoryTable, DisabledControlsHearOfRowsOrOfALayoutAtTheEnd) {
         int dataChanges = 0, stateChanges = 0;
         source.OnDataChange += [&] { ++dataChanges; };
         source.OnStateChange += [&] { ++stateChanges; };
+        const quint64 revision = data.revision();
         {
             const Quiet quiet(data);
             each.change(data);
             EXPECT_TRUE(recorder.heard.isEmpty()) << each.what;
         }
         EXPECT_EQ(recorder.heard, each.heard) << each.what;
+        EXPECT_EQ(data.revision() == revision, each.heard.value(0, Change::Position) == Change::Position) << each.what;
         EXPECT_EQ(dataChanges, each.heard.size()) << each.what;
         EXPECT_EQ(stateChanges, each.stateChanges) << each.what;
         // The next change is told at once, and the next quiet scope starts afresh.
@@ -558,6 +570,12 @@ TEST_F(MemoryTable, HeldControlsHearOnceWhileTheHandlersRunAtOnce) {
     source.holdControls();
     source.releaseControls();
     EXPECT_TRUE(controls.heard.isEmpty()) << "nothing missed, nothing told";
+    source.holdControls();
+    lines.Last();
+    lines.First();
+    source.releaseControls();
+    EXPECT_EQ(controls.heard, QList<Change>{Change::Position}) << "moves alone, told as a move";
+    controls.heard.clear();
     source.holdControls();
     lines.Close();
     lines.Open();

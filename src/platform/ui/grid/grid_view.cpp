@@ -47,12 +47,24 @@ void GridView::setDataSource(TupDataSource* source) {
     dataChanged();
 }
 
+void GridView::BeginUpdate() {
+    if (updates_++ > 0)
+        return;
+    heldData_ = dataSet();
+    heldRevision_ = heldData_ ? heldData_->revision() : 0;
+    changedWhileHeld_ = false;
+}
+
 void GridView::EndUpdate() {
-    if (updates_ > 0 && --updates_ == 0)
+    if (updates_ == 0 || --updates_ > 0)
+        return;
+    const DataSet* data = dataSet();
+    if (std::exchange(changedWhileHeld_, false) || data != heldData_ || (data && data->revision() != heldRevision_))
         changed();
 }
 
 void GridView::changed() {
+    changedWhileHeld_ |= updates_ > 0;
     if (AutoColumns && columns_.empty() && dataSet() && dataSet()->Active())
         CreateAllItems();
     if (widget())

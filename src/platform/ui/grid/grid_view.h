@@ -135,8 +135,9 @@ public:
     TupDataSource* DataSource() const;
     void setDataSource(TupDataSource* source);
     DataSet* dataSet() const;
-    /// Holds back painting; the calls are counted.
-    void BeginUpdate() { ++updates_; }
+    /// Holds back painting; the calls are counted. The last `EndUpdate` lays the grid out again if anything that it
+    /// shows changed meanwhile: its columns, its dataset or the dataset's rows.
+    void BeginUpdate();
     void EndUpdate();
     bool IsUpdateLocked() const { return updates_ > 0; }
 
@@ -290,6 +291,10 @@ private:
     /// Kept as it stands rather than as JSON: every new form keeps its grids' defaults, and few restore them.
     std::optional<GridLayout> defaults_;
     int updates_ = 0;
+    /// What the grid showed as the outermost update began, and whether it was changed since.
+    const DataSet* heldData_ = nullptr;
+    quint64 heldRevision_ = 0;
+    bool changedWhileHeld_ = false;
 };
 
 } // namespace kavrel

@@ -384,6 +384,40 @@ TEST_F(Grids, TheFocusRepaintsOnlyTheLinesThatShowIt) {
     EXPECT_EQ(unfocused, paintedAfresh(window));
 }
 
+/// A screen holds its grids and their datasets' controls while it loads its tables: where the rows only moved
+/// meanwhile, nothing is painted again; a row changed meanwhile is.
+TEST_F(Grids, AHeldGridPaintsAgainOnlyWhatChangedWhileItWasHeld) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    settleEvents();
+    const auto held = [&](const std::function<void()>& work) {
+        const Paintings paintings(*grid.viewport());
+        view.BeginUpdate();
+        {
+            const Quiet quiet(sales);
+            work();
+        }
+        view.EndUpdate();
+        settleEvents();
+        return paintings.regions.size();
+    };
+    EXPECT_EQ(held([&] {
+                  sales.Last();
+                  sales.First();
+              }),
+              0u);
+    EXPECT_EQ(held([&] {
+                  sales.Next();
+                  sales.Edit();
+                  sales["CITY"] = "Van";
+                  sales.Post();
+                  sales.First();
+              }),
+              1u);
+    EXPECT_EQ(onScreen(window), paintedAfresh(window));
+    EXPECT_EQ(view.cell(1, view.column("CITY")).text, "Van");
+}
+
 TEST_F(Grids, AGridThatGrowsPaintsItsScrollBarOnceWithItsNewRange) {
     for (int more = 6; more <= 40; ++more)
         sales.append({{"NO", "F" + QString::number(more)}, {"CITY", "Bursa"}, {"TOTAL", more}});
