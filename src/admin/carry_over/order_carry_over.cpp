@@ -4,7 +4,9 @@
 #include "core/log/log.h"
 #include "platform/data/database.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/significant_digits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kavrel::carry_over {
@@ -37,6 +39,17 @@ QStringList columnsAfterFirst(const QString& table) {
     for (size_t column = 1; info && column < info->columns.size(); ++column)
         names << "A." + info->columns[column].name;
     return names;
+}
+
+/// What an order line has still to deliver: its quantity less what was delivered, without the binary noise of the
+/// two, so that a line short in its sixth decimal carries just that, and a delivered sum of 0.1 and 0.7 leaves
+/// nothing of a line of 0.8 (the links count a line as delivered within the same twelve digits).
+double stillToDeliver(double ordered, double delivered) {
+    const double scale = std::max(std::abs(ordered), std::abs(delivered));
+    if (scale == 0 || !std::isfinite(scale))
+        return ordered - delivered;
+    const double step = std::pow(10.0, std::floor(std::log10(scale)) - 12);
+    return withoutBinaryNoise(std::round((ordered - delivered) / step) * step);
 }
 
 /// A write of user fields that may fail without ending the carry-over; the failure is logged.
@@ -120,10 +133,10 @@ void Run::SiparisAktar(int SiparisTipi) {
                 line.insert("FIXTUREID", GetYeniKartId("FIXTURE", line["FIXTUREID"].toInt()));
             // What is still to deliver; the other units in proportion.
             const double ordered = line["QUANTITY"].toDouble();
-            const double remaining = ordered - line.value("DQUANTITY").toDouble();
+            const double remaining = stillToDeliver(ordered, line.value("DQUANTITY").toDouble());
             for (const char* unit : {"QUANTITY2", "QUANTITY3"}) {
                 const double scaled = ordered != 0 ? line.value(unit).toDouble() * remaining / ordered : 0;
-                line.insert(unit, std::isfinite(scaled) ? scaled : 0);
+                line.insert(unit, std::isfinite(scaled) ? withoutBinaryNoise(scaled) : 0);
             }
             line.insert("QUANTITY", remaining);
             line.insert("DQUANTITY", 0);

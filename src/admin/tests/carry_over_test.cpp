@@ -73,6 +73,41 @@ TEST_F(CarryingOver, CashOfTheCutOffDayIsCarried) {
     EXPECT_THAT(opening("CASH"), testing::ElementsAre("K1|350.00|0.00"));
 }
 
+// An open order line carries what it has still to deliver, its other units in proportion; a line short in its sixth
+// decimal carries just that, without the noise of the subtraction.
+TEST_F(CarryingOver, AnOrderLineCarriesWhatIsStillToDeliver) {
+    insert("STOCK", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "S1"}});
+    insert("ORDERS", {{"COMPANYID", CompanyId},
+                      {"CPERIODID", PeriodId},
+                      {"RECEIPTID", 901},
+                      {"RECEIPTNO", "S1"},
+                      {"TRANSTYPE", 103},
+                      {"STATUS", 2},
+                      {"ACTID", 1}});
+    const auto line = [&](int item, double quantity, double delivered, double second, int status) {
+        insert("ORDERSITEM", {{"COMPANYID", CompanyId},
+                              {"CPERIODID", PeriodId},
+                              {"RECEIPTID", 901},
+                              {"ITEMNO", item},
+                              {"STOCKID", 1},
+                              {"QUANTITY", quantity},
+                              {"DQUANTITY", delivered},
+                              {"QUANTITY2", second},
+                              {"STATUS", status}});
+    };
+    line(1, 10, 4, 20, 2);
+    line(2, 10, 9.999996, 20, 2);
+    line(3, 10, 10, 20, 3);
+    line(4, 0, 0, 5, 2);
+    line(5, 0.8, 0.1 + 0.7, 5, 2);
+    sql::Transaction transaction(db());
+    run()->SiparisAktar(103);
+    transaction.commit();
+    EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, DQUANTITY, QUANTITY2 FROM ORDERSITEM WHERE CPERIODID = :P ORDER BY 1",
+                     {NextPeriod}),
+                testing::ElementsAre("1|6|0|12", "2|0.000004|0|0.000008", "4|0|0|0", "5|0|0|0"));
+}
+
 TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "UNDER"}, {"BILLTYPE", 1410}});
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 2}, {"BANKNO", "OVER"}, {"BILLTYPE", 1410}});
