@@ -108,6 +108,40 @@ TEST_F(CarryingOver, AnOrderLineCarriesWhatIsStillToDeliver) {
                 testing::ElementsAre("1|6|0|12", "2|0.000004|0|0.000008", "4|0|0|0", "5|0|0|0"));
 }
 
+// Within one company the second year's opening stands for the first year's movements, which are summed all the
+// same: the third year gets the balance once.
+TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheBalanceOnce) {
+    constexpr int ThirdPeriod = 14;
+    insert("COMPANY", {{"COMPANYID", ThirdPeriod},
+                       {"COMPANYTYPE", 2},
+                       {"COMPANYNO", "THIRD"},
+                       {"PARENTID", CompanyId},
+                       {"STARTDATE", cutOff.addYears(1).addDays(1)},
+                       {"FINISHDATE", cutOff.addYears(2)}});
+    insert("CASH", {{"COMPANYID", CompanyId}, {"CASHID", 1}, {"CASHNO", "K1"}});
+    insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "DUE"}, {"BILLTYPE", 1410}});
+    move("CASH", 1, cutOff.addDays(-3), 100, 0);
+    move("ACT", 1, cutOff.addDays(-3), 0, 40);
+    move("BANK", 1, cutOff.addDays(-3), 600, 0, cutOff.addYears(1).addDays(20));
+    const auto carry = [&](int from, int into, const QDate& until) {
+        sql::Transaction transaction(db());
+        carry_over::Run each(periodsOf(from, into, until), listener);
+        each.CariDevir();
+        each.BankaDevir();
+        each.KasaDevir();
+        transaction.commit();
+    };
+    carry(PeriodId, NextPeriod, cutOff);
+    carry(NextPeriod, ThirdPeriod, cutOff.addYears(1));
+    for (const auto& [card, balance] :
+         {std::pair{"ACT", "0.00|40.00"}, std::pair{"BANK", "600.00|0.00"}, std::pair{"CASH", "100.00|0.00"}})
+        EXPECT_THAT(rows("SELECT CPERIODID, SUM(DEBIT), SUM(CREDIT) FROM " + QString(card) +
+                             "TRANS WHERE TRANSTYPE = 3544 GROUP BY CPERIODID ORDER BY 1",
+                         {}),
+                    testing::ElementsAre(QString("13|") + balance, QString("14|") + balance))
+            << card;
+}
+
 TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "UNDER"}, {"BILLTYPE", 1410}});
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 2}, {"BANKNO", "OVER"}, {"BILLTYPE", 1410}});
