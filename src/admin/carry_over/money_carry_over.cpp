@@ -258,6 +258,10 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         Row rest = last;
         rest.remove("DUEDATE");
         rest.remove("TARGETACT");
+        // Without a due movement to take it from, the rest stands in the company's own currency.
+        if (!rest.contains("CURRCODE"))
+            rest.insert("CURRCODE",
+                        db().scalar("SELECT CURRCODE FROM COMPANY WHERE COMPANYID = :ID", periods.KSirket).toString());
         AddBankLine(rest, side, open - carried, std::abs(currencyBalance) - carriedCurrency,
                     std::abs(std::abs(cutBalance) - carriedCut));
     }

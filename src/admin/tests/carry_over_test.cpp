@@ -157,6 +157,12 @@ TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
     run()->BankaDevir();
     EXPECT_THAT(opening("BANK"), testing::ElementsAre("EXACT|700.00|0.00", "OVER|0.00|300.00", "OVER|800.00|0.00",
                                                       "UNDER|400.00|0.00", "UNDER|600.00|0.00"));
+    // A balance with nothing due after the cut-off is carried whole, in the company's own currency.
+    insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 4}, {"BANKNO", "PAST"}, {"BILLTYPE", 1410}});
+    move("BANK", 4, before, 250, 0, cutOff.addDays(-1));
+    run()->BankaDevir();
+    EXPECT_EQ(rows("SELECT CURRCODE, DEBIT, CREDIT FROM BANKTRANS WHERE CPERIODID = :P AND BANKID = 4", {NextPeriod}),
+              QStringList{"TL|250.00|0.00"});
 }
 
 TEST_F(CarryingOver, ASecondRunReplacesTheFirst) {
