@@ -203,6 +203,11 @@ int priceTypeOf(int kind, const DocumentType& type) {
 
 int depotOfKind(int kind) { return static_cast<int>(GetSysParamInt(QString("DEPOTID_%1").arg(kind))); }
 
+int depotOfNewDocument(int kind, int documentType) {
+    const int ofType = documentTypeOf(documentType).depotId;
+    return ofType > 0 ? ofType : depotOfKind(kind);
+}
+
 Record placesOfType(const DocumentType& type) {
     Record places;
     for (const auto& [column, id] : {std::pair{"SID", type.branchId},

@@ -24,6 +24,8 @@ bool includesVatOf(int kind, const DocumentType& type, bool otherwise = false);
 int priceTypeOf(int kind, const DocumentType& type);
 /// The warehouse of a new document of the kind without a type of its own: the company's DEPOTID_<kind>.
 int depotOfKind(int kind);
+/// The warehouse that a new document of the kind and document type (0 for none) takes: the type's, else the kind's.
+int depotOfNewDocument(int kind, int documentType);
 
 /// The header values of a document type that a document takes with it, each where the type gives one: its branch
 /// (SID) and warehouses (DEPOTID, DEPOTIDEXIT, DEPOTIDENTRY).

@@ -25,6 +25,7 @@
 #include "documents/orders/order_rules.h"
 #include "documents/orders/order_saving.h"
 #include "documents/orders/order_status.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/saving/document_draft.h"
 #include "documents/slips/document_type.h"
@@ -585,7 +586,7 @@ void TfrmOrders::prepareSave() {
         refuseAt(qryMaster["DELIVERYDATE"], "Teslim Tarihi Hatalı veya Eksik\nLütfen tamamlayınız...");
     tmpDCPlanOrders.CheckBrowseMode();
     const double planned = tmpDCPlanOrders.sum("TOTAL");
-    if (planned > 0 && !SameFloat(planned, qryMaster["TOTAL"].AsFloat()))
+    if (!orderPlanAddsUpTo(planned, qryMaster["TOTAL"].AsFloat()))
         MessageAbort("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
     if (qryMaster.State() == dsInsert && ServerDate() > qryMaster["DELIVERYDATE"].AsDate())
         refuseAt(qryMaster["DELIVERYDATE"], "Teslim tarihi bugünden önceki tarih olamaz.");

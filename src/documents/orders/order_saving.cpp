@@ -8,6 +8,7 @@
 #include "core/lookups/quick_search.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
+#include "documents/plans/payment_plan.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
@@ -210,6 +211,17 @@ void completeReservations(const DocumentInSave& inSave) {
                                         std::move(reserved->rows), automatic);
 }
 
+/// An order's plan that does not agree with its total, as its totals stand, is refused as its screen refuses it.
+void refusePlanOffItsTotal(const DocumentInSave& inSave) {
+    double planned = 0;
+    for (const TableRows& table : *inSave.otherRows)
+        if (table.table.compare("DCPLANORDERS", Qt::CaseInsensitive) == 0)
+            for (const Record& row : table.rows)
+                planned += row["TOTAL"].toDouble();
+    if (inSave.header.has("TOTAL") && !orderPlanAddsUpTo(planned, inSave.header["TOTAL"].AsFloat()))
+        throw SaveRefused("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
+}
+
 /// The saved order closes the offers that its links compete with, and settles its reservations.
 void settleSavedOrder(const WrittenDocument& written, const DocumentInSave& inSave) {
     markCompetingOffers(competingOffers(written.kind, written.id), StatusClosed);
@@ -220,7 +232,11 @@ void settleSavedOrder(const WrittenDocument& written, const DocumentInSave& inSa
 }
 
 const KindRulesRegistration orders{{.kinds = {kind::SalesOrder, kind::PurchaseOrder},
-                                    .complete = completeReservations,
+                                    .complete =
+                                        [](const DocumentInSave& inSave) {
+                                            refusePlanOffItsTotal(inSave);
+                                            completeReservations(inSave);
+                                        },
                                     .withdraw = withdrawOrder,
                                     .afterPosting = settleSavedOrder}};
 

@@ -10,6 +10,7 @@
 #include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
@@ -17,6 +18,8 @@ namespace kavrel {
 namespace {
 
 enum PaymentType { OnAccount = 5000, PaidAtOnce = 5001 };
+
+const QString planTotalDiffers = "Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.";
 
 /// "A" for what is to be collected, "B" for what is to be paid; empty for a kind without a plan.
 QString sideOf(int root) {
@@ -31,15 +34,17 @@ class PlanBuilder {
 public:
     PlanBuilder(DataSet& header, DataSet& plan) : header(header), plan(plan) {}
 
+    /// Whether the plan adds up to the document's total; the caller tells the user when it does not.
     bool build() {
         if (plan.State() == dsInsert && plan["TOTAL"].AsFloat() == 0)
             plan.Cancel();
         plan.CheckBrowseMode();
 
         const int paymentType = header["PAYMENTTYPE"].AsInteger();
-        if (paymentType == PaidAtOnce)
+        if (paymentType == PaidAtOnce) {
             startAgain();
-        else if (paymentType == OnAccount && plan.IsEmpty())
+            startedAgain = true;
+        } else if (paymentType == OnAccount && plan.IsEmpty())
             followPaymentTerms();
 
         if (plan.IsEmpty()) {
@@ -48,10 +53,15 @@ public:
             plan.Edit();
             fillRow(total);
         }
-        const bool complete = checkTotal();
+        std::vector<double> planned;
+        for (int row = 0; row < plan.rowCount(); ++row)
+            planned.push_back(plan.valueAt(row, plan["TOTAL"]).toDouble());
+        const bool complete = planAddsUpTo(planned, total);
         plan.forEach([this] { sumPayments(); });
         return complete;
     }
+
+    bool startedAgain = false; ///< of a document paid at once: the plan given was dropped for one of its total
 
 private:
     void startAgain() {
@@ -101,13 +111,6 @@ private:
             addRow(vat, vatDate, title + "- KDV Tutarı");
     }
 
-    bool checkTotal() const {
-        if (SimpleRoundTo(plan.sum("TOTAL")) == CutRound(total, 2))
-            return true;
-        MsgUyar("Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.");
-        return false;
-    }
-
     /// What was paid of the row so far; a row that is not stored yet has no payments, and nothing is asked of it.
     void sumPayments() {
         double paid = 0, paidInCurrency = 0;
@@ -140,8 +143,19 @@ void handPaymentsOn(const DataSet& row, int formerId) {
 
 } // namespace
 
+bool planAddsUpTo(const std::vector<double>& rows, double total) {
+    double planned = 0;
+    for (const double row : rows)
+        planned += SimpleRoundTo(row);
+    return rows.empty() || SimpleRoundTo(planned) == CutRound(total, 2);
+}
+
+bool orderPlanAddsUpTo(double planned, double total) { return planned <= 0 || SameFloat(planned, total); }
+
 bool BuildPaymentPlan(DataSet& header, DataSet& plan) {
     const bool complete = PlanBuilder(header, plan).build();
+    if (!complete)
+        MsgUyar(planTotalDiffers);
     // Each save writes the plan anew under new keys, which a save that writes its rows before the books draws ahead.
     if (complete)
         drawKeysAhead("DCPLAN", "DCPLANID", plan.RecordCount());
@@ -160,7 +174,7 @@ bool screenBuildsPlan(int root, const DataSet& header) {
     return root == kind::PurchaseInvoice || kind::isIncomeOrExpenseSlip(root);
 }
 
-std::vector<Record> paymentPlanFor(DataSet& header, int root) {
+std::vector<Record> paymentPlanFor(DataSet& header, int root, const std::vector<Record>& given) {
     TupMemoryData plan({{"DCPLANID", ftInteger},
                         {"TRANSDATE", ftDateTime},
                         {"DESCRIPTION", ftWideString, 250},
@@ -172,15 +186,41 @@ std::vector<Record> paymentPlanFor(DataSet& header, int root) {
                         {"PAYMENTTOTAL", ftFloat},
                         {"PAYMENTCURRTOTAL", ftFloat}});
     plan.Open();
-    if (!PlanBuilder(header, plan).build())
-        throw Abort();
-    std::vector<Record> rows = Record::allOf(plan);
-    for (Record& row : rows) {
-        row.remove("DCPLANID");
+    for (const Record& row : given) {
+        plan.Append();
+        for (Field* field : plan.Fields())
+            if (const Value& value = row[field->FieldName()]; !value.isNull())
+                *field = value;
+        plan.Post();
+    }
+    PlanBuilder builder(header, plan);
+    if (!builder.build())
+        throw SaveRefused(planTotalDiffers);
+    // A row keeps what the draft gave it beside the plan's own columns.
+    std::vector<Record> rows;
+    for (Record& built : Record::allOf(plan)) {
+        Record row = builder.startedAgain || rows.size() >= given.size() ? Record() : given[rows.size()];
+        for (const auto& [column, value] : built.columns())
+            row.set(column, value);
+        if (row["DCPLANID"].toInt() == 0)
+            row.remove("DCPLANID");
+        if (std::as_const(row)["TRANSDATE"].isNull()) // as `PrepareDCPlanRecord` dates a row
+            row.set("TRANSDATE", ServerDate());
         row.set("DCTYPE", sideOf(root));
         row.set("ACTID", header["ACTID"].value());
+        rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void checkPlanTotal(int root, const DataSet& header, const std::vector<Record>& plan) {
+    if (!keepsPaymentPlan(root) || !header.has("TOTAL"))
+        return;
+    std::vector<double> planned;
+    for (const Record& row : plan)
+        planned.push_back(row["TOTAL"].toDouble());
+    if (!planAddsUpTo(planned, header["TOTAL"].AsFloat()))
+        throw SaveRefused(planTotalDiffers);
 }
 
 void completePlanRows(const Record& header, int root, std::vector<Record>& plan) {

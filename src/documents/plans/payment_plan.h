@@ -21,9 +21,20 @@ bool keepsPaymentPlan(int root);
 /// instalment sale, a restaurant's bill: its SALESTYPE), and the screen of the income and expense receipts on account.
 /// The returns' screen keeps no plan.
 bool screenBuildsPlan(int root, const DataSet& header);
-/// The plan that `BuildPaymentPlan` builds for the header when none is given, as rows of DCPLAN with their side and
-/// account, for the document save; raises `Abort` after the warning when it does not add up.
-std::vector<Record> paymentPlanFor(DataSet& header, int root);
+/// The plan that `BuildPaymentPlan` makes of the rows given for the header (built from its terms when none are), as
+/// rows of DCPLAN with their side and account, for the document save; raises `SaveRefused` with the screen's warning
+/// when it does not add up.
+std::vector<Record> paymentPlanFor(DataSet& header, int root, const std::vector<Record>& given = {});
+
+/// Whether the plan's rows, each rounded to the kuruş as it is stored, add up to the document's total rounded to the
+/// kuruş; an empty plan does.
+bool planAddsUpTo(const std::vector<double>& rows, double total);
+/// Raises `SaveRefused` with the screens' warning where the plan of a document of the kind, which keeps one, does not
+/// add up to the header's total (`planAddsUpTo`).
+void checkPlanTotal(int root, const DataSet& header, const std::vector<Record>& plan);
+/// Whether an order's plan, which sums `planned`, agrees with its total: a plan of nothing (or of nothing above 0)
+/// does, whatever the total; else the two are the same to the float equality.
+bool orderPlanAddsUpTo(double planned, double total);
 
 /// Rows of a plan that a screen kept, for the document save: each takes what `PrepareDCPlanRecord` gives it there,
 /// the kind's side, the header's account and, without a date, today.

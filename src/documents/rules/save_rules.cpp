@@ -19,6 +19,7 @@
 #include "documents/plans/payment_plan.h"
 #include "documents/receipts/itemised_receipts.h"
 #include "documents/requests/request_totals.h"
+#include "documents/rules/draft_currency.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_tables.h"
@@ -51,6 +52,10 @@ public:
     bool locksBooksBeforeRows(int kind) override { return newDocumentSaveOrder(kind) == SaveOrder::LocksFirst; }
 
     void completeHeader(int, DataSet& header) override { giveOpenPayment(header); }
+
+    void completeCurrency(int formCode, DataSet& header, DataSet& lines) override {
+        giveCurrencyWhereLacking(formCode, header, lines);
+    }
 
     bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
         // A table of no kind (PDELIVERY) numbers its records by its own columns.
@@ -97,7 +102,13 @@ public:
             ToplamlariHesapla(header, lines);
     }
 
-    std::vector<Record> buildPlan(int kind, DataSet& header) override { return paymentPlanFor(header, kind); }
+    std::vector<Record> buildPlan(int kind, DataSet& header, const std::vector<Record>& given) override {
+        return paymentPlanFor(header, kind, given);
+    }
+
+    void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) override {
+        checkPlanTotal(kind, header, plan);
+    }
 
     ScreenGiven givenByScreen(int kind, const DataSet& header) override {
         return {.eDocumentNumber = numberedAsEDocument(kind), .paymentPlan = screenBuildsPlan(kind, header)};

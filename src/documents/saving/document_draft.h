@@ -189,7 +189,8 @@ struct DocumentDraft {
     /// The payment plan, rows of DCPLAN, each of which gets a key of its own. Empty leaves the document without one,
     /// but where the draft is saved as its kind's screen would and that screen builds a plan of the document
     /// (`DocumentRules::givenByScreen`): the save then builds it after the totals, as the invoice screen builds its
-    /// own, from the header's payment terms (GLBPAYMENTID), else one row of the total on the due date.
+    /// own, from the header's payment terms (GLBPAYMENTID), else one row of the total on the due date, and a single
+    /// row given takes the total. A plan whose rows do not add up to the total is refused, whoever saves it.
     std::vector<Record> plan;
     /// The lines' lots, rows of STOCKLOTSTRANS, each naming its line by ROOTRECEIPTITEMNO and its lot by STOCKLOTSID;
     /// an entry (ENTRYEXIT 1) of a new lot names it by LOTNO instead, with what else it gives of STOCKLOTS.

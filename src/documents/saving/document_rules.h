@@ -45,6 +45,10 @@ public:
     virtual bool locksBooksBeforeRows(int kind) = 0;
     /// Gives the header what a document of the kind has when the draft leaves it out (a payment on account).
     virtual void completeHeader(int kind, DataSet& header) = 0;
+    /// Gives the header and the lines the money that a new document of the screen `formCode` takes where the draft
+    /// brings none (the company's, at a rate of 1; of a currency without a rate, the day's); raises `SaveRefused` for
+    /// a currency that has no rate on the day.
+    virtual void completeCurrency(int formCode, DataSet& header, DataSet& lines) = 0;
     /// Another document of the header's series holds its RECEIPTNO, by the number rules of the screen `formCode`;
     /// never where the program allows repeated numbers.
     virtual bool isNumberTaken(const DataSet& header, const QString& table, int formCode) = 0;
@@ -61,14 +65,18 @@ public:
     /// sums); the header is being edited.
     virtual void computeTotals(int kind, DataSet& header, DataSet& lines) = 0;
 
-    /// The payment plan of the header as its totals stand, as rows of DCPLAN; raises `Abort` after its warning when it
-    /// does not add up to the total.
-    virtual std::vector<Record> buildPlan(int kind, DataSet& header) = 0;
+    /// The payment plan of the header as its totals stand, as the kind's screen completes the rows given (builds it
+    /// where none are), as rows of DCPLAN; raises `SaveRefused` with the screen's warning when it does not add up to
+    /// the total.
+    virtual std::vector<Record> buildPlan(int kind, DataSet& header, const std::vector<Record>& given) = 0;
+    /// Raises `SaveRefused` with the screens' warning where the plan that a document of the kind is stored with does
+    /// not add up to its header's total, to the kuruş.
+    virtual void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) = 0;
     /// What the kind's screen gives a document beside what is typed in it, and the save gives a document that code
     /// saves as that screen would (`asItsScreen`), by its header as the draft gives it.
     struct ScreenGiven {
         bool eDocumentNumber = false; ///< the default provider's e-document number (`numberAsEDocument`)
-        bool paymentPlan = false;     ///< without plan rows, the plan that the screen builds (`buildPlan`)
+        bool paymentPlan = false;     ///< the plan as the screen builds it, of the rows given or none (`buildPlan`)
     };
     virtual ScreenGiven givenByScreen(int kind, const DataSet& header) = 0;
     /// Whether the screen `formCode` gives a document whose DOCUMENTNO is empty its number there.

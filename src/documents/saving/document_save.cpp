@@ -216,6 +216,7 @@ public:
             lockBooks();
         openHeader();
         openLines();
+        documentRules->completeCurrency(formCode, *header, *lines);
         // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says.
         givenAsScreen = asScreen && lines->has("STOCKID");
         if (givenAsScreen)
@@ -224,9 +225,11 @@ public:
         openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
             documentRules->computeTotals(draft.kind, *header, *lines);
-        if (byScreen.paymentPlan && draft.plan.empty())
-            builtPlan = documentRules->buildPlan(draft.kind, *header);
+        if (byScreen.paymentPlan)
+            builtPlan = documentRules->buildPlan(draft.kind, *header, draft.plan);
         runRules(&KindRules::complete, true);
+        if (!kindWritesRowsOf("DCPLAN"))
+            documentRules->checkPlan(draft.kind, *header, plan());
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
@@ -367,7 +370,7 @@ private:
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
     TRootRecord root;
-    std::vector<Record> builtPlan;  ///< of a draft without plan rows, as its kind's screen builds it
+    std::vector<Record> builtPlan; ///< of a draft given what its kind's screen gives, the plan as that screen builds it
     std::vector<TableRows> written; ///< of `SavedDocument`
     QStringList notices;
     StockFindings stockWarnings; ///< of `SavedDocument`
@@ -409,6 +412,9 @@ private:
             if (kind->*step)
                 (kind->*step)(*written, inSave(false));
     }
+
+    /// The plan that the document is stored with: as its kind's screen completes the draft's, or as the draft gives it.
+    const std::vector<Record>& plan() const { return byScreen.paymentPlan ? builtPlan : draft.plan; }
 
     /// The kind's steps write the document's rows of the table (by ROOT and ROOTID) themselves.
     bool kindWritesRowsOf(const QString& table) const {
@@ -988,7 +994,7 @@ private:
         lines->UpdateBatch();
         writeNote();
         if (!kindWritesRowsOf("DCPLAN"))
-            writeByRoot("DCPLAN", "qryDCPlan", draft.plan.empty() ? builtPlan : draft.plan, true);
+            writeByRoot("DCPLAN", "qryDCPlan", plan(), true);
         if (lots) {
             lots->forEach([&] {
                 lots->Edit();

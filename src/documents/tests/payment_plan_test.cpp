@@ -75,5 +75,37 @@ TEST_F(PaymentPlan, PaymentsSurviveASaveUntilTheDocumentIsPaidAtOnce) {
     EXPECT_EQ(count("DCPLANITEM"), 0);
 }
 
+/// Rows are stored to the kuruş, and so is the total that they are compared with.
+TEST(PaymentPlanTotal, AddsUpToTheKurusAsStored) {
+    const struct {
+        std::vector<double> rows;
+        double total;
+        bool addsUp;
+    } cases[] = {
+        {{}, 0, true},                       // a document of nothing, without a plan
+        {{0}, 0, true},                      // and with the row of its total
+        {{100}, 100, true},                  // one row
+        {{33.33, 33.33, 33.34}, 100, true},  // thirds
+        {{99.99}, 100, false},               // a kuruş short
+        {{100.01}, 100, false},              // a kuruş over
+        {{99.996}, 100, true},               // stored as 100.00
+        {{100}, 100.004, true},              // a total of 100.00
+        {{100}, 99.995, true},               // rounded up to 100.00
+        {{10.005, 10.005, 9.99}, 30, false}, // summing to 30, but stored as 30.01
+        {{50, 50}, 100.01, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(planAddsUpTo(each.rows, each.total), each.addsUp)
+            << testing::PrintToString(each.rows) << " against " << each.total;
+}
+
+/// An order's plan is compared as summed, to the float equality: a plan of nothing agrees with any total.
+TEST(PaymentPlanTotal, OfAnOrderAgreesWithinTheFloatEquality) {
+    EXPECT_TRUE(orderPlanAddsUpTo(0, 250));
+    EXPECT_TRUE(orderPlanAddsUpTo(100, 100.00001));
+    EXPECT_FALSE(orderPlanAddsUpTo(100, 100.01));
+    EXPECT_FALSE(orderPlanAddsUpTo(100, 0));
+}
+
 } // namespace
 } // namespace kavrel

@@ -466,10 +466,45 @@ void linesWithoutTheirDeductions(DocumentDraft& draft, int) {
             line.remove(column);
 }
 
+/// The header, the lines and the plan of the draft.
+std::vector<Record*> draftedRows(DocumentDraft& draft) {
+    std::vector<Record*> rows{&draft.header};
+    for (std::vector<Record>* records : {&draft.lines, &draft.plan})
+        for (Record& row : *records)
+            rows.push_back(&row);
+    return rows;
+}
+
 /// An import that names the warehouse in the header alone.
 void linesNamingNoWarehouse(DocumentDraft& draft, int) {
     for (Record& line : draft.lines)
         line.remove("DEPOTID");
+}
+
+/// An import that gives its header, lines and plan no currency: the screen's new document is in the company's money
+/// at a rate of 1.
+void draftedWithoutCurrency(DocumentDraft& draft, int) {
+    for (Record* row : draftedRows(draft))
+        for (const char* column : {"CURRCODE", "CURRDATE", "CURREXC"})
+            row->remove(column);
+}
+
+/// An import in dollars that gives no rate: the screen reads the day's.
+void draftedWithoutRate(DocumentDraft& draft, int) {
+    for (Record* row : draftedRows(draft))
+        row->remove("CURREXC");
+}
+
+/// An import whose plan of one row gives another amount: the screen's single row takes the invoice's total.
+void planRowOfAnotherAmount(DocumentDraft& draft, int) {
+    draft.plan.at(0)["TOTAL"] = 1;
+    draft.plan.at(0)["CURRTOTAL"] = 1;
+}
+
+/// An import that names no warehouse, in its header or its lines: the screen's new document takes its type's.
+void draftedWithoutWarehouse(DocumentDraft& draft, int) {
+    draft.header.remove("DEPOTID");
+    linesNamingNoWarehouse(draft, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -570,6 +605,30 @@ INSTANTIATE_TEST_SUITE_P(
                          [] {
                              return CardDriver::Entries{{"DEPOTID", "Şube Depo"}};
                          }},
+        SameDocument{.name = "SaleWithoutItsCurrency",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .besides = draftedWithoutCurrency},
+        SameDocument{.name = "PurchaseInDollarsWithoutItsRate",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3, 10}},
+                     .besides = draftedWithoutRate,
+                     .header =
+                         [] {
+                             return CardDriver::Entries{{"CURRCODE", "USD"}};
+                         }},
+        SameDocument{.name = "SaleWithAPlanRowOfAnotherAmount",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .besides = planRowOfAnotherAmount},
+        SameDocument{.name = "SaleWithoutAWarehouse",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .besides = draftedWithoutWarehouse},
         SameDocument{
             .name = "SaleWithTextsAtTheirWidth",
             .kind = 101,
@@ -580,6 +639,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return CardDriver::Entries{{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}};
                 }}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
+
+const char* const planOffTheTotal = "Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.";
 
 /// A draft that code saves as its screen would, holding what that screen refuses where it is typed or saved.
 struct RefusedDraft {
@@ -650,6 +711,20 @@ DocumentDraft requestApproved(std::initializer_list<const char*> approvals) {
     return draft;
 }
 
+/// The draft's plan: rows of the amounts, due today.
+std::function<void(DocumentDraft&)> plannedAs(std::vector<double> amounts) {
+    return [amounts](DocumentDraft& draft) {
+        for (const double amount : amounts)
+            draft.plan.push_back({{"TRANSDATE", ServerDate()}, {"TOTAL", amount}});
+    };
+}
+
+/// An order's plan of 20 against its total of 30.
+void orderPlannedShort(DocumentDraft& draft) {
+    draft.header["DELIVERYDATE"] = ServerDate();
+    draft.rows.push_back({"DCPLANORDERS", {{{"ITEMNO", 1}, {"TRANSDATE", ServerDate()}, {"TOTAL", 20}}}, "ROOTID"});
+}
+
 class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
 
 TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
@@ -704,6 +779,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Müşteri Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
         RefusedDraft{"ADispatchWithoutItsSupplier", 202, [](DocumentDraft& draft) { draft.header.remove("ACTID"); },
                      "Satıcı Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
+        // Of a total of 30: a kuruş short, and rows that sum to it but are stored a kuruş above it.
+        RefusedDraft{"APlanAKurusShortOfTheTotal", 101, plannedAs({20, 9.99}), planOffTheTotal},
+        RefusedDraft{"APlanStoredAKurusAboveTheTotal", 201, plannedAs({10.005, 10.005, 9.99}), planOffTheTotal},
+        RefusedDraft{"AnOrderPlannedShortOfItsTotal", 103, orderPlannedShort, planOffTheTotal},
         RefusedDraft{"ACashCollectionWithoutItsCashBox", 707,
                      [](DocumentDraft& draft) {
                          draft = cashCollection();

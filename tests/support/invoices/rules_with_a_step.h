@@ -26,6 +26,9 @@ public:
 
     bool locksBooksBeforeRows(int kind) override { return rules.locksBooksBeforeRows(kind); }
     void completeHeader(int kind, DataSet& header) override { rules.completeHeader(kind, header); }
+    void completeCurrency(int formCode, DataSet& header, DataSet& lines) override {
+        rules.completeCurrency(formCode, header, lines);
+    }
     bool isNumberTaken(const DataSet& header, const QString& table, int formCode) override {
         return rules.isNumberTaken(header, table, formCode);
     }
@@ -40,7 +43,12 @@ public:
         rules.computeTotals(kind, header, lines);
         at(Totals);
     }
-    std::vector<Record> buildPlan(int kind, DataSet& header) override { return rules.buildPlan(kind, header); }
+    std::vector<Record> buildPlan(int kind, DataSet& header, const std::vector<Record>& given) override {
+        return rules.buildPlan(kind, header, given);
+    }
+    void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) override {
+        rules.checkPlan(kind, header, plan);
+    }
     ScreenGiven givenByScreen(int kind, const DataSet& header) override { return rules.givenByScreen(kind, header); }
     bool documentNoFromNumber(int formCode) override { return rules.documentNoFromNumber(formCode); }
     void fillLinkRow(DataSet& header, DataSet& row, const QString& table, int kind) override {

@@ -900,6 +900,7 @@ TEST_F(DocumentSave, AScreensDraftIsNotedInTheChangeLogUnderItsFormAndLeavesWhat
     db().execute("DELETE FROM LOGS");
     order.lines[0]["QUANTITY"] = 4;
     order.lines[0].remove("TOTAL");
+    order.rows[0].rows[0]["TOTAL"] = 78; // its plan follows, or the change is refused
     saveDocument(order);
     EXPECT_THAT(logged(), ElementsAre("103|ORDERSITEM|Delete|2|qryDetail", "103|ORDERSITEM|Delete|1|qryDetail",
                                       "103|DCPLANORDERS|Delete|1|qryDCPlanOrders", "103|ORDERSITEM|Insert|1|qryDetail",
@@ -974,6 +975,7 @@ TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScr
     db().execute("DELETE FROM LOGS");
     invoice.lines[1]["QUANTITY"] = 2;
     invoice.lines[1].remove("TOTAL");
+    invoice.plan[0]["TOTAL"] = 27.6; // as its screen's single row takes the total
     saveDocument(invoice);
     EXPECT_THAT(logged(), ElementsAre("DELIVERYTRANS|Delete|1", "VE_INVOICEITEM|Delete|2", "VE_INVOICEITEM|Delete|1",
                                       "DCPLAN|Delete|1", "VE_INVOICEPAYMENTBANK|Delete|1", "VE_INVOICEITEM|Insert|1",
@@ -1663,6 +1665,8 @@ TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMone
                 DocumentDraft change = loadDraft(kindCase.kind, saved.id); // itemised, as stored
                 change.lines[0]["PRICE"] = 80;
                 change.lines[0].remove("TOTAL");
+                if (onAccount)
+                    change.plan.at(0)["TOTAL"] = 240; // as its screen's single row takes the total
                 saveDocument(change);
                 EXPECT_DOUBLE_EQ(balanceOf(kindCase.cardNumber), kindCase.cardBalance * 2) << "made anew, not added";
                 EXPECT_DOUBLE_EQ(balanceOf(kindCase.lineCardNumber), -kindCase.cardBalance * 200 / 120);

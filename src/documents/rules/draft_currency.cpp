@@ -1,0 +1,120 @@
+#include "documents/rules/draft_currency.h"
+
+#include "core/data/queries.h"
+#include "core/numbers/currency.h"
+#include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "forms/base/form_rules.h"
+#include "platform/data/dataset.h"
+
+namespace kavrel {
+namespace {
+
+Field* fieldOf(DataSet& rows, const char* column) { return rows.FindField(column); }
+
+bool lacksText(const Field* field) { return field && field->AsString().trimmed().isEmpty(); }
+bool lacksRate(const Field* field) { return field && field->AsFloat() == 0; }
+
+class CurrencyOfDraft {
+public:
+    CurrencyOfDraft(int formCode, DataSet& header) : formCode(formCode), header(header) {}
+
+    void giveHeader() {
+        if (!header.has("CURRCODE"))
+            return;
+        Field& code = header["CURRCODE"];
+        if (lacksText(&code))
+            code = session().SystemDoviz;
+        Field* date = fieldOf(header, "CURRDATE");
+        if (date && date->IsNull() && header.has("TRANSDATE"))
+            *date = header["TRANSDATE"].value();
+        if (Field* rate = fieldOf(header, "CURREXC"); lacksRate(rate))
+            *rate = rateOf(code.AsString(), date ? date->value() : header["TRANSDATE"].value(), 0);
+    }
+
+    /// Each line in turn: its fields are found once for all of them.
+    void giveLines(DataSet& lines) {
+        Field* code = fieldOf(lines, "CURRCODE");
+        Field* rate = fieldOf(lines, "CURREXC");
+        Field* date = fieldOf(lines, "CURRDATE");
+        if (!code && !rate)
+            return;
+        const Field* stock = fieldOf(lines, "STOCKID");
+        const QString headerCode = headerValue("CURRCODE").toString();
+        const Value headerDate = headerValue("CURRDATE").isNull() ? headerValue("TRANSDATE") : headerValue("CURRDATE");
+        const Value headerRate = headerValue("CURREXC");
+        lines.forEach([&] {
+            if (!lacksText(code) && !lacksRate(rate) && !(date && date->IsNull()))
+                return;
+            lines.Edit();
+            if (lacksText(code))
+                *code = headerCode;
+            if (date && date->IsNull())
+                *date = headerDate;
+            if (lacksRate(rate)) {
+                const Value day = date ? date->value() : headerDate;
+                const QString currency = code ? code->AsString() : headerCode;
+                *rate = currency == headerCode && headerRate.toDouble() != 0 && sameDay(day, headerDate)
+                            ? headerRate
+                            : Value(rateOf(currency, day, stock ? stock->AsInteger() : 0));
+            }
+            lines.Post();
+        });
+    }
+
+private:
+    Value headerValue(const char* column) const {
+        const Field* field = header.FindField(column);
+        return field ? field->value() : Value();
+    }
+
+    static bool sameDay(const Value& one, const Value& other) {
+        return one.isNull() || other.isNull() || one.toDate() == other.toDate();
+    }
+
+    static int integerOf(const DataSet& rows, const char* column) {
+        const Field* field = rows.FindField(column);
+        return field ? field->AsInteger() : 0;
+    }
+
+    /// The rate of the currency on the day: 1 for the company's own money; else the stored rate of the kind that the
+    /// screen reads, which a draft cannot ask the user for.
+    double rateOf(const QString& currency, const Value& day, int stockId) {
+        if (currency.isEmpty() || isLocalCurrency(currency))
+            return 1;
+        const double rate = day.isNull() ? 0 : storedRate(day.toDateTime(), currency, rateColumn(stockId));
+        if (rate == 0)
+            throw SaveRefused(QString("%1 için %2 tarihli döviz kuru bulunamadı.")
+                                  .arg(currency, day.isNull() ? QString() : day.toDate().toString("dd.MM.yyyy")));
+        return rate;
+    }
+
+    /// The kind of rate that the stock of a sale or a purchase asks for, else its account; empty for the company's own.
+    QString rateColumn(int stockId) const {
+        const bool sales = hasRule(formCode, FormRule::UsesSalesRate);
+        if (!sales && !hasRule(formCode, FormRule::UsesPurchaseRate))
+            return {};
+        const QString rateKind = sales ? "SCURREXCTYPE" : "PCURREXCTYPE";
+        QString column;
+        if (stockId > 0)
+            column = GetKurField(
+                SqlLookupField("STOCK", rateKind, "COMPANYID;STOCKID", {session().CompanyId, stockId}).toString());
+        if (const int account = integerOf(header, "ACTID"); column.isEmpty() && account > 0)
+            column = GetKurField(
+                SqlLookupField("ACT", rateKind, "COMPANYID;ACTID", {session().CompanyId, account}).toString());
+        return column;
+    }
+
+    const int formCode;
+    DataSet& header;
+};
+
+} // namespace
+
+void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines) {
+    CurrencyOfDraft currency(formCode, header);
+    currency.giveHeader();
+    currency.giveLines(lines);
+}
+
+} // namespace kavrel
