@@ -1676,6 +1676,33 @@ TEST_F(DocumentSave, EachIncomeAndExpenseKindPostsItsLinesToTheirCardsAndItsMone
     }
 }
 
+/// A currency that comes without a rate takes the day's, as its screen fills it in; where the day has none, a draft
+/// cannot be asked for it as the screen asks the clerk, and is refused with nothing stored.
+TEST_F(DocumentSave, ACurrencyWithoutARateTakesTheDaysOrIsRefusedWhereTheDayHasNone) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    for (Record* row : {&sale.header, &sale.lines[0]}) {
+        row->set("CURRCODE", "USD");
+        row->remove("CURREXC");
+    }
+    const int id = saveDocument(sale).id;
+    EXPECT_EQ(rows("SELECT H.CURREXC, I.CURREXC FROM INVOICE H JOIN INVOICEITEM I ON I.RECEIPTID = H.RECEIPTID "
+                   "WHERE H.RECEIPTID = :ID",
+                   {id}),
+              QStringList{"40|40"});
+
+    DocumentDraft inEuros = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    inEuros.header.set("CURRCODE", "EUR").remove("CURREXC");
+    const int stored = count("INVOICE");
+    try {
+        saveDocument(inEuros);
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(),
+                  "EUR için " + ServerDate().toString("dd.MM.yyyy") + " tarihli döviz kuru bulunamadı.");
+    }
+    EXPECT_EQ(count("INVOICE"), stored);
+}
+
 TEST_F(DocumentSave, AChargeTakenOffAPurchaseLineGivesTheLineItsOwnCostAgain) {
     DocumentDraft purchase = draftOf(201, firm::Supplier, {{firm::Pen, 3, 10}});
     const SavedDocument bought = saveDocument(purchase);
