@@ -312,6 +312,16 @@ void Run::insert(const QString& table, const std::vector<Row>& rows) {
     writeOpening({table}, periods.HSirket, [&] { db().insertRows(table, columns, values); });
 }
 
+QString notAnOwnOpening(const QString& alias, const QString& header) {
+    const QString column = alias.isEmpty() ? QString() : alias + ".";
+    return QString(" AND NOT (ISNULL(%1TRANSTYPE, 0) = %2 AND %1ROOTID IN (SELECT O.TRANSFERID FROM COMTRANSIDVALUE O "
+                   "WHERE O.TBLNAME = '%3' AND O.FLDNAME = '%4' AND O.TRANSTYPE = ISNULL(%1ROOT, 0) AND "
+                   "O.SENDCOMPANYID = %1COMPANYID AND O.TRANSFERCOMPANYID = %1COMPANYID))")
+        .arg(column)
+        .arg(CarryOverType)
+        .arg(header, FromPeriod);
+}
+
 bool Run::registered(const QString& table, int sourceId, int kind) {
     return db().scalar("SELECT COUNT(*) FROM COMTRANSIDVALUE WHERE TBLNAME = :TABLE AND SENDCOMPANYID = :SOURCE AND "
                        "TRANSFERCOMPANYID = :TARGET AND SENDID = :ID AND TRANSTYPE = :KIND",

@@ -22,6 +22,12 @@ enum Kind { AccountKind = 415, BankKind = 612, CashKind = 711, StockEntryKind = 
 /// Kinds of cheques and notes.
 enum PaperKind { CustomerCheque = 502, CompanyCheque = 506, CustomerNote = 510, CompanyNote = 514 };
 
+/// As a condition on the movements of a ledger (under `alias`, which may be empty): not a movement of an opening
+/// that the carry-over wrote into `header` from a period of the same company. Such an opening stands for that
+/// period's own movements, which are summed as they are, so a year carried within one company once counted its
+/// balance twice in the year after. Openings carried in from another company still count.
+QString notAnOwnOpening(const QString& alias, const QString& header);
+
 struct Periods {
     int KSirket = 0, KDonem = 0; ///< source company and period
     int HSirket = 0, HDonem = 0; ///< target company and period

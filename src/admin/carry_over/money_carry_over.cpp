@@ -31,25 +31,9 @@ Run::Row rowOf(const sql::Result& result, const Values& values) {
     return row;
 }
 
-/// As a condition on the movements (under `alias`, which may be empty): not a movement of an opening that the
-/// carry-over wrote from a period of the same company. Such an opening stands for that period's own movements, which
-/// are summed as they are, so a year carried within one company once counted its balance twice in the year after.
-QString notAnOwnOpening(const QString& alias, int kind) {
-    const QString column = alias.isEmpty() ? QString() : alias + ".";
-    const QString header = kind == AccountKind ? "ACTPASS" : kind == BankKind ? "BANKPASS" : "CASHPASS";
-    return QString(
-               " AND NOT (ISNULL(%1TRANSTYPE, 0) = %2 AND ISNULL(%1ROOT, 0) = %3 AND %1ROOTID IN (SELECT O.TRANSFERID FROM "
-               "COMTRANSIDVALUE O WHERE O.TBLNAME = '%4' AND O.FLDNAME = 'CPERIODID' AND O.TRANSTYPE = %3 AND "
-               "O.SENDCOMPANYID = %1COMPANYID AND O.TRANSFERCOMPANYID = %1COMPANYID))")
-        .arg(column)
-        .arg(CarryOverType)
-        .arg(kind)
-        .arg(header);
-}
-
 /// The balances a currency of every target card whose number the source company also has. The source rows of the
 /// target period itself never count: within one company they are the opening that is being written.
-sql::Result cardBalances(const Periods& periods, const QString& card, int kind, const QString& condition) {
+sql::Result cardBalances(const Periods& periods, const QString& card, const QString& condition) {
     return db().select("SELECT D." + card + "ID AS TARGETID, S." + card + "ID AS SOURCEID, D." + card +
                            "NO AS CARDNO, T.CURRCODE, SUM(T.DEBIT) AS DEBIT, SUM(T.CREDIT) AS CREDIT, "
                            "SUM(T.CURRDEBIT) AS CURRDEBIT, SUM(T.CURRCREDIT) AS CURRCREDIT FROM " +
@@ -57,8 +41,8 @@ sql::Result cardBalances(const Periods& periods, const QString& card, int kind, 
                            "NO JOIN " + card + "TRANS T ON T.COMPANYID = S.COMPANYID AND T." + card + "ID = S." + card +
                            "ID WHERE D.COMPANYID = :TARGET AND T.TRANSDATE < :AFTER AND NOT (T.COMPANYID = "
                            ":TARGET AND T.CPERIODID = :TARGETPERIOD)" +
-                           notAnOwnOpening("T", kind) + condition + " GROUP BY D." + card + "ID, S." + card + "ID, D." +
-                           card + "NO, T.CURRCODE ORDER BY D." + card + "ID, T.CURRCODE",
+                           notAnOwnOpening("T", card + "PASS") + condition + " GROUP BY D." + card + "ID, S." + card +
+                           "ID, D." + card + "NO, T.CURRCODE ORDER BY D." + card + "ID, T.CURRCODE",
                        periods.KSirket, periods.HSirket, periods.cutOff.addDays(1), periods.HDonem);
 }
 
@@ -95,7 +79,7 @@ void Run::carryMoney(const QString& card, int kind, bool withDueDate) {
     const QString header = card + "PASS";
     replaceEarlierDocuments(header, card + "TRANS", kind);
     // Cash was once summed only before the cut-off day, which dropped that day's takings.
-    const sql::Result balances = cardBalances(periods, card, kind, {});
+    const sql::Result balances = cardBalances(periods, card, {});
     listener.begin({}, int(balances.rows.size()));
     Document& document = openDocument(header, kind, periods.targetStart);
     for (const Values& values : balances.rows) {
@@ -122,7 +106,7 @@ QDate Run::AverageDueDate(int sourceAccount, double balance) {
     const sql::Result movements = db().select(
         "SELECT DEBIT, CREDIT, ISNULL(DUEDATE, TRANSDATE) FROM ACTTRANS WHERE COMPANYID = :SOURCE AND ACTID = :ID AND "
         "TRANSDATE < :AFTER AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD)" +
-            notAnOwnOpening({}, AccountKind) + " AND " + QString(debitSide ? "DEBIT" : "CREDIT") +
+            notAnOwnOpening({}, "ACTPASS") + " AND " + QString(debitSide ? "DEBIT" : "CREDIT") +
             " > 0 ORDER BY TRANSDATE DESC",
         periods.KSirket, sourceAccount, periods.cutOff.addDays(1), periods.HSirket, periods.HDonem);
     qint64 remaining = open;
@@ -144,7 +128,7 @@ QDate Run::AverageDueDate(int sourceAccount, double balance) {
 void Run::BankaDevir() {
     replaceEarlierDocuments("BANKPASS", "BANKTRANS", BankKind);
     const sql::Result balances =
-        cardBalances(periods, "BANK", BankKind, " AND ISNULL(S.BILLTYPE, 0) <> " + QString::number(DueByMovementType));
+        cardBalances(periods, "BANK", " AND ISNULL(S.BILLTYPE, 0) <> " + QString::number(DueByMovementType));
     const sql::Result dueBanks = db().select(
         "SELECT D.BANKID, S.BANKID, D.BANKNO FROM BANK D JOIN BANK S ON S.COMPANYID = :SOURCE AND S.BANKNO = D.BANKNO "
         "WHERE D.COMPANYID = :TARGET AND S.BILLTYPE = :TYPE ORDER BY D.BANKID",
@@ -183,7 +167,7 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         db().select("SELECT SUM(DEBIT - CREDIT), SUM(CURRDEBIT - CURRCREDIT), SUM(CUTTOTAL) FROM BANKTRANS WHERE "
                     "COMPANYID = :SOURCE AND BANKID = :ID AND TRANSDATE < :AFTER AND NOT (COMPANYID = :TARGET AND "
                     "CPERIODID = :TARGETPERIOD)" +
-                        notAnOwnOpening({}, BankKind),
+                        notAnOwnOpening({}, "BANKPASS"),
                     periods.KSirket, sourceBank, periods.cutOff.addDays(1), periods.HSirket, periods.HDonem)
             .rows.front();
     const qint64 balance = kurus(totals[0].toDouble()), currencyBalance = kurus(totals[1].toDouble());
@@ -195,7 +179,7 @@ void Run::carryDueBankMovements(Document& first, int sourceBank, int targetBank,
         "CURRDEBIT, SUM(T.CURRCREDIT) AS CURRCREDIT, SUM(T.CUTTOTAL) AS CUTTOTAL FROM BANKTRANS T JOIN ACT A ON "
         "A.COMPANYID = T.COMPANYID AND A.ACTID = T.ACTID WHERE T.COMPANYID = :SOURCE AND T.BANKID = :ID AND "
         "T.DUEDATE >= :AFTER AND T.DEBIT > 0 AND NOT (T.COMPANYID = :TARGET AND T.CPERIODID = :TARGETPERIOD)" +
-            notAnOwnOpening("T", BankKind) +
+            notAnOwnOpening("T", "BANKPASS") +
             " GROUP BY T.CURRCODE, T.DUEDATE, T.TRANSDATE, A.ACTNO ORDER BY T.CURRCODE, T.DUEDATE DESC",
         periods.HSirket, periods.KSirket, sourceBank, periods.cutOff.addDays(1), periods.HDonem);
 

@@ -13,6 +13,9 @@ constexpr double Threshold = 0.001;
 /// A receipt is closed after this many lines and the next one opened.
 constexpr int LinesPerReceipt = 2001;
 
+/// Movements of the stock's own earlier openings within the company stand for movements that are summed already.
+QString notAnOwnReceipt(const QString& alias) { return notAnOwnOpening(alias, "STOCKRECEIPT"); }
+
 struct Average {
     double entered = 0, total = 0;
 };
@@ -68,17 +71,18 @@ void Run::StokDevir2(const StockOptions& options, int VIslem) {
                         "JOIN STOCKTRANS T ON T.COMPANYID = S.COMPANYID AND T.STOCKID = S.STOCKID" +
                         joins +
                         " WHERE D.COMPANYID = :TARGET AND T.TRANSDATE < :AFTER AND NOT (T.COMPANYID = :TARGET AND "
-                        "T.CPERIODID = :TARGETPERIOD) GROUP BY " +
-                        groups + " ORDER BY " + groups,
+                        "T.CPERIODID = :TARGETPERIOD)" +
+                        notAnOwnReceipt("T") + " GROUP BY " + groups + " ORDER BY " + groups,
                     periods.KSirket, periods.HSirket, periods.cutOff.addDays(1), periods.HDonem);
 
     // The weighted average of every entry, at any date, a stock.
     std::map<int, Average> averages;
     for (const Values& row :
-         db().select("SELECT STOCKID, SUM(QENTRY), SUM(TOTAL) FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND QENTRY > 0 "
-                     "AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD) "
-                     "GROUP BY STOCKID",
-                     periods.KSirket, OpeningBalanceType, periods.HSirket, periods.HDonem)
+         db().select(
+                 "SELECT STOCKID, SUM(QENTRY), SUM(TOTAL) FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND QENTRY > 0 "
+                 "AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND CPERIODID = :TARGETPERIOD)" +
+                     notAnOwnReceipt({}) + " GROUP BY STOCKID",
+                 periods.KSirket, OpeningBalanceType, periods.HSirket, periods.HDonem)
              .rows)
         averages[row[0].toInt()] = {row[1].toDouble(), row[2].toDouble()};
 
@@ -183,7 +187,8 @@ double Run::FifoPrice(const StockOptions& options, int sourceStock, double quant
     const sql::Result entries = db().select(
         "SELECT TRANSTYPE, QENTRY, PRICE FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND STOCKID = :ID AND "
         "TRANSDATE < :AFTER AND QENTRY > 0 AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND "
-        "CPERIODID = :TARGETPERIOD) ORDER BY TRANSDATE DESC",
+        "CPERIODID = :TARGETPERIOD)" +
+            notAnOwnReceipt({}) + " ORDER BY TRANSDATE DESC",
         periods.KSirket, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType, periods.HSirket, periods.HDonem);
     double remaining = quantity, counted = 0, amount = 0;
     for (const Values& entry : entries.rows) {
@@ -206,7 +211,8 @@ double Run::AveragePrice(int sourceStock) {
         db().select("SELECT SUM((ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0)) * PRICE), SUM(ISNULL(QENTRY, 0) - "
                     "ISNULL(QEXIT, 0)) FROM STOCKTRANS WHERE COMPANYID = :SOURCE AND STOCKID = :ID AND TRANSDATE < "
                     ":AFTER AND QENTRY > 0 AND ISNULL(TRANSTYPE, 0) <> :OPENING AND NOT (COMPANYID = :TARGET AND "
-                    "CPERIODID = :TARGETPERIOD)",
+                    "CPERIODID = :TARGETPERIOD)" +
+                        notAnOwnReceipt({}),
                     periods.KSirket, sourceStock, periods.cutOff.addDays(1), OpeningBalanceType, periods.HSirket,
                     periods.HDonem)
             .rows.front();

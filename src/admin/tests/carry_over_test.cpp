@@ -142,6 +142,60 @@ TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheBalanceOnce) {
             << card;
 }
 
+// The same holds for the stock: the third year's receipt carries the quantity of each lot once, at the average of
+// the entries that it stands for, whether an entry was made in the first year or the second.
+TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheStockOnce) {
+    constexpr int ThirdPeriod = 14;
+    insert("COMPANY", {{"COMPANYID", ThirdPeriod},
+                       {"COMPANYTYPE", 2},
+                       {"COMPANYNO", "THIRD"},
+                       {"PARENTID", CompanyId},
+                       {"STARTDATE", cutOff.addYears(1).addDays(1)},
+                       {"FINISHDATE", cutOff.addYears(2)}});
+    insert("STOCK", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "S1"}, {"CURRCODE", "TL"}});
+    insert("STOCKLOTS", {{"COMPANYID", CompanyId}, {"STOCKLOTSID", 1}, {"STOCKID", 1}, {"LOTNO", "L1"}});
+    const auto stockMove = [&](int period, const QDate& day, int item, double entry, double exit, double total) {
+        insert("STOCKTRANS", {{"COMPANYID", CompanyId},
+                              {"CPERIODID", period},
+                              {"STOCKID", 1},
+                              {"STOCKLOTSID", 1},
+                              {"TRANSTYPE", 3500},
+                              {"TRANSDATE", day},
+                              {"ITEMNO", item},
+                              {"QENTRY", entry},
+                              {"QEXIT", exit},
+                              {"PRICE", entry > 0 ? total / entry : 0},
+                              {"TOTAL", total}});
+    };
+    stockMove(PeriodId, cutOff.addDays(-5), 1, 5, 0, 50);
+    stockMove(PeriodId, cutOff.addDays(-4), 2, 5, 0, 100);
+    stockMove(PeriodId, cutOff.addDays(-3), 3, 0, 4, 0);
+    const auto carry = [&](int from, int into, const QDate& until, Costing costing) {
+        sql::Transaction transaction(db());
+        carry_over::Run(periodsOf(from, into, until), listener)
+            .StokDevir({.withoutDepots = true, .withoutLots = false, .costing = costing});
+        transaction.commit();
+    };
+    const auto opening = [&](int period) {
+        return QStringList{
+            rows("SELECT T.QENTRY, T.PRICE, T.TOTAL, L.LOTNO FROM STOCKTRANS T JOIN STOCKLOTS L ON "
+                 "L.COMPANYID = T.COMPANYID AND L.STOCKLOTSID = T.STOCKLOTSID WHERE T.CPERIODID = :P AND "
+                 "T.TRANSTYPE = 3544",
+                 {period})
+                .join(' '),
+            rows("SELECT QUANTITY, ENTRYEXIT FROM STOCKLOTSTRANS WHERE CPERIODID = :P", {period}).join(' ')};
+    };
+    carry(PeriodId, NextPeriod, cutOff, Costing::WeightedAverage);
+    ASSERT_THAT(opening(NextPeriod), testing::ElementsAre("6|15|90.00|L1", "6|1"));
+    stockMove(NextPeriod, cutOff.addDays(10), 4, 10, 0, 200);
+    for (const auto& [costing, price] :
+         {std::pair{Costing::WeightedAverage, "17.5|280.00"}, std::pair{Costing::Fifo, "19.375|310.00"},
+          std::pair{Costing::Average, "17.5|280.00"}}) {
+        carry(NextPeriod, ThirdPeriod, cutOff.addYears(1), costing);
+        EXPECT_THAT(opening(ThirdPeriod), testing::ElementsAre(QString("16|") + price + "|L1", "16|1")) << int(costing);
+    }
+}
+
 TEST_F(CarryingOver, ABankOfDueMovementsCarriesItsWholeBalance) {
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "UNDER"}, {"BILLTYPE", 1410}});
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 2}, {"BANKNO", "OVER"}, {"BILLTYPE", 1410}});
