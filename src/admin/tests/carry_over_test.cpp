@@ -37,6 +37,17 @@ protected:
         insert("ACT", {{"COMPANYID", CompanyId}, {"ACTID", 1}, {"ACTNO", "C1"}});
     }
 
+    /// The company's year after the next one, for a carry-over of three years.
+    static constexpr int ThirdPeriod = 14;
+    void addThirdPeriod() {
+        insert("COMPANY", {{"COMPANYID", ThirdPeriod},
+                           {"COMPANYTYPE", 2},
+                           {"COMPANYNO", "THIRD"},
+                           {"PARENTID", CompanyId},
+                           {"STARTDATE", cutOff.addYears(1).addDays(1)},
+                           {"FINISHDATE", cutOff.addYears(2)}});
+    }
+
     std::unique_ptr<carry_over::Run> run() {
         return std::make_unique<carry_over::Run>(periodsOf(PeriodId, NextPeriod, cutOff), listener);
     }
@@ -111,13 +122,7 @@ TEST_F(CarryingOver, AnOrderLineCarriesWhatIsStillToDeliver) {
 // Within one company the second year's opening stands for the first year's movements, which are summed all the
 // same: the third year gets the balance once.
 TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheBalanceOnce) {
-    constexpr int ThirdPeriod = 14;
-    insert("COMPANY", {{"COMPANYID", ThirdPeriod},
-                       {"COMPANYTYPE", 2},
-                       {"COMPANYNO", "THIRD"},
-                       {"PARENTID", CompanyId},
-                       {"STARTDATE", cutOff.addYears(1).addDays(1)},
-                       {"FINISHDATE", cutOff.addYears(2)}});
+    addThirdPeriod();
     insert("CASH", {{"COMPANYID", CompanyId}, {"CASHID", 1}, {"CASHNO", "K1"}});
     insert("BANK", {{"COMPANYID", CompanyId}, {"BANKID", 1}, {"BANKNO", "DUE"}, {"BILLTYPE", 1410}});
     move("CASH", 1, cutOff.addDays(-3), 100, 0);
@@ -145,13 +150,7 @@ TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheBalanceOnce) {
 // The same holds for the stock: the third year's receipt carries the quantity of each lot once, at the average of
 // the entries that it stands for, whether an entry was made in the first year or the second.
 TEST_F(CarryingOver, AThirdYearOfOneCompanyCarriesTheStockOnce) {
-    constexpr int ThirdPeriod = 14;
-    insert("COMPANY", {{"COMPANYID", ThirdPeriod},
-                       {"COMPANYTYPE", 2},
-                       {"COMPANYNO", "THIRD"},
-                       {"PARENTID", CompanyId},
-                       {"STARTDATE", cutOff.addYears(1).addDays(1)},
-                       {"FINISHDATE", cutOff.addYears(2)}});
+    addThirdPeriod();
     insert("STOCK", {{"COMPANYID", CompanyId}, {"STOCKID", 1}, {"STOCKNO", "S1"}, {"CURRCODE", "TL"}});
     insert("STOCKLOTS", {{"COMPANYID", CompanyId}, {"STOCKLOTSID", 1}, {"STOCKID", 1}, {"LOTNO", "L1"}});
     const auto stockMove = [&](int period, const QDate& day, int item, double entry, double exit, double total) {
