@@ -11,6 +11,7 @@
 #include "documents/items/item_document.h"
 #include "documents/receipts/producer_deductions.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "platform/ui/screen.h"
 
@@ -19,9 +20,26 @@ namespace {
 
 using namespace producer;
 
-/// Whoever writes a receipt, its lines carry their shares of the deductions that its header withholds. An e-producer
-/// receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document series, and one
-/// that has keeps its number.
+/// Produce bought from a farmer carries no VAT, whoever writes the receipt: a line that gives some loses it, and the
+/// totals are worked out again without it.
+void dropTheVat(const DocumentInSave& receipt) {
+    DataSet& lines = receipt.lines;
+    bool dropped = false;
+    lines.forEach([&] {
+        if (lines["VAT"].AsFloat() != 0) {
+            lines.Edit();
+            lines["VAT"] = 0;
+            lines.Post();
+            dropped = true;
+        }
+    });
+    if (dropped)
+        documentRules->computeTotals(kind::ProducerReceipt, receipt.header, lines);
+}
+
+/// Whoever writes a receipt, its lines carry no VAT and their shares of the deductions that its header withholds. An
+/// e-producer receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document
+/// series, and one that has keeps its number.
 const KindRulesRegistration producerReceipts{{
     .kinds = {kind::ProducerReceipt},
     .eDocumentNumber =
@@ -29,7 +47,11 @@ const KindRulesRegistration producerReceipts{{
             return draft.origin == DraftOrigin::Screen && IsEDocCompany() && draft.header["EGROWER"].toBool() &&
                    draft.header["EGROWGUID"].toString().isEmpty();
         },
-    .complete = [](const DocumentInSave& receipt) { spreadOverLines(receipt.header, receipt.lines); },
+    .complete =
+        [](const DocumentInSave& receipt) {
+            dropTheVat(receipt);
+            spreadOverLines(receipt.header, receipt.lines);
+        },
 }};
 
 /// The rates that a document type gives its receipts.

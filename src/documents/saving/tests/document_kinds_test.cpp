@@ -83,6 +83,8 @@ struct KindRows {
     const char* stock;
     /// Its money movements as `movementsOf` gives them, with %1 for the amount; empty for none.
     const char* money;
+    /// What a line of 10 a pen adds to the amount: its VAT of 20 %, which produce bought from a farmer does not carry.
+    double vat = 1.2;
 };
 
 // Each kind is saved new and changed from its draft alone: its own rows land in its own tables, its movements are of
@@ -93,7 +95,8 @@ TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
         {"sales return", 104, firm::Customer, "INVOICE", "INVOICEITEM", "3523|%1|0", "ACT 120.001 A %1 3524"},
         {"purchase invoice", 201, firm::Supplier, "INVOICE", "INVOICEITEM", "3500|%1|0", "ACT 320.001 A %1 3501"},
         {"purchase return", 204, firm::Supplier, "INVOICE", "INVOICEITEM", "3502|0|%1", "ACT 320.001 B %1 3503"},
-        {"producer receipt", 219, firm::Supplier, "MUSTAHSIL", "MUSTAHSILITEM", "3563|%1|0", "ACT 320.001 A %1 3563"},
+        {"producer receipt", 219, firm::Supplier, "MUSTAHSIL", "MUSTAHSILITEM", "3563|%1|0", "ACT 320.001 A %1 3563",
+         1},
         {"sales dispatch", 102, firm::Customer, "DELIVERY", "DELIVERYITEM", "3521|0|%1", ""},
         {"purchase dispatch", 202, firm::Supplier, "DELIVERY", "DELIVERYITEM", "3500|%1|0", ""},
         {"sales return dispatch", 120, firm::Customer, "DELIVERY", "DELIVERYITEM", "3523|%1|0", ""},
@@ -124,13 +127,13 @@ TEST_F(DocumentKinds, EachKindWritesItsOwnTablesAndMovesByItsOwnTypes) {
                          };
                          DocumentDraft draft = draftOf(kindCase.kind, kindCase.account, 3);
                          const SavedDocument saved = saveDocument(draft);
-                         expect(saved.id, 3, 36);
+                         expect(saved.id, 3, 30 * kindCase.vat);
 
                          DocumentDraft change = loadDraft(kindCase.kind, saved.id);
                          change.lines[0]["QUANTITY"] = 5;
                          change.lines[0].remove("TOTAL");
                          EXPECT_FALSE(saveDocument(change).created);
-                         expect(saved.id, 5, 60);
+                         expect(saved.id, 5, 50 * kindCase.vat);
                          throw Abort();
                      }),
                      Abort);

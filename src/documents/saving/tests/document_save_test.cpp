@@ -92,7 +92,7 @@ TEST_F(DocumentSave, EachKindIsNumberedTotalledAndPostedByItsRules) {
         {"stock exit", 303, 0, 97, 0},
         {"material request", 315, 0, 100, 0, false},
         {"purchase request", 322, 0, 100, 0, true, 30},
-        {"producer receipt", 219, firm::Supplier, 103, -36},
+        {"producer receipt", 219, firm::Supplier, 103, -30, true, 30}, // produce bought from a farmer carries no VAT
     };
     for (const KindCase& kindCase : cases) {
         SCOPED_TRACE(kindCase.name);
@@ -120,8 +120,9 @@ TEST_F(DocumentSave, AChangePassesTheClosingsMadeByHandToItsNewMovementsWithWhat
     const struct {
         int kind, account;
         QString side, other;
-    } cases[] = {{101, firm::Customer, "", "T"}, {219, firm::Supplier, "T", ""}};
-    for (const auto& [kind, account, side, other] : cases) {
+        const char* changed; ///< the movement of 5 pens at 10, with the VAT of a sale and none of produce
+    } cases[] = {{101, firm::Customer, "", "T", "20.00|60.00"}, {219, firm::Supplier, "T", "", "20.00|50.00"}};
+    for (const auto& [kind, account, side, other, changed] : cases) {
         SCOPED_TRACE(kind);
         DocumentDraft draft = draftOf(kind, account, {{firm::Pen, 3, 10}});
         const SavedDocument saved = saveDocument(draft);
@@ -154,7 +155,7 @@ TEST_F(DocumentSave, AChangePassesTheClosingsMadeByHandToItsNewMovementsWithWhat
                                  "R.%2TRANSIN AND T.ROOT = R.%2ROOT AND T.ROOTID = R.%2ROOTID WHERE R.%2ROOT = :ROOT")
                              .arg(side.isEmpty() ? "DEBIT" : "CREDIT", side),
                          {kind}),
-                    ElementsAre("20.00|60.00"))
+                    ElementsAre(changed))
             << "the closing follows the movement of the changed document";
     }
 }
@@ -1559,12 +1560,13 @@ DocumentDraft producerReceipt() {
 
 TEST_F(DocumentSave, AProducerReceiptPaysTheGoodsLessTheDeductionsAndReportsTheirGrossToTheTaxOffice) {
     DocumentDraft receipt = producerReceipt();
+    receipt.lines[1]["VAT"] = 20; // which produce bought from a farmer does not carry
     const SavedDocument saved = saveDocument(receipt);
     EXPECT_DOUBLE_EQ(saved.total, 967.5);
     EXPECT_EQ(rows("SELECT BABSTOTAL FROM MUSTAHSIL"), QStringList{"1000.00"}) << "the goods, before the deductions";
-    EXPECT_EQ(rows("SELECT STOPPAGERATE, STOPPAGETOTAL, INSURANCETOTAL, PASTUREFUNDTOTAL FROM MUSTAHSILITEM "
+    EXPECT_EQ(rows("SELECT VAT, STOPPAGERATE, STOPPAGETOTAL, INSURANCETOTAL, PASTUREFUNDTOTAL FROM MUSTAHSILITEM "
                    "ORDER BY ITEMNO"),
-              (QStringList{"2.00|10.00|5.00|1.50", "2.00|10.00|5.00|1.00"}))
+              (QStringList{"0.00|2.00|10.00|5.00|1.50", "0.00|2.00|10.00|5.00|1.00"}))
         << "each line an equal share, and the pasture fund of its own goods, as the writer gave none";
     EXPECT_DOUBLE_EQ(balanceOf("320.001"), -967.5);
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 200);
