@@ -38,14 +38,14 @@ void dropTheVat(const DocumentInSave& receipt) {
 }
 
 /// Whoever writes a receipt, its lines carry no VAT and their shares of the deductions that its header withholds. An
-/// e-producer receipt typed on its screen that has not gone out yet (no EGROWGUID) is numbered in its e-document
-/// series, and one that has keeps its number.
+/// e-producer receipt typed on its screen, or taken over, posted or converted as it would be typed there, that has not
+/// gone out yet (no EGROWGUID) is numbered in its e-document series, and one that has keeps its number.
 const KindRulesRegistration producerReceipts{{
     .kinds = {kind::ProducerReceipt},
     .eDocumentNumber =
         [](const DocumentDraft& draft) {
-            return draft.origin == DraftOrigin::Screen && IsEDocCompany() && draft.header["EGROWER"].toBool() &&
-                   draft.header["EGROWGUID"].toString().isEmpty();
+            return (draft.origin == DraftOrigin::Screen || asItsScreen(draft.origin)) && IsEDocCompany() &&
+                   draft.header["EGROWER"].toBool() && draft.header["EGROWGUID"].toString().isEmpty();
         },
     .complete =
         [](const DocumentInSave& receipt) {

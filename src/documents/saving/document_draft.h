@@ -114,6 +114,13 @@ enum class DraftOrigin {
     BonusCounter, ///< the bonus counter's sale, made at the counter and paid there
 };
 
+/// A draft that code saves as the kind's screen would, which the save gives what that screen gives a document beside
+/// what is typed in it (`DocumentRules::givenByScreen`, and the kinds' rules of what their screens give); the screen
+/// gives its own documents these itself.
+inline bool asItsScreen(DraftOrigin origin) {
+    return origin == DraftOrigin::Import || origin == DraftOrigin::Integration || origin == DraftOrigin::Conversion;
+}
+
 /// How the stored document makes its movements.
 enum class PostingMode {
     Engine, ///< the posting engine, by the rules of its kind (`postDocument`)

@@ -159,12 +159,6 @@ bool isSized(sql::DataType type) {
     return type == Char || type == VarChar || type == NChar || type == NVarChar;
 }
 
-/// A draft that code saves as the kind's screen would, which the save gives what that screen gives a document beside
-/// what is typed in it (`DocumentRules::givenByScreen`); the screen gives its own documents these itself.
-bool asItsScreen(DraftOrigin origin) {
-    return origin == DraftOrigin::Import || origin == DraftOrigin::Integration || origin == DraftOrigin::Conversion;
-}
-
 /// The goods of a register's, a weighbridge's, a restaurant's or the bonus counter's document have been sold or weighed
 /// already, a stock count's receipts move what it found whatever the books held, and a text file's document is stored
 /// as the file gives it: no shortage stops or questions them.

@@ -475,6 +475,22 @@ std::vector<Record*> draftedRows(DocumentDraft& draft) {
     return rows;
 }
 
+/// A company of e-documents whose producer receipts go out as e-producer receipts, numbered in the series of their
+/// type's group, to a farmer of a national id.
+int eProducerReceipts() {
+    session().iseDocCompany = true;
+    CompanyTest::insert("EINVENTEGRATOR", {{"UNIID", 3},
+                                           {"ENTEGRATORCODE", "DTP_eMustahsil"},
+                                           {"EMUSTAHSILREGISTERDATE", QDate(2020, 1, 1)},
+                                           {"SERIEFROMGROUP", true}});
+    TradingTest::setDocumentType(219, {{"EGROWER", true}, {"ESERI", "MUS"}});
+    db().execute("UPDATE ACT SET TCNO = '10000000146' WHERE ACTID = :ID", firm::Supplier);
+    return 0;
+}
+
+/// An import that leaves the document's number to the save, which the stored one follows.
+void leavesTheDocumentNumber(DocumentDraft& draft, int) { draft.header["DOCUMENTNO"] = ""; }
+
 /// An import that names the warehouse in the header alone.
 void linesNamingNoWarehouse(DocumentDraft& draft, int) {
     for (Record& line : draft.lines)
@@ -596,6 +612,12 @@ INSTANTIATE_TEST_SUITE_P(
         SameDocument{.name = "WarehouseTransfer", .kind = kind::StockTransfer, .account = "", .typed = typedTransfer},
         SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
         SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock},
+        SameDocument{.name = "EProducerReceipt",
+                     .kind = kind::ProducerReceipt,
+                     .account = "320.001",
+                     .goods = {{"KAGIT", 10, 10}},
+                     .sources = eProducerReceipts,
+                     .besides = leavesTheDocumentNumber},
         SameDocument{.name = "PurchaseIntoTheHeadersWarehouse",
                      .kind = 201,
                      .account = "320.001",
