@@ -46,8 +46,7 @@ void chargeLinkedInvoices(const WrittenDocument& written, const DocumentInSave& 
 /// A draft that code saves as the item documents' screen would save it: an import, an integration or a conversion,
 /// of a document of the tables of that screen.
 bool savedAsItsScreen(const DocumentDraft& draft) {
-    if (draft.origin != DraftOrigin::Import && draft.origin != DraftOrigin::Integration &&
-        draft.origin != DraftOrigin::Conversion)
+    if (!asItsScreen(draft.origin))
         return false;
     static const QStringList itemTables{"INVOICE", "DELIVERY", "ORDERS", "STOCKRECEIPT"};
     return draft.table.isEmpty() && itemTables.contains(DocumentTables::of(draft.kind).header);
@@ -105,7 +104,8 @@ void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
     fromHeader("DUEDATE", [](const Field& field) { return field.IsNull(); });
 }
 
-const KindRulesRegistration asItsScreen{{.check = refuseWhatTheScreenRefuses, .complete = giveLinesTheHeadersDefaults}};
+const KindRulesRegistration asOnItsScreen{
+    {.check = refuseWhatTheScreenRefuses, .complete = giveLinesTheHeadersDefaults}};
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
 const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};
 

@@ -12,8 +12,7 @@ namespace {
 
 /// A slip of the money slips' tables that an import, an integration or a conversion saves as its screen would.
 bool savedAsItsScreen(const DocumentDraft& draft) {
-    if (draft.origin != DraftOrigin::Import && draft.origin != DraftOrigin::Integration &&
-        draft.origin != DraftOrigin::Conversion)
+    if (!asItsScreen(draft.origin))
         return false;
     static const QStringList moneyTables{"CASHRECEIPT", "BANKRECEIPT", "ACTRECEIPT"};
     return draft.table.isEmpty() && moneyTables.contains(DocumentTables::of(draft.kind).header);
