@@ -165,8 +165,9 @@ void takeStock(int kind, const Record& header, Record& line) {
     giveWhereLacking(line, "TAXPRIVATE", row["TAXPRIVATE"].value());
     if (row["DEPOTID"].AsInteger() > 0)
         giveWhereLacking(line, "DEPOTID", row["DEPOTID"].value());
-    if (valueOf(line, "QUANTITY").toDouble() == 0)
-        line.set("QUANTITY", 1);
+    // A line that gives no quantity counts one, as a new line of the screen does; one that gives 0 keeps it, and is
+    // refused as on the screen.
+    giveWhereLacking(line, "QUANTITY", 1);
     if (lacks(line, "PRICE") && lacks(line, "CURRPRICE"))
         takeAgreedPrice(kind, header, line);
 }

@@ -103,6 +103,25 @@ TEST_F(StagedDocuments, AReturnIsTakenOverWithoutAPaymentPlanAsItsScreenKeepsNon
     staged.close();
 }
 
+/// A staged line is checked as its screen checks a typed one: a line of no quantity is refused with the screen's words,
+/// and nothing of its document is stored.
+TEST_F(StagedDocuments, ALineOfNoQuantityIsRefusedAsOnItsScreen) {
+    stage(201, 1, 1, firm::Supplier, firm::Pen, 2, 6);
+    stage(201, 1, 2, firm::Supplier, firm::Notebook, 0, 15);
+    mnuMenu().item("actfrmFaturalar_201", "Satınalma Faturaları").tag(201);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    staged.clickCell("grdHareketler", 0, "SEC");
+    expectMessage("Satır Miktar 0 Olamaz");
+    staged.click("btnHareketAktar");
+
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_EQ(count("INVOICEITEM"), 0);
+    EXPECT_EQ(onHand("DEFTER"), 50);
+    staged.close();
+}
+
 /// A money slip, which has no stock lines, is entered and saved on the screen of its kind, each line working out its
 /// amounts from what was staged.
 TEST_F(StagedDocuments, AMoneySlipIsSavedOnTheScreenOfItsKind) {
