@@ -427,18 +427,24 @@ private:
     /// A text longer than its column is refused, as the screen refuses it where it is typed, rather than cut where it
     /// is stored.
     void checkTextWidths() const {
-        const auto refuseUnfit = [](const QString& table, const std::vector<const Record*>& records,
+        const auto refuseUnfit = [](const QStringList& tables, const std::vector<const Record*>& records,
                                     const auto& where) {
-            const auto info = db().tableInfo(table);
-            if (!info)
+            if (records.empty())
                 return;
-            // The widths by the column's name as stored and in capitals, looked up once for all the records.
+            // The widths by the column's name as stored and in capitals, looked up once for all the records; a row
+            // stored in two tables (a lot's movement and its card) fits the narrower.
             QHash<QString, int> widths;
-            for (const sql::Column& known : info->columns)
-                if (isSized(known.type) && known.size > 0) {
-                    widths.insert(known.name, known.size);
-                    widths.insert(known.name.toUpper(), known.size);
-                }
+            const auto narrowest = [&](const QString& name, int size) {
+                if (const auto known = widths.constFind(name); known == widths.cend() || *known > size)
+                    widths.insert(name, size);
+            };
+            for (const QString& table : tables)
+                if (const auto info = db().tableInfo(table))
+                    for (const sql::Column& known : info->columns)
+                        if (isSized(known.type) && known.size > 0) {
+                            narrowest(known.name, known.size);
+                            narrowest(known.name.toUpper(), known.size);
+                        }
             if (widths.isEmpty())
                 return;
             for (size_t place = 0; place < records.size(); ++place)
@@ -454,12 +460,23 @@ private:
                             QString("%1%2 en çok %3 karakter olabilir.").arg(where(place), column).arg(*width));
                 }
         };
-        refuseUnfit(tables.header, {&draft.header}, [](size_t) { return QString(); });
-        std::vector<const Record*> lines;
-        lines.reserve(draft.lines.size());
-        for (const Record& line : draft.lines)
-            lines.push_back(&line);
-        refuseUnfit(tables.lines, lines, [](size_t place) { return QString("%1. satırın ").arg(place + 1); });
+        refuseUnfit({tables.header}, {&draft.header}, [](size_t) { return QString(); });
+        const auto pointersTo = [](const std::vector<Record>& rows) {
+            std::vector<const Record*> records;
+            records.reserve(rows.size());
+            for (const Record& row : rows)
+                records.push_back(&row);
+            return records;
+        };
+        refuseUnfit({tables.lines}, pointersTo(draft.lines),
+                    [](size_t place) { return QString("%1. satırın ").arg(place + 1); });
+        // A lot's or serial number's row, by the line that it belongs to.
+        const auto ofLine = [](const std::vector<Record>& rows) {
+            return
+                [&rows](size_t place) { return QString("%1. satırın ").arg(rows[place]["ROOTRECEIPTITEMNO"].toInt()); };
+        };
+        refuseUnfit({"STOCKLOTSTRANS", "STOCKLOTS"}, pointersTo(draft.lots), ofLine(draft.lots));
+        refuseUnfit({"STOCKSERIESTRANS", "STOCKSERIES"}, pointersTo(draft.serials), ofLine(draft.serials));
     }
 
     // The header and the rows, in their queries

@@ -791,6 +791,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
             },
             "Demirbaş kartının Satış Belge No alanına yazılacak Evrak No en çok 30 karakter olabilir."},
+        RefusedDraft{"ALotNumberPastItsWidth", 201,
+                     [](DocumentDraft& draft) {
+                         draft.lots = {{{"ROOTRECEIPTITEMNO", 2}, {"LOTNO", QString(31, 'L')}, {"ENTRYEXIT", 1}}};
+                     },
+                     "2. satırın LOTNO en çok 30 karakter olabilir."},
+        RefusedDraft{"ASerialNumberPastItsWidth", 201,
+                     [](DocumentDraft& draft) {
+                         draft.serials = {{{"ROOTRECEIPTITEMNO", 1}, {"SERIESNO", QString(31, 'S')}, {"ENTRYEXIT", 1}}};
+                     },
+                     "1. satırın SERIESNO en çok 30 karakter olabilir."},
+        RefusedDraft{"ASerialNumberTypedTwice", 201,
+                     [](DocumentDraft& draft) {
+                         const Record serial{{"ROOTRECEIPTITEMNO", 1}, {"SERIESNO", "S-1"}, {"ENTRYEXIT", 1}};
+                         draft.serials = {serial, serial};
+                     },
+                     "Seri No Seri eklenmiş: S-1"},
+        RefusedDraft{
+            "ExitLotsShortOfTheirLine", 101,
+            [](DocumentDraft& draft) {
+                CompanyTest::insert("STOCKLOTS", {{"STOCKLOTSID", 901}, {"STOCKID", firm::Notebook}, {"LOTNO", "L-9"}});
+                draft.lots = {{{"ROOTRECEIPTITEMNO", 2}, {"STOCKLOTSID", 901}, {"QUANTITY", 0.5}, {"ENTRYEXIT", 2}}};
+            },
+            "2 Sıradaki 'DEFTER' Nolu Stoğun Lot Miktarı Eksik  Çıkılan Miktar : 1 Lot Miktar : 0,5"},
         RefusedDraft{"ALineOfNoQuantity", 101, [](DocumentDraft& draft) { draft.lines[1]["QUANTITY"] = 0; },
                      "Satır Miktar 0 Olamaz"},
         RefusedDraft{"ALineThatGivesNoQuantity", 201, [](DocumentDraft& draft) { draft.lines[0].remove("QUANTITY"); },

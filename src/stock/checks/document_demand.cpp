@@ -1,5 +1,6 @@
 #include "stock/checks/document_demand.h"
 
+#include "core/data/queries.h"
 #include "core/documents/root_record.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
@@ -63,11 +64,15 @@ GroupedLines groupDocumentLines(const DataSet& lines, const LineGrouping& groupi
             totals[key] += share;
             inLots += share;
         }
-        if (!SameFloat(inLots, quantity))
+        if (!SameFloat(inLots, quantity)) {
+            // A document written by code names its lines' stocks by key alone.
+            QString stockNo = field("STOCKNO").toString();
+            if (stockNo.isEmpty())
+                stockNo = GetCompanyFieldValue("STOCK", "STOCKNO", "STOCKID", key.stock);
             return {.lotMismatch =
                         QString("%1 Sıradaki '%2' Nolu Stoğun Lot Miktarı Eksik  Çıkılan Miktar : %3 Lot Miktar : %4")
-                            .arg(QString::number(itemNo), field("STOCKNO").toString(), formatNumber(quantity),
-                                 formatNumber(inLots))};
+                            .arg(QString::number(itemNo), stockNo, formatNumber(quantity), formatNumber(inLots))};
+        }
     }
     return {.totals = std::move(totals)};
 }
