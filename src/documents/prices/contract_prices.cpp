@@ -9,6 +9,8 @@
 #include "platform/data/query.h"
 #include "stock/prices/price_list.h"
 
+#include <cmath>
+
 namespace kavrel {
 namespace {
 
@@ -21,9 +23,10 @@ constexpr auto latestContract = R"(
 
 int gradeOf(const DataSet& line) { return FieldValueOrDefault(line, "GRADEID", 0).toInt(); }
 
+/// A contract ends with the whole of its last day, whatever the hour at which a document is dated.
 bool covers(const DataSet& contract, double date) {
     const double finish = contract["CONTFINISHDATE"].AsFloat();
-    return contract["CONTSTARTDATE"].AsFloat() <= date && (finish == 0 || date <= finish);
+    return contract["CONTSTARTDATE"].AsFloat() <= date && (finish == 0 || std::floor(date) <= finish);
 }
 
 double discountedPrice(const DataSet& contract) {

@@ -129,9 +129,19 @@ TEST_F(LinePrices, OnlyTheLatestContractCounts) {
     EXPECT_EQ(found().value().price, 0);
 
     contract(1, {2026, 1, 1},
-             {{"PRICE", 100}, {"DISCOUNT1", 10}, {"DISCOUNT2", 5}, {"STOCKPRICETYPEID", PurchaseList}});
+             {{"PRICE", 100},
+              {"DISCOUNT1", 10},
+              {"DISCOUNT2", 5},
+              {"STOCKPRICETYPEID", PurchaseList},
+              {"CONTFINISHDATE", QDate(2026, 3, 1)}});
     EXPECT_EQ(found().value().price, 85.5);
     EXPECT_EQ(found().value().typePrice, 50);
+    // A received e-invoice is dated to the minute: its day is still the contract's last.
+    document.header["TRANSDATE"] = QDateTime({2026, 3, 1}, {14, 25});
+    EXPECT_TRUE(found());
+    document.header["TRANSDATE"] = QDate(2026, 3, 2);
+    EXPECT_FALSE(found());
+    document.header["TRANSDATE"] = QDate(2026, 3, 1);
 
     contract(1, {2026, 3, 2}, {{"PRICE", 120}});
     EXPECT_FALSE(found());
