@@ -1,5 +1,7 @@
 #include "documents/totals/document_totals.h"
 
+#include "core/data/transactions.h"
+#include "documents/saving/document_save.h"
 #include "documents/tests/support/loose_document.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +47,18 @@ TEST_F(DocumentTotals, FillEveryDerivedFieldOfAForeignInvoice) {
         "2000|560|1440|100|245|90|131.5|20");
     EXPECT_EQ(valuesOf(invoice.header, "TOTAL;CURRTOTAL;BABSTOTAL;DUEDATE"), "1543.5|38.8375|1183.5|19.03");
     EXPECT_EQ(valuesOf(invoice.header, "BREAKTOTALOUTVAT;PRODUCTSUMOUTVAT;DISCOUNTSUMOUTVAT"), "1260|1750|490");
+}
+
+TEST_F(DocumentTotals, AShippingInAThirdCurrencyIsNotAskedForWhileTheSaveHoldsTheDatabase) {
+    LooseDocument invoice({{"CURRCODE", "USD"}, {"CURREXC", 40}, {"CURRCODESHIPPING", "EUR"}, {"CURRSHIPPING", 10}});
+    invoice.addLine({{"QUANTITY", 1}, {"TOTAL", 100}});
+    const auto inASave = [&] { inTransaction([&] { ToplamlariHesapla(invoice.header, invoice.lines); }); };
+    EXPECT_THROW(inASave(), SaveRefused) << "a shipping without its rate is not dropped from the total";
+    EXPECT_EQ(valuesOf(invoice.header, "SHIPPING;TOTAL"), "0|0");
+
+    insert("GLBCURRTRANS", {{"CURRCODE", "EUR"}, {"CURRDATE", QDate(2026, 2, 27)}, {"CURRBUY", 45}, {"CURRSELL", 45}});
+    inASave();
+    EXPECT_EQ(valuesOf(invoice.header, "SHIPPING;TOTAL"), "450|550");
 }
 
 TEST_F(DocumentTotals, AProducerReceiptReportsItsGrossAmountToTheTaxOffice) {

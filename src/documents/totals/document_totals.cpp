@@ -3,11 +3,13 @@
 
 #include "core/data/field_copy.h"
 #include "core/data/queries.h"
+#include "core/data/transactions.h"
 #include "core/numbers/currency.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/saving/document_save.h"
 #include "documents/totals/totals_calculator.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/dataset.h"
@@ -181,6 +183,18 @@ void editRows(DataSet& lines, const std::function<bool(int)>& needsIt, const std
     }
 }
 
+/// The user is asked for a missing rate, but not while a save holds the database: it refuses then, rather than leave
+/// the amount out of the total.
+double rateOfDay(const DataSet& header, const QString& currency) {
+    if (!InTransaction())
+        return DovizKur(header["TRANSDATE"], currency);
+    const QDateTime day = header["TRANSDATE"].AsDateTime();
+    if (const double rate = storedRate(day, currency); rate != 0)
+        return rate;
+    throw SaveRefused(
+        QString("Nakliye Dövizi %1 İçin %2 Tarihli Kur Bulunamadı!").arg(currency, day.date().toString("dd.MM.yyyy")));
+}
+
 void convertShipping(DataSet& header) {
     if (!header.has("SHIPPING") || !header.has("CURRCODESHIPPING"))
         return;
@@ -189,8 +203,7 @@ void convertShipping(DataSet& header) {
         return;
     double amount = header["CURRSHIPPING"].AsFloat();
     if (amount != 0)
-        amount *= currency == header["CURRCODE"].AsString() ? header["CURREXC"].AsFloat()
-                                                            : DovizKur(header["TRANSDATE"], currency);
+        amount *= currency == header["CURRCODE"].AsString() ? header["CURREXC"].AsFloat() : rateOfDay(header, currency);
     if (amount != header["SHIPPING"].AsFloat())
         header["SHIPPING"] = amount;
 }
