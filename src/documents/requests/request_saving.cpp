@@ -285,9 +285,39 @@ void checkRequest(const DocumentDraft& draft, std::vector<SaveFinding>& findings
         findings.push_back({.text = refusal});
 }
 
-/// Where past dates are not refused, an open line typed or dated anew for a day before today is needed today, as its
-/// screen dates it.
+/// An approval that the save gives or takes back is dated and signed as its box does it: given, by the session's
+/// employee today, unless the draft names who gave it and when; taken back, by nobody and undated.
+void completeApprovals(const DocumentInSave& document) {
+    const std::vector<Record> stored =
+        document.draft.id > 0
+            ? Record::allOf(TupQuery("SELECT * FROM REQUEST WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
+                                     document.draft.id))
+            : std::vector<Record>{};
+    const RequestApprovals before = stored.empty() ? RequestApprovals{} : RequestApprovals::of(stored.front());
+    const RequestApprovals after = RequestApprovals::of(document.header);
+    DataSet& header = document.header;
+    for (int box = 0; box < 5; ++box) {
+        if (after.given[box] == before.given[box] || !header.has(approverColumn(box)) ||
+            !header.has(approvalDateColumn(box)))
+            continue;
+        Field& approver = header[approverColumn(box)];
+        Field& date = header[approvalDateColumn(box)];
+        if (!after.given[box]) {
+            approver = 0;
+            date = Null;
+        } else {
+            if (approver.AsInteger() == 0)
+                approver = session().EmployeeId;
+            if (date.IsNull())
+                date = QDateTime(ServerDate(), {});
+        }
+    }
+}
+
+/// The approvals given or taken back; and where past dates are not refused, an open line typed or dated anew for a
+/// day before today is needed today, as its screen dates it.
 void completeRequest(const DocumentInSave& document) {
+    completeApprovals(document);
     if (isSwitchOn("YESNO_ISTTARIHKONTROL") || !document.lines.has("REQUIREDDATE"))
         return;
     const std::vector<Record> storedLines =

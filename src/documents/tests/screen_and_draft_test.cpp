@@ -58,6 +58,8 @@ struct SameDocument {
     std::function<void(int id)> placed = {};
     /// What is typed into the header after the account: a date, a currency, a description.
     std::function<CardDriver::Entries()> header = {};
+    /// What lets the stored document go before it is deleted (a request's approvals taken back).
+    std::function<void(int id)> freed = {};
 };
 
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
@@ -186,6 +188,8 @@ protected:
     /// Deleted from its screen, as a clerk deletes it: a retail slip once the next one is given up and the saved one is
     /// found in the list.
     void deleteOnScreen(const SameDocument& document, CardDriver& screen, int id) {
+        if (document.freed)
+            document.freed(id);
         if (document.slipForm) {
             answer(Yes).to("Vazgeçmek");
             screen.cancel().toList().goTo("RECEIPTID", id);
@@ -209,9 +213,11 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const QStringList typed = savedDocumentRows();
     ASSERT_NE(typed, before);
     DocumentDraft written = writtenByCode(document, id);
-    if (document.slipForm || document.typed)
+    if (document.slipForm || document.typed) {
+        if (document.freed)
+            document.freed(id);
         withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
-    else
+    } else
         deleteOnScreen(document, screen, id);
     prices.putBack();
     {
@@ -247,6 +253,8 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     const int stored = saveDocument(written).id;
     if (document.placed)
         document.placed(stored);
+    if (document.freed)
+        document.freed(stored);
     withdrawDocument({.kind = document.kind, .id = stored});
     prices.putBack();
     SCOPED_TRACE("deleted by the withdraw");
@@ -491,6 +499,31 @@ int eProducerReceipts() {
 /// An import that leaves the document's number to the save, which the stored one follows.
 void leavesTheDocumentNumber(DocumentDraft& draft, int) { draft.header["DOCUMENTNO"] = ""; }
 
+/// A purchase request of ten pens, needed tomorrow, whose first stage the session's employee approves on its screen.
+CardDriver typedApprovedRequest(ScreenScript&) {
+    session().EmployeeId = 7;
+    CardDriver request = openCard("frmSatinalmaTalepleri", kind::PurchaseRequest);
+    request.add();
+    enterLine(request, {"KALEM", 10, 6, {{"REQUIREDDATE", ServerDate().addDays(1).toString("dd.MM.yyyy")}}});
+    request.click("cbOnay1");
+    return request;
+}
+
+/// A writer that gives the request's approval alone, without who gave it and when.
+void approvalWithoutApproverOrDate(DocumentDraft& draft, int) {
+    draft.header.remove("APPROVEEMPLOYEE2");
+    draft.header.remove("APPROVEDATE2");
+}
+
+/// An approved request cannot go: its approval is taken back as the stored request's data, before the delete.
+void approvalTakenBack(int id) {
+    const DocumentSeeding seeding;
+    seedDocuments([id] {
+        db().execute("UPDATE REQUEST SET APPROVE2 = 0, APPROVEEMPLOYEE2 = 0, APPROVEDATE2 = NULL WHERE RECEIPTID = :ID",
+                     id);
+    });
+}
+
 /// An import that names the warehouse in the header alone.
 void linesNamingNoWarehouse(DocumentDraft& draft, int) {
     for (Record& line : draft.lines)
@@ -611,6 +644,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .placed = takenOffAShelf},
         SameDocument{.name = "WarehouseTransfer", .kind = kind::StockTransfer, .account = "", .typed = typedTransfer},
         SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
+        SameDocument{.name = "PurchaseRequestApprovedWithoutItsApprover",
+                     .kind = kind::PurchaseRequest,
+                     .account = "",
+                     .typed = typedApprovedRequest,
+                     .besides = approvalWithoutApproverOrDate,
+                     .freed = approvalTakenBack},
         SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock},
         SameDocument{.name = "EProducerReceipt",
                      .kind = kind::ProducerReceipt,
