@@ -10,6 +10,7 @@
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/invoice_rules.h"
 #include "documents/invoices/purchase_costs.h"
+#include "documents/invoices/returned_lots.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/links/source_links.h"
 #include "documents/saving/document_rules.h"
@@ -217,8 +218,7 @@ TableRows& linksOf(std::vector<TableRows>& links, const QString& table) {
 /// has none.
 void reopenReturnedOrders(const DocumentInSave& document) {
     const DocumentDraft& draft = document.draft;
-    const int formCode = draft.formCode > 0 ? draft.formCode : draft.kind;
-    if (!document.links || !isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(formCode)))
+    if (!document.links || !returnsReopenDispatches(draft))
         return;
     const int dispatchKind = draft.kind == SalesReturnDispatch ? kind::SalesDispatch : kind::PurchaseDispatch;
     const std::vector<Record> returned = linksOf(*document.links, "DELIVERYTRANS").rows;
@@ -246,9 +246,27 @@ void reopenReturnedOrders(const DocumentInSave& document) {
     }
 }
 
+/// There too, a line of a stock that follows lots takes back the lots of the dispatch line that it returns where its
+/// own do not add up to its quantity; a line whose lots still do not is refused with the list of such lines.
 const KindRulesRegistration returnDispatches{{
     .kinds = {SalesReturnDispatch, PurchaseReturnDispatch},
-    .complete = reopenReturnedOrders,
+    .check =
+        [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+            if (!returnsReopenDispatches(draft))
+                return;
+            if (const QString refusal = returnedLots(draft, draft.lines).refusal(); !refusal.isEmpty())
+                findings.push_back({.text = refusal});
+        },
+    .complete =
+        [](const DocumentInSave& document) {
+            reopenReturnedOrders(document);
+            if (!document.lots || !returnsReopenDispatches(document.draft))
+                return;
+            ReturnedLots returned = returnedLots(document.draft, Record::allOf(document.lines));
+            if (const QString refusal = returned.refusal(); !refusal.isEmpty())
+                throw SaveRefused(refusal);
+            *document.lots = std::move(returned.lots);
+        },
 }};
 
 // The save has counted what the return takes back of its invoices.

@@ -142,7 +142,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
             isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
             completeEntry();
             BagliSiparisleriDuzenle();
-            checkLots();
         }
         TfrmFISPARAMIKTARCLASS::prepareSave();
     }
@@ -174,53 +173,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
                 tmpOrdersTrans[name] = -tmpDetail[name].AsFloat();
             tmpOrdersTrans.Post();
         });
-    }
-
-    void checkLots() {
-        const StockSide side = takesGoodsBack() ? StockSide::Entry : StockSide::Exit;
-        const Field& quantity = tmpDetail["QUANTITY"];
-        const auto inLots = [&] { return sumOfLine(tmpStockLots, tmpDetail["ITEMNO"].AsInteger(), side); };
-        QStringList findings;
-        tmpDetail.forEach([&] {
-            GetStockBilgi(tmpDetail["STOCKID"].AsInteger());
-            if (!qryStock["FOLLOWLOT"].AsBoolean() || SameFloat(inLots(), quantity.AsFloat()))
-                return;
-            refillLots(side);
-            if (!SameFloat(inLots(), quantity.AsFloat())) {
-                findings << QStringList{QString::number(tmpDetail.RecNo()), quantity.DisplayText(),
-                                        quantity.textOf(inLots()), lineCardName().AsString()}
-                                .join('\t');
-            }
-        });
-        if (!findings.isEmpty()) {
-            MessageAbort("Lot Seçiniz\rSatır No\t" + quantity.DisplayLabel + "\tLot Miktar\t" +
-                         lineCardName().DisplayLabel + "\r" + findings.join('\r'));
-        }
-    }
-
-    /// Gives the line the lots of the dispatch line that it returns, as far as its quantity goes.
-    void refillLots(StockSide side) {
-        TupQuery lots;
-        openForReturnedLine(lots, "SELECT T.*, L.LOTNO, L.OPPLOTNO FROM STOCKLOTSTRANS T"
-                                  " JOIN STOCKLOTS L ON L.COMPANYID = T.COMPANYID AND L.STOCKLOTSID = T.STOCKLOTSID");
-        if (lots.IsEmpty())
-            return;
-        const Override loading(OnLoadTmp, true);
-        deleteRowsOfLine(tmpStockLots, tmpDetail["ITEMNO"].AsInteger(), side);
-        double remaining = tmpDetail["QUANTITY"].AsFloat();
-        for (DataSet& lot : lots) {
-            const double taken = lots.RecordCount() == 1 ? remaining : std::min(remaining, lot["QUANTITY"].AsFloat());
-            if (taken <= 0)
-                break;
-            remaining -= taken;
-            tmpStockLots.Append();
-            tmpStockLots.copyRecordFrom(lot, {"ROOT", "ROOTID"});
-            tmpStockLots["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
-            tmpStockLots["ENTRYEXIT"] = side;
-            for (const char* name : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
-                tmpStockLots[name] = tmpDetail[name].AsFloat() * taken / tmpDetail["QUANTITY"].AsFloat();
-            tmpStockLots.Post();
-        }
     }
 
     // Deleting

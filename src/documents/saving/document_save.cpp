@@ -216,7 +216,6 @@ public:
         if (givenAsScreen)
             byScreen = documentRules->givenByScreen(draft.kind, *header);
         openLinks();
-        openLots();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
             documentRules->computeTotals(draft.kind, *header, *lines);
         if (byScreen.paymentPlan)
@@ -224,6 +223,7 @@ public:
         runRules(&KindRules::complete, true);
         if (!kindWritesRowsOf("DCPLAN"))
             documentRules->checkPlan(draft.kind, *header, plan());
+        openLots(); // as the kind's rules complete them
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
         if (changing) {
@@ -396,6 +396,7 @@ private:
             if (step == &KindRules::complete) {
                 document.otherRows = &draft.rows;
                 document.links = &draft.links;
+                document.lots = &draft.lots;
             }
             (kind->*step)(document);
         }

@@ -71,6 +71,9 @@ struct DocumentInSave {
     /// Of the `complete` step: the draft's link rows (`DocumentDraft::links`), which it may complete or add to, such as
     /// the order links by which a return dispatch gives back what its dispatches delivered; null in the other steps.
     std::vector<TableRows>* links = nullptr;
+    /// Of the `complete` step: the draft's lots (`DocumentDraft::lots`), which it may complete or give anew, such as
+    /// those that a return dispatch takes back from its dispatches; null in the other steps.
+    std::vector<Record>* lots = nullptr;
 };
 
 /// The rules of one or more kinds. A step left empty does nothing.

@@ -889,6 +889,12 @@ INSTANTIATE_TEST_SUITE_P(
                      [](DocumentDraft& draft) { draft = itemisedReceipt(kind::CashExpense); }, "Kasa Seçiniz"},
         RefusedDraft{"ABankIncomeWithoutItsBank", kind::BankIncome,
                      [](DocumentDraft& draft) { draft = itemisedReceipt(kind::BankIncome); }, "Banka Seçiniz"},
+        RefusedDraft{"AReturnDispatchOfALotThatItsDispatchDidNotMove", kind::SalesReturnDispatch,
+                     [](DocumentDraft&) {
+                         CompanyTest::setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+                         db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
+                     },
+                     "Lot Seçiniz\rSatır No\tMiktar\tLot Miktar\tStok Adı\r1\t2\t0\tKurşun Kalem"},
         RefusedDraft{"ARequestsSecondApprovalBeforeItsFirst", 322,
                      [](DocumentDraft& draft) { draft = requestApproved({"APPROVE3"}); },
                      "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : "
@@ -901,6 +907,49 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!"}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
+
+/// Return dispatches take back what their dispatches delivered, and the pen follows lots: ten pens entered in lot L5,
+/// of which a dispatch by code sends three to the customer.
+class ReturnDispatchLots : public TradingTest {
+protected:
+    ReturnDispatchLots() {
+        setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+        db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
+        DocumentDraft entry = drafts::draftOf(302, 0, {{firm::Pen, 10, 6}});
+        entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", "L5"}, {"QUANTITY", 10}}};
+        saveDocument(entry);
+        lot = db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'").toInt();
+        DocumentDraft sent = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, 3, 10}});
+        sent.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 2}, {"STOCKLOTSID", lot}, {"QUANTITY", 3}}};
+        dispatch = saveDocument(sent).id;
+    }
+
+    /// Two of those pens back, on a return dispatch of these lots.
+    int returned(std::vector<Record> lots) {
+        DocumentDraft back = drafts::draftOf(kind::SalesReturnDispatch, firm::Customer, {{firm::Pen, 2, 10}});
+        back.origin = DraftOrigin::Import;
+        back.links = {
+            {"DELIVERYTRANS", {{{"RECEIPTID", dispatch}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
+        back.lots = std::move(lots);
+        return saveDocument(back).id;
+    }
+
+    int lot = 0, dispatch = 0;
+};
+
+TEST_F(ReturnDispatchLots, ALineWhoseLotsDoNotAddUpTakesBackThoseOfTheDispatchLineThatItReturns) {
+    const QString lotsOf =
+        "SELECT STOCKLOTSID, QUANTITY, ENTRYEXIT FROM STOCKLOTSTRANS WHERE ROOT = 120 AND ROOTID = :ID";
+    EXPECT_THAT(rows(lotsOf, {returned({})}), testing::ElementsAre(QString("%1|2|1").arg(lot)));
+    EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 120 AND STOCKLOTSID = :LOT", {lot}),
+                testing::ElementsAre("2"));
+
+    insert("STOCKLOTS", {{"STOCKLOTSID", 77}, {"STOCKID", firm::Pen}, {"LOTNO", "L77"}});
+    const std::vector<Record> addingUp{
+        {{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"STOCKLOTSID", 77}, {"QUANTITY", 2}}};
+    EXPECT_THAT(rows(lotsOf, {returned(addingUp)}), testing::ElementsAre("77|2|1"))
+        << "lots that add up are left as they are";
+}
 
 } // namespace
 } // namespace kavrel
