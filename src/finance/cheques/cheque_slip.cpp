@@ -111,10 +111,9 @@ bool ChequeSlip::mayDelete() {
 
 void ChequeSlip::withdrawSlip() {
     fillRootRecord();
-    if (kavrel::MuhasebeFisiVar(Root.Root, Root.RootId))
-        deleteVoucherRows(Root);
     try {
-        withdrawDocument({.kind = Root.Root, .id = Root.RootId, .formCode = Tag});
+        // Its voucher goes with it, in the withdraw's transaction: a refused delete keeps both.
+        withdrawDocument({.kind = Root.Root, .id = Root.RootId, .formCode = Tag, .deletesVoucher = true});
     } catch (const SaveRefused& refusal) {
         // The delete's transaction is rolled back, and the refusal told.
         throw Error(refusal.message());
