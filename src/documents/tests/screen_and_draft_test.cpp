@@ -62,6 +62,11 @@ struct SameDocument {
     std::function<void(int id)> freed = {};
 };
 
+/// A header that is typed with the same entries in every run.
+std::function<CardDriver::Entries()> typedHeader(CardDriver::Entries entries) {
+    return [entries = std::move(entries)] { return entries; };
+}
+
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
 protected:
     void SetUp() override {
@@ -662,10 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3, 10}},
                      .besides = linesNamingNoWarehouse,
-                     .header =
-                         [] {
-                             return CardDriver::Entries{{"DEPOTID", "Şube Depo"}};
-                         }},
+                     .header = typedHeader({{"DEPOTID", "Şube Depo"}})},
         SameDocument{.name = "SaleWithoutItsCurrency",
                      .kind = 101,
                      .account = "120.001",
@@ -676,10 +678,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3, 10}},
                      .besides = draftedWithoutRate,
-                     .header =
-                         [] {
-                             return CardDriver::Entries{{"CURRCODE", "USD"}};
-                         }},
+                     .header = typedHeader({{"CURRCODE", "USD"}})},
         SameDocument{.name = "SaleWithAPlanRowOfAnotherAmount",
                      .kind = 101,
                      .account = "120.001",
@@ -690,15 +689,11 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 3}},
                      .besides = draftedWithoutWarehouse},
-        SameDocument{
-            .name = "SaleWithTextsAtTheirWidth",
-            .kind = 101,
-            .account = "120.001",
-            .goods = {{"KALEM", 2, {}, {{"DESCRIPTION", QString(150, 'y')}}}},
-            .header =
-                [] {
-                    return CardDriver::Entries{{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}};
-                }}),
+        SameDocument{.name = "SaleWithTextsAtTheirWidth",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 2, {}, {{"DESCRIPTION", QString(150, 'y')}}}},
+                     .header = typedHeader({{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}})}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 const char* const planOffTheTotal = "Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.";
