@@ -1,5 +1,7 @@
 #include "documents/receipts/producer_deductions.h"
+#include "documents/saving/document_save.h"
 #include "tests/support/invoices/invoice_driver.h"
+#include "tests/support/invoices/written_by_code.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
@@ -37,6 +39,28 @@ TEST(ProducerDeductions, RoundedOrCutAsTheLawSays) {
     EXPECT_DOUBLE_EQ(insuranceRateOf(15, 0, 1), 1);
 }
 
+TEST(ProducerDeductions, LineSharesAddUpToTheDeductionAtTheKurus) {
+    struct Case {
+        double amount;
+        std::vector<double> weights, expected;
+    } const cases[] = {
+        {10, {1, 1, 1}, {3.33, 3.33, 3.34}},
+        {20, {1, 1, 1}, {6.66, 6.67, 6.67}},
+        {6.67, {1}, {6.67}},
+        {0, {1, 1}, {0, 0}},
+        {0.05, {1, 1, 1, 1, 1, 1, 1}, {0, 0, 0.01, 0.01, 0.01, 0.01, 0.01}},
+        {2.5, {333.33, 333.33, 333.33}, {0.83, 0.83, 0.84}},
+        {2.51, {1000, 0, 5}, {2.5, 0, 0.01}},
+        {1, {0, 0}, {0.5, 0.5}},
+        {2.675, {1, 1}, {1.34, 1.34}},
+        {-10, {1, 1, 1}, {-3.34, -3.33, -3.33}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(sharesAtTheKurus(c.amount, c.weights), testing::Pointwise(testing::DoubleEq(), c.expected))
+            << c.amount;
+    EXPECT_THAT(sharesAtTheKurus(10, {}), IsEmpty());
+}
+
 class ProducerReceipts : public TradingTest {
 protected:
     ProducerReceipts() {
@@ -70,6 +94,28 @@ TEST_F(ProducerReceipts, TheFarmerIsPaidTheGoodsLessWhatTheLawWithholds) {
     EXPECT_EQ(count("MUSTAHSIL"), 0);
     EXPECT_EQ(balanceOf("320.001"), 0);
     EXPECT_EQ(onHand("KAGIT"), 200);
+}
+
+TEST_F(ProducerReceipts, ItsLinesShareTheDeductionsToTheKurusWhoeverSavesIt) {
+    // Of 999.99 the stoppage is 20.00, the insurance 9.99, the exchange fee 1.94 and the pasture fund 2.50: no third
+    // of them but the insurance's falls on a kuruş.
+    auto receipt = issue(219, "320.001", {{"KAGIT", 1, 333.33}, {"KALEM", 1, 333.33}, {"DEFTER", 1, 333.33}});
+    receipt.screenshot("producer_receipt_line_shares");
+    const QStringList shares{"STOPPAGERATE", "STOPPAGETOTAL", "INSURANCERATE",   "INSURANCETOTAL",
+                             "BORSARATE",    "BORSATOTAL",    "PASTUREFUNDRATE", "PASTUREFUNDTOTAL"};
+    const int typed = receipt["RECEIPTID"].AsInteger();
+    DocumentDraft byCode = asWrittenByCode(219, typed, DraftOrigin::Import, shares);
+    const int written = saveDocument(byCode).id;
+    for (const int id : {typed, written}) {
+        EXPECT_THAT(rows("SELECT STOPPAGETOTAL, INSURANCETOTAL, BORSATOTAL, PASTUREFUNDTOTAL FROM MUSTAHSILITEM "
+                         "WHERE RECEIPTID = :ID ORDER BY ITEMNO",
+                         {id}),
+                    ElementsAre("6.66|3.33|0.64|0.83", "6.67|3.33|0.65|0.83", "6.67|3.33|0.65|0.84"));
+        EXPECT_THAT(rows("SELECT STOPPAGETOTAL, INSURANCETOTAL, BORSATOTAL, PASTUREFUNDTOTAL, TOTAL FROM MUSTAHSIL "
+                         "WHERE RECEIPTID = :ID",
+                         {id}),
+                    ElementsAre("20.00|9.99|1.94|2.50|965.56"));
+    }
 }
 
 TEST_F(ProducerReceipts, BuyNothingFreeOfChargeAsATradeDocumentMay) {

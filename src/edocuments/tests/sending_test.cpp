@@ -407,6 +407,35 @@ TEST_F(Sending, AProducerReceiptTypedOnItsScreenGoesOutValidOnceCommittedAndOnly
     EXPECT_EQ(callsOf("SendReceiptData"), 1);
 }
 
+TEST_F(Sending, AnEProducerReceiptDeclaresTheDeductionsThatTheFarmerWasPaidLess) {
+    setDocumentType(kind::ProducerReceipt, {{"EGROWER", true},
+                                            {"ESERI", "MUS"},
+                                            {"STOPPAGERATE", 2},
+                                            {"INSURANCERATE", 1},
+                                            {"BORSARATE", 0.2},
+                                            {"PASTUREFUNDRATE", 0.25}});
+    update("ACT", "ACTNO = '320.001'", {{"TAXNO", ""}, {"TCNO", "10000000146"}});
+    server.on<receipts::GetFormsAuthenticationToken>([](auto) { return "jeton"; });
+    server.on<receipts::GetReceipt>([](auto) { return receipts::ReceiptInfoResult{.ReturnValue = htmlToPdf("M")}; });
+    server.on<receipts::SendReceiptData>([](const receipts::SendReceiptData& request) {
+        const QByteArray& ubl = request.ReceiptRawData;
+        expectValid(ubl);
+        return receipts::ReceiptPackResult{.Receipts = {{.UUID = uuidIn(ubl), .ReceiptId = numberIn(ubl)}}};
+    });
+    answer(Yes).to("e-Müstahsil");
+    expectPdf();
+    // Thirds of 20.00, 1.94 and 2.50 fall between kuruşes.
+    issue(kind::ProducerReceipt, "320.001", {{"KAGIT", 1, 333.33}, {"KALEM", 1, 333.33}, {"DEFTER", 1, 333.33}});
+
+    const XmlDocument sent(received<receipts::SendReceiptData>().ReceiptRawData);
+    QStringList declared;
+    for (const XmlNode tax : sent.root()["TaxTotal"].children("TaxSubtotal"))
+        declared << tax["TaxCategory/TaxScheme/TaxTypeCode"].text() + '|' + tax["TaxAmount"].text();
+    EXPECT_THAT(declared, testing::UnorderedElementsAre("0003|20.00", "SGK_PRIM|9.99", "8001|1.94", "9040|2.50"));
+    EXPECT_EQ(sent.root()["TaxTotal/TaxAmount"].text(), "34.43");
+    EXPECT_EQ(sent.root()["LegalMonetaryTotal/PayableAmount"].text(), "965.56");
+}
+
 TEST_F(Sending, TheChecksOfASaveRefuseAnEarlierDateAndUnexplainedZeroVat) {
     db().execute("UPDATE EINVENTEGRATOR SET EDOCSENDNOW = 0");
     sell("120.001", {{"KALEM", 1}});
