@@ -111,10 +111,10 @@ protected:
         }
         if (document.sources)
             source = document.sources();
-        if (document.kind == 201)
-            for (const TradeLine& line : document.goods)
-                if (line.price)
-                    expectMessage("Olarak Değiştirildi"); // its price passes on to the stock's purchase price
+        // Its prices pass on to the stocks' purchase prices, told once for the document.
+        if (document.kind == 201 &&
+            std::ranges::any_of(document.goods, [](const TradeLine& line) { return line.price.has_value(); }))
+            expectMessage("Olarak Değiştirildi");
     }
 
     /// The document typed on its screen and saved there: its key.
@@ -268,6 +268,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};
 const CardDriver::Entries expenseOfNothing{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "0"}};
+const CardDriver::Entries income{{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"PRICE", "40"}};
 const CardDriver::Entries asset{{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}};
 
 /// A production delivery of 3 pens for the customer, ready to be shipped.
@@ -561,11 +562,46 @@ void draftedWithoutWarehouse(DocumentDraft& draft, int) {
     linesNamingNoWarehouse(draft, 0);
 }
 
+/// An import or a received e-document that gives its discounts as rates alone, without their amounts.
+void discountRatesAlone(DocumentDraft& draft, int) {
+    for (Record* row : draftedRows(draft))
+        for (const char* column : {"DISCOUNTTOTAL", "DISCOUNTTOTAL1", "DISCOUNTTOTAL2", "CURRDISCOUNTTOTAL1",
+                                   "DISCOUNTTOTALOUTVAT", "DISCOUNTCURRTOTAL"})
+            row->remove(column);
+}
+
+/// An open sales order of ten pens, stored before the document that takes three of them.
+int orderOfPens() {
+    DocumentDraft order = drafts::draftOf(kind::SalesOrder, firm::Customer, {{firm::Pen, 10, 10}});
+    order.header["STATUS"] = 2;
+    order.lines[0]["STATUS"] = 2;
+    return saveDocument(order).id;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
         SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
         SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
+        SameDocument{"SaleWithAnIncome", 101, "120.001", {{"KALEM", 3}}, {income}},
+        SameDocument{.name = "PurchaseWithDiscountsGivenAsRates",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 10, 6, {{"DISCOUNT1", "10"}}}, {"DEFTER", 3, 15, {{"DISCOUNT1", "5"}}}},
+                     .besides = discountRatesAlone,
+                     .header = typedHeader({{"DISCOUNT1", "2"}})},
+        SameDocument{.name = "DispatchOfAnOrder",
+                     .kind = 102,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = orderOfPens,
+                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "InvoiceOfAnOrder",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = orderOfPens,
+                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
         SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
         SameDocument{
             "PurchaseWithAnExpenseOfNothing", 201, "320.001", {{"KALEM", 5}, {"KAGIT", 4, 25}}, {expenseOfNothing}},
@@ -611,7 +647,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .typed = typedInstalmentSale,
                      .besides = instalmentPlan,
-                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}}},
+                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}, {"INVOICEPAYMENTCS", {"ITEMNO"}}}},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),

@@ -102,7 +102,17 @@ const QStringList writtenTables{"INVOICE",
                                 "MUSTAHSIL",
                                 "MUSTAHSILITEM",
                                 "EXPREVRECEIPT",
-                                "EXPREVRECEIPTITEM"};
+                                "EXPREVRECEIPTITEM",
+                                "INVOICEPAYMENT",
+                                "INVOICEPAYMENTCS",
+                                "ROOTTRANS",
+                                "STOCKREQTRANS",
+                                "STOCKLOTS",
+                                "STOCKSERIES",
+                                "SPRICEDIFF",
+                                "FIXTURECALC",
+                                "ACCRECEIPTDUPLICATE",
+                                "PENDINGVOUCHER"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.
