@@ -385,23 +385,37 @@ TEST_F(StagedRegisterDay, TheDaysInvoiceIsNumberedAsEveryInvoiceIs) {
     EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"));
 }
 
-/// The day's invoice is the one that the invoice screen stores for the same sale, row for row in every table that a
-/// document's save writes; the day's own is its link to the invoice.
-TEST_F(StagedRegisterDay, TheDaysInvoiceIsWhatTheInvoiceScreenStoresForTheSameSale) {
-    setDocumentType(101, {{"VATINOUT", true}}); // the register's prices hold their VAT
+/// A receipt of the register's day, and the kind of document that it becomes.
+struct DaysDocument {
+    const char* name;
+    const char* receipt;
+    int kind;
+    const char* header;
+    /// What else follows from the day's own columns: a return's account movements, a line each, carry the line's
+    /// description, which the day leaves out.
+    std::vector<OwnColumns> own = {};
+};
+
+class TheDaysDocument : public StagedRegisterDay, public testing::WithParamInterface<DaysDocument> {};
+
+/// The day's invoice, dispatch or return is the one that the kind's screen stores for the same sale, row for row in
+/// every table that a document's save writes; the day's own is its link to the document.
+TEST_P(TheDaysDocument, IsWhatItsScreenStoresForTheSameSale) {
+    const DaysDocument& document = GetParam();
+    setDocumentType(document.kind, {{"VATINOUT", true}}); // the register's prices hold their VAT
     const QStringList before = savedDocumentRows();
-    CardDriver typed = draft(101, "120.001", {{"KALEM", 1, 36}},
+    CardDriver typed = draft(document.kind, "120.001", {{"KALEM", 1, 36}},
                              {{"TRANSDATE", day.toString("dd.MM.yyyy")}, {"DUEDATE", day.toString("dd.MM.yyyy")}});
     typed["DESCRIPTION"] = "1 Nolu Yazar Kasa Entegrasyonu";
     typed.save();
     ASSERT_FALSE(typed.editing());
     const QStringList onScreen = savedDocumentRows();
     const QString number = typed["RECEIPTNO"].AsString();
-    withdrawDocument({.kind = 101, .id = typed["RECEIPTID"].AsInteger(), .formCode = 101});
+    withdrawDocument({.kind = document.kind, .id = typed["RECEIPTID"].AsInteger(), .formCode = document.kind});
     ASSERT_EQ(savedDocumentRows(), before);
 
     // The register's receipt brings the number that the typed one had.
-    stage("FAT", 1, {{"ACTID", Customer}, {"EVRAKNO", number}}, 36);
+    stage(document.receipt, 1, {{"ACTID", Customer}, {"EVRAKNO", number}}, 36);
     integrate();
     // The day writes its lines with the columns of its own statement, on terms of one day and without a plan, and
     // numbers the document only by RECEIPTNO; the rest is the save's and the kind's, and the same.
@@ -409,15 +423,27 @@ TEST_F(StagedRegisterDay, TheDaysInvoiceIsWhatTheInvoiceScreenStoresForTheSameSa
         {"INVOICE", {"DOCUMENTNO", "DUEDAY", "DUEOPSDATE"}},
         {"INVOICEITEM",
          {"ACTIONCODE", "DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
+        {"DELIVERY", {"DOCUMENTNO", "DUEDAY", "DUEOPSDATE"}},
+        {"DELIVERYITEM",
+         {"ACTIONCODE", "DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
         {"STOCKTRANS", {"DESCRIPTION", "QUANTITY2"}},
         {"ACTTRANS", {"DUEDAY", "DUEOPSDATE"}},
         {"DCPLAN", {}}};
-    expectSameRows(withoutOwnColumns(onScreen, daysOwn), withoutOwnColumns(savedDocumentRows(), daysOwn));
-    EXPECT_THAT(rows("SELECT DOCUMENTNO, DUEDAY FROM INVOICE"), ElementsAre("|1"));
+    std::vector<OwnColumns> own = daysOwn;
+    own.insert(own.end(), document.own.begin(), document.own.end());
+    expectSameRows(withoutOwnColumns(onScreen, own), withoutOwnColumns(savedDocumentRows(), own));
+    EXPECT_THAT(rows(QString("SELECT DOCUMENTNO, DUEDAY FROM %1").arg(document.header)), ElementsAre("|1"));
     EXPECT_EQ(count("DCPLAN"), 0);
-    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"), ElementsAre("101|36"))
-        << "the day's link to its invoice";
+    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"),
+                ElementsAre(QString("%1|36").arg(document.kind)))
+        << "the day's link to its document";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TheDaysDocument,
+    testing::Values(DaysDocument{"Invoice", "FAT", 101, "INVOICE"}, DaysDocument{"Dispatch", "IRS", 102, "DELIVERY"},
+                    DaysDocument{"Return", "GPS", 104, "INVOICE", {{"ACTTRANS", {"DESCRIPTION"}}}}),
+    [](const testing::TestParamInfo<DaysDocument>& info) { return std::string(info.param.name); });
 
 /// The day's documents go by the withdraw of documents: one that another document took over stops the undo, and one
 /// deleted since leaves only the day to free.
