@@ -6,9 +6,10 @@ namespace kavrel::freelance {
 
 Amounts amountsOf(double fee, double stoppageRate, double vatRate) {
     Amounts amounts;
-    amounts.tribute = fee * stoppageRate / 100;
-    amounts.net = fee - amounts.tribute;
-    amounts.vat = fee * vatRate / 100;
+    // Each amount at the kuruş, as the voucher keeps it, so that what is paid is what the others leave to the kuruş.
+    amounts.tribute = MyRound(fee * stoppageRate / 100, RoundToKurus);
+    amounts.net = MyRound(fee - amounts.tribute, RoundToKurus);
+    amounts.vat = MyRound(fee * vatRate / 100, RoundToKurus);
     amounts.payable = MyRound(amounts.net + amounts.vat, RoundToKurus);
     return amounts;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-/// The amounts of a freelance receipt: VAT is due on the gross fee, and the stoppage is withheld from it.
+/// The amounts of a freelance receipt: VAT is due on the gross fee, and the stoppage is withheld from it. Each is
+/// rounded to the kuruş, and what is paid is the fee less the stoppage plus the VAT, so that its voucher balances.
 namespace kavrel::freelance {
 
 struct Amounts {
     double tribute = 0; ///< the stoppage withheld
     double net = 0;     ///< the fee less the stoppage
     double vat = 0;
-    double payable = 0; ///< to the kuruş
+    double payable = 0;
 };
 
 Amounts amountsOf(double fee, double stoppageRate, double vatRate);

@@ -1,6 +1,5 @@
 // The accounting voucher of a freelance receipt, from its header alone.
 
-#include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
 #include "documents/receipts/freelance_amounts.h"
 #include "posting/accounts/ledger_accounts.h"
@@ -40,19 +39,21 @@ class Vouchers final : public FreelanceVouchers {
                                                 : header["ACTNAME"].AsString().left(20) + "-" +
                                                       header["DOCUMENTNO"].AsString() + "- Nolu S.M.M.";
 
-        const double fee = header["TOTAL"].AsFloat(), rate = header["TRIBUTE"].AsFloat();
+        const double fee = header["TOTAL"].AsFloat();
+        const freelance::Amounts amounts =
+            freelance::amountsOf(fee, header["TRIBUTE"].AsFloat(), header["VAT"].AsFloat());
         const int vatRate = static_cast<int>(header["VAT"].AsFloat());
-        const double vat = fee * header["VAT"].AsFloat() / 100, withheld = fee * rate / 100;
         const int cash = header["CASHID"].AsInteger();
         const int payer =
             cash != 0 ? voucher.accountOf("CASH", cash) : voucher.accountOf("ACT", header["ACTID"].AsInteger());
-        voucher.SatirYazVal(header, side(Credit), payer, MyRound(fee - withheld + vat, RoundToKurus));
+        voucher.SatirYazVal(header, side(Credit), payer, amounts.payable);
         voucher.SatirYazVal(header, side(Debit), voucher.accountOf("EXPREV", header["EXPREVID"].AsInteger()), fee);
         voucher.SatirYazVal(
             header, side(Debit),
             GetAccIdTransType("ACCVAT", "RATE", vatRate, purchase ? VatOnFreelancePurchase : VatOnFreelanceSales, ROOT),
-            vat);
-        voucher.SatirYazVal(header, side(Credit), parameterAccount("ACCID_" + QString::number(ROOT.Root)), withheld);
+            amounts.vat);
+        voucher.SatirYazVal(header, side(Credit), parameterAccount("ACCID_" + QString::number(ROOT.Root)),
+                            amounts.tribute);
         return voucher.finish();
     }
 };

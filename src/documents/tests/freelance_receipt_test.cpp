@@ -19,6 +19,10 @@ TEST(FreelanceAmounts, VatIsDueOnTheGrossFeeAndTheStoppageIsWithheldFromIt) {
     EXPECT_DOUBLE_EQ(amounts.vat, 200);
     EXPECT_DOUBLE_EQ(amounts.payable, 1000);
     EXPECT_DOUBLE_EQ(freelance::amountsOf(333.33, 20, 18).payable, 326.66);
+    // What is paid is what the fee, the stoppage and the VAT come to, each at the kuruş, and not a kuruş apart.
+    const freelance::Amounts apart = freelance::amountsOf(10.03, 15, 20);
+    EXPECT_THAT((std::vector{apart.tribute, apart.net, apart.vat, apart.payable}),
+                testing::Pointwise(testing::DoubleEq(), {1.5, 8.53, 2.01, 10.54}));
 }
 
 class FreelanceReceipts : public TradingTest {
@@ -61,6 +65,24 @@ TEST_F(FreelanceReceipts, AnIssuedReceiptDebitsTheClientAndItsVoucherPostsTheSam
     EXPECT_THAT(movementsOf(811, id), IsEmpty());
     EXPECT_THAT(voucherOf(811, id), IsEmpty());
     EXPECT_EQ(balanceOf("120.001"), 0);
+}
+
+TEST_F(FreelanceReceipts, ItsAmountsAreOfTheKurusSoThatItsVoucherBalances) {
+    setSwitch("YESNO_AUTOACC_811");
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    auto receipt = openCard("frmSMM", 811);
+    // A stoppage of 1.5045 and a VAT of 2.006.
+    receipt.add().enter(
+        {{"ACTNO", "120.001"}, {"EXPREVNO", "602.001"}, {"TOTAL", "10.03"}, {"TRIBUTE", "15"}, {"VAT", "20"}});
+    EXPECT_EQ(receipt.text("TRIBUTETOTAL") + "|" + receipt.text("NETTOTAL") + "|" + receipt.text("VATTOTAL") + "|" +
+                  receipt.text("GRANDTOTAL"),
+              "1,50|8,53|2,01|10,54");
+    receipt.screenshot("freelance_receipt_at_the_kurus");
+    receipt.save();
+    const int id = idOf(receipt);
+    EXPECT_THAT(movementsOf(811, id), ElementsAre("ACT 120.001 B 10.54 3574", "EXPREV 602.001 A 10.03 3543"));
+    EXPECT_THAT(voucherOf(811, id),
+                UnorderedElementsAre("120.001 B 10.54", "602.001 A 10.03", "391.020 A 2.01", "191.001 B 1.5"));
 }
 
 TEST_F(FreelanceReceipts, AReceivedReceiptPaidInCashInDollars) {
