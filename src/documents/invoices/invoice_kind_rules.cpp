@@ -216,7 +216,7 @@ TableRows& linksOf(std::vector<TableRows>& links, const QString& table) {
 /// line of a dispatch that one order line delivered links to that order line with the quantity returned, less. The
 /// return's order links are made anew at each save; a line whose dispatch line delivered several order lines, or none,
 /// has none.
-void reopenReturnedOrders(const DocumentInSave& document) {
+void BagliSiparisleriDuzenle(const DocumentInSave& document) {
     const DocumentDraft& draft = document.draft;
     if (!document.links || !returnsReopenDispatches(draft))
         return;
@@ -247,7 +247,8 @@ void reopenReturnedOrders(const DocumentInSave& document) {
 }
 
 /// There too, a line of a stock that follows lots takes back the lots of the dispatch line that it returns where its
-/// own do not add up to its quantity; a line whose lots still do not is refused with the list of such lines.
+/// own do not add up to its quantity, and is no longer marked as one whose lots differ; a line whose lots still do not
+/// is refused with the list of such lines.
 const KindRulesRegistration returnDispatches{{
     .kinds = {SalesReturnDispatch, PurchaseReturnDispatch},
     .check =
@@ -259,12 +260,13 @@ const KindRulesRegistration returnDispatches{{
         },
     .complete =
         [](const DocumentInSave& document) {
-            reopenReturnedOrders(document);
+            BagliSiparisleriDuzenle(document);
             if (!document.lots || !returnsReopenDispatches(document.draft))
                 return;
             ReturnedLots returned = returnedLots(document.draft, Record::allOf(document.lines));
             if (const QString refusal = returned.refusal(); !refusal.isEmpty())
                 throw SaveRefused(refusal);
+            unmarkRefilledLines(document.draft, document.header, document.lines, returned);
             *document.lots = std::move(returned.lots);
         },
 }};

@@ -1,6 +1,5 @@
 // Return invoices and return dispatches, of sales and of purchases.
 
-#include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
@@ -133,46 +132,6 @@ class TfrmFatIrsIade final : public TfrmFISPARAMIKTARCLASS {
             tmpDetail.CheckBrowseMode();
         });
         BaslikHesapla();
-    }
-
-    // Saving
-
-    void prepareSave() override {
-        if (kindHas(KindTrait::ReturnsDispatchedGoods) &&
-            isSwitchOn(QString("YESNO_IADEIRSSIPARISDUZELT_%1").arg(Tag))) {
-            completeEntry();
-            BagliSiparisleriDuzenle();
-        }
-        TfrmFISPARAMIKTARCLASS::prepareSave();
-    }
-
-    /// The rows of a table that belong to the dispatch line which the current line returns; none without one.
-    void openForReturnedLine(TupQuery& query, const QString& select) {
-        const bool linked = tmpDeliveryTrans.Locate("ROOTRECEIPTITEMNO", tmpDetail["ITEMNO"]);
-        query
-            .sql(select + " WHERE " + AliasCompanyCond("T") +
-                 " AND T.ROOT = :ROOT AND T.ROOTID = :ID AND T.ROOTRECEIPTITEMNO = :ITEMNO")
-            .open(takesGoodsBack() ? SalesDispatch : PurchaseDispatch,
-                  linked ? tmpDeliveryTrans["RECEIPTID"].AsInteger() : -1, tmpDeliveryTrans["ITEMNO"].AsInteger());
-    }
-
-    /// What comes back is owed again: each line links to the order of its dispatch line with a negative quantity.
-    void BagliSiparisleriDuzenle() {
-        tmpOrdersTrans.EmptyTable();
-        TupQuery orderLinks;
-        tmpDetail.forEach([&] {
-            openForReturnedLine(orderLinks, "SELECT * FROM ORDERSTRANS T");
-            if (orderLinks.RecordCount() != 1)
-                return;
-            tmpOrdersTrans.Append();
-            tmpOrdersTrans.copyRecordFrom(orderLinks, {"TRANSITEMNO", "ROOTRECEIPTNO", "TRANSDATE", "MANUELCLOSE"});
-            tmpOrdersTrans["ROOT"] = Root.Root;
-            tmpOrdersTrans["ROOTID"] = documentId();
-            tmpOrdersTrans["ROOTRECEIPTITEMNO"] = tmpDetail["ITEMNO"];
-            for (const char* name : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
-                tmpOrdersTrans[name] = -tmpDetail[name].AsFloat();
-            tmpOrdersTrans.Post();
-        });
     }
 
     // Deleting

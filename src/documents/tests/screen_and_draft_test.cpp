@@ -60,6 +60,8 @@ struct SameDocument {
     std::function<CardDriver::Entries()> header = {};
     /// What lets the stored document go before it is deleted (a request's approvals taken back).
     std::function<void(int id)> freed = {};
+    /// What its delete on its screen asks of the lines that it took over there, before it asks whether to delete it.
+    const char* askedOnDelete = nullptr;
 };
 
 /// A header that is typed with the same entries in every run.
@@ -201,8 +203,11 @@ protected:
         }
         answer(Yes).to("Silmek");
         // and though its lines were taken from elsewhere, but for offers and what it carries onto earlier invoices
+        if (document.askedOnDelete)
+            answer(Yes).to(document.askedOnDelete);
         if (!document.takenUnasked &&
-            std::ranges::any_of(document.taken, [](const auto& taken) { return taken.first != "tmpTeklifTrans"; }))
+            (document.askedOnDelete ||
+             std::ranges::any_of(document.taken, [](const auto& taken) { return taken.first != "tmpTeklifTrans"; })))
             answer(Yes).to("Kaydı Silmek");
         screen.remove();
     }
@@ -578,6 +583,44 @@ int orderOfPens() {
     return saveDocument(order).id;
 }
 
+/// Return dispatches take back what their dispatches delivered, and the pen follows lots: ten pens entered in lot L5,
+/// of which a dispatch by code sends three to the customer, of the open order of ten. The dispatch's key.
+int dispatchOfPensInALot() {
+    CompanyTest::setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
+    DocumentDraft entry = drafts::draftOf(302, 0, {{firm::Pen, 10, 6}});
+    entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", "L5"}, {"QUANTITY", 10}}};
+    saveDocument(entry);
+    const int ordered = orderOfPens();
+    DocumentDraft sent = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, 3, 10}});
+    sent.lines[0]["ACTIONCODE"] = "STOCK"; // as its screen stores it, which the return's screen takes over
+    sent.links = {
+        {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}};
+    sent.lots = {{{"ROOTRECEIPTITEMNO", 1},
+                  {"ENTRYEXIT", 2},
+                  {"STOCKLOTSID", db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'")},
+                  {"QUANTITY", 3}}};
+    return saveDocument(sent).id;
+}
+
+/// The return of that dispatch, whose line its screen takes over: the take-over asks for no lots.
+CardDriver typedReturnOfTheDispatch(ScreenScript& script) {
+    CardDriver back = draft(kind::SalesReturnDispatch, "120.001", {});
+    script.whenShown("TfrmDeliverySelect",
+                     [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    back.chooseFromMenu("DBGDetail", "miIrsaliye");
+    return back;
+}
+
+/// A writer that gives the return its lines and their dispatch links alone: no lots, no marks, no order links.
+void returnOfItsLinesAlone(DocumentDraft& draft, int) {
+    draft.header.remove("GLBALERTID");
+    for (Record& line : draft.lines)
+        line.remove("GLBALERTID");
+    draft.lots.clear();
+    std::erase_if(draft.links, [](const TableRows& links) { return links.table == "ORDERSTRANS"; });
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
@@ -725,6 +768,13 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 3}},
                      .besides = draftedWithoutWarehouse},
+        SameDocument{.name = "ReturnDispatchOfAnOrdersLot",
+                     .kind = kind::SalesReturnDispatch,
+                     .account = "120.001",
+                     .sources = dispatchOfPensInALot,
+                     .typed = typedReturnOfTheDispatch,
+                     .besides = returnOfItsLinesAlone,
+                     .askedOnDelete = "İrsaliyeden Gelen Satırlar var"},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
@@ -939,41 +989,41 @@ INSTANTIATE_TEST_SUITE_P(
                      "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!"}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
 
-/// Return dispatches take back what their dispatches delivered, and the pen follows lots: ten pens entered in lot L5,
-/// of which a dispatch by code sends three to the customer.
+/// The dispatch of pens in a lot, and the lot.
 class ReturnDispatchLots : public TradingTest {
 protected:
-    ReturnDispatchLots() {
-        setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
-        db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
-        DocumentDraft entry = drafts::draftOf(302, 0, {{firm::Pen, 10, 6}});
-        entry.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", "L5"}, {"QUANTITY", 10}}};
-        saveDocument(entry);
-        lot = db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'").toInt();
-        DocumentDraft sent = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, 3, 10}});
-        sent.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 2}, {"STOCKLOTSID", lot}, {"QUANTITY", 3}}};
-        dispatch = saveDocument(sent).id;
-    }
+    ReturnDispatchLots()
+        : dispatch(dispatchOfPensInALot()),
+          lot(db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'").toInt()) {}
 
-    /// Two of those pens back, on a return dispatch of these lots.
-    int returned(std::vector<Record> lots) {
+    /// Two of those pens back, on a return dispatch of these lots; its line and header marked as the screen marks a
+    /// line whose lots differ where `marked`.
+    int returned(std::vector<Record> lots, bool marked = false) {
         DocumentDraft back = drafts::draftOf(kind::SalesReturnDispatch, firm::Customer, {{firm::Pen, 2, 10}});
         back.origin = DraftOrigin::Import;
+        if (marked)
+            back.header["GLBALERTID"] = back.lines[0]["GLBALERTID"] = 1;
         back.links = {
             {"DELIVERYTRANS", {{{"RECEIPTID", dispatch}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
         back.lots = std::move(lots);
         return saveDocument(back).id;
     }
 
-    int lot = 0, dispatch = 0;
+    const int dispatch, lot;
 };
 
 TEST_F(ReturnDispatchLots, ALineWhoseLotsDoNotAddUpTakesBackThoseOfTheDispatchLineThatItReturns) {
     const QString lotsOf =
         "SELECT STOCKLOTSID, QUANTITY, ENTRYEXIT FROM STOCKLOTSTRANS WHERE ROOT = 120 AND ROOTID = :ID";
-    EXPECT_THAT(rows(lotsOf, {returned({})}), testing::ElementsAre(QString("%1|2|1").arg(lot)));
+    const int refilled = returned({}, true);
+    EXPECT_THAT(rows(lotsOf, {refilled}), testing::ElementsAre(QString("%1|2|1").arg(lot)));
     EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 120 AND STOCKLOTSID = :LOT", {lot}),
                 testing::ElementsAre("2"));
+    EXPECT_THAT(rows("SELECT I.GLBALERTID, D.GLBALERTID FROM DELIVERYITEM I JOIN DELIVERY D ON D.RECEIPTID = "
+                     "I.RECEIPTID WHERE D.RECEIPTID = :ID",
+                     {refilled}),
+                testing::ElementsAre("0|0"))
+        << "its lots add up now: neither the line nor the header is marked as one whose lots differ";
 
     insert("STOCKLOTS", {{"STOCKLOTSID", 77}, {"STOCKID", firm::Pen}, {"LOTNO", "L77"}});
     const std::vector<Record> addingUp{
