@@ -113,8 +113,9 @@ DocumentDraft loadDraft(int kind, int id) {
     draft.lines = Record::allOf(TupQuery(
         "SELECT * FROM " + tables.lines + " WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID ORDER BY ITEMNO", id));
     const Values ofDocument{kind, id};
-    // Beside the links to its sources, the production deliveries that it ships, which a change would lose else.
-    for (const QString& table : sourceLinkTables() + QStringList{"PDELIVERYTRANS"}) {
+    // Beside the links to its sources, the production deliveries that it ships and the crates that go with it, which a
+    // change would lose else.
+    for (const QString& table : sourceLinkTables() + QStringList{"PDELIVERYTRANS", "PSTRONGBOXTRANS"}) {
         std::vector<Record> rows = Record::allOf(
             TupQuery("SELECT * FROM " + table + " WHERE" + CompanyPeriodCond() + " AND ROOT = :ROOT AND ROOTID = :ID",
                      kind, id));

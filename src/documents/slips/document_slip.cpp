@@ -17,7 +17,6 @@
 #include "documents/slips/line_menus.h"
 #include "documents/slips/linked_documents.h"
 #include "documents/slips/record_fields.h"
-#include "documents/slips/slip_crates.h"
 #include "documents/slips/slip_kinds.h"
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
@@ -129,7 +128,6 @@ void TfrmFISCLASS::wireLinks() {
                                           {"ORDERSTRANS", PurchaseDispatch}})
             TopRootAd(link, table, root, link["RECEIPTID"].AsInteger(), link["ROOTRECEIPTITEMNO"].AsInteger());
     };
-    qryPStrongBoxTrans.BeforePost += [this] { completeCrateMovement(*this); };
     qryNotes.BeforePost += [this] {
         if (qryNotes["NOTESID"].AsInteger() == 0)
             qryNotes["NOTESID"] = GetMaxId("NOTES", "NOTESID");

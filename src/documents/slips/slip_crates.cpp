@@ -1,9 +1,10 @@
 #include "documents/slips/slip_crates.h"
 
 #include "core/data/conditions.h"
-#include "core/data/keys.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "documents/saving/document_draft.h"
+#include "documents/saving/kind_rules.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/record_fields.h"
 #include "documents/slips/slip_kinds.h"
@@ -32,25 +33,27 @@ void PStrongBoxTrans_Islemleri(TfrmFISCLASS& slip) {
 
 namespace {
 
-StockSide sideOfCrates(const TfrmFISCLASS& slip) {
-    return slip.kindHas(KindTrait::ShipsGoods) ? StockSide::Exit : StockSide::Entry;
+/// A crate row moves crates of the header's account: out with the goods that the document sends, in with those that
+/// come back or arrive. A row without a crate is none, and each row is stored under a key that the save draws.
+void completeCrates(const DocumentInSave& document) {
+    if (!document.links)
+        return;
+    const Value account = document.header.has("ACTID") ? document.header["ACTID"].value() : Value(0);
+    const StockSide side = hasTrait(document.draft.kind, KindTrait::ShipsGoods) ? StockSide::Exit : StockSide::Entry;
+    for (TableRows& links : *document.links) {
+        if (links.table.compare("PSTRONGBOXTRANS", Qt::CaseInsensitive) != 0)
+            continue;
+        links.ownKey = "PSTRONGBOXTRANSID";
+        std::erase_if(links.rows, [](const Record& crate) { return crate["PSTRONGBOXID"].toInt() == 0; });
+        for (Record& crate : links.rows)
+            crate.set("ACTID", account).set("ENTRYEXIT", static_cast<int>(side)).remove("PSTRONGBOXTRANSID");
+    }
 }
+
+const KindRulesRegistration crates{{
+    .kinds = {kind::SalesDispatch, kind::SalesReturnDispatch, kind::PurchaseDispatch, kind::PurchaseReturnDispatch},
+    .complete = completeCrates,
+}};
 
 } // namespace
-
-void completeCrateMovement(TfrmFISCLASS& slip) {
-    DataSet& movement = slip.qryPStrongBoxTrans;
-    movement["ACTID"] = integerIn(slip.qryMaster, "ACTID");
-    movement["ENTRYEXIT"] = sideOfCrates(slip);
-    TableMaxValue(movement, "PSTRONGBOXTRANS", "PSTRONGBOXTRANSID");
-}
-
-void completeDraftedCrates(const TfrmFISCLASS& slip, TableRows& crates) {
-    crates.ownKey = "PSTRONGBOXTRANSID";
-    for (Record& crate : crates.rows)
-        crate.set("ACTID", integerIn(slip.qryMaster, "ACTID"))
-            .set("ENTRYEXIT", static_cast<int>(sideOfCrates(slip)))
-            .remove("PSTRONGBOXTRANSID");
-}
-
 } // namespace kavrel

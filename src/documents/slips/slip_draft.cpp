@@ -5,7 +5,6 @@
 #include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/drafted_slip.h"
-#include "documents/slips/slip_crates.h"
 #include "documents/slips/slip_kinds.h"
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
@@ -156,8 +155,6 @@ DocumentDraft TfrmFISCLASS::draft() {
         lockOrderOf(document.kind, true, !document.lots.empty() || !document.serials.empty()) == LockOrder::RowsFirst)
         document.linesFollowLots = !lots_->followingStocksOf(tmpDetail).empty();
     addLinks(document, tmpPStrongBoxTrans, "PSTRONGBOXTRANS");
-    if (!document.links.empty() && document.links.back().table == "PSTRONGBOXTRANS")
-        completeDraftedCrates(*this, document.links.back());
     requireEmptyForDraft(tmpFasonTrans);
     return document;
 }

@@ -621,6 +621,28 @@ void returnOfItsLinesAlone(DocumentDraft& draft, int) {
     std::erase_if(draft.links, [](const TableRows& links) { return links.table == "ORDERSTRANS"; });
 }
 
+/// A dispatch of three pens that go in three blue crates.
+CardDriver typedDispatchInCrates(ScreenScript&) {
+    CardDriver dispatch = draft(kind::SalesDispatch, "120.001", {{"KALEM", 3}});
+    auto& crates = dispatch.card().get<DataSet>("tmpPStrongBoxTrans");
+    crates.append({{"PSTRONGBOXID", 5}, {"QUANTITY", 3}, {"DESCRIPTION", "mavi"}});
+    return dispatch;
+}
+
+/// A writer that gives each crate and how many, and no more; and a row of no crate, which the crates' window leaves
+/// out.
+void cratesAlone(DocumentDraft& draft, int) {
+    for (TableRows& links : draft.links) {
+        if (links.table != "PSTRONGBOXTRANS")
+            continue;
+        links.ownKey.clear();
+        for (Record& crate : links.rows)
+            for (const char* column : {"ACTID", "ENTRYEXIT", "PSTRONGBOXTRANSID"})
+                crate.remove(column);
+        links.rows.push_back({{"PSTRONGBOXID", 0}, {"QUANTITY", 1}});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
@@ -775,6 +797,11 @@ INSTANTIATE_TEST_SUITE_P(
                      .typed = typedReturnOfTheDispatch,
                      .besides = returnOfItsLinesAlone,
                      .askedOnDelete = "İrsaliyeden Gelen Satırlar var"},
+        SameDocument{.name = "DispatchInCrates",
+                     .kind = kind::SalesDispatch,
+                     .account = "120.001",
+                     .typed = typedDispatchInCrates,
+                     .besides = cratesAlone},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",

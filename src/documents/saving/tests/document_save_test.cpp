@@ -1338,6 +1338,10 @@ TEST_F(DocumentSave, ADispatchOrStockSlipStoresTheSerialsThatComeInAndReplacesIt
                 EXPECT_NE(crates[0].section('|', 0, 0), crates[1].section('|', 0, 0)) << "a key each";
                 EXPECT_EQ(crates[0].section('|', 1), saved.number);
 
+                draft = loadDraft(kind, saved.id);
+                saveDocument(draft);
+                EXPECT_EQ(count("PSTRONGBOXTRANS", ofDocument), 2) << "a change of the stored draft keeps them";
+
                 draft.links.clear();
                 draft.serials.clear();
                 saveDocument(draft);
