@@ -15,6 +15,7 @@ namespace {
 /// Unnamed columns become COLUMN1, COLUMN2, ...; a repeated NAME becomes NAME_1, NAME_2, ...
 QStringList distinctNames(const std::vector<sql::Column>& columns) {
     QStringList names;
+    names.reserve(static_cast<qsizetype>(columns.size()));
     QSet<QString> taken;
     taken.reserve(static_cast<qsizetype>(columns.size()));
     for (const sql::Column& column : columns) {
@@ -28,6 +29,31 @@ QStringList distinctNames(const std::vector<sql::Column>& columns) {
         names << name;
     }
     return names;
+}
+
+/// A list of columns as the statement names them, and made distinct.
+struct ColumnNames {
+    QStringList given;
+    QStringList distinct;
+};
+
+/// The names of a list of columns, kept for the last few lists: a query opened afresh, as each save opens its
+/// document's tables, mostly reads the columns of a statement read before, and takes the lists that that one made.
+const ColumnNames& namesOf(const std::vector<sql::Column>& columns) {
+    thread_local std::array<ColumnNames, 128> kept;
+    thread_local size_t next = 0;
+    for (const ColumnNames& names : kept) {
+        if (std::ranges::equal(columns, names.given, {}, &sql::Column::name))
+            return names;
+    }
+    ColumnNames& made = kept[next];
+    next = (next + 1) % kept.size();
+    made.given.clear();
+    made.given.reserve(static_cast<qsizetype>(columns.size()));
+    for (const sql::Column& column : columns)
+        made.given << column.name;
+    made.distinct = distinctNames(columns);
+    return made;
 }
 
 sql::Result firstResult(sql::Outcome outcome, const TupQuery& query) {
@@ -476,10 +502,9 @@ std::vector<Field*> TupQuery::bindColumns(const std::vector<sql::Column>& column
     // unless a field has come, gone or been renamed since.
     const bool sameNames = std::ranges::equal(columns, givenColumnNames_, {}, &sql::Column::name);
     if (!sameNames) {
-        givenColumnNames_.clear();
-        for (const sql::Column& column : columns)
-            givenColumnNames_ << column.name;
-        columnNames_ = distinctNames(columns);
+        const ColumnNames& names = namesOf(columns);
+        givenColumnNames_ = names.given;
+        columnNames_ = names.distinct;
     }
     const std::vector<Field*> bound =
         sameNames && boundStamp_ == fieldsStamp()
