@@ -4,7 +4,9 @@
 #include "platform/data/sql_text.h"
 #include "platform/sql/significant_digits.h"
 
+#include <array>
 #include <bit>
+#include <span>
 
 namespace kavrel {
 namespace {
@@ -34,6 +36,82 @@ Error rowCountError(int rows) {
                            : "Kayıt, aynı değerleri taşıyan başka kayıtlardan ayırt edilemiyor.");
 }
 
+/// Which fields of a query write its table, by their places: the first field of each column of the table, the fields
+/// of the table's key (none unless all are there, else the column that the server numbers), and that column.
+struct WriterLayout {
+    std::vector<int> stored, key;
+    int identity = -1;
+};
+
+WriterLayout layoutFor(const sql::TableInfo& table, const QString& tableName, std::span<const RowWriterSource> fields) {
+    WriterLayout layout;
+    QHash<QString, int> byColumn;
+    byColumn.reserve(std::ssize(fields));
+    // The fields of a query mostly share their table's name: it is compared once while the next field names it too.
+    const QChar* lastTable = nullptr;
+    qsizetype lastTableSize = -1;
+    bool lastOfTable = false;
+    for (int place = 0; place < std::ssize(fields); ++place) {
+        const RowWriterSource& field = fields[place];
+        const QString& base = field.baseTable;
+        if (base.constData() != lastTable || base.size() != lastTableSize) {
+            lastTable = base.constData();
+            lastTableSize = base.size();
+            lastOfTable = sameName(base, tableName) || sameName(base, table.name);
+        }
+        if (!lastOfTable || field.kind != fkData)
+            continue;
+        const qsizetype known = byColumn.size();
+        int& column = byColumn[nameInCapitals(field.baseColumn)];
+        if (byColumn.size() == known)
+            continue; // the first field of the column writes it
+        column = place;
+        layout.stored.push_back(place);
+        if (field.autoIncrement)
+            layout.identity = place;
+    }
+    for (const QString& column : table.primaryKey)
+        layout.key.push_back(byColumn.value(nameInCapitals(column), -1));
+    if (std::ranges::count(layout.key, -1) > 0)
+        layout.key.clear();
+    if (layout.key.empty() && layout.identity >= 0)
+        layout.key = {layout.identity};
+    return layout;
+}
+
+bool sameText(const QString& left, const QString& right) {
+    return (left.constData() == right.constData() && left.size() == right.size()) || left == right;
+}
+
+/// The layout of fields that tell the same as those of a query met before, as a query opened afresh on a statement
+/// read before does: a save opens its document's tables anew each time. Kept for the last few tables and fields.
+const WriterLayout& layoutOf(const std::shared_ptr<const sql::TableInfo>& table, const QString& tableName,
+                             std::span<const RowWriterSource> fields) {
+    struct Kept {
+        std::shared_ptr<const sql::TableInfo> table;
+        QString tableName;
+        std::vector<RowWriterSource> fields;
+        WriterLayout layout;
+    };
+    thread_local std::array<Kept, 32> kept;
+    thread_local size_t next = 0;
+    const auto tellsTheSame = [](const RowWriterSource& left, const RowWriterSource& right) {
+        return left.kind == right.kind && left.autoIncrement == right.autoIncrement &&
+               sameText(left.baseColumn, right.baseColumn) && sameText(left.baseTable, right.baseTable);
+    };
+    for (const Kept& known : kept) {
+        if (known.table == table && known.fields.size() == fields.size() && sameText(known.tableName, tableName) &&
+            std::ranges::equal(known.fields, fields, tellsTheSame))
+            return known.layout;
+    }
+    Kept& made = kept[next];
+    next = (next + 1) % kept.size();
+    made = {table, tableName, {fields.begin(), fields.end()}, layoutFor(*table, tableName, fields)};
+    for (RowWriterSource& field : made.fields)
+        field.field = nullptr; // only what it told is compared
+    return made.layout;
+}
+
 } // namespace
 
 void RowWriter::ColumnValues::add(const QString& column, const Value& value) {
@@ -53,36 +131,14 @@ RowWriter::RowWriter(TupQuery& query)
     if (!table)
         throw Error(QString("%1: bu sorgunun kayıtları değiştirilemez.").arg(query.Name));
 
-    QHash<QString, Field*> byColumn;
-    byColumn.reserve(query.Fields().size());
-    // The fields of a query mostly share their table's name: it is compared once while the next field names it too.
-    const QChar* lastTable = nullptr;
-    qsizetype lastTableSize = -1;
-    bool lastOfTable = false;
-    for (Field* field : query.Fields()) {
-        const QString& base = field->BaseTable;
-        if (base.constData() != lastTable || base.size() != lastTableSize) {
-            lastTable = base.constData();
-            lastTableSize = base.size();
-            lastOfTable = sameName(base, tableName) || sameName(base, table->name);
-        }
-        if (!lastOfTable || field->FieldKind != fkData)
-            continue;
-        const qsizetype known = byColumn.size();
-        Field*& column = byColumn[nameInCapitals(field->BaseColumn)];
-        if (byColumn.size() == known)
-            continue; // the first field of the column writes it
-        column = field;
-        stored.push_back(field);
-        if (field->AutoIncrement)
-            identity = field;
-    }
-    for (const QString& column : table->primaryKey)
-        key.push_back(byColumn.value(nameInCapitals(column)));
-    if (std::ranges::count(key, nullptr) > 0)
-        key.clear();
-    if (key.empty() && identity)
-        key = {identity};
+    const std::vector<Field*>& fields = query.Fields();
+    const WriterLayout& layout = layoutOf(table, tableName, sources);
+    stored.reserve(layout.stored.size());
+    for (const int place : layout.stored)
+        stored.push_back(fields[place]);
+    for (const int place : layout.key)
+        key.push_back(fields[place]);
+    identity = layout.identity >= 0 ? fields[layout.identity] : nullptr;
 }
 
 bool RowWriter::fits() const {

@@ -6,6 +6,14 @@
 
 namespace kavrel {
 
+/// What a field of a query told its writer when the writer was made.
+struct RowWriterSource {
+    const Field* field;
+    QString baseTable, baseColumn;
+    TFieldKind kind;
+    bool autoIncrement;
+};
+
 /// Writes the changes of a query's records into its table, at once or as a batch.
 class RowWriter {
 public:
@@ -54,13 +62,7 @@ private:
     void findHiddenKeys();
     void followKeyChange(const ColumnValues& set);
 
-    /// What a field told the writer when it was made.
-    struct Source {
-        const Field* field;
-        QString baseTable, baseColumn;
-        TFieldKind kind;
-        bool autoIncrement;
-    };
+    using Source = RowWriterSource;
 
     TupQuery& query;
     quint64 fieldsStamp;
