@@ -1,5 +1,6 @@
 #include "platform/ui/keys.h"
 
+#include <QHash>
 #include <QKeySequence>
 
 namespace kavrel {
@@ -53,7 +54,20 @@ bool KeyEvent::is(const QString& shortcutText) const {
 }
 
 KeyEvent KeyEvent::fromShortcut(const QString& shortcutText) {
+    // A key press is compared with the shortcut texts of the commands one after another, at every press: each text is
+    // read once.
+    struct Read {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    constexpr qsizetype mostRead = 512;
+    thread_local QHash<QString, Read> read;
     KeyEvent event;
+    if (const auto known = read.constFind(shortcutText); known != read.constEnd()) {
+        event.Key = known->key;
+        event.Shift = known->modifiers;
+        return event;
+    }
     QString name = shortcutText.trimmed();
     for (const KeyName& modifier : modifierNames) {
         if (name.contains(modifier.name, Qt::CaseInsensitive)) {
@@ -62,6 +76,9 @@ KeyEvent KeyEvent::fromShortcut(const QString& shortcutText) {
         }
     }
     event.Key = keyNamed(name);
+    if (read.size() >= mostRead)
+        read.clear();
+    read.insert(shortcutText, {event.Key, event.Shift});
     return event;
 }
 
