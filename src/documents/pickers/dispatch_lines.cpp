@@ -261,10 +261,11 @@ private:
         return false;
     }
 
-    /// An invoice's line is of the card kind that the dispatch line names.
+    /// An invoice's or a return dispatch's line is of the card kind that the dispatch line names: a dispatch line that
+    /// names none, as one saved by code may, is of its stock.
     void setCard(const DataSet& source) {
         DataSet& line = slip.tmpDetail;
-        if (line.has("ACTIONCODE") && isInvoice(root)) {
+        if (line.has("ACTIONCODE") && (isInvoice(root) || hasTrait(root, KindTrait::ReturnsDispatchedGoods))) {
             const double quantity = line["QUANTITY"].AsFloat();
             const QString action = source["FIXTUREID"].AsInteger() > 0  ? "FIXTURE"
                                    : source["EXPREVID"].AsInteger() > 0 ? "EXPREV"

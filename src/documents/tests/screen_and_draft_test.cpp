@@ -593,7 +593,6 @@ int dispatchOfPensInALot() {
     saveDocument(entry);
     const int ordered = orderOfPens();
     DocumentDraft sent = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, 3, 10}});
-    sent.lines[0]["ACTIONCODE"] = "STOCK"; // as its screen stores it, which the return's screen takes over
     sent.links = {
         {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}};
     sent.lots = {{{"ROOTRECEIPTITEMNO", 1},
@@ -603,12 +602,14 @@ int dispatchOfPensInALot() {
     return saveDocument(sent).id;
 }
 
-/// The return of that dispatch, whose line its screen takes over: the take-over asks for no lots.
+/// The return of that dispatch, whose line its screen takes over, though it names no card kind: the take-over asks for
+/// no lots.
 CardDriver typedReturnOfTheDispatch(ScreenScript& script) {
     CardDriver back = draft(kind::SalesReturnDispatch, "120.001", {});
     script.whenShown("TfrmDeliverySelect",
                      [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
     back.chooseFromMenu("DBGDetail", "miIrsaliye");
+    EXPECT_THAT(back.lines({"ACTIONCODE", "CARDNO", "QUANTITY"}), testing::ElementsAre("Stok|KALEM|3"));
     return back;
 }
 
