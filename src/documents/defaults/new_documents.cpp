@@ -154,11 +154,19 @@ void takeAgreedPrice(int kind, const Record& header, Record& line) {
     }
 }
 
+/// A line that names its stock by its code alone takes the stock's key, as the screen's line does from the code typed
+/// in; one whose code names no stock is left to the save, which refuses it.
 void takeStock(int kind, const Record& header, Record& line) {
     const int stock = valueOf(line, "STOCKID").toInt();
-    const TupQuery row("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", session().CompanyId, stock);
+    const QString code = stockCodeOf(line);
+    const TupQuery row(stock > 0 ? "SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID"
+                                 : QString("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKNO = :NO AND ") +
+                                       stocksNamedByCode,
+                       session().CompanyId, stock > 0 ? Value(stock) : Value(code));
     if (row.IsEmpty())
         return;
+    if (stock <= 0)
+        line.set("STOCKID", row["STOCKID"].value());
     giveWhereLacking(line, "UNITID", row["UNITID"].value());
     giveWhereLacking(line, "QTYSELECT", row["QTYSELECT"].value());
     giveWhereLacking(line, "VAT", vatOfStock(kind, row, valueOf(header, "EXPORTENTRY").toBool()));
@@ -293,7 +301,7 @@ void completeNewLine(int kind, const Record& header, Record& line) {
     for (const char* column : {"CURRCODE", "CURRDATE", "CURREXC"})
         giveWhereLacking(line, column, header[column]);
     giveWhereLacking(line, "VATINOUT", includesVatOf(kind, documentTypeOf(header["RECEIPTTYPE"].toInt())));
-    if (valueOf(line, "STOCKID").toInt() > 0)
+    if (valueOf(line, "STOCKID").toInt() > 0 || !stockCodeOf(line).isEmpty())
         takeStock(kind, header, line);
     takePrices(line);
 }

@@ -174,6 +174,10 @@ class TfrmEvrakAl final : public TfrmupDBForm {
         if (hasLines)
             for (int row = first; row < end; ++row) {
                 Record& line = draft.lines.emplace_back(staged(row));
+                // A sender that does not know the stock's key gives its code.
+                if (const Record& given = line;
+                    given["STOCKID"].toInt() <= 0 && !given["STOCKCARDNO"].toString().trimmed().isEmpty())
+                    line.set("STOCKNO", given["STOCKCARDNO"]);
                 completeNewLine(kind, draft.header, line);
             }
         const SavedDocument saved = saveDocument(draft);

@@ -350,8 +350,6 @@ void TfrmOrders::draftLots(DocumentDraft& document) {
         if (issues && lot["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Exit))
             document.lots.push_back(std::move(lot));
     }
-    markLotsThatDiffer(document.header, document.lines, document.lots, linesWeighingExitLots(),
-                       kindHas(KindTrait::ReservesLots));
 }
 
 void TfrmOrders::afterSaveCommitted() {

@@ -6,7 +6,6 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/lookups/quick_search.h"
-#include "core/numbers/numbers.h"
 #include "core/session/session.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/saving/document_draft.h"
@@ -19,13 +18,6 @@
 #include "stock/library/reservations.h"
 
 namespace kavrel {
-
-namespace {
-
-/// The GLBALERTID of a line whose lots do not add up to it, and of its header.
-constexpr int LotsDiffer = 1;
-
-} // namespace
 
 QDateTime reservationEnd() { return QDateTime(session().glbPeriodFinish.date(), QTime(23, 59)); }
 
@@ -128,26 +120,6 @@ QString deliveredOrderRefusal(int id) {
                                  {id, subcontractWorkOrder}))
         return "Sipariş İrsaliyeleşmiş veya Faturalaşmış.Silemezsiniz";
     return {};
-}
-
-void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::vector<Record>& lots,
-                        const std::set<int>& weighed, bool reserves) {
-    for (Record& line : lines) {
-        const int itemNo = std::as_const(line)["ITEMNO"].toInt();
-        if (!weighed.contains(itemNo))
-            continue;
-        if (!reserves) {
-            double issued = 0;
-            for (const Record& lot : lots) {
-                if (lot["ROOTRECEIPTITEMNO"].toInt() == itemNo &&
-                    lot["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Exit))
-                    issued += lot["QUANTITY"].toDouble();
-            }
-            line["GLBALERTID"] = SameFloat(issued, std::as_const(line)["QUANTITY"].toDouble()) ? 0 : LotsDiffer;
-        }
-        if (std::as_const(line)["GLBALERTID"].toInt() == LotsDiffer)
-            header["GLBALERTID"] = LotsDiffer;
-    }
 }
 
 namespace {

@@ -27,12 +27,6 @@ std::vector<Record> reservationsToSave(const Record& header, const std::vector<R
 /// line holds nothing back any more.
 void settleOrderReservations(int kind, int id, const QDateTime& date);
 
-/// "Lots differ" (GLBALERTID 1): each line of `weighed` (by ITEMNO) whose lots going out (ENTRYEXIT 2 of `lots`) do
-/// not add up to its quantity is marked so, and one whose lots do is cleared, unless the kind only `reserves` lots,
-/// which need not cover the line. A header any of whose weighed lines is marked is marked too; it is never cleared.
-void markLotsThatDiffer(Record& header, std::vector<Record>& lines, const std::vector<Record>& lots,
-                        const std::set<int>& weighed, bool reserves);
-
 /// A purchase offer line, by its key and line number.
 using OfferLine = std::pair<int, int>;
 /// The offers made for the same request lines as the purchase offers that the stored purchase order took; none for

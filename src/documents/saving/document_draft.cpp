@@ -101,6 +101,15 @@ std::vector<Record> Record::allOf(const DataSet& data, const QStringList& leftOu
     return records;
 }
 
+QString stockCodeOf(const Record& line) {
+    if (line["STOCKID"].toInt() > 0)
+        return {};
+    const QString action = line["ACTIONCODE"].toString().trimmed();
+    if (!action.isEmpty() && action.compare(u"STOCK", Qt::CaseInsensitive) != 0)
+        return {};
+    return line["STOCKNO"].toString().trimmed();
+}
+
 DocumentDraft loadDraft(int kind, int id) {
     const DocumentTables tables = DocumentTables::of(kind);
     DocumentDraft draft{.kind = kind, .id = id};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -170,9 +171,10 @@ struct DocumentDraft {
     /// The screen (form code) that the document was entered in: its numbering parameter, its number rules, its
     /// record log and its change log. 0 takes the kind's own, and writes no change log.
     int formCode = 0;
-    /// Whether a stock of the lines follows lots (its lot movements carry the number, so the books go first), when
-    /// the caller knows it already; the save asks the stocks otherwise.
-    std::optional<bool> linesFollowLots;
+    /// The stocks of the lines that follow lots, where the caller has read them already (a screen asks them for its
+    /// lots): their lot movements carry the number, so the books go first, and a line of one whose lots do not add up
+    /// to it is marked so. Unset, the save reads them with what else it reads of the lines' stocks.
+    std::optional<std::set<int>> stocksFollowingLots;
 
     /// The master table of a document of no kind that movements come from (TRANSROOT), such as a vehicle slip's
     /// VEHICLETR, with its lines in the table and ITEM; empty for the kind's own.
@@ -262,6 +264,14 @@ struct DocumentDraft {
     /// register prints it.
     std::optional<std::chrono::milliseconds> fiscalRegisterWait;
 };
+
+/// The code of the stock that a line names by its code alone (STOCKNO without STOCKID), as a staged line may; empty
+/// for a line that names its stock by its key, or a card of another kind. The save finds the stock by it, as the
+/// screen's line takes the stock from the code typed in.
+QString stockCodeOf(const Record& line);
+/// Of the company's stocks, those that a code names, as the screen's line lists them: in use, and not the matrix of
+/// variants.
+inline constexpr auto stocksNamedByCode = "ISNULL(STATUS, 2) = 2 AND ISNULL(MATRIX, 0) <> 1";
 
 /// A stored document as a draft, to be changed and saved again: its header, lines, links (with the production
 /// deliveries that it ships), plan, lots, serials and note. Raises `Error` when it is not stored in the log-on's

@@ -175,6 +175,49 @@ bool voucherFollowsOf(DraftOrigin origin) {
            origin != DraftOrigin::Weighbridge && origin != DraftOrigin::TextFile && origin != DraftOrigin::BonusCounter;
 }
 
+/// What the save reads of the stocks that the lines name, in one statement: their names, which follow lots, and the
+/// keys of those named by their codes alone.
+struct LineStocks {
+    std::map<int, QString> names;
+    std::set<int> followingLots;
+    QHash<QString, int> byCode;
+
+    static LineStocks of(const std::vector<Record>& lines) {
+        LineStocks stocks;
+        QStringList keys, marks;
+        Values codes;
+        for (const Record& line : lines)
+            if (const int stock = line["STOCKID"].toInt(); stock > 0)
+                keys << QString::number(stock);
+            else if (const QString code = stockCodeOf(line); !code.isEmpty()) {
+                marks << ":C" + QString::number(codes.size());
+                codes.push_back(code);
+            }
+        QStringList named;
+        if (!keys.isEmpty())
+            named << "STOCKID IN (" + keys.join(',') + ")";
+        const QString byCode = QString("STOCKNO IN (%1) AND %2").arg(marks.join(", "), stocksNamedByCode);
+        if (!marks.isEmpty())
+            named << "(" + byCode + ")";
+        if (named.isEmpty())
+            return stocks;
+        const sql::Outcome found =
+            db().run("SELECT STOCKID, STOCKNO, STOCKNAME, ISNULL(FOLLOWLOT, 0), CASE WHEN " +
+                         (marks.isEmpty() ? QString("0 = 1") : byCode) + " THEN 1 ELSE 0 END FROM STOCK WHERE" +
+                         CompanyCond() + " AND (" + named.join(" OR ") + ")",
+                     codes);
+        for (const Values& row : found.results.front().rows) {
+            const int stock = row[0].toInt();
+            stocks.names[stock] = row[2].toString();
+            if (row[3].toBool())
+                stocks.followingLots.insert(stock);
+            if (row[4].toBool())
+                stocks.byCode.insert(row[1].toString().trimmed(), stock);
+        }
+        return stocks;
+    }
+};
+
 /// One save of one draft. Its steps follow each other in `write`, under the transaction that `saveDocument` holds.
 class DocumentSave {
 public:
@@ -182,7 +225,8 @@ public:
         : draft(draft),
           tables(draft.table.isEmpty() ? DocumentTables::of(draft.kind) : DocumentTables::named(draft.table)),
           changing(draft.id > 0), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
-          logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0), order(lockOrderOf(draft)),
+          logTag(draft.formCode > 0 && !session().glbNoLogs ? draft.formCode : 0),
+          order(lockOrderOf(draft, [this] { return !stocksFollowingLots().empty(); })),
           rules(kindRulesOf(draft.kind, draft.formCode)), posting(postingOf(draft, rules)),
           asScreen(asItsScreen(draft.origin)) {}
 
@@ -199,6 +243,7 @@ public:
             throw SaveRefused(refusal);
         checkLineNumbers();
         checkTextWidths();
+        findStocksByCode();
         // What asks has been asked by the caller.
         for (const SaveFinding& finding : checkDraft(draft))
             if (finding.weight == SaveFinding::Weight::Refuses)
@@ -327,6 +372,7 @@ private:
     /// The form that the change log notes the document's rows under: the screen that the draft comes from, unless
     /// the company keeps no change log. 0 for a document that no screen entered.
     const int logTag;
+    std::optional<LineStocks> lineStocks_; ///< of `lineStocks`, once read
     const LockOrder order;
     /// The rules of the draft's kind, which the steps of `write` call.
     const std::vector<const KindRules*> rules;
@@ -383,7 +429,43 @@ private:
                 .storedLines = !changing     ? nullptr
                                : readsStored ? &storedLines()
                                              : storedLines_.get(),
-                .notices = notices};
+                .notices = notices,
+                .stocksFollowingLots = [this]() -> const std::set<int>& { return stocksFollowingLots(); }};
+    }
+
+    /// What the save reads of the lines' stocks, read once, as the draft's lines name them.
+    const LineStocks& lineStocks() {
+        if (!lineStocks_)
+            lineStocks_ = LineStocks::of(draft.lines);
+        return *lineStocks_;
+    }
+
+    /// The stocks of the lines that follow lots: as the draft's writer read them, else as the save reads them.
+    const std::set<int>& stocksFollowingLots() {
+        return draft.stocksFollowingLots ? *draft.stocksFollowingLots : lineStocks().followingLots;
+    }
+
+    /// A line of a stock that names it by its code alone takes the stock's key, as the screen's line takes it from the
+    /// code typed in; a code that names no stock of the company is refused with the screen's words, and nothing is
+    /// stored.
+    void findStocksByCode() {
+        if (std::ranges::none_of(draft.lines, [](const Record& line) { return !stockCodeOf(line).isEmpty(); }))
+            return;
+        std::vector<std::pair<Record*, int>> found;
+        for (size_t place = 0; place < draft.lines.size(); ++place) {
+            const Record& line = draft.lines[place];
+            const QString code = stockCodeOf(line);
+            if (code.isEmpty())
+                continue;
+            const int stock = lineStocks().byCode.value(code);
+            if (stock == 0)
+                throw SaveRefused(QString("Tanımlı Kayıt Bulunamadı.\rSatır No : %1  Stok No : %2")
+                                      .arg(line["ITEMNO"].toInt() > 0 ? line["ITEMNO"].toInt() : int(place) + 1)
+                                      .arg(code));
+            found.emplace_back(&draft.lines[place], stock);
+        }
+        for (const auto& [line, stock] : found)
+            line->set("STOCKID", stock);
     }
 
     /// `readsStored`: a change's stored lines are read for the step where the save has not read them yet, which only
@@ -670,21 +752,10 @@ private:
 
     /// The posting describes a stock's movement by the name beside its line, as a screen gives it: the names of the
     /// stocks of a draft that gives none, looked up. Empty where the lines have their names.
-    std::map<int, QString> stockNamesBeside() const {
-        std::map<int, QString> names;
+    std::map<int, QString> stockNamesBeside() {
         if (!lines->has("STOCKID") || lines->has("STOCKNAME"))
-            return names;
-        QStringList stocks;
-        for (const Record& line : draft.lines)
-            if (const int stock = line["STOCKID"].toInt(); stock > 0)
-                stocks << QString::number(stock);
-        if (stocks.isEmpty())
-            return names;
-        for (const Values& row : db().select("SELECT STOCKID, STOCKNAME FROM STOCK WHERE" + CompanyCond() +
-                                             " AND STOCKID IN (" + stocks.join(',') + ")")
-                                     .rows)
-            names[row[0].toInt()] = row[1].toString();
-        return names;
+            return {};
+        return lineStocks().names;
     }
 
     /// The completed lines, each noted in the change log as its post begins, and held for the batch.
@@ -1346,21 +1417,17 @@ LockOrder lockOrderOf(int kind, bool isNew, bool hasLotsOrSerials) {
                                                                                     : LockOrder::BooksFirst;
 }
 
-LockOrder lockOrderOf(const DocumentDraft& draft) {
+LockOrder lockOrderOf(const DocumentDraft& draft, const std::function<bool()>& linesFollowLots) {
     const LockOrder order = lockOrderOf(draft.kind, draft.id == 0, !draft.lots.empty() || !draft.serials.empty());
-    if (order == LockOrder::BooksFirst)
-        return order;
     // Lines of stocks that follow lots make lot movements that carry the number.
-    if (draft.linesFollowLots)
-        return *draft.linesFollowLots ? LockOrder::BooksFirst : order;
-    QStringList stocks;
-    for (const Record& line : draft.lines)
-        if (const int stock = line["STOCKID"].toInt(); stock > 0)
-            stocks << QString::number(stock);
-    if (!stocks.isEmpty() &&
-        TableHasRecord("STOCK", CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" + stocks.join(',') + ")"))
-        return LockOrder::BooksFirst;
-    return order;
+    return order == LockOrder::RowsFirst && linesFollowLots() ? LockOrder::BooksFirst : order;
+}
+
+LockOrder lockOrderOf(const DocumentDraft& draft) {
+    return lockOrderOf(draft, [&] {
+        return draft.stocksFollowingLots ? !draft.stocksFollowingLots->empty()
+                                         : !LineStocks::of(draft.lines).followingLots.empty();
+    });
 }
 
 SavedDocument saveDocument(DocumentDraft& draft) {

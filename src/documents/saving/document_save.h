@@ -56,6 +56,8 @@ enum class LockOrder {
 };
 
 LockOrder lockOrderOf(const DocumentDraft& draft);
+/// The same, where `linesFollowLots` tells, when it is asked, whether a stock of the draft's lines follows lots.
+LockOrder lockOrderOf(const DocumentDraft& draft, const std::function<bool()>& linesFollowLots);
 /// The same for a document that is not a draft yet: `isNew` when nothing is stored of it, and whether its lines have
 /// lots, serial numbers or stocks that follow lots. The draft's form reads the last from the lines' stocks.
 LockOrder lockOrderOf(int kind, bool isNew, bool hasLotsOrSerials);

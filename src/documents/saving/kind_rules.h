@@ -74,6 +74,9 @@ struct DocumentInSave {
     /// Of the `complete` step: the draft's lots (`DocumentDraft::lots`), which it may complete or give anew, such as
     /// those that a return dispatch takes back from its dispatches; null in the other steps.
     std::vector<Record>* lots = nullptr;
+    /// The stocks of the lines that follow lots, as the draft gives them or as the save reads them with what else it
+    /// reads of the lines' stocks, once.
+    std::function<const std::set<int>&()> stocksFollowingLots;
 };
 
 /// The rules of one or more kinds. A step left empty does nothing.

@@ -150,10 +150,15 @@ DocumentDraft TfrmFISCLASS::draft() {
     addLinks(document, tmpStokTalepTrans, "STOCKREQTRANS");
     draftLots(document);
     document.serials = serials_->drafted(document.header, document.lines);
-    // The order of the save, from what the screen asked of the lines' stocks already.
-    if (document.id == 0 && tmpDetail.has("STOCKID") && !tmpDetail.IsEmpty() &&
-        lockOrderOf(document.kind, true, !document.lots.empty() || !document.serials.empty()) == LockOrder::RowsFirst)
-        document.linesFollowLots = !lots_->followingStocksOf(tmpDetail).empty();
+    // The stocks that follow lots, as the screen asks them for its lots: the save weighs the lines' lots against them,
+    // and a new document's order follows from them.
+    const bool takesLots =
+        kindHas(KindTrait::EntersLots) || kindHas(KindTrait::IssuesLots) || kindHas(KindTrait::RequestsLots);
+    const bool hasLotsOrSerials = !document.lots.empty() || !document.serials.empty();
+    const bool mayWriteRowsFirst =
+        document.id == 0 && lockOrderOf(document.kind, true, hasLotsOrSerials) == LockOrder::RowsFirst;
+    if (tmpDetail.has("STOCKID") && !tmpDetail.IsEmpty() && (takesLots || mayWriteRowsFirst))
+        document.stocksFollowingLots = lots_->followingStocksOf(tmpDetail);
     addLinks(document, tmpPStrongBoxTrans, "PSTRONGBOXTRANS");
     requireEmptyForDraft(tmpFasonTrans);
     return document;

@@ -7,7 +7,6 @@
 #include "core/data/standard_columns.h"
 #include "core/numbers/numbers.h"
 #include "core/session/session.h"
-#include "documents/orders/order_saving.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_tables.h"
 #include "documents/slips/document_slip.h"
@@ -23,9 +22,6 @@ namespace kavrel {
 namespace {
 
 using enum StockSide;
-
-/// The GLBALERTID of a line whose lots do not add up to it, and of its header.
-constexpr int LotsDiffer = 1;
 
 const QString lotRows = R"(
     SELECT A.*, A.QUANTITY QUANTITYENT, A.QUANTITY2 QUANTITY2ENT, A.QUANTITY3 QUANTITY3ENT, CAST(0 AS BIT) FASON,
@@ -300,47 +296,33 @@ std::set<int> SlipLots::linesWeighingExits() const {
 
 std::set<int> TfrmFISCLASS::linesWeighingExitLots() const { return lots_->linesWeighingExits(); }
 
-std::vector<Record> SlipLots::drafted(Record& header, std::vector<Record>& lines) const {
+std::vector<Record> SlipLots::drafted(const Record& header, const std::vector<Record>& lines) const {
     std::vector<Record> lots;
     if (!slip.tmpDetail.has("STOCKID") || slip.documentType().priceDifference)
         return lots;
-    const KeepPosition keep(rows);
-    const Value date = std::as_const(header)["TRANSDATE"];
-    const std::set<int> tracked =
-        slip.kindHas(KindTrait::EntersLots) && !lines.empty() ? followingStocksOf(slip.tmpDetail) : std::set<int>{};
-    const std::set<int> issuing = linesWeighingExits();
-    // Without lots on the screen, in stocks that follow them or in lines that weigh their exits, no line has any.
-    if (rows.IsEmpty() && tracked.empty() && issuing.empty())
+    // Without lots on the screen no line has any.
+    if (rows.IsEmpty())
         return lots;
-    for (Record& line : lines) {
-        const int number = std::as_const(line)["ITEMNO"].toInt();
-        const bool tracks = tracked.contains(std::as_const(line)["STOCKID"].toInt());
-        const std::vector<int> entries = rowsOfLine(rows, number, Entry);
-        if (slip.kindHas(KindTrait::EntersLots) && ((tracks && !isFromDispatch(number)) || !entries.empty())) {
-            double entered = 0;
-            for (const int row : entries) {
+    const KeepPosition keep(rows);
+    const Value date = header["TRANSDATE"];
+    const std::set<int> issuing = linesWeighingExits();
+    for (const Record& line : lines) {
+        const int number = line["ITEMNO"].toInt();
+        if (slip.kindHas(KindTrait::EntersLots))
+            for (const int row : rowsOfLine(rows, number, Entry)) {
                 rows.moveTo(row);
                 Record lot = withoutStamps(Record::of(rows));
                 // The lot is stored by its number, as the entry describes it; its movement is in the line's warehouse.
                 lot.remove("STOCKLOTSID");
-                lot.set("DEPOTID", std::as_const(line)["DEPOTID"]).set("TRANSDATE", date);
-                entered += lot["QUANTITY"].toDouble() != 0 ? lot["QUANTITY"].toDouble()
-                                                           : std::as_const(line)["QUANTITY"].toDouble();
+                lot.set("DEPOTID", line["DEPOTID"]).set("TRANSDATE", date);
                 lots.push_back(std::move(lot));
             }
-            if (tracks) {
-                line["GLBALERTID"] = SameFloat(entered, std::as_const(line)["QUANTITY"].toDouble()) ? 0 : LotsDiffer;
-                if (std::as_const(line)["GLBALERTID"].toInt() == LotsDiffer)
-                    header["GLBALERTID"] = LotsDiffer;
-            }
-        }
         if (issuing.contains(number))
             for (const int row : rowsOfLine(rows, number, Exit)) {
                 rows.moveTo(row);
                 lots.push_back(withoutStamps(Record::of(rows)).set("TRANSDATE", date));
             }
     }
-    markLotsThatDiffer(header, lines, lots, issuing, slip.kindHas(KindTrait::ReservesLots));
     return lots;
 }
 

@@ -43,10 +43,9 @@ public:
     /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
     /// lots going out where the kind issues them or may use up ours.
     std::set<int> linesWeighingExits() const;
-    /// The lots that a save from the draft writes with its `lines`: the entries of a kind
-    /// that enters lots, in their line's warehouse, and the exits of the lines that `linesWeighingExits` names, each
-    /// line whose lots do not add up to it marked "lots differ" with its `header`.
-    std::vector<Record> drafted(Record& header, std::vector<Record>& lines) const;
+    /// The lots that a save from the draft writes with its `lines`: the entries of a kind that enters lots, in their
+    /// line's warehouse, and the exits of the lines that `linesWeighingExits` names, on the date of the `header`.
+    std::vector<Record> drafted(const Record& header, const std::vector<Record>& lines) const;
 
 private:
     void startRow();

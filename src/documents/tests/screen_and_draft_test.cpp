@@ -644,6 +644,31 @@ void cratesAlone(DocumentDraft& draft, int) {
     }
 }
 
+/// Three pens typed on the screen of the kind before the pen came to follow lots, which its save then finds: they go
+/// without lots, and the line and the header are marked "lots differ".
+std::function<CardDriver(ScreenScript&)> typedBeforeThePenFollowedLots(int kind, const char* account) {
+    return [kind, account](ScreenScript&) {
+        CardDriver document = draft(kind, account, {{"KALEM", 3}});
+        db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
+        return document;
+    };
+}
+
+/// A writer that knows nothing of the mark of lots that differ.
+void withoutTheLotsMark(DocumentDraft& draft, int) {
+    draft.header.remove("GLBALERTID");
+    for (Record& line : draft.lines)
+        line.remove("GLBALERTID");
+}
+
+/// A writer that names each line's stock by its code alone, as a staged line may.
+void stocksByTheirCodes(DocumentDraft& draft, int) {
+    for (Record& line : draft.lines) {
+        line.set("STOCKNO", db().scalar("SELECT STOCKNO FROM STOCK WHERE STOCKID = :ID", line["STOCKID"]));
+        line.remove("STOCKID");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
@@ -803,6 +828,21 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .typed = typedDispatchInCrates,
                      .besides = cratesAlone},
+        SameDocument{.name = "PurchaseOfAStockThatFollowsLotsWithoutThem",
+                     .kind = 201,
+                     .account = "320.001",
+                     .typed = typedBeforeThePenFollowedLots(201, "320.001"),
+                     .besides = withoutTheLotsMark},
+        SameDocument{.name = "SaleOfAStockThatFollowsLotsWithoutThem",
+                     .kind = 101,
+                     .account = "120.001",
+                     .typed = typedBeforeThePenFollowedLots(101, "120.001"),
+                     .besides = withoutTheLotsMark},
+        SameDocument{.name = "PurchaseOfStocksGivenByTheirCodes",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}, {"DEFTER", 2}},
+                     .besides = stocksByTheirCodes},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
@@ -966,6 +1006,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "Satır Miktar 0 Olamaz"},
         RefusedDraft{"ALineThatGivesNoQuantity", 201, [](DocumentDraft& draft) { draft.lines[0].remove("QUANTITY"); },
                      "Satır Miktar 0 Olamaz"},
+        RefusedDraft{"ALastLineOfAStockCodeThatNamesNoStock", 201,
+                     [](DocumentDraft& draft) {
+                         draft.lines[1].remove("STOCKID");
+                         draft.lines[1]["STOCKNO"] = "YOK-1";
+                     },
+                     "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : YOK-1"},
+        RefusedDraft{"ALineOfTheCodeOfAStockOutOfUse", 201,
+                     [](DocumentDraft& draft) {
+                         db().execute("UPDATE STOCK SET STATUS = 3 WHERE STOCKID = :ID", firm::Notebook);
+                         draft.lines[1].remove("STOCKID");
+                         draft.lines[1]["STOCKNO"] = "DEFTER";
+                     },
+                     "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : DEFTER"},
         RefusedDraft{"AnInvoiceOfADispatchInvoicedAlready", 101, invoicedDispatch,
                      "İlgili İrsaliyeye ait fatura oluşturulmuş!\rLütfen Başka bir irsaliye seçiniz!"},
         RefusedDraft{"ASaleWithoutItsCustomer", 101, [](DocumentDraft& draft) { draft.header["ACTID"] = Null; },

@@ -122,6 +122,33 @@ TEST_F(StagedDocuments, ALineOfNoQuantityIsRefusedAsOnItsScreen) {
     staged.close();
 }
 
+/// A sender that does not know a stock's key gives its code: the line takes that stock, with what its card gives a new
+/// line, as the screen's line takes the stock of a code typed in; a code that names no stock is refused with the
+/// screen's words, and nothing of its document is stored.
+TEST_F(StagedDocuments, ALineThatGivesItsStocksCodeAloneTakesThatStock) {
+    stage(201, 1, 1, firm::Supplier, firm::Pen, 2, 6);
+    stage(201, 1, 2, firm::Supplier, 0, 1, 15);
+    stage(201, 2, 1, firm::Supplier, 0, 4, 15);
+    db().execute("UPDATE IMPORTDATA SET STOCKID = NULL, STOCKCARDNO = 'DEFTER' WHERE RECEIPTID = 1 AND ITEMNO = 2");
+    db().execute("UPDATE IMPORTDATA SET STOCKID = NULL, STOCKCARDNO = 'YOK-1' WHERE RECEIPTID = 2");
+    mnuMenu().item("actfrmFaturalar_201", "Satınalma Faturaları").tag(201);
+    const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
+    ExecuteForm(nullptr, "frmEvrakAl", 50);
+    Screen staged(*dispatcher().lastOpened);
+    staged.clickCell("grdHareketler", 0, "SEC");
+    staged.click("btnHareketAktar");
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, UNITID, VAT, QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre(QString("1|%1|1|20.00|2").arg(firm::Pen), QString("2|%1|1|10.00|1").arg(firm::Notebook)));
+    EXPECT_EQ(onHand("DEFTER"), 51);
+
+    staged.clickCell("grdHareketler", 2, "SEC");
+    expectMessage("Tanımlı Kayıt Bulunamadı.");
+    staged.click("btnHareketAktar");
+    EXPECT_EQ(count("INVOICE"), 1);
+    EXPECT_EQ(count("INVOICEITEM"), 2);
+    staged.close();
+}
+
 /// A money slip, which has no stock lines, is entered and saved on the screen of its kind, each line working out its
 /// amounts from what was staged.
 TEST_F(StagedDocuments, AMoneySlipIsSavedOnTheScreenOfItsKind) {

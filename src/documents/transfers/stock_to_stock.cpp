@@ -5,7 +5,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
-#include "documents/orders/order_saving.h"
 #include "documents/prices/cost_type_prices.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/slips/document_slip.h"
@@ -157,29 +156,19 @@ class TfrmStokVirman final : public TfrmFISCLASS {
 
     // Saving
 
-    /// An entry line brings in the lots that it names, an exit line takes from its own; an exit line of a stock that
-    /// follows lots, or with lots, is marked where they do not make up its quantity.
+    /// An entry line brings in the lots that it names, an exit line takes from its own (the kind's rules mark an exit
+    /// line whose lots do not make up its quantity).
     void draftLots(DocumentDraft& document) override {
         const bool linesHaveDepots = tableHasColumn("STOCKVIRMANITEM", "DEPOTID");
-        std::set<int> weighed;
         for (const Record& line : document.lines) {
             const int side = line["TRANSTYPE"].toInt(), itemNo = line["ITEMNO"].toInt();
             if (line["STOCKID"].toInt() < 1 || (side != Entry && side != Exit))
                 continue;
-            std::vector<Record> lots =
-                lotsOfLineAsWritten(tmpStockLots, itemNo, side == Entry ? 1 : 2, document.header["TRANSDATE"],
-                                    linesHaveDepots ? line["DEPOTID"] : Value());
-            if (side == Exit && (!lots.empty() || followsLots(line["STOCKID"].toInt())))
-                weighed.insert(itemNo);
-            std::ranges::move(lots, std::back_inserter(document.lots));
+            std::ranges::move(lotsOfLineAsWritten(tmpStockLots, itemNo, side == Entry ? 1 : 2,
+                                                  document.header["TRANSDATE"],
+                                                  linesHaveDepots ? line["DEPOTID"] : Value()),
+                              std::back_inserter(document.lots));
         }
-        markLotsThatDiffer(document.header, document.lines, document.lots, weighed, false);
-    }
-
-    static bool followsLots(int stockId) {
-        return db().scalar("SELECT ISNULL(FOLLOWLOT, 0) FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
-                           session().CompanyId, stockId)
-                   .toInt() == 1;
     }
 
     void btnMuhKayitAtClick() override {

@@ -172,25 +172,25 @@ TEST_F(DocumentSave, ANewSaleWritesItsRowsBeforeTheBooksAndAChangeOrLotsTakeThem
     EXPECT_EQ(lockOrderOf(sale), LockOrder::BooksFirst) << "a change";
 }
 
-/// A screen knows already whether its lines' stocks follow lots, and the number reads the type that the posting goes
-/// by: a plain sale asks neither again.
+/// A screen knows already which of its lines' stocks follow lots, and the number reads the type that the posting goes
+/// by: a plain sale asks neither again. What the save reads of the stocks beside (their names, which the posting
+/// describes the movements by) it reads in one statement, with their lot flags.
 TEST_F(DocumentSave, ANewSaleAsksItsStocksOnlyWhenItsCallerDidNotAndReadsItsTypeOnceWithItsNumber) {
     setSwitch("YESNO_AUTOACC_101"); // what a sale without a type would go by
     setDocumentType(101, {{"AUTOACC", false}});
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
     DocumentDraft followed = sale;
-    followed.linesFollowLots = true;
+    followed.stocksFollowingLots = std::set<int>{firm::Pen};
     EXPECT_EQ(lockOrderOf(followed), LockOrder::BooksFirst);
-    int typeReads = 0, stockQuestions = 0;
+    int typeReads = 0, stockReads = 0;
     db().observeEmittedSql([&](const QString& text) {
         typeReads += text.startsWith("SELECT") && text.contains(R"(FROM dbo."DOCUMENTTYPE")");
-        stockQuestions += text.contains("FOLLOWLOT");
+        stockReads += text.contains(R"(FROM dbo."STOCK" AS _t1 WHERE)"); // of the lines' stocks alone
     });
-    sale.linesFollowLots = false;
     const SavedDocument saved = saveDocument(sale);
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number";
-    EXPECT_EQ(stockQuestions, 0);
+    EXPECT_EQ(stockReads, 1) << "the order of the save, the names and the lot flags of its stocks at once";
     EXPECT_EQ(count("ACCRECEIPT"), 0) << "the type read with the number makes no voucher";
     EXPECT_EQ(count("ACTTRANS", QString("ROOT = 101 AND ROOTID = %1").arg(saved.id)), 1);
 }
