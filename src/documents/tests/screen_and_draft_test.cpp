@@ -1090,6 +1090,14 @@ protected:
         return saveDocument(back).id;
     }
 
+    /// The marks of lots that differ of the return's line and of its header.
+    static QStringList marksOf(int id) {
+        return rows(
+            "SELECT I.GLBALERTID, D.GLBALERTID FROM DELIVERYITEM I JOIN DELIVERY D ON D.RECEIPTID = I.RECEIPTID "
+            "WHERE D.RECEIPTID = :ID",
+            {id});
+    }
+
     const int dispatch, lot;
 };
 
@@ -1100,10 +1108,7 @@ TEST_F(ReturnDispatchLots, ALineWhoseLotsDoNotAddUpTakesBackThoseOfTheDispatchLi
     EXPECT_THAT(rows(lotsOf, {refilled}), testing::ElementsAre(QString("%1|2|1").arg(lot)));
     EXPECT_THAT(rows("SELECT QENTRY FROM STOCKTRANS WHERE ROOT = 120 AND STOCKLOTSID = :LOT", {lot}),
                 testing::ElementsAre("2"));
-    EXPECT_THAT(rows("SELECT I.GLBALERTID, D.GLBALERTID FROM DELIVERYITEM I JOIN DELIVERY D ON D.RECEIPTID = "
-                     "I.RECEIPTID WHERE D.RECEIPTID = :ID",
-                     {refilled}),
-                testing::ElementsAre("0|0"))
+    EXPECT_THAT(marksOf(refilled), testing::ElementsAre("0|0"))
         << "its lots add up now: neither the line nor the header is marked as one whose lots differ";
 
     insert("STOCKLOTS", {{"STOCKLOTSID", 77}, {"STOCKID", firm::Pen}, {"LOTNO", "L77"}});
@@ -1111,6 +1116,21 @@ TEST_F(ReturnDispatchLots, ALineWhoseLotsDoNotAddUpTakesBackThoseOfTheDispatchLi
         {{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"STOCKLOTSID", 77}, {"QUANTITY", 2}}};
     EXPECT_THAT(rows(lotsOf, {returned(addingUp)}), testing::ElementsAre("77|2|1"))
         << "lots that add up are left as they are";
+}
+
+/// A header is never cleared of the mark: a stored return that had it keeps it when a change takes back the lots of a
+/// line that its screen marked, as its screen leaves it.
+TEST_F(ReturnDispatchLots, AStoredHeaderKeepsTheMarkOfLotsThatDiffer) {
+    const int id = returned({}, true);
+    {
+        const DocumentSeeding seeding;
+        seedDocuments([id] { db().execute("UPDATE DELIVERY SET GLBALERTID = 1 WHERE RECEIPTID = :ID", id); });
+    }
+    DocumentDraft change = loadDraft(kind::SalesReturnDispatch, id);
+    change.lots.clear();
+    change.header["GLBALERTID"] = change.lines[0]["GLBALERTID"] = 1;
+    saveDocument(change);
+    EXPECT_THAT(marksOf(id), testing::ElementsAre("0|1"));
 }
 
 } // namespace
