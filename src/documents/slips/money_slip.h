@@ -34,7 +34,9 @@ public:
     static QString EtiketNo(const QString& cardKind);
 
     /// Describes the stored document in `Root`, for the posting engine.
-    void fillRootRecord();
+    void fillRootRecord() { describeStored(Root); }
+    /// The same in `document`, which keeps what it held of the document's kind.
+    void describeStored(TRootRecord& document);
     /// Whether another document has taken lines of this one, by that link table.
     bool EvrakBagli(const QString& DosyaAdi);
     /// Whether this is a dispatch that has been invoiced.
@@ -76,7 +78,7 @@ protected:
     /// False for a document that this level must not post.
     bool postsOnSave();
     /// Adds to `document` what only this screen knows of it (such as `PostedByInstalmentSale`), for the posting
-    /// engine, which asks nothing of the screen. `fillRootRecord` ends with it.
+    /// engine, which asks nothing of the screen. `describeStored` ends with it.
     virtual void describeForPosting(TRootRecord& document);
 
     void upFormBeforeCreate() override;

@@ -47,24 +47,24 @@ void showCollectedWarnings() {
 
 } // namespace
 
-void TfrmFISPARACLASS::fillRootRecord() {
+void TfrmFISPARACLASS::describeStored(TRootRecord& document) {
     const bool hasType = integerIn(qryMaster, "RECEIPTTYPE") != 0;
     const bool toAccount = documentType().postsToAccount;
-    Root.RootId = documentId();
-    Root.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
-    Root.TransDate = qryMaster["TRANSDATE"].AsDateTime();
-    Root.TransType = qryMaster["TRANSTYPE"].AsInteger();
-    Root.TableMaster = &qryMaster;
-    Root.TableDetail = &qryDetail;
-    Root.SystemCurrCode = session().SystemDoviz;
-    Root.ACTCHECK = kindHas(KindTrait::PostsToAccountByType) && hasType ? toAccount : DefActCheck;
-    Root.WORKERENT = !(kindHas(KindTrait::AccruesWages) && toAccount);
-    Root.FiyatFarki = documentType().priceDifference;
-    Root.YurtDisi = documentType().exportInvoice;
-    Root.AUTOACC = hasType ? documentType().automaticVoucher : DefOtoAcc;
-    Root.FasonSevk = CutingType;
-    handOnDocumentType(Root);
-    describeForPosting(Root);
+    document.RootId = documentId();
+    document.RootNo = qryMaster["RECEIPTNO"].AsString().left(30);
+    document.TransDate = qryMaster["TRANSDATE"].AsDateTime();
+    document.TransType = qryMaster["TRANSTYPE"].AsInteger();
+    document.TableMaster = &qryMaster;
+    document.TableDetail = &qryDetail;
+    document.SystemCurrCode = session().SystemDoviz;
+    document.ACTCHECK = kindHas(KindTrait::PostsToAccountByType) && hasType ? toAccount : DefActCheck;
+    document.WORKERENT = !(kindHas(KindTrait::AccruesWages) && toAccount);
+    document.FiyatFarki = documentType().priceDifference;
+    document.YurtDisi = documentType().exportInvoice;
+    document.AUTOACC = hasType ? documentType().automaticVoucher : DefOtoAcc;
+    document.FasonSevk = CutingType;
+    handOnDocumentType(document);
+    describeForPosting(document);
 }
 
 void TfrmFISPARACLASS::describeForPosting(TRootRecord&) {}
@@ -87,11 +87,16 @@ void TfrmFISPARACLASS::prepareSave() {
 bool TfrmFISPARACLASS::postsOnSave() { return !EvraktaStokTransferFisiSecildi(); }
 
 /// A voucher made at once after the save begins by reading the record again, with the check for vouchers written
-/// twice.
+/// twice, and then asks for the accounts of the document's cards, which do not depend on the record read again: they
+/// all go behind the COMMIT.
 std::vector<sql::Connection::Batch> TfrmFISPARACLASS::readingsAfterCommit() {
     if (!makesVoucherAfterSave())
         return {};
-    return readingsOfRecordReadAgain(readingsBeforeVoucher());
+    std::vector<sql::Connection::Batch> readings = readingsBeforeVoucher();
+    TRootRecord stored = Root;
+    describeStored(stored);
+    std::ranges::move(firstVoucherReadings(stored), std::back_inserter(readings));
+    return readingsOfRecordReadAgain(readings);
 }
 
 bool TfrmFISPARACLASS::makesVoucherAfterSave() {

@@ -588,29 +588,38 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     };
     sellTwoLines(); // the connection's first statements are prepared as they are met again
     sellTwoLines();
+    qint64 duplicatesCheck = -1, customersAccount = -2, stocksAccounts = -3;
     db().observeEmittedSql([&](const QString& text) {
         typeReads += text.startsWith("SELECT") && text.contains(R"(FROM dbo."DOCUMENTTYPE")");
+        if (text.contains(R"(FROM dbo."ACCRECEIPTDUPLICATE")"))
+            duplicatesCheck = db().statementCount();
+        if (text.startsWith(R"(SELECT _t1."ACCID" FROM dbo."ACT")"))
+            customersAccount = db().statementCount();
+        if (text.contains(R"(dbo."STOCKCARDACC")"))
+            stocksAccounts = db().statementCount();
     });
     const qint64 exchanges = sellTwoLines();
     db().observeEmittedSql({});
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
+    EXPECT_EQ(customersAccount, duplicatesCheck) << "behind the invoice's COMMIT, with the check of its reading";
+    EXPECT_EQ(stocksAccounts, duplicatesCheck);
     // The invoice's, its payment plan's and the voucher's keys are drawn before the books are locked, each in a
     // transaction of its own whose commit goes with the statement that draws it; the record log's entries of the
     // invoice and of the voucher go with the statement after them, and the record's claim is given back with the
     // invoice's commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write,
     // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
-    // voucher keeps the number of its kind, reads the customer's and the stocks' accounts together, its review window
-    // the rows' accounts with the customer's number and name, and its save the rows' accounts again with its other
-    // questions under the lock of the books. The stocks that follow free serials go with the
-    // account's risk and the stocks that follow lots, which choose the order of the save and are not asked again as
-    // its lines are written, and the stock checks' readings under the lock of the books together. The reading after
-    // the commit sends the header, its lines and payment plan, the question about the empty details, the lines' lots
-    // and serial numbers and the check for vouchers written twice behind the invoice's COMMIT, in its exchange, and the
+    // voucher keeps the number of its kind, its review window reads the rows' accounts with the customer's number and
+    // name, and its save the rows' accounts again with its other questions under the lock of the books. The stocks that
+    // follow free serials go with the account's risk and the stocks that follow lots, which choose the order of the
+    // save and are not asked again as its lines are written, and the stock checks' readings under the lock of the books
+    // together. The reading after the commit sends the header, its lines and payment plan, the question about the empty
+    // details, the lines' lots and serial numbers, the check for vouchers written twice and the voucher's first
+    // questions, of the customer's and the stocks' accounts, behind the invoice's COMMIT, in its exchange, and the
     // header's row with the voucher's mark and the customer's supplier code and e-invoice columns, which its data files
     // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
     // which nothing can have paid yet, asks for none. The new header and the batches that write its rows are opened
     // from the catalogue, sending nothing.
-    EXPECT_EQ(exchanges, 18) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    EXPECT_EQ(exchanges, 17) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

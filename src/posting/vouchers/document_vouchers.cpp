@@ -89,6 +89,13 @@ private:
     std::map<std::tuple<int, QString, LedgerSide>, VoucherRow*> rows;
 };
 
+/// The cheque and note slips, whose vouchers are built from the stored slip, as their own button builds them.
+constexpr std::initializer_list<int> chequeSlips{503, 504, 507, 508, 511, 512, 515, 516};
+
+bool hasPricedRows(const RuledDocument& document) {
+    return document.DetayCard == "STOCK" || document.DetayCard == "EXPREV";
+}
+
 void writeRuledRows(VoucherBuilder& voucher, const RuledDocument& document) {
     const VoucherSource source(voucher, document);
     if (document.BaslikCard == "CASH") {
@@ -100,10 +107,16 @@ void writeRuledRows(VoucherBuilder& voucher, const RuledDocument& document) {
 
     const KeepPosition position(source.line);
     source.line.First();
-    if (document.DetayCard == "STOCK" || document.DetayCard == "EXPREV")
+    if (hasPricedRows(document))
         writePricedRows(source);
     else
         writeMoneyRows(source);
+}
+
+/// Whether `FisParaMuhasebe` makes the document's voucher by its posting rules.
+bool byPostingRules(int root) {
+    return !kind::among(root, {kind::RegisterDay, kind::GeneralSlip, kind::DebitNote}) &&
+           !kind::among(root, chequeSlips);
 }
 
 } // namespace
@@ -136,7 +149,7 @@ bool FisParaMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
     if (ROOT.Root == kind::DebitNote)
         return CariDekontMuhasebe(ROOT, TopluIslem);
     // The cheque and note slips' vouchers are built from the stored slip, as their own button builds them.
-    if (kind::among(ROOT.Root, {503, 504, 507, 508, 511, 512, 515, 516}))
+    if (kind::among(ROOT.Root, chequeSlips))
         return PostableDocument(ROOT.Root, ROOT.RootId).makeVoucher(TopluIslem);
     const std::optional<RuledDocument> document = withPostingRules(ROOT);
     if (!document)
@@ -144,6 +157,14 @@ bool FisParaMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {
     VoucherBuilder voucher(ROOT, TopluIslem);
     writeRuledRows(voucher, *document);
     return voucher.finish();
+}
+
+std::vector<sql::Connection::Batch> firstVoucherReadings(const TRootRecord& ROOT) {
+    if (!byPostingRules(ROOT.Root) || !ROOT.TableMaster || !ROOT.TableDetail)
+        return {};
+    const std::optional<RuledDocument> document = withPostingRules(ROOT);
+    return document && hasPricedRows(*document) ? pricedRowsFirstQuestions(*document)
+                                                : std::vector<sql::Connection::Batch>{};
 }
 
 bool GenelFisMuhasebe(const TRootRecord& ROOT, bool TopluIslem) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/root_record.h"
+#include "platform/sql/connection.h"
 
 /// The accounting vouchers of saved documents. They are made after the document's own commit.
 ///
@@ -14,6 +15,9 @@ bool GenelFisMuhasebe(const TRootRecord& ROOT, bool TopluIslem);
 /// Debit and credit notes of current accounts.
 bool CariDekontMuhasebe(const TRootRecord& ROOT, bool TopluIslem);
 bool StokTransferFisiMuhasebe(const TRootRecord& ROOT, bool TopluIslem);
+/// What `FisParaMuhasebe` first reads of the document's accounts, for `sql::Connection::readAfterCommit`: a voucher
+/// that follows the document's commit finds it read. Nothing for a document whose voucher asks otherwise.
+std::vector<sql::Connection::Batch> firstVoucherReadings(const TRootRecord& ROOT);
 
 bool MuhasebeFisiVar(int VRoot, int VRootId);
 /// Opens the document's vouchers one after the other.

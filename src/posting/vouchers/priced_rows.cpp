@@ -42,6 +42,78 @@ int withholdingVatKind(int root) {
     return kinds.contains(root) ? kinds.at(root) : 0;
 }
 
+/// The kind of stock account that the lines of an export or a price difference post to, before a cost centre.
+std::optional<int> ownStockAccountKind(const RuledDocument& document) {
+    const int root = document.Root;
+    if (document.YurtDisi && among(root, {SalesInvoice, SalesReturn}))
+        return root == SalesInvoice ? StockExportSales : StockExportReturn;
+    if (document.FiyatFarki && among(root, {SalesInvoice, PurchaseInvoice}))
+        return root == SalesInvoice ? StockSalesPriceDifference : StockPurchasePriceDifference;
+    return std::nullopt;
+}
+
+/// The stock asked for first, and those of all lines.
+std::vector<int> stocksOfLines(const DataSet& line, int stockId) {
+    std::vector<int> stocks{stockId};
+    if (const Field* stock = line.FindField("STOCKID"))
+        for (int row = 0; row < line.rowCount(); ++row)
+            stocks.push_back(line.valueAt(row, *stock).toInt());
+    return stocks;
+}
+
+/// The stocks' accounts of the kind that the first line is to ask for, with the question that reads them.
+struct StocksAsked {
+    int stockId, kind;
+    QString card;
+    sql::Connection::Batch question;
+};
+
+/// The first accounts that the rows ask for do not depend on each other: the one of what is owed, on the header's
+/// card, and those of the lines' stocks, as the first line asks for them when it has no cost centre or discount of
+/// its own. They go to the server together.
+struct FirstAccounts {
+    std::optional<sql::Connection::Batch> owed;
+    std::optional<StocksAsked> stocks;
+
+    std::vector<sql::Connection::Batch> questions() const {
+        std::vector<sql::Connection::Batch> asked;
+        if (owed)
+            asked.push_back(*owed);
+        if (stocks)
+            asked.push_back(stocks->question);
+        return asked;
+    }
+};
+
+/// Of the document as its lines stand at their first.
+FirstAccounts firstAccountsOf(const RuledDocument& document) {
+    const DataSet &header = *document.TableMaster, &line = *document.TableDetail;
+    const int root = document.Root;
+    const auto ofFirstLine = [&](const char* column) {
+        const Field* field = line.rowCount() > 0 ? line.FindField(column) : nullptr;
+        return field ? line.valueAt(0, *field) : Value();
+    };
+    FirstAccounts first;
+    const bool settled = optionalId(header, "PAYMENTTYPE") == SettledAtOnce;
+    const bool pairsPayments = session().edefterSirketi && isInvoice(root);
+    const int card = document.BaslikCard.isEmpty() ? 0 : optionalId(header, document.BaslikCard + "ID");
+    if (card > 0 && !isStockSlip(root) && (!settled || pairsPayments))
+        first.owed = cardAccountQuestion("ACCID", document.BaslikCard, card);
+    // An invoice's line may be of another card than its kind's.
+    const QString action = isInvoice(root) ? ofFirstLine("ACTIONCODE").toString().trimmed() : QString();
+    const bool ofStock = action.isEmpty() ? document.DetayCard == "STOCK" : action == "STOCK";
+    const bool ordinaryFirstLine =
+        line.rowCount() > 0 && ofFirstLine("ACCCOSTCENTERID").toInt() <= 0 &&
+        !(optionalAmount(header, "DISCOUNTSUM") > 0 && ofFirstLine("DISCOUNTTOTAL").toDouble() > 0);
+    if (const int stock = ofFirstLine("STOCKID").toInt();
+        ofStock && root != ProducerReceipt && ordinaryFirstLine && stock > 0) {
+        const int kind = ownStockAccountKind(document).value_or(document.ACCSTOCKTRANSTYPE);
+        first.stocks = {stock, kind, document.DetayCard,
+                        cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocksOfLines(line, stock), kind, document)};
+    }
+    return first;
+}
+
 class PricedRows : VoucherSource {
 public:
     explicit PricedRows(const VoucherSource& source) : VoucherSource(source) {}
@@ -108,15 +180,6 @@ private:
         return known->second;
     }
 
-    /// The stock asked for first, and those of all lines.
-    std::vector<int> stocksOfLines(int stockId) const {
-        std::vector<int> stocks{stockId};
-        if (const Field* stock = line.FindField("STOCKID"))
-            for (int row = 0; row < line.rowCount(); ++row)
-                stocks.push_back(line.valueAt(row, *stock).toInt());
-        return stocks;
-    }
-
     /// Asked for one stock, the accounts of that kind are looked up for the stocks of all lines, as their card stands.
     int stockAccountAmongLines(int stockId, int accountKind) {
         auto& ofLines = stockAccountsOfLines[{accountKind, QString(document.DetayCard)}];
@@ -124,44 +187,18 @@ private:
                                 stocksAskedAhead->kind == accountKind && stocksAskedAhead->card == document.DetayCard;
         if (!ofLines)
             ofLines = askedAhead ? cardAccountsOf(stocksAskedAhead->question)
-                                 : GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocksOfLines(stockId), accountKind,
-                                                      document);
+                                 : GetAccIdsTransType("STOCKCARDACC", "STOCKID", stocksOfLines(line, stockId),
+                                                      accountKind, document);
         const auto found = ofLines->find(stockId);
         return found != ofLines->end() ? found->second
                                        : GetAccIdTransType("STOCKCARDACC", "STOCKID", stockId, accountKind, document);
     }
 
-    /// The first accounts that the rows ask for do not depend on each other: the one of what is owed, on the header's
-    /// card, and those of the lines' stocks, as the first line asks for them when it has no cost centre or discount of
-    /// its own. They go to the server together.
     void readAccountsAhead() {
-        std::vector<sql::Connection::Batch> questions;
-        const int card = document.BaslikCard.isEmpty() ? 0 : optionalId(header, document.BaslikCard + "ID");
-        if (card > 0 && !isStockSlip(root) && (!settled || pairsPayments))
-            questions.push_back(cardAccountQuestion("ACCID", document.BaslikCard, card));
-        // An invoice's line may be of another card than its kind's.
-        const QString action = isInvoice(root) ? optionalText(line, "ACTIONCODE").trimmed() : QString();
-        const bool ofStock = action.isEmpty() ? document.DetayCard == "STOCK" : action == "STOCK";
-        const bool ordinaryFirstLine = line.rowCount() > 0 && optionalId(line, "ACCCOSTCENTERID") <= 0 &&
-                                       !(amount("DISCOUNTSUM") > 0 && ofLine("DISCOUNTTOTAL") > 0);
-        if (const int stock = optionalId(line, "STOCKID");
-            ofStock && root != ProducerReceipt && ordinaryFirstLine && stock > 0) {
-            const int kind = ownStockAccountKind().value_or(document.ACCSTOCKTRANSTYPE);
-            stocksAskedAhead = {stock, kind, document.DetayCard,
-                                cardAccountsQuestion("STOCKCARDACC", "STOCKID", stocksOfLines(stock), kind, document)};
-            questions.push_back(stocksAskedAhead->question);
-        }
-        if (questions.size() > 1)
+        const FirstAccounts first = firstAccountsOf(document);
+        stocksAskedAhead = first.stocks;
+        if (const std::vector<sql::Connection::Batch> questions = first.questions(); questions.size() > 1)
             db().readAhead(questions);
-    }
-
-    /// The kind of stock account that the lines of an export or a price difference post to, before a cost centre.
-    std::optional<int> ownStockAccountKind() const {
-        if (document.YurtDisi && among(root, {SalesInvoice, SalesReturn}))
-            return root == SalesInvoice ? StockExportSales : StockExportReturn;
-        if (document.FiyatFarki && among(root, {SalesInvoice, PurchaseInvoice}))
-            return root == SalesInvoice ? StockSalesPriceDifference : StockPurchasePriceDifference;
-        return std::nullopt;
     }
 
     int stockAccount(int accountKind) {
@@ -175,7 +212,7 @@ private:
 
     int lineAccount() {
         const QString& card = document.DetayCard;
-        if (const std::optional<int> kind = card == "STOCK" ? ownStockAccountKind() : std::nullopt)
+        if (const std::optional<int> kind = card == "STOCK" ? ownStockAccountKind(document) : std::nullopt)
             return stockAccount(*kind);
         if (const int account = onCostCentres ? 0 : costCentreAccount(); account > 0)
             return account;
@@ -506,12 +543,6 @@ private:
     double deductedVat = 0;
     std::map<std::tuple<std::string_view, int, int>, int> accountsByKind;
     std::map<std::pair<int, QString>, std::optional<std::map<int, int>>> stockAccountsOfLines;
-    /// The stocks' accounts of the kind that the first line was to ask for, as they were asked ahead.
-    struct StocksAsked {
-        int stockId, kind;
-        QString card;
-        sql::Connection::Batch question;
-    };
     std::optional<StocksAsked> stocksAskedAhead;
     std::map<int, TupQuery> expenseCards;
 };
@@ -519,5 +550,9 @@ private:
 } // namespace
 
 void writePricedRows(const VoucherSource& source) { PricedRows(source).writeAll(); }
+
+std::vector<sql::Connection::Batch> pricedRowsFirstQuestions(const RuledDocument& document) {
+    return firstAccountsOf(document).questions();
+}
 
 } // namespace kavrel
