@@ -112,9 +112,26 @@ class TfrmEvrakAl final : public TfrmupDBForm {
         TfrmupDBForm::FormCreate();
         qryHareketler.Requery();
         tmpHareketler.LoadFromDataSet(qryHareketler);
+        showCodesOfUnknownStocks();
         qryKartlar.Requery();
         tmpKartlar.LoadFromDataSet(qryKartlar);
         TablesAutoEdit(true);
+    }
+
+    /// A sender that does not know a stock's key gives its code (STOCKCARDNO), which is the line's stock number: the
+    /// row shows it, and the line names its stock by it.
+    void showCodesOfUnknownStocks() {
+        const Quiet quiet(tmpHareketler);
+        for (int row = 0; row < tmpHareketler.rowCount(); ++row) {
+            const QString code = at(row, "STOCKCARDNO").toString().trimmed();
+            if (at(row, "STOCKID").toInt() > 0 || code.isEmpty() || !at(row, "STOCKNO").toString().isEmpty())
+                continue;
+            tmpHareketler.moveTo(row);
+            tmpHareketler.Edit();
+            tmpHareketler["STOCKNO"] = code;
+            tmpHareketler.Post();
+        }
+        tmpHareketler.First();
     }
 
     Value at(int row, const char* field) const { return tmpHareketler.valueAt(row, tmpHareketler[field]); }
@@ -174,10 +191,6 @@ class TfrmEvrakAl final : public TfrmupDBForm {
         if (hasLines)
             for (int row = first; row < end; ++row) {
                 Record& line = draft.lines.emplace_back(staged(row));
-                // A sender that does not know the stock's key gives its code.
-                if (const Record& given = line;
-                    given["STOCKID"].toInt() <= 0 && !given["STOCKCARDNO"].toString().trimmed().isEmpty())
-                    line.set("STOCKNO", given["STOCKCARDNO"]);
                 completeNewLine(kind, draft.header, line);
             }
         const SavedDocument saved = saveDocument(draft);

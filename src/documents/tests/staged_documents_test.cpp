@@ -135,7 +135,11 @@ TEST_F(StagedDocuments, ALineThatGivesItsStocksCodeAloneTakesThatStock) {
     const auto unlisted = qScopeGuard([] { mnuMenu().Clear(); });
     ExecuteForm(nullptr, "frmEvrakAl", 50);
     Screen staged(*dispatcher().lastOpened);
+    EXPECT_THAT(staged.rows("grdHareketler", {"STOCKNO", "STOCKNAME"}),
+                ElementsAre("KALEM|Kurşun Kalem", "DEFTER|", "YOK-1|"))
+        << "the code of a stock that the sender named by it";
     staged.clickCell("grdHareketler", 0, "SEC");
+    staged.screenshot("staged_by_code");
     staged.click("btnHareketAktar");
     EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, UNITID, VAT, QUANTITY FROM INVOICEITEM ORDER BY ITEMNO"),
                 ElementsAre(QString("1|%1|1|20.00|2").arg(firm::Pen), QString("2|%1|1|10.00|1").arg(firm::Notebook)));
