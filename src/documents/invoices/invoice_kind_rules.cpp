@@ -247,8 +247,7 @@ void BagliSiparisleriDuzenle(const DocumentInSave& document) {
 }
 
 /// There too, a line of a stock that follows lots takes back the lots of the dispatch line that it returns where its
-/// own do not add up to its quantity, and is no longer marked as one whose lots differ; a line whose lots still do not
-/// is refused with the list of such lines.
+/// own do not add up to its quantity; a line whose lots still do not is refused with the list of such lines.
 const KindRulesRegistration returnDispatches{{
     .kinds = {SalesReturnDispatch, PurchaseReturnDispatch},
     .check =
@@ -266,7 +265,6 @@ const KindRulesRegistration returnDispatches{{
             ReturnedLots returned = returnedLots(document.draft, Record::allOf(document.lines));
             if (const QString refusal = returned.refusal(); !refusal.isEmpty())
                 throw SaveRefused(refusal);
-            unmarkRefilledLines(document.draft, document.header, document.lines, returned);
             *document.lots = std::move(returned.lots);
         },
 }};

@@ -7,7 +7,6 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/saving/document_draft.h"
-#include "documents/saving/document_tables.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "stock/library/line_rows.h"
@@ -16,9 +15,6 @@
 
 namespace kavrel {
 namespace {
-
-/// The GLBALERTID of a line whose lots do not add up to it, and of its header.
-constexpr int LotsDiffer = 1;
 
 /// The side on which the return moves its lots: a sales return takes goods back in, a purchase return sends them out.
 StockSide sideOf(int kind) { return kind == kind::SalesReturnDispatch ? StockSide::Entry : StockSide::Exit; }
@@ -116,7 +112,6 @@ ReturnedLots returnedLots(const DocumentDraft& draft, const std::vector<Record>&
                 std::erase_if(returned.lots,
                               [&](const Record& lot) { return ofLine(lot, line["ITEMNO"].toInt(), side); });
                 std::ranges::move(refilled, std::back_inserter(returned.lots));
-                returned.refilled.insert(place - 1);
             }
         }
         if (const double lots = inLots(returned.lots, line, side); !SameFloat(lots, quantity))
@@ -128,30 +123,6 @@ ReturnedLots returnedLots(const DocumentDraft& draft, const std::vector<Record>&
                                       .join('\t');
     }
     return returned;
-}
-
-void unmarkRefilledLines(const DocumentDraft& draft, DataSet& header, DataSet& lines, const ReturnedLots& returned) {
-    if (returned.refilled.empty() || !lines.has("GLBALERTID"))
-        return;
-    const KeepPosition keep(lines);
-    for (const int row : returned.refilled) {
-        lines.moveTo(row);
-        if (lines["GLBALERTID"].AsInteger() == LotsDiffer) {
-            lines.Edit();
-            lines["GLBALERTID"] = 0;
-            lines.Post();
-        }
-    }
-    if (!header.has("GLBALERTID") || header["GLBALERTID"].AsInteger() != LotsDiffer)
-        return;
-    for (int row = 0; row < lines.rowCount(); ++row)
-        if (lines.valueAt(row, lines["GLBALERTID"]).toInt() == LotsDiffer)
-            return;
-    const Value stored = draft.id > 0 ? SqlLookupField(DocumentTables::of(draft.kind).header, "GLBALERTID",
-                                                       "COMPANYID;CPERIODID;RECEIPTID",
-                                                       {session().CompanyId, session().CPeriodId, draft.id})
-                                      : Value(0);
-    header["GLBALERTID"] = stored.toInt() == LotsDiffer ? LotsDiffer : 0;
 }
 
 QString ReturnedLots::refusal() const {

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include <set>
 #include <vector>
 
 /// The lots of a return dispatch's lines: a line of a stock that follows lots takes back the lots of the dispatch line
@@ -17,8 +16,6 @@ struct ReturnedLots {
     std::vector<Record> lots; ///< the draft's, with the lines refilled
     /// Of each line whose lots still do not add up: its place, its quantity, its lots' and its stock's name.
     QStringList unmatched;
-    /// The places (from 0) of the lines that took back the lots of their dispatch lines.
-    std::set<int> refilled;
 
     /// The refusal that a return of unmatched lines gets, with the list; empty where every line adds up.
     QString refusal() const;
@@ -26,11 +23,6 @@ struct ReturnedLots {
 
 /// The lots of the draft's return dispatch, of its lines as `lines` holds them.
 ReturnedLots returnedLots(const DocumentDraft& draft, const std::vector<Record>& lines);
-
-/// A line that took back the lots of its dispatch line adds up to them, and loses the mark of lots that differ
-/// (GLBALERTID 1) that it had for those it named; the header keeps the mark only while a line still has it, or the
-/// stored document had it: the mark of lots that differ, as the lots are finally stored.
-void unmarkRefilledLines(const DocumentDraft& draft, DataSet& header, DataSet& lines, const ReturnedLots& returned);
 
 /// Whether the company has the return dispatches of the form take back what their dispatches delivered.
 bool returnsReopenDispatches(const DocumentDraft& draft);

@@ -1077,13 +1077,13 @@ protected:
         : dispatch(dispatchOfPensInALot()),
           lot(db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'").toInt()) {}
 
-    /// Two of those pens back, on a return dispatch of these lots; its line and header marked as the screen marks a
-    /// line whose lots differ where `marked`.
+    /// Two of those pens back, on a return dispatch of these lots; its line marked as one whose lots differ where
+    /// `marked`.
     int returned(std::vector<Record> lots, bool marked = false) {
         DocumentDraft back = drafts::draftOf(kind::SalesReturnDispatch, firm::Customer, {{firm::Pen, 2, 10}});
         back.origin = DraftOrigin::Import;
         if (marked)
-            back.header["GLBALERTID"] = back.lines[0]["GLBALERTID"] = 1;
+            back.lines[0]["GLBALERTID"] = 1;
         back.links = {
             {"DELIVERYTRANS", {{{"RECEIPTID", dispatch}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
         back.lots = std::move(lots);
@@ -1118,8 +1118,8 @@ TEST_F(ReturnDispatchLots, ALineWhoseLotsDoNotAddUpTakesBackThoseOfTheDispatchLi
         << "lots that add up are left as they are";
 }
 
-/// A header is never cleared of the mark: a stored return that had it keeps it when a change takes back the lots of a
-/// line that its screen marked, as its screen leaves it.
+/// A header is never cleared of the mark: a stored return that had it keeps it when a change takes back the lots of its
+/// marked line, as its screen leaves it.
 TEST_F(ReturnDispatchLots, AStoredHeaderKeepsTheMarkOfLotsThatDiffer) {
     const int id = returned({}, true);
     {
@@ -1128,7 +1128,7 @@ TEST_F(ReturnDispatchLots, AStoredHeaderKeepsTheMarkOfLotsThatDiffer) {
     }
     DocumentDraft change = loadDraft(kind::SalesReturnDispatch, id);
     change.lots.clear();
-    change.header["GLBALERTID"] = change.lines[0]["GLBALERTID"] = 1;
+    change.lines[0]["GLBALERTID"] = 1;
     saveDocument(change);
     EXPECT_THAT(marksOf(id), testing::ElementsAre("0|1"));
 }
