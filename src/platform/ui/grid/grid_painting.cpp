@@ -63,10 +63,6 @@ void lineBelow(QPainter& painter, const QRect& rect, const QColor& color) {
     painter.fillRect(rect.x(), rect.bottom(), rect.width(), 1, color);
 }
 
-void lineAbove(QPainter& painter, const QRect& rect, const QColor& color) {
-    painter.fillRect(rect.x(), rect.y(), rect.width(), 1, color);
-}
-
 void lineRight(QPainter& painter, const QRect& rect, const QColor& color) {
     painter.fillRect(rect.right(), rect.y(), 1, rect.height(), color);
 }
@@ -574,36 +570,45 @@ void GridWidget::paintGroup(QPainter& painter, int line) const {
     paintText(painter, title, rows.groupTitle(shown.group), theme::text, Qt::AlignLeft, true);
 }
 
+// The footer and the status usually show what they showed at the last painting, as the header does: they are copied
+// from its picture then.
+
 void GridWidget::paintFooter(QPainter& painter, const QRect& strip) const {
     if (strip.isEmpty())
         return;
-    painter.fillRect(strip, theme::subtle);
-    lineAbove(painter, strip, theme::border);
-    forColumnsInSight(painter, strip.adjusted(0, 2, 0, 0), [&](GridColumn& column, const QRect& rect) {
-        if (column.Summary != Footer::None)
-            paintText(painter, rect, view_->summaryText(column, view_->summary(column, column.Summary)), theme::text,
-                      column.alignment(), true);
+    paintKept(painter, viewport()->rect(), strip, [&](Sketch& sketch) {
+        sketch.fill(strip, theme::subtle);
+        sketch.fill({strip.x(), strip.y(), strip.width(), 1}, theme::border);
+        const auto scrolling = [&] { sketch.setClip(viewport()->rect().adjusted(fixedWidth_, 0, 0, 0)); };
+        forColumnsInSight(strip.adjusted(0, 2, 0, 0), scrolling, [&](GridColumn& column, const QRect& rect) {
+            if (column.Summary != Footer::None)
+                sketch.text(rect, view_->summaryText(column, view_->summary(column, column.Summary)), theme::text,
+                            column.alignment(), true);
+        });
+        sketch.setClip(viewport()->rect());
     });
 }
 
 void GridWidget::paintStatus(QPainter& painter, const QRect& strip) const {
     if (strip.isEmpty())
         return;
-    painter.fillRect(strip, theme::surface);
-    lineAbove(painter, strip, theme::line);
-    for (const auto& [button, rect] : navigatorButtons())
-        paintIcon(painter, rect, navigatorIcons[int(button)],
-                  isEnabled() && offers(button) ? theme::muted : theme::border);
+    paintKept(painter, viewport()->rect(), strip, [&](Sketch& sketch) {
+        sketch.fill(strip, theme::surface);
+        sketch.fill({strip.x(), strip.y(), strip.width(), 1}, theme::line);
+        for (const auto& [button, rect] : navigatorButtons())
+            sketch.icon(rect, navigatorIcons[int(button)],
+                        isEnabled() && offers(button) ? theme::muted : theme::border);
 
-    QRect text = strip.adjusted(0, 2, 0, 0);
-    const QString position =
-        formatNumber(view_->FocusedRowIndex() + 1, "#,##0") + " / " + formatNumber(view_->rowCount(), "#,##0");
-    paintText(painter, takeRight(text, 130), position, theme::muted, Qt::AlignRight);
-    if (const QRect clear = clearFilterRect(); !clear.isNull()) {
-        paintIcon(painter, clear, "close", theme::accent, 12);
-        text.setLeft(clear.right() - 4);
-        paintText(painter, text, view_->filterCaption(), theme::accent);
-    }
+        QRect text = strip.adjusted(0, 2, 0, 0);
+        const QString position =
+            formatNumber(view_->FocusedRowIndex() + 1, "#,##0") + " / " + formatNumber(view_->rowCount(), "#,##0");
+        sketch.text(takeRight(text, 130), position, theme::muted, Qt::AlignRight, false);
+        if (const QRect clear = clearFilterRect(); !clear.isNull()) {
+            sketch.icon(clear, "close", theme::accent, 12);
+            text.setLeft(clear.right() - 4);
+            sketch.text(text, view_->filterCaption(), theme::accent, Qt::AlignLeft, false);
+        }
+    });
 }
 
 } // namespace kavrel

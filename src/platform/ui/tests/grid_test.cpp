@@ -461,6 +461,11 @@ TEST_F(Grids, APartCopiedFromItsLastPaintingLooksAsOnePaintedAfresh) {
         {"buttons that filter", [&] { view.ColumnFiltering = true; }},
         {"a wider column", [&] { view.column("CITY").Width = 140; }},
         {"a record being edited", [&] { sales.Edit(), sales["NOTE"] = "x"; }},
+        {"a record added",
+         [&] {
+             sales.append({{"NO", "F6"}, {"CITY", "Van"}, {"TOTAL", 42}});
+         }},
+        {"a filter", [&] { view.setFilterText(view.column("CITY"), "İz"); }},
         {"a disabled grid", [&] { view.grid().Enabled = false; }},
         {"a narrower window, scrolled",
          [&] {
