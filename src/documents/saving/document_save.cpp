@@ -196,23 +196,28 @@ struct LineStocks {
         QStringList named;
         if (!keys.isEmpty())
             named << "STOCKID IN (" + keys.join(',') + ")";
-        const QString byCode = QString("STOCKNO IN (%1) AND %2").arg(marks.join(", "), stocksNamedByCode);
         if (!marks.isEmpty())
-            named << "(" + byCode + ")";
+            named << QString("(STOCKNO IN (%1) AND %2)").arg(marks.join(", "), stocksNamedByCode);
         if (named.isEmpty())
             return stocks;
+        // The codes that each stock answers to, as the database compares them, whose collation ignores case.
+        QStringList answers;
+        for (qsizetype place = 0; place < marks.size(); ++place)
+            answers << QString("CASE WHEN STOCKNO = %1 THEN '%2,' ELSE '' END").arg(marks[place]).arg(place);
+        const QString answered =
+            marks.isEmpty() ? QString("''")
+                            : QString("CASE WHEN %1 THEN %2 ELSE '' END").arg(stocksNamedByCode, answers.join(" + "));
         const sql::Outcome found =
-            db().run("SELECT STOCKID, STOCKNO, STOCKNAME, ISNULL(FOLLOWLOT, 0), CASE WHEN " +
-                         (marks.isEmpty() ? QString("0 = 1") : byCode) + " THEN 1 ELSE 0 END FROM STOCK WHERE" +
+            db().run("SELECT STOCKID, STOCKNAME, ISNULL(FOLLOWLOT, 0), " + answered + " FROM STOCK WHERE" +
                          CompanyCond() + " AND (" + named.join(" OR ") + ")",
                      codes);
         for (const Values& row : found.results.front().rows) {
             const int stock = row[0].toInt();
-            stocks.names[stock] = row[2].toString();
-            if (row[3].toBool())
+            stocks.names[stock] = row[1].toString();
+            if (row[2].toBool())
                 stocks.followingLots.insert(stock);
-            if (row[4].toBool())
-                stocks.byCode.insert(row[1].toString().trimmed(), stock);
+            for (const QString& place : row[3].toString().split(',', Qt::SkipEmptyParts))
+                stocks.byCode.insert(codes.at(place.toInt()).toString(), stock);
         }
         return stocks;
     }

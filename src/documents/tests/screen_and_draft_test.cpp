@@ -661,10 +661,12 @@ void withoutTheLotsMark(DocumentDraft& draft, int) {
         line.remove("GLBALERTID");
 }
 
-/// A writer that names each line's stock by its code alone, as a staged line may.
+/// A writer that names each line's stock by its code alone, as a staged line may, the last in small letters, which the
+/// screen's line finds as well.
 void stocksByTheirCodes(DocumentDraft& draft, int) {
     for (Record& line : draft.lines) {
-        line.set("STOCKNO", db().scalar("SELECT STOCKNO FROM STOCK WHERE STOCKID = :ID", line["STOCKID"]));
+        const QString code = db().scalar("SELECT STOCKNO FROM STOCK WHERE STOCKID = :ID", line["STOCKID"]).toString();
+        line.set("STOCKNO", &line == &draft.lines.back() ? code.toLower() : code);
         line.remove("STOCKID");
     }
 }
