@@ -10,8 +10,11 @@
 #include "documents/pickers/source_line_picker.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/tests/counted_withdrawals.h"
+#include "forms/definitions/document_type_form.h"
 #include "platform/data/document_writes.h"
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <execinfo.h>
+#include <thread>
 
 namespace kavrel {
 namespace {
@@ -571,6 +575,46 @@ TEST_F(Invoices, TheNextRecordTakesTheTypesSettingsAsAnotherWorkstationChangedTh
     changedMark(db(), {"DOCUMENTTYPE"}, mark);
     invoice.add().enter({{"ACTNO", "120.001"}});
     EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
+}
+
+// Each workstation draws its number from the type's row itself, so that a move of the counter alone is told to none of
+// them: the others keep the type that they read, and a screen that shows the counter reads it as it stands.
+TEST_F(Invoices, WorkstationsSavingInTurnTakeConsecutiveNumbersAndKeepTheTypeThatTheyRead) {
+    setDocumentType(101, {{"RECEIPTNO", "FT-0007"}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}});
+    invoice.save();
+    EXPECT_EQ(invoice.text("RECEIPTNO"), "FT-0008");
+
+    // Another workstation, with a connection of its own. Announcements arrive in the order of their commits: once
+    // its change of GLBCURR is heard, a change of the types would have been heard before it.
+    QString othersNumber;
+    const quint64 typesMark = db().rowsChangeMark({"DOCUMENTTYPE"}), lastMark = db().rowsChangeMark({"GLBCURR"});
+    std::thread([&] {
+        db().open(address());
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+        othersNumber = saveDocument(sale).number;
+        db().execute("DELETE FROM GLBCURR WHERE 1 = 0");
+        db().close();
+    }).join();
+    changedMark(db(), {"GLBCURR"}, lastMark);
+    EXPECT_EQ(othersNumber, "FT-0009");
+    EXPECT_EQ(db().rowsChangeMark({"DOCUMENTTYPE"}), typesMark) << "a save's number is no change of its type";
+
+    int typeReads = 0;
+    db().observeEmittedSql([&](const QString& text) {
+        typeReads += text.startsWith(R"(SELECT _t1."COMPANYID")") && text.contains(R"(FROM dbo."DOCUMENTTYPE")");
+    });
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    invoice.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "1"}});
+    db().observeEmittedSql({});
+    EXPECT_EQ(typeReads, 0) << "the type that the screen read serves the next sale";
+    invoice.save();
+    EXPECT_EQ(invoice.text("RECEIPTNO"), "FT-0010");
+
+    Screen types = (ExecuteForm(nullptr, "frmSatisTanimlari", 116), Screen(*dispatcher().lastOpened));
+    types.as<TfrmUpEvrakTanim>().SayfaGoster("DocumentType_101");
+    EXPECT_THAT(types.rows("grdDocumentType_101", {"RECEIPTNO"}), ElementsAre("FT-0010"));
+    types.screenshot("sales_document_types_counter");
 }
 
 TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {

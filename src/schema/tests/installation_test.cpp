@@ -177,6 +177,29 @@ TEST_F(Installation, AnUpgradeAddsTheTriggersThatAnnounceChangedDefinitions) {
     }
 }
 
+// An earlier build announced each move of a type's counter, so that every save had every workstation drop its types.
+TEST_F(Installation, AnUpgradeStopsAnnouncingTheMovesOfADocumentTypesCounter) {
+    db.execute("DROP TRIGGER TR_DOCUMENTTYPE_ANNOUNCE");
+    db.execute("CREATE TRIGGER TR_DOCUMENTTYPE_ANNOUNCE ON DOCUMENTTYPE AFTER INSERT, UPDATE, DELETE AS "
+               "EXEC sp_announce_change");
+    db.execute("INSERT INTO DOCUMENTTYPE (COMPANYID, ROOT, DOCUMENTTYPEID, RECEIPTNO) VALUES (1, 101, 1, 'A001')");
+    sql::Connection other(db.address());
+    // Announcements arrive in the order of their commits: once that of GLBCURR is heard, one of the types would have.
+    const auto announced = [&](const QString& change) {
+        const quint64 ofTypes = other.rowsChangeMark({"DOCUMENTTYPE"}), ofLast = other.rowsChangeMark({"GLBCURR"});
+        db.execute(change);
+        db.execute("DELETE FROM GLBCURR WHERE 1 = 0");
+        changedMark(other, {"GLBCURR"}, ofLast);
+        return other.rowsChangeMark({"DOCUMENTTYPE"}) != ofTypes;
+    };
+    ASSERT_TRUE(announced("UPDATE DOCUMENTTYPE SET RECEIPTNO = 'A002'"));
+
+    EXPECT_THAT(upgradeDatabase(db).errors, IsEmpty());
+    EXPECT_FALSE(announced("UPDATE DOCUMENTTYPE SET RECEIPTNO = 'A003'"));
+    EXPECT_TRUE(announced("UPDATE DOCUMENTTYPE SET CASHID = 1"));
+    EXPECT_TRUE(announced("UPDATE DOCUMENTTYPE SET RECEIPTNO = 'A004', DESCRIPTION = 'Toptan'"));
+}
+
 TEST_F(Installation, ADatabaseGetsTheIndexesItLacks) {
     db.execute("DROP INDEX IX_ACCRECEIPT_4 ON ACCRECEIPT  DROP INDEX IX_ACCRECEIPT_5 ON ACCRECEIPT");
     const UpgradeReport report = upgradeDatabase(db);

@@ -273,12 +273,42 @@ QString RoutineBody::emitNode(const ast::Fetch& fetch) {
 
 /// A trigger calls no procedure but sp_announce_change, which tells the connections that listen on the channel `rows`,
 /// once the transaction commits, that the rows of its table have changed. The server sends one announcement for a
-/// transaction however often it is made.
+/// transaction however often it is made. The columns that it names, as texts, are those whose change alone tells
+/// nobody: an update that left every other column of every row as it was is not announced. A row is compared with
+/// itself before the update by its key, byte for byte, so that a change of case counts; a table without a key
+/// announces every update.
 QString RoutineBody::emitNode(const ast::Execute& call) {
-    if (!triggerTable || foldName(call.procedure.name) != u"SP_ANNOUNCE_CHANGE" || !call.arguments.empty() ||
-        !call.resultVariable.isEmpty())
+    if (!triggerTable || foldName(call.procedure.name) != u"SP_ANNOUNCE_CHANGE" || !call.resultVariable.isEmpty())
         failAt(current->position, 443, "This statement cannot be used within a function or trigger.");
-    return "PERFORM pg_notify('rows', " + quotedText(foldName(triggerTable->name)) + ");\n";
+    QStringList quiet;
+    for (const ast::Argument& argument : call.arguments) {
+        if (!argument.name.isEmpty() || argument.output || !argument.value ||
+            argument.value->kind != ast::ExprKind::String)
+            failAt(current->position, 443,
+                   "sp_announce_change takes only the names of columns of its table, as texts.");
+        const auto column = std::ranges::find_if(triggerTable->columns, [&](const RelationColumn& known) {
+            return foldName(known.name) == foldName(argument.value->text);
+        });
+        if (column == triggerTable->columns.end())
+            failAt(argument.value->position, 207, QString("Invalid column name '%1'.").arg(argument.value->text));
+        quiet << quotedName(column->name);
+    }
+    const QString announce = "PERFORM pg_notify('rows', " + quotedText(foldName(triggerTable->name)) + ");\n";
+    if (quiet.isEmpty() || event != Event::Update || triggerTable->key.empty())
+        return announce;
+
+    const QString after = newVariable(triggerTable->sql), before = newVariable(triggerTable->sql);
+    QStringList sameKey;
+    for (const int key : triggerTable->key) {
+        const QString name = quotedName(triggerTable->columns[key].name);
+        sameKey << name + " = " + after + '.' + name;
+    }
+    QString unchanged;
+    for (const QString& column : quiet)
+        unchanged += after + '.' + column + " := " + before + '.' + column + ";\n";
+    return "FOR " + after + " IN SELECT * FROM inserted LOOP\n" + "SELECT * INTO " + before + " FROM deleted WHERE " +
+           sameKey.join(" AND ") + ";\n" + "IF NOT FOUND THEN\n" + announce + "EXIT;\nEND IF;\n" + unchanged + "IF " +
+           after + " *<> " + before + " THEN\n" + announce + "EXIT;\nEND IF;\nEND LOOP;\n";
 }
 
 QString RoutineBody::emitData() {

@@ -377,6 +377,41 @@ TEST_F(Connections, ATableWhoseTriggerAnnouncesItsRowsChangesItsMarkWithEachChan
     EXPECT_NE(db.rowsChangeMark({"T"}), mark) << "what was announced meanwhile is lost";
 }
 
+TEST_F(Connections, AnUpdateOfNoneButTheColumnsThatTheTriggerNamesIsNotAnnounced) {
+    db.execute("CREATE TABLE T (K INT NOT NULL PRIMARY KEY, NO VARCHAR(10), NAME VARCHAR(10)) "
+               "CREATE TABLE LAST (A INT) INSERT T VALUES (1, 'A1', 'a') INSERT T VALUES (2, 'B1', 'b')");
+    db.execute("CREATE TRIGGER TR_T ON T AFTER INSERT, UPDATE, DELETE AS EXEC sp_announce_change 'no'");
+    db.execute("CREATE TRIGGER TR_LAST ON LAST AFTER INSERT, UPDATE, DELETE AS EXEC sp_announce_change");
+    play({{"CREATE TRIGGER TR_U ON LAST AFTER UPDATE AS EXEC sp_announce_change 'B'", "ERROR 207"},
+          {"CREATE TRIGGER TR_U ON LAST AFTER UPDATE AS EXEC sp_announce_change 1", "ERROR 443"},
+          {"CREATE TRIGGER TR_U ON LAST AFTER UPDATE AS EXEC sp_announce_change @COLUMN = 'A'", "ERROR 443"}});
+    Connection other(database.address());
+    // Announcements arrive in the order of their commits: once that of LAST is heard, one of T would have been.
+    const auto announced = [&](const QString& change) {
+        const quint64 ofT = db.rowsChangeMark({"T"}), ofLast = db.rowsChangeMark({"LAST"});
+        other.execute(change);
+        other.execute("DELETE FROM LAST");
+        changedMark(db, {"LAST"}, ofLast);
+        return db.rowsChangeMark({"T"}) != ofT;
+    };
+    const struct {
+        const char* change;
+        bool announced;
+    } cases[] = {
+        {"UPDATE T SET NO = 'A2' WHERE K = 1", false},
+        {"UPDATE T SET NO = NO + 'X'", false},
+        {"UPDATE T SET NAME = NAME", false},
+        {"UPDATE T SET NAME = 'c' WHERE K = 2", true},
+        {"UPDATE T SET NAME = 'C' WHERE K = 2", true},
+        {"UPDATE T SET NO = 'A3', NAME = CASE K WHEN 2 THEN NULL ELSE NAME END", true},
+        {"UPDATE T SET K = 3 WHERE K = 2", true},
+        {"INSERT T VALUES (4, 'D1', 'd')", true},
+        {"DELETE FROM T WHERE K = 4", true},
+    };
+    for (const auto& [change, expected] : cases)
+        EXPECT_EQ(announced(change), expected) << change;
+}
+
 TEST_F(Connections, ATransactionThatWasUndoneCannotCommit) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction outer(db);

@@ -57,8 +57,10 @@ CREATE TRIGGER TR_ACTGLBPAYMENT_ANNOUNCE ON ACTGLBPAYMENT AFTER INSERT, UPDATE, 
     EXEC sp_announce_change
 GO
 
+-- Every save of a document moves the counter of its type, which whoever draws or shows a number reads from the table:
+-- a change of the counter alone leaves what the workstations keep of the types as it is.
 CREATE TRIGGER TR_DOCUMENTTYPE_ANNOUNCE ON DOCUMENTTYPE AFTER INSERT, UPDATE, DELETE AS
-    EXEC sp_announce_change
+    EXEC sp_announce_change 'RECEIPTNO'
 GO
 
 CREATE TRIGGER TR_STOCKCOUNTLOOK_ANNOUNCE ON STOCKCOUNTLOOK AFTER INSERT, UPDATE, DELETE AS
