@@ -585,20 +585,18 @@ TEST_F(Invoices, WorkstationsSavingInTurnTakeConsecutiveNumbersAndKeepTheTypeTha
     invoice.save();
     EXPECT_EQ(invoice.text("RECEIPTNO"), "FT-0008");
 
-    // Another workstation, with a connection of its own. Announcements arrive in the order of their commits: once
-    // its change of GLBCURR is heard, a change of the types would have been heard before it.
+    // Another workstation, with a connection of its own.
     QString othersNumber;
-    const quint64 typesMark = db().rowsChangeMark({"DOCUMENTTYPE"}), lastMark = db().rowsChangeMark({"GLBCURR"});
-    std::thread([&] {
-        db().open(address());
-        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
-        othersNumber = saveDocument(sale).number;
-        db().execute("DELETE FROM GLBCURR WHERE 1 = 0");
-        db().close();
-    }).join();
-    changedMark(db(), {"GLBCURR"}, lastMark);
+    EXPECT_FALSE(heardOf(db(), {"DOCUMENTTYPE"}, "GLBCURR", [&] {
+        std::thread([&] {
+            db().open(address());
+            DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+            othersNumber = saveDocument(sale).number;
+            db().execute("DELETE FROM GLBCURR WHERE 1 = 0");
+            db().close();
+        }).join();
+    })) << "a save's number is no change of its type";
     EXPECT_EQ(othersNumber, "FT-0009");
-    EXPECT_EQ(db().rowsChangeMark({"DOCUMENTTYPE"}), typesMark) << "a save's number is no change of its type";
 
     int typeReads = 0;
     db().observeEmittedSql([&](const QString& text) {

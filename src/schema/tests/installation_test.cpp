@@ -184,13 +184,11 @@ TEST_F(Installation, AnUpgradeStopsAnnouncingTheMovesOfADocumentTypesCounter) {
                "EXEC sp_announce_change");
     db.execute("INSERT INTO DOCUMENTTYPE (COMPANYID, ROOT, DOCUMENTTYPEID, RECEIPTNO) VALUES (1, 101, 1, 'A001')");
     sql::Connection other(db.address());
-    // Announcements arrive in the order of their commits: once that of GLBCURR is heard, one of the types would have.
     const auto announced = [&](const QString& change) {
-        const quint64 ofTypes = other.rowsChangeMark({"DOCUMENTTYPE"}), ofLast = other.rowsChangeMark({"GLBCURR"});
-        db.execute(change);
-        db.execute("DELETE FROM GLBCURR WHERE 1 = 0");
-        changedMark(other, {"GLBCURR"}, ofLast);
-        return other.rowsChangeMark({"DOCUMENTTYPE"}) != ofTypes;
+        return heardOf(other, {"DOCUMENTTYPE"}, "GLBCURR", [&] {
+            db.execute(change);
+            db.execute("DELETE FROM GLBCURR WHERE 1 = 0");
+        });
     };
     ASSERT_TRUE(announced("UPDATE DOCUMENTTYPE SET RECEIPTNO = 'A002'"));
 

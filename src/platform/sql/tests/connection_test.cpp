@@ -386,13 +386,11 @@ TEST_F(Connections, AnUpdateOfNoneButTheColumnsThatTheTriggerNamesIsNotAnnounced
           {"CREATE TRIGGER TR_U ON LAST AFTER UPDATE AS EXEC sp_announce_change 1", "ERROR 443"},
           {"CREATE TRIGGER TR_U ON LAST AFTER UPDATE AS EXEC sp_announce_change @COLUMN = 'A'", "ERROR 443"}});
     Connection other(database.address());
-    // Announcements arrive in the order of their commits: once that of LAST is heard, one of T would have been.
     const auto announced = [&](const QString& change) {
-        const quint64 ofT = db.rowsChangeMark({"T"}), ofLast = db.rowsChangeMark({"LAST"});
-        other.execute(change);
-        other.execute("DELETE FROM LAST");
-        changedMark(db, {"LAST"}, ofLast);
-        return db.rowsChangeMark({"T"}) != ofT;
+        return heardOf(db, {"T"}, "LAST", [&] {
+            other.execute(change);
+            other.execute("DELETE FROM LAST");
+        });
     };
     const struct {
         const char* change;
