@@ -92,6 +92,8 @@ TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
         {{"15", "A-3"}, "16"},
         {{"4", "-2"}, "5"},
         {{"99999999999999999999", "5"}, "6"},
+        {{"9223372036854775807"}, "9223372036854775808"},
+        {{"-7", "-3"}, "-2"},
         {{"X"}, "1"},
     };
     for (const auto& [numbers, next] : cases) {

@@ -303,7 +303,13 @@ private:
             return wanted;
         if (!header.RECEIPTNO.isEmpty() && header.RECEIPTID == 0 && isFirstGroup)
             throw Error("Bu tarihte " + wanted + " numaralı bir fiş zaten var.");
-        return QString::number(highestNumber().toInt64() + 1);
+        return successorOf(highestNumber().toInt64());
+    }
+
+    /// The number after the highest as the whole number that it is, even past the largest that the server keeps as
+    /// one.
+    static QString successorOf(qint64 highest) {
+        return highest < 0 ? QString::number(highest + 1) : QString::number(quint64(highest) + 1);
     }
 
     /// The highest number of the day's vouchers of the type, compared as whole numbers; a text that is no number
