@@ -513,6 +513,34 @@ TEST_F(Query, WritesWhereItReadsNowAfterEachReading) {
     EXPECT_EQ(stored("SELECT SHELFNO FROM SHELF WHERE DEPOTID = 1"), "1 2 6");
 }
 
+// Queries opened afresh on the same columns of tables of other keys, and of a table made again with another key: each
+// writes by the key of its table as it is now. A key of another table, or of the table before, would hit both rows.
+TEST_F(Query, AWriterMadeAfreshWritesByTheKeyOfItsTableAsItIsNow) {
+    const std::pair<const char*, const char*> tables[] = {
+        {"SHELFA", "CREATE TABLE SHELFA (A INT NOT NULL, B INT NOT NULL, NOTE NVARCHAR(5), PRIMARY KEY (A)) "
+                   "INSERT INTO SHELFA VALUES (1, 1, '-'), (2, 1, '-')"},
+        {"SHELFB", "CREATE TABLE SHELFB (A INT NOT NULL, B INT NOT NULL, NOTE NVARCHAR(5), PRIMARY KEY (A, B)) "
+                   "INSERT INTO SHELFB VALUES (1, 1, '-'), (1, 2, '-')"},
+        {"SHELFA", "DROP TABLE SHELFA "
+                   "CREATE TABLE SHELFA (A INT NOT NULL, B INT NOT NULL, NOTE NVARCHAR(5), PRIMARY KEY (A, B)) "
+                   "INSERT INTO SHELFA VALUES (1, 1, '-'), (1, 2, '-')"},
+    };
+    for (const auto& [table, made] : tables) {
+        db().execute(made);
+        const QString written = [&] {
+            try {
+                TupQuery rows(QString("SELECT * FROM %1 ORDER BY A, B").arg(table));
+                rows.Open();
+                change(rows, "NOTE", "x");
+                return stored(QString("SELECT NOTE FROM %1 ORDER BY A, B").arg(table));
+            } catch (const Error& error) {
+                return error.message();
+            }
+        }();
+        EXPECT_EQ(written, "x -") << made;
+    }
+}
+
 TEST_F(Query, ADescriptionServesTheTextsThatOnlyNarrowOrOrderItsRows) {
     TupQuery query;
     const auto statementsOfDescribing = [&](const QString& text) {
