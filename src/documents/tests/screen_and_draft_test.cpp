@@ -220,8 +220,9 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     const QStringList before = savedDocumentRows();
     CardDriver screen = screenOf(document);
     const int id = typeAndSave(document, screen);
-    const QStringList typed = savedDocumentRows();
-    ASSERT_NE(typed, before);
+    ASSERT_NE(savedDocumentRows(), before);
+    // With the cards whose balances and points the save changes, which the save by code then starts from as well.
+    const QStringList typed = savedDocumentRows(cardTables());
     DocumentDraft written = writtenByCode(document, id);
     if (document.slipForm || document.typed) {
         if (document.freed)
@@ -235,7 +236,8 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
         expectSameRows(before, savedDocumentRows());
     }
     saveDocument(written);
-    expectSameRows(withoutOwnColumns(typed, document.drawn), withoutOwnColumns(savedDocumentRows(), document.drawn));
+    expectSameRows(withoutOwnColumns(typed, document.drawn),
+                   withoutOwnColumns(savedDocumentRows(cardTables()), document.drawn));
 }
 
 /// The same document deleted from its screen and by the withdraw of documents leaves the same rows: those from before
@@ -575,13 +577,21 @@ void discountRatesAlone(DocumentDraft& draft, int) {
             row->remove(column);
 }
 
-/// An open sales order of ten pens, stored before the document that takes three of them.
-int orderOfPens() {
-    DocumentDraft order = drafts::draftOf(kind::SalesOrder, firm::Customer, {{firm::Pen, 10, 10}});
+/// An open order of ten pens, of the customer or from the supplier, stored before the document that takes three of
+/// them.
+int openOrderOfPens(int kind, int account) {
+    DocumentDraft order = drafts::draftOf(kind, account, {{firm::Pen, 10, 10}});
     order.header["STATUS"] = 2;
     order.lines[0]["STATUS"] = 2;
     return saveDocument(order).id;
 }
+
+int orderOfPens() { return openOrderOfPens(kind::SalesOrder, firm::Customer); }
+
+int purchaseOrderOfPens() { return openOrderOfPens(kind::PurchaseOrder, firm::Supplier); }
+
+/// A purchase dispatch of three pens from the supplier, saved on its screen.
+int purchaseDispatchOfPens() { return issue(202, "320.001", {{"KALEM", 3}})["RECEIPTID"].AsInteger(); }
 
 /// Return dispatches take back what their dispatches delivered, and the pen follows lots: ten pens entered in lot L5,
 /// of which a dispatch by code sends three to the customer, of the open order of ten. The dispatch's key.
@@ -695,6 +705,23 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3}},
                      .sources = orderOfPens,
                      .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "PurchaseDispatchOfAnOrder",
+                     .kind = 202,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = purchaseOrderOfPens,
+                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "PurchaseOfADispatch",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = purchaseDispatchOfPens,
+                     .taken = {{"tmpDeliveryTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        SameDocument{.name = "BankExpenseReceipt",
+                     .kind = kind::BankExpense,
+                     .account = "",
+                     .goods = {{"770.001", 1, 15}},
+                     .header = typedHeader({{"BANKNO", "102.001"}})},
         SameDocument{"PurchaseWithAnExpense", 201, "320.001", {{"KALEM", 50}, {"KAGIT", 4, 25}}, {expense}},
         SameDocument{
             "PurchaseWithAnExpenseOfNothing", 201, "320.001", {{"KALEM", 5}, {"KAGIT", 4, 25}}, {expenseOfNothing}},

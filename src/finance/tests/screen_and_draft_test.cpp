@@ -80,8 +80,9 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     CardDriver screen = slip.typed();
     screen.save().screenshot(slip.name);
     ASSERT_FALSE(screen.editing());
-    const QStringList typed = savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
-    ASSERT_NE(typed, before);
+    ASSERT_NE(savedDocumentRows(), before);
+    // With the cards whose balances the save changes, which the save by code then starts from as well.
+    const QStringList typed = savedDocumentRows(cardTables()) + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
     // Of a slip, the lines' amounts are what was typed.
     DocumentDraft written = writtenByCode(slip, screen["RECEIPTID"].AsInteger());
 
@@ -99,7 +100,7 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     }
     reviewVoucher();
     saveDocument(written);
-    expectSameRows(typed, savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"));
+    expectSameRows(typed, savedDocumentRows(cardTables()) + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"));
 }
 
 /// The same slip deleted from its screen, as a clerk deletes it with its voucher, and by the withdraw of documents

@@ -156,6 +156,11 @@ QStringList savedDocumentRows(const QStringList& alsoOf) {
     return all;
 }
 
+const QStringList& cardTables() {
+    static const QStringList cards{"ACT", "STOCK", "CASH", "BANK", "EXPREV"};
+    return cards;
+}
+
 QStringList withoutOwnColumns(const QStringList& rows, const std::vector<OwnColumns>& own) {
     QStringList kept;
     for (QString row : rows) {

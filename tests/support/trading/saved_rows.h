@@ -14,6 +14,11 @@ namespace kavrel {
 /// so, such as the cards and the other records that a kind's rules write.
 QStringList savedDocumentRows(const QStringList& alsoOf = {});
 
+/// The cards whose balances and points the save of a document changes: accounts, stocks, cash boxes, banks and
+/// income and expense cards, to be read with the document's rows (`savedDocumentRows(cardTables())`) where both saves
+/// start from cards of the same balances.
+const QStringList& cardTables();
+
 /// What one writer of a document writes otherwise than another by their own rules, to be left out of a comparison:
 /// the columns of a table, or none for all its rows.
 struct OwnColumns {
