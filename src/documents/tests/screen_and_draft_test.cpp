@@ -261,6 +261,8 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
         SCOPED_TRACE("deleted from its screen");
         expectSameRows(before, byScreen);
     }
+    // and the cards' balances and points as the delete left them
+    const QStringList cardsByScreen = savedDocumentRows(cardTables());
 
     const int stored = saveDocument(written).id;
     if (document.placed)
@@ -270,7 +272,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     withdrawDocument({.kind = document.kind, .id = stored});
     prices.putBack();
     SCOPED_TRACE("deleted by the withdraw");
-    expectSameRows(byScreen, savedDocumentRows());
+    expectSameRows(cardsByScreen, savedDocumentRows(cardTables()));
 }
 
 const CardDriver::Entries expense{{"ACTIONCODE", "Gider"}, {"CARDNO", "770.001"}, {"PRICE", "40"}};

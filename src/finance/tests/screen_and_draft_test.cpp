@@ -114,7 +114,9 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     settingsOf(slip);
     if (slip.given)
         slip.given();
-    const auto saved = [] { return savedDocumentRows() + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS"); };
+    const auto saved = [](const QStringList& alsoOf = {}) {
+        return savedDocumentRows(alsoOf) + rows("SELECT ROOT, TROOT, TOTAL FROM ACTREMTRANS");
+    };
     const QStringList before = saved();
     reviewVoucher();
     CardDriver screen = slip.typed();
@@ -136,11 +138,13 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
         SCOPED_TRACE("deleted from its screen");
         expectSameRows(before, byScreen);
     }
+    // and the cards' balances as the delete left them
+    const QStringList cardsByScreen = saved(cardTables());
     reviewVoucher();
     const int stored = saveDocument(written).id;
     withdrawDocument({.kind = slip.kind, .id = stored, .deletesVoucher = slip.withVoucher});
     SCOPED_TRACE("deleted by the withdraw");
-    expectSameRows(byScreen, saved());
+    expectSameRows(cardsByScreen, saved(cardTables()));
 }
 
 /// A money slip of the kind: its header, then lines of a card each with their amounts.
