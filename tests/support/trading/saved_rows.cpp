@@ -95,8 +95,6 @@ const QStringList writtenTables{"INVOICE",
                                 "PDELIVERYPLANTRANS",
                                 "PROLLPRO",
                                 "STOCKTRANSFERPACK",
-                                "STOCKREQ",
-                                "STOCKREQITEM",
                                 "STOREHOUSETRANS",
                                 "PRECEIPTOT",
                                 "PRECEIPTOM",
@@ -113,7 +111,13 @@ const QStringList writtenTables{"INVOICE",
                                 "SPRICEDIFF",
                                 "FIXTURECALC",
                                 "ACCRECEIPTDUPLICATE",
-                                "PENDINGVOUCHER"};
+                                "PENDINGVOUCHER",
+                                "DORVGUARANT",
+                                "MSERVICETRANS",
+                                "PMOULDSITEM",
+                                "PMOULDSTRANS",
+                                "PORDERSITEM",
+                                "CRMINTERVIEW"};
 
 /// What differs by nature between two saves of one document: its keys and numbers (the key of a paper that a slip
 /// brings in among them), and when and by whom.
@@ -157,7 +161,10 @@ QStringList savedDocumentRows(const QStringList& alsoOf) {
 }
 
 const QStringList& cardTables() {
-    static const QStringList cards{"ACT", "STOCK", "CASH", "BANK", "EXPREV"};
+    // and what the save remembers on them: the drawers of cheques, the last number of a cheque book, the drivers of
+    // an account's dispatches, what a guarantee letter has paid, a bank's credit periods
+    static const QStringList cards{"ACT",      "STOCK",  "CASH",        "BANK",          "EXPREV",
+                                   "CSKESIDE", "CSBOOK", "ACTCONTACTS", "BANKGUARANTEE", "BANKCREDITPER"};
     return cards;
 }
 

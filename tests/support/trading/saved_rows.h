@@ -14,9 +14,9 @@ namespace kavrel {
 /// so, such as the cards and the other records that a kind's rules write.
 QStringList savedDocumentRows(const QStringList& alsoOf = {});
 
-/// The cards whose balances and points the save of a document changes: accounts, stocks, cash boxes, banks and
-/// income and expense cards, to be read with the document's rows (`savedDocumentRows(cardTables())`) where both saves
-/// start from cards of the same balances.
+/// The cards whose balances and points the save of a document changes, and those that it makes or changes and its
+/// delete keeps (a cheque's drawer, a cheque book's last number, an account's drivers): to be read with the
+/// document's rows (`savedDocumentRows(cardTables())`) where both saves start from the same cards.
 const QStringList& cardTables();
 
 /// What one writer of a document writes otherwise than another by their own rules, to be left out of a comparison:
