@@ -1,6 +1,6 @@
 // How a retail sale posts, whoever writes it: the restaurant's bill and the retail slip, typed at the counter, written
 // by code or changed from its stored draft, are posted by the database's procedure for retail sales in one pass; the
-// slip typed at the counter gets no voucher as it is saved.
+// slip typed at the counter, or saved by code as its screen would, gets no voucher as it is saved.
 #include "core/documents/document_kinds.h"
 #include "documents/saving/kind_rules.h"
 
@@ -29,11 +29,13 @@ const KindRulesRegistration retailSales{{
     },
 }};
 
-/// A retail slip typed at the counter, a sale or a return, gets no voucher as it is saved.
+/// A retail slip typed at the counter, a sale or a return, gets no voucher as it is saved, nor does one that code saves
+/// as the slip's screen would (an import, an integration, a conversion).
 const KindRulesRegistration retailSlips{{
     .kinds = {kind::SalesInvoice, kind::SalesReturn},
     .makesVoucher = [](const DocumentDraft& draft) -> std::optional<bool> {
-        if (draft.origin != DraftOrigin::Screen || !draft.header["SALESRECEIPT"].toBool())
+        const bool asTheSlipsScreen = draft.origin == DraftOrigin::Screen || asItsScreen(draft.origin);
+        if (!asTheSlipsScreen || !draft.header["SALESRECEIPT"].toBool())
             return std::nullopt;
         return false;
     },

@@ -386,6 +386,12 @@ SameDocument retailSlip(const char* name, const char* form, int code, int paymen
     return {name, 101, "", {{"KALEM", 10}}, {}, DraftOrigin::Import, form, code, payment, std::move(pays), byCard};
 }
 
+/// The retail slips' type has a sale's voucher follow its save.
+int vouchersFollowSales() {
+    TradingTest::setDocumentType(105, {{"AUTOACC", true}});
+    return 0;
+}
+
 /// A transfer of three pens from the main warehouse to the branch, which makes its own movements.
 CardDriver typedTransfer(ScreenScript&) {
     CardDriver slip = openCard("frmStokTransfer", kind::StockTransfer);
@@ -787,6 +793,15 @@ INSTANTIATE_TEST_SUITE_P(
                      .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}, {"INVOICEPAYMENTCS", {"ITEMNO"}}}},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
+        SameDocument{.name = "RetailSlipWhereVouchersFollowSales",
+                     .kind = 101,
+                     .account = "",
+                     .goods = {{"KALEM", 10}},
+                     .slipForm = "frmSatisFisi_101",
+                     .slipCode = 105,
+                     .payment = 5001,
+                     .pays = inCash,
+                     .sources = vouchersFollowSales},
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
         retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000),
         SameDocument{.name = "DispatchOfAProductionDelivery",
