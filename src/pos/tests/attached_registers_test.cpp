@@ -3,13 +3,17 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
+#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 #include "pos/makes/hugin_register.h"
+#include "pos/makes/register_invoices.h"
 #include "tests/support/books/small_firm.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/screens/screen_driver.h"
 #include "tests/support/screens/screen_test.h"
+#include "tests/support/trading/saved_rows.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
@@ -405,6 +409,51 @@ TEST_F(AttachedRegisters, OlivettiSalesMakeOneInvoiceAndItsProductFileIsTabSepar
     olivetti.fill("edtPOSGENELYOL", "D:\\Kasa\\");
     olivetti.click("btnKapat");
     EXPECT_THAT(rows("SELECT POSGENELYOL FROM POSSHPAYAR"), ElementsAre("D:\\Kasa\\"));
+}
+
+/// A register's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
+/// by the database's retail procedure, row for row in every table that a document's save writes.
+TEST_F(AttachedRegisters, ARegistersInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
+    addDefaultDocumentType(105, "Perakende");
+    setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"ACTID", Customer}, {"VATINOUT", true}});
+    const QStringList before = savedDocumentRows();
+    CardDriver slip = openCard("frmSatisFisi_101", 105);
+    slip.add();
+    enterLine(slip, {"KALEM", 8, 10});
+    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
+        window.edit("EDTODEME").setEditValue(80);
+        window.click("BTNTamam");
+    });
+    slip.save();
+    const int typedId = db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt();
+    const QString typedNumber = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", typedId).toString();
+    QStringList typed = savedDocumentRows();
+    withdrawDocument({.kind = 101, .id = typedId, .formCode = 105});
+    ASSERT_EQ(savedDocumentRows(), before);
+
+    const std::vector<pos::RegisterSale> sold{
+        {.stockId = Pen, .unitId = 1, .vat = 20, .department = "1", .price = 10, .quantity = 8, .amount = 80}};
+    const std::vector<int> made = pos::createRegisterInvoices(
+        {&sold}, {.actId = Customer, .cashId = CashBox, .depotId = MainDepot, .registerCode = "12"});
+    ASSERT_EQ(made.size(), 1u);
+    const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", made[0]).toString();
+    QStringList handedOver = savedDocumentRows();
+    typed.replaceInStrings(typedNumber, "#");
+    handedOver.replaceInStrings(number, "#");
+    // The register's invoice takes the columns that its settings and sales give and no others: no type, tax number,
+    // header warehouse or document number, no payment window's sums, and lines of the register's prices alone, with
+    // its register and department; the slip's own are its flag, its type and what its screen gives a line. The
+    // movements follow those columns.
+    const std::vector<OwnColumns> own{{"INVOICE",
+                                       {"TAXOFFICE", "TAXNO", "SALESRECEIPT", "SALESTYPE", "DOCUMENTNO", "DEPOTID",
+                                        "RECEIPTTYPE", "CASHTOTAL", "CASHTRANSTOTAL", "PARTCOUNT", "DUEOPSDATE"}},
+                                      {"INVOICEITEM",
+                                       {"ACTIONCODE", "DESCRIPTION", "STATUS", "CURRPRICE", "CURRTOTAL", "QUANTITY2",
+                                        "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER", "POSKASA", "POSDEPARTMAN"}},
+                                      {"STOCKTRANS", {"QUANTITY2", "RECEIPTTYPE", "POSKASA", "POSDEPARTMAN"}},
+                                      {"ACTTRANS", {"DUEOPSDATE", "RECEIPTTYPE"}},
+                                      {"CASHTRANS", {"RECEIPTTYPE"}}};
+    expectSameRows(withoutOwnColumns(typed, own), withoutOwnColumns(handedOver, own));
 }
 
 } // namespace
