@@ -3,7 +3,6 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/settings/settings.h"
-#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -414,22 +413,7 @@ TEST_F(AttachedRegisters, OlivettiSalesMakeOneInvoiceAndItsProductFileIsTabSepar
 /// A register's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
 /// by the database's retail procedure, row for row in every table that a document's save writes.
 TEST_F(AttachedRegisters, ARegistersInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
-    addDefaultDocumentType(105, "Perakende");
-    setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", CashBox}, {"ACTID", Customer}, {"VATINOUT", true}});
-    const QStringList before = savedDocumentRows();
-    CardDriver slip = openCard("frmSatisFisi_101", 105);
-    slip.add();
-    enterLine(slip, {"KALEM", 8, 10});
-    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
-        window.edit("EDTODEME").setEditValue(80);
-        window.click("BTNTamam");
-    });
-    slip.save();
-    const int typedId = db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt();
-    const QString typedNumber = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", typedId).toString();
-    QStringList typed = savedDocumentRows();
-    withdrawDocument({.kind = 101, .id = typedId, .formCode = 105});
-    ASSERT_EQ(savedDocumentRows(), before);
+    const QStringList typed = retailSlipRows(*this, Customer, {"KALEM", 8, 10}, 80);
 
     const std::vector<pos::RegisterSale> sold{
         {.stockId = Pen, .unitId = 1, .vat = 20, .department = "1", .price = 10, .quantity = 8, .amount = 80}};
@@ -438,7 +422,6 @@ TEST_F(AttachedRegisters, ARegistersInvoiceIsWhatTheRetailSlipStoresForTheSameSa
     ASSERT_EQ(made.size(), 1u);
     const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", made[0]).toString();
     QStringList handedOver = savedDocumentRows();
-    typed.replaceInStrings(typedNumber, "#");
     handedOver.replaceInStrings(number, "#");
     // The register's invoice takes the columns that its settings and sales give and no others: no type, tax number,
     // header warehouse or document number, no payment window's sums, and lines of the register's prices alone, with

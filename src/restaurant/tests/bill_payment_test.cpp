@@ -1,6 +1,5 @@
 // A table's bill paid in cash, by card, in a currency and on account, and made into its retail invoice.
 #include "core/settings/settings.h"
-#include "documents/saving/document_withdraw.h"
 #include "platform/data/database.h"
 #include "platform/os/error.h"
 #include "platform/os/programs.h"
@@ -99,29 +98,13 @@ TEST_F(BillPayments, CashWithChangeSettlesTheBillAndItsInvoicePostsTheCashAndThe
 /// A paid bill's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
 /// by the database's retail procedure, row for row in every table that a document's save writes.
 TEST_F(BillPayments, ABillsInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
-    addDefaultDocumentType(105, "Perakende");
-    setDocumentType(105, {{"PAYMENTTYPE", 5001}, {"CASHID", firm::CashBox}, {"ACTID", Table}, {"VATINOUT", true}});
-    const QStringList before = savedDocumentRows();
-    CardDriver slip = openCard("frmSatisFisi_101", 105);
-    slip.add();
-    enterLine(slip, {"KALEM", 8, 10});
-    whenShown("TfrmSatisFisiSonuc", [](Screen window) {
-        window.edit("EDTODEME").setEditValue(80);
-        window.click("BTNTamam");
-    });
-    slip.save();
-    const int typedId = db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt();
-    const QString typedNumber = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", typedId).toString();
-    QStringList typed = savedDocumentRows();
-    withdrawDocument({.kind = 101, .id = typedId, .formCode = 105});
-    ASSERT_EQ(savedDocumentRows(), before);
+    const QStringList typed = retailSlipRows(*this, Table, {"KALEM", 8, 10}, 80);
 
     const int bill = order(8);
     const int invoice = FaturaOlustur(paid(BillPayment::open(bill), 80), InvoiceSource::Settled, false);
     const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", invoice).toString();
     QStringList billed = savedDocumentRows();
     // Each is named by its own number in its movements' texts.
-    typed.replaceInStrings(typedNumber, "#");
     billed.replaceInStrings(number, "#");
     // The bill's header and lines take the columns that its invoice is made of and no others: the order's number
     // as DOCUMENTNO, sales type 3, the user's type of sales invoices (none here), its cash sums only when it is part

@@ -2,7 +2,13 @@
 #include "platform/ui/screen.h"
 
 #include "core/documents/document_kinds.h"
+#include "documents/saving/document_withdraw.h"
+#include "platform/data/database.h"
 #include "platform/data/formats.h"
+#include "tests/support/books/small_firm.h"
+#include "tests/support/screens/screen_test.h"
+#include "tests/support/trading/saved_rows.h"
+#include "tests/support/trading/trading_test.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +75,28 @@ CardDriver::Entries byCard(const QString& bankNumber, double amount, int instalm
             {"BANKNO", bankNumber},
             {"BANKTOTAL", formatNumber(amount)},
             {"PARTCOUNT", QString::number(instalments)}};
+}
+
+QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLine& line, double paid) {
+    constexpr int slipType = 105;
+    TradingTest::addDefaultDocumentType(slipType, "Perakende");
+    TradingTest::setDocumentType(
+        slipType, {{"PAYMENTTYPE", 5001}, {"CASHID", firm::CashBox}, {"ACTID", accountId}, {"VATINOUT", true}});
+    const QStringList before = savedDocumentRows();
+    CardDriver slip = openCard("frmSatisFisi_101", slipType);
+    slip.add();
+    enterLine(slip, line);
+    script.whenShown("TfrmSatisFisiSonuc", [paid](Screen window) {
+        window.edit("EDTODEME").setEditValue(paid);
+        window.click("BTNTamam");
+    });
+    slip.save();
+    const int id = db().scalar("SELECT MAX(RECEIPTID) FROM INVOICE").toInt();
+    const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", id).toString();
+    QStringList typed = savedDocumentRows();
+    withdrawDocument({.kind = kind::SalesInvoice, .id = id, .formCode = slipType});
+    EXPECT_EQ(savedDocumentRows(), before) << "the slip is taken back whole";
+    return typed.replaceInStrings(number, "#");
 }
 
 } // namespace kavrel

@@ -35,4 +35,11 @@ CardDriver buy(const QString& accountNumber, const TradeLines& lines, const Card
 CardDriver::Entries forCash(const QString& cashNumber);
 CardDriver::Entries byCard(const QString& bankNumber, double amount, int instalments = 1);
 
+class ScreenScript;
+
+/// The rows that a retail slip of the account stores for the line, typed at the counter and paid in cash (its type
+/// takes the account, the cash box and prices with their VAT), its number written as "#"; the slip is then withdrawn
+/// and nothing of it stays. What a writer of code stores for the same sale is compared with them.
+QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLine& line, double paid);
+
 } // namespace kavrel
