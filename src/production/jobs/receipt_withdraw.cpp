@@ -143,8 +143,14 @@ void countAgain(int station, int jobOrder) {
 
 // A lot named by nothing but the receipt that made it goes with the receipt.
 bool lotIsNamed(int lot) {
-    // The tables that have a lot's column, as the program's database has them: read once.
-    static const QString reads = [] {
+    // The tables that have a lot's column, as the database has them: read again once the connection has heard of a
+    // table made or changed since, as an upgrade that runs meanwhile makes them, or is made again.
+    thread_local struct {
+        quint64 mark = 0;
+        QString reads;
+    } kept;
+    const quint64 mark = db().rowsChangeMark({"INFORMATION_SCHEMA.COLUMNS"});
+    if (mark == 0 || mark != kept.mark) {
         QStringList tables;
         for (const Values& table : db().select(R"(
                 SELECT C.TABLE_NAME,
@@ -161,9 +167,9 @@ bool lotIsNamed(int lot) {
             tables << "SELECT 1 WHERE EXISTS (SELECT 1 FROM [" + name + "] WHERE STOCKLOTSID = :LOT" +
                           (table[1].toInt() == 1 ? QString(" AND COMPANYID = :CI") : QString()) + balance + ")";
         }
-        return tables.join(" UNION ALL ");
-    }();
-    return !reads.isEmpty() && !db().select(reads, lot, session().CompanyId).rows.empty();
+        kept = {mark, tables.join(" UNION ALL ")};
+    }
+    return !kept.reads.isEmpty() && !db().select(kept.reads, lot, session().CompanyId).rows.empty();
 }
 
 QString refusalToWithdrawReceipt(int receipt) {

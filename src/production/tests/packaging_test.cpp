@@ -18,6 +18,7 @@
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
 #include "tests/support/cards/card_driver.h"
+#include "tests/support/database/announcements.h"
 #include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/packing/packing_station.h"
@@ -450,6 +451,36 @@ TEST_F(Packaging, AReceiptsTypedLotNumberNamesOneLot) {
         EXPECT_EQ(refusal.message(), "LOTNO en çok 30 karakter olabilir.");
     }
     expectSameRows(before, savedDocumentRows({"STOCKLOTS"}));
+}
+
+/// A deleted receipt's lot goes with it unless a table names it: one made while the program runs, as an upgrade adds
+/// one, as well as those that it had when it first asked.
+TEST_F(Packaging, ADeletedReceiptsLotStaysWhereATableMadeSinceNamesIt) {
+    const auto writtenAndDeleted = [](const QString& number, bool noted) {
+        DocumentDraft receipt{.header = {{"RECEIPTNO", number},
+                                         {"TRANSDATE", QDate::currentDate()},
+                                         {"PJOBORDERID", JobOrder},
+                                         {"STOCKID", firm::Notebook},
+                                         {"GRADEID", 0},
+                                         {"LOTNO", ""},
+                                         {"QUANTITY", 2},
+                                         {"DEPOTID", firm::MainDepot},
+                                         {"STATUS", 2}}};
+        production::draftAsReceipt(receipt);
+        const SavedDocument saved = saveDocument(receipt);
+        const int lot = saved.header["STOCKLOTSID"].toInt();
+        EXPECT_GT(lot, 0) << number;
+        if (noted)
+            db().execute("INSERT INTO LOTNOTE VALUES (:CI, :ID)", session().CompanyId, lot);
+        withdrawDocument({.kind = production::ReceiptKind, .id = saved.id, .table = "PRECEIPTOT"});
+        return count("STOCKLOTS", "STOCKLOTSID = " + QString::number(lot));
+    };
+    EXPECT_EQ(writtenAndDeleted("UF-11", false), 0) << "named by nothing but its receipt";
+    // Made by another workstation, as an upgrade that runs meanwhile makes it.
+    const quint64 mark = db().rowsChangeMark({"INFORMATION_SCHEMA.COLUMNS"});
+    sql::Connection(db().address()).execute("CREATE TABLE LOTNOTE (COMPANYID INT, STOCKLOTSID INT)");
+    changedMark(db(), {"INFORMATION_SCHEMA.COLUMNS"}, mark);
+    EXPECT_EQ(writtenAndDeleted("UF-12", true), 1) << "named by a note";
 }
 
 TEST_F(Packaging, AReceiptThatPackagesWereFilledFromStays) {

@@ -60,7 +60,7 @@ void Interpreter::connect(const Address& address) {
     if (objects)
         known->observer = objects->observer;
     objects = std::move(known);
-    objects->forgotten = [this](const QString& key) { rowsChanged(key); };
+    objects->forgotten = [this](const QString& key) { catalogueForgot(key); };
     server = std::move(opened);
     server->script("LISTEN rows");
     forgetRowChanges();

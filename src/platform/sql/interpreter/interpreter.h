@@ -240,6 +240,8 @@ private:
     void sendHeldBeforeReading(QStringView folded) const;
 
     void rowsChanged(const QString& table);
+    /// What the catalogue forgot of an object: the object's rows and the catalogue's views may differ now.
+    void catalogueForgot(const QString& key);
     void wroteRows(const QString& table);
     void settleWrittenRows();
     void forgetRowChanges();

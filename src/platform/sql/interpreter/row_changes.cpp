@@ -7,7 +7,8 @@
 //   (a trigger of the table does that with EXEC sp_announce_change), this connection's own included;
 // - when this connection writes to the table, at once, in a transaction or not; again when that transaction ends,
 //   so that what was read after the write and then rolled back is not kept, and after a rollback to a savepoint;
-// - when the catalogue hears of a change of the table itself;
+// - when the catalogue hears of a change of the table itself; INFORMATION_SCHEMA.TABLES and .COLUMNS, when it hears
+//   of a change of any table, view or routine, one made or dropped as well;
 // - for every table, when the connection is made again, because announcements are lost while it is away.
 // The server delivers announcements only between this connection's transactions, so inside one a mark stands for
 // the rows as of its start, but for the connection's own writes. TRUNCATE TABLE fires no trigger: another
@@ -49,6 +50,15 @@ quint64 Interpreter::rowsChangeMark(const QStringList& tables) {
     for (const QString& table : tables)
         mark = std::max(mark, rowChanges.value(foldName(table)));
     return mark;
+}
+
+void Interpreter::catalogueForgot(const QString& key) {
+    rowsChanged(key);
+    // A temporary table is the session's own, and no part of what the views list.
+    if (key.startsWith(u"tempdb."))
+        return;
+    for (const char* view : {"INFORMATION_SCHEMA.TABLES", "INFORMATION_SCHEMA.COLUMNS"})
+        rowsChanged(view);
 }
 
 void Interpreter::followRowAnnouncements(bool poll) {
