@@ -41,6 +41,7 @@
 #include "stock/serials/serial_numbers.h"
 
 #include <QHash>
+#include <array>
 #include <map>
 #include <set>
 
@@ -157,6 +158,43 @@ std::unique_ptr<TupQuery> batchOf(const QString& table, const QString& name = {}
 bool isSized(sql::DataType type) {
     using enum sql::DataType;
     return type == Char || type == VarChar || type == NChar || type == NVarChar;
+}
+
+/// The widths of the tables' text columns of a width of their own, by each column's name as stored and in capitals;
+/// a column of two tables (a lot's movement and its card) fits the narrower. Worked out once for the descriptions of
+/// the tables, which every save of their documents asks again: a table described anew gives a new description.
+const QHash<QString, int>& textWidthsOf(const QStringList& tables) {
+    using Description = std::shared_ptr<const sql::TableInfo>;
+    struct Kept {
+        std::vector<Description> tables;
+        QHash<QString, int> widths;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    std::vector<Description> described;
+    described.reserve(tables.size());
+    for (const QString& table : tables)
+        described.push_back(db().tableInfo(table));
+    for (const Kept& known : kept) {
+        if (!known.tables.empty() && known.tables == described)
+            return known.widths;
+    }
+    Kept& made = kept[next];
+    next = (next + 1) % kept.size();
+    made.tables = std::move(described);
+    made.widths.clear();
+    const auto narrowest = [&](const QString& name, int size) {
+        if (const auto known = made.widths.constFind(name); known == made.widths.cend() || *known > size)
+            made.widths.insert(name, size);
+    };
+    for (const Description& info : made.tables)
+        if (info)
+            for (const sql::Column& known : info->columns)
+                if (isSized(known.type) && known.size > 0) {
+                    narrowest(known.name, known.size);
+                    narrowest(known.name.toUpper(), known.size);
+                }
+    return made.widths;
 }
 
 /// The goods of a register's, a weighbridge's, a restaurant's or the bonus counter's document have been sold or weighed
@@ -519,20 +557,7 @@ private:
                                     const auto& where) {
             if (records.empty())
                 return;
-            // The widths by the column's name as stored and in capitals, looked up once for all the records; a row
-            // stored in two tables (a lot's movement and its card) fits the narrower.
-            QHash<QString, int> widths;
-            const auto narrowest = [&](const QString& name, int size) {
-                if (const auto known = widths.constFind(name); known == widths.cend() || *known > size)
-                    widths.insert(name, size);
-            };
-            for (const QString& table : tables)
-                if (const auto info = db().tableInfo(table))
-                    for (const sql::Column& known : info->columns)
-                        if (isSized(known.type) && known.size > 0) {
-                            narrowest(known.name, known.size);
-                            narrowest(known.name.toUpper(), known.size);
-                        }
+            const QHash<QString, int>& widths = textWidthsOf(tables);
             if (widths.isEmpty())
                 return;
             for (size_t place = 0; place < records.size(); ++place)
