@@ -27,22 +27,19 @@ bool isStored(int root, int rootId, int periodId) {
                .toInt() > 0;
 }
 
-/// When the server's process of the connection began, as the server lists it (null where it does not): read once
-/// a process, since finding it among the server's processes costs as much as a save's write. A connection that is
-/// opened again is served by another process.
+/// When the server's process of the connection began, as the server lists it (null where it does not): read once a
+/// connection, since finding it among the server's processes costs as much as a save's write. The connection's mark
+/// of all its rows is new at each opening, so a connection opened again reads its own process's time, even where the
+/// server hands it the number of an earlier process.
 Value loginTimeOfProcess() {
     // Each thread has a connection of its own.
     thread_local struct {
-        QString server;
-        int process = 0;
+        quint64 opening = 0;
         Value loginTime;
     } known;
-    const sql::Address& address = db().address();
-    const QString server = address.host + u':' + QString::number(address.port) + u'/' + address.database;
-    if (const int process = db().processId(); known.process != process || known.server != server) {
+    if (const quint64 opening = db().rowsChangeMark({}); opening == 0 || known.opening != opening) {
         known.loginTime = db().scalar("SELECT login_time FROM master.dbo.sysprocesses WHERE spid = @@SPID");
-        known.process = process;
-        known.server = server;
+        known.opening = opening;
     }
     return known.loginTime;
 }

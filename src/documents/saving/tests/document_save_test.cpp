@@ -20,6 +20,7 @@
 #include "tests/support/database/document_seeding.h"
 #include "tests/support/trading/trading_test.h"
 
+#include <QThread>
 #include <gmock/gmock.h>
 
 namespace kavrel {
@@ -1424,6 +1425,36 @@ TEST_F(DocumentSave, ASaveEndedBeforeItsVoucherLeavesAGapThatTheNextStartTells) 
     EXPECT_EQ(stored.notices, QStringList{});
     EXPECT_EQ(count("ACCRECEIPTITEM", QString("ROOTID = %1").arg(stored.id)) > 0, true);
     EXPECT_EQ(count("PENDINGVOUCHER"), 0) << "the voucher's transaction took its note away";
+}
+
+/// A note names the process of the connection that made it and the moment that process logged on. A connection opened
+/// again, even on the same program and thread, notes its own moment, so its live note is not taken for the earlier
+/// one's.
+TEST_F(DocumentSave, APendingVoucherNoteCarriesTheLoginTimeOfItsOwnConnection) {
+    struct ProgramEnded {};
+    const auto noteOf = [&](double quantity) {
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, quantity, 10}});
+        sale.makesVoucher = true;
+        whenShown("TfrmMuhFisTmp", [](Screen) { throw ProgramEnded{}; });
+        EXPECT_THROW(saveDocument(sale), ProgramEnded);
+        return db().scalar("SELECT TOP 1 LOGINTIME FROM PENDINGVOUCHER ORDER BY ROOTID DESC").toDateTime();
+    };
+    const auto loggedOn = [] {
+        return db().scalar("SELECT login_time FROM master.dbo.sysprocesses WHERE spid = @@SPID").toDateTime();
+    };
+    const QDateTime first = noteOf(1);
+    EXPECT_EQ(first, loggedOn());
+    // The server lists whole seconds: the next connection logs on in a later one.
+    while (db().scalar("SELECT DATEDIFF(second, :AT, GETDATE())", first).toInt() < 1)
+        QThread::msleep(20);
+
+    db().open(db().address());
+    const QDateTime second = noteOf(2);
+    EXPECT_EQ(second, loggedOn());
+    EXPECT_NE(second, first);
+    const QStringList told = takePendingVouchers();
+    ASSERT_EQ(told.size(), 1) << "only the closed connection's note is left behind";
+    EXPECT_EQ(count("PENDINGVOUCHER"), 1);
 }
 
 TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeavesItOpen) {
