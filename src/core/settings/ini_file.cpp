@@ -7,13 +7,16 @@
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrel {
 namespace {
@@ -60,16 +63,32 @@ QString plainTextOf(const QString& stored) {
     }
 }
 
-/// What the file system tells of a file that every write of it changes: a write in place its size or time, a file
+/// What the file system tells of a file that every write of it changes: a write in place its size or times, a file
 /// replaced its inode.
 struct FileStamp {
     qint64 device = 0, inode = 0, size = 0, modified = 0, changed = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
+OpenFileStatus& openFileStatus() {
+    static OpenFileStatus status;
+    return status;
+}
+
+/// The stamp of the file as its open descriptor tells it: opening it makes the client of a shared folder ask its server
+/// again, where a `stat` of the path may answer from the attributes that it keeps for up to a minute.
 std::optional<FileStamp> stampOf(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    int status = -1;
+    if (const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); descriptor >= 0) {
+        status = openFileStatus() ? openFileStatus()(descriptor, info) : ::fstat(descriptor, &info);
+        ::close(descriptor);
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        // A file that this user may not open is told of by its reading.
+        status = ::stat(name.constData(), &info);
+    }
+    if (status != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     constexpr qint64 billion = 1'000'000'000;
     return FileStamp{.device = qint64(info.st_dev),
@@ -79,22 +98,42 @@ std::optional<FileStamp> stampOf(const QString& path) {
                      .changed = qint64(info.st_ctim.tv_sec) * billion + info.st_ctim.tv_nsec};
 }
 
-/// The files read, each with what it held when its stamp was taken and the key that deciphered it. A file is asked
-/// for its stamp at every reading, and read again when that differs: the server's file sits on a shared folder, and
-/// another workstation may change it at any time.
+/// Nanoseconds of this workstation's steady clock.
+qint64 steadyNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// The files read, each with the stamp that it showed, since when this program has seen that stamp, and, once it has
+/// settled, what it held and the key that deciphered it. A file is asked for its stamp at every reading, and read
+/// again when that differs: the server's file sits on a shared folder, and another workstation may change it at any
+/// time.
+///
+/// A file system whose times count whole seconds, or two, shows a second change of the same size within that tick
+/// with the same stamp. Its times are the file server's, whose clock need not be this workstation's, so a stamp is
+/// settled only when this program has seen it for longer than the coarsest tick: any later change falls in a later
+/// tick, and shows another stamp.
 class ReadFiles {
 public:
     std::optional<IniFile> find(const QString& path, const FileStamp& stamp, const QString& key) {
         const std::scoped_lock lock(mutex);
         const auto found = files.find(path);
-        if (found == files.end() || !(found->second.stamp == stamp) || found->second.key != key)
+        if (found == files.end() || !(found->second.stamp == stamp) || found->second.key != key || !found->second.ini)
             return std::nullopt;
         return found->second.ini;
     }
 
-    void keep(const QString& path, const FileStamp& stamp, const QString& key, const IniFile& ini) {
+    /// What the file held when it showed `stamp` at `seen` and again once it had been read.
+    void keep(const QString& path, const FileStamp& stamp, qint64 seen, const QString& key, const IniFile& ini) {
+        constexpr qint64 tick = 2'000'000'000;
         const std::scoped_lock lock(mutex);
-        files.insert_or_assign(path, Kept{stamp, key, ini});
+        Kept& kept = files[path];
+        if (!(kept.stamp == stamp) || kept.since == 0)
+            kept = Kept{.stamp = stamp, .since = seen};
+        if (seen - kept.since > tick) {
+            kept.key = key;
+            kept.ini = ini;
+        }
     }
 
     void forget(const QString& path) {
@@ -105,8 +144,9 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
+        qint64 since = 0;
         QString key;
-        IniFile ini;
+        std::optional<IniFile> ini;
     };
     std::mutex mutex;
     std::map<QString, Kept> files;
@@ -115,13 +155,6 @@ private:
 ReadFiles& readFiles() {
     static ReadFiles files;
     return files;
-}
-
-/// A file changed within the last seconds may be changed again within the same tick of the file system's clock, with
-/// the same size, and show the same stamp: what it holds is not kept until its time has passed.
-bool settledSince(const FileStamp& stamp) {
-    constexpr qint64 margin = 2'000'000'000;
-    return QDateTime::currentMSecsSinceEpoch() * 1'000'000 - stamp.modified > margin;
 }
 
 QString absolutePathOf(const QString& fileName) { return QFileInfo(nativePath(fileName)).absoluteFilePath(); }
@@ -190,6 +223,7 @@ IniFile LoadIniFile(const QString& fileName) {
         readFiles().forget(path);
         return {};
     }
+    const qint64 seen = steadyNow();
     const QString key = settingsKey();
     if (std::optional<IniFile> known = readFiles().find(path, *stamp, key))
         return *std::move(known);
@@ -197,13 +231,17 @@ IniFile LoadIniFile(const QString& fileName) {
     try {
         IniFile ini(plainTextOf(stored));
         // Kept only when nothing changed the file while it was read.
-        if (settledSince(*stamp) && stampOf(path) == stamp)
-            readFiles().keep(path, *stamp, key, ini);
+        if (stampOf(path) == stamp)
+            readFiles().keep(path, *stamp, seen, key, ini);
+        else
+            readFiles().forget(path);
         return ini;
     } catch (const Error& error) {
         throw Error("Ayar dosyası okunamadı: " + nativePath(fileName) + "\n" + error.message());
     }
 }
+
+void statOpenFilesWith(OpenFileStatus status) { openFileStatus() = std::move(status); }
 
 void SaveIniFile(const IniFile& ini, const QString& fileName) {
     const QByteArray content = AesEncryptString(ini.toText(), settingsKey()).toLatin1();

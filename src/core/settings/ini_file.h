@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
+
+struct stat;
 
 namespace kavrel {
 
@@ -36,8 +39,15 @@ private:
 };
 
 /// Reads a file that is plain, Base64 or encrypted; a missing file is empty. Throws when it cannot be decrypted. What a
-/// file held is kept while its size, times and inode stay as they were, which each call asks of the file system.
+/// file held is kept while its size, times and inode stay as they were, which each call asks of the open file, once
+/// the program has seen them unchanged for two seconds.
 IniFile LoadIniFile(const QString& fileName);
+
+/// How the status of an open settings file is asked, as `fstat` would answer it; empty for `fstat`. Tests stand in with
+/// it for the client of a shared folder.
+using OpenFileStatus = std::function<int(int descriptor, struct stat& status)>;
+void statOpenFilesWith(OpenFileStatus status);
+
 /// Replaces the file in one step, encrypted. The program's own settings file becomes readable by its owner only.
 void SaveIniFile(const IniFile& ini, const QString& fileName);
 

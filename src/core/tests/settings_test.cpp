@@ -9,6 +9,8 @@
 #include "core/settings/ini_file.h"
 #include "platform/os/error.h"
 
+#include <sys/stat.h>
+
 namespace kavrel {
 namespace {
 
@@ -16,6 +18,7 @@ class Settings : public testing::Test {
 protected:
     ~Settings() override {
         QFile::remove(SettingsFilePath());
+        statOpenFilesWith({});
         setCommandLine({"Kavrel"});
         session() = {};
     }
@@ -61,6 +64,30 @@ TEST_F(Settings, AValueFollowsEveryChangeOfTheFile) {
     EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "dort");
     QFile::remove(path);
     EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "yok");
+}
+
+/// On a shared folder the file's times are the file server's, in whole seconds, and its clock is not this
+/// workstation's: another workstation's second change of the same size within that second shows the same stamp.
+TEST_F(Settings, AChangeWithinTheSameSecondOfAServerWhoseClockIsBehindIsRead) {
+    const QString path = SettingsFilePath();
+    const qint64 serverSecond = QDateTime::currentSecsSinceEpoch() - 3600;
+    int asked = 0;
+    statOpenFilesWith([&](int descriptor, struct stat& status) {
+        ++asked;
+        const int result = ::fstat(descriptor, &status);
+        status.st_mtim = status.st_ctim = timespec{.tv_sec = serverSecond, .tv_nsec = 0};
+        return result;
+    });
+    const auto stored = [&](const QByteArray& name) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QFile::ReadWrite));
+        file.write("[DataBase]\r\nServerName=" + name + "\r\n");
+    };
+    stored("bir");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "bir");
+    stored("iki");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "iki");
+    EXPECT_GT(asked, 0) << "asked of the open file, which makes the shared folder's client ask its server again";
 }
 
 TEST_F(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
