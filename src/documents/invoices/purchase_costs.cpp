@@ -2,25 +2,16 @@
 
 #include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
+#include "documents/items/line_card_kinds.h"
 #include "platform/data/dataset.h"
 #include "posting/engine/cost_rows.h"
 
 namespace kavrel {
 namespace {
 
-/// A line that names no kind of card is of stock, as the screen's lines are and as it posts.
-QString cardKindOf(const QString& actionCode) {
-    const QString kind = actionCode.trimmed();
-    return kind.isEmpty() ? QString("STOCK") : kind;
-}
-
-QString cardKindOf(const DataSet& lines, int row) {
-    return cardKindOf(lines.valueAt(row, lines["ACTIONCODE"]).toString());
-}
-
 bool holdsLinesOf(const DataSet& lines, const QString& cardKind) {
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (cardKindOf(lines, row) == cardKind)
+        if (cardKindOfLine(lines, row) == cardKind)
             return true;
     }
     return false;
@@ -29,7 +20,7 @@ bool holdsLinesOf(const DataSet& lines, const QString& cardKind) {
 double netTotalOf(const DataSet& lines, const QString& cardKind) {
     double total = 0;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (cardKindOf(lines, row) == cardKind)
+        if (cardKindOfLine(lines, row) == cardKind)
             total += lines.valueAt(row, lines["NETTOTAL"]).toDouble();
     }
     return total;
@@ -44,7 +35,7 @@ void shareExpensesAmongLines(DataSet& lines, const DataSet* stored) {
         return;
     const double StokToplam = netTotalOf(lines, "STOCK"), GGToplam = netTotalOf(lines, "EXPREV");
     lines.forEach([&] {
-        if (cardKindOf(lines["ACTIONCODE"].AsString()) != "STOCK")
+        if (cardKindOfLine(lines, lines.currentRow()) != "STOCK")
             return;
         lines.Edit();
         lines["MINUSCOST"] = SafeDivide(lines["NETTOTAL"].AsFloat(), StokToplam) * GGToplam;
@@ -57,7 +48,7 @@ void GiderMaliyetDagit(int invoiceId, const DataSet& storedLines) {
         return;
     for (int row = 0; row < storedLines.rowCount(); ++row) {
         const auto of = [&](const char* name) { return storedLines.valueAt(row, storedLines[name]); };
-        if (cardKindOf(storedLines, row) != "STOCK")
+        if (cardKindOfLine(storedLines, row) != "STOCK")
             continue;
         const double quantity = of("QUANTITY").toDouble();
         CostTransAdd(kind::PurchaseInvoice, invoiceId, of("ITEMNO").toInt(), kind::PurchaseInvoice, invoiceId,

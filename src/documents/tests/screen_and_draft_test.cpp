@@ -168,7 +168,9 @@ protected:
 
     /// The stored document as a writer of code gives it.
     static DocumentDraft writtenByCode(const SameDocument& document, int id) {
-        DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL"});
+        // A writer of code names a line's card by its key alone, not by its kind (ACTIONCODE), which follows from it.
+        DocumentDraft written =
+            asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL", "ACTIONCODE"});
         // A slip is posted by the database's retail procedure, which its kind chooses whoever writes it. The screen
         // has drawn the next slip's number already: the writer gives the slip its own, as the register does.
         if (document.slipForm) {
