@@ -56,8 +56,7 @@ std::vector<Record> lotsOfReturnedLine(int kind, const Record& link, const Recor
                      " AND T.ROOT = :ROOT AND T.ROOTID = :ID AND T.ROOTRECEIPTITEMNO = :ITEMNO ORDER BY T.STOCKLOTSID",
                  dispatchKind, link["RECEIPTID"], link["ITEMNO"]));
     std::vector<Record> lots;
-    const double quantity = line["QUANTITY"].toDouble();
-    double remaining = quantity;
+    double remaining = line["QUANTITY"].toDouble();
     for (const Record& lot : moved) {
         const double taken = moved.size() == 1 ? remaining : std::min(remaining, lot["QUANTITY"].toDouble());
         if (taken <= 0)
@@ -69,8 +68,13 @@ std::vector<Record> lotsOfReturnedLine(int kind, const Record& link, const Recor
             .set("ENTRYEXIT", static_cast<int>(side))
             .set("DEPOTID", line["DEPOTID"])
             .set("TRANSDATE", date);
-        for (const char* name : {"QUANTITY", "QUANTITY2", "QUANTITY3"})
-            returned.set(name, line[name].toDouble() * taken / quantity);
+        // A single lot takes the line's quantities; of several, each is the row as the dispatch moved it but for the
+        // quantity that the line still lacks: units whose second and third quantities do not follow the first keep
+        // their own.
+        const Record& quantities = moved.size() == 1 ? line : lot;
+        returned.set("QUANTITY", taken);
+        for (const char* name : {"QUANTITY2", "QUANTITY3"})
+            returned.set(name, quantities[name].toDouble());
         lots.push_back(std::move(returned));
     }
     return lots;

@@ -1196,5 +1196,65 @@ TEST_F(ReturnDispatchLots, AStoredHeaderKeepsTheMarkOfLotsThatDiffer) {
     EXPECT_THAT(marksOf(id), testing::ElementsAre("0|1"));
 }
 
+/// A dispatch line of pens that moved several lots, and the quantity of it that a return dispatch gives back.
+struct LotsGivenBack {
+    const char* name;
+    /// Of each lot that the dispatch line moved: its number, QUANTITY and QUANTITY2.
+    std::vector<std::tuple<const char*, double, double>> moved;
+    double returned;
+    /// The return's lots: LOTNO, QUANTITY and QUANTITY2.
+    std::vector<QString> expected;
+};
+
+void PrintTo(const LotsGivenBack& lots, std::ostream* out) { *out << lots.name; }
+
+class ReturnDispatchOfSeveralLots : public TradingTest, public testing::WithParamInterface<LotsGivenBack> {};
+
+/// Of a single lot, the return's line gives its own quantities; of several, each lot taken back is the dispatch's row
+/// as it was moved, its second and third quantities too, but for the QUANTITY that the line still lacks.
+TEST_P(ReturnDispatchOfSeveralLots, TakeBackEachLotAsTheDispatchMovedIt) {
+    const LotsGivenBack& given = GetParam();
+    CompanyTest::setSwitch("YESNO_IADEIRSSIPARISDUZELT_120");
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
+    DocumentDraft entry = drafts::draftOf(302, 0, {{firm::Pen, 20, 6}});
+    for (const char* lot : {"L5", "L6"})
+        entry.lots.push_back({{"ROOTRECEIPTITEMNO", 1}, {"ENTRYEXIT", 1}, {"LOTNO", lot}, {"QUANTITY", 10}});
+    saveDocument(entry);
+    double sent = 0;
+    DocumentDraft dispatch = drafts::draftOf(kind::SalesDispatch, firm::Customer, {});
+    for (const auto& [lot, quantity, second] : given.moved) {
+        sent += quantity;
+        dispatch.lots.push_back(
+            {{"ROOTRECEIPTITEMNO", 1},
+             {"ENTRYEXIT", 2},
+             {"STOCKLOTSID", db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = :LOT", QString(lot))},
+             {"QUANTITY", quantity},
+             {"QUANTITY2", second}});
+    }
+    dispatch.lines = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, sent, 10}}).lines;
+    const int dispatched = saveDocument(dispatch).id;
+
+    DocumentDraft back = drafts::draftOf(kind::SalesReturnDispatch, firm::Customer, {{firm::Pen, given.returned, 10}});
+    back.lines[0]["QUANTITY2"] = 1; // of no lot's share
+    back.origin = DraftOrigin::Import;
+    back.links = {
+        {"DELIVERYTRANS",
+         {{{"RECEIPTID", dispatched}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", given.returned}}}}};
+    const int id = saveDocument(back).id;
+    EXPECT_THAT(rows("SELECT L.LOTNO, T.QUANTITY, T.QUANTITY2 FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON L.STOCKLOTSID "
+                     "= T.STOCKLOTSID WHERE T.ROOT = 120 AND T.ROOTID = :ID ORDER BY L.LOTNO",
+                     {id}),
+                testing::ElementsAreArray(given.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lots, ReturnDispatchOfSeveralLots,
+    testing::Values(
+        LotsGivenBack{"OneLotGivesTheLinesQuantities", {{"L5", 3, 0.5}}, 2, {"L5|2|1"}},
+        LotsGivenBack{"TwoLotsOfEqualQuantities", {{"L5", 2, 0.5}, {"L6", 2, 0.3}}, 4, {"L5|2|0.5", "L6|2|0.3"}},
+        LotsGivenBack{"TheLastLotTakenInPart", {{"L5", 3, 0.4}, {"L6", 2, 0.1}}, 4, {"L5|3|0.4", "L6|1|0.1"}},
+        LotsGivenBack{"TheFirstLotEnough", {{"L5", 3, 0.4}, {"L6", 2, 0.1}}, 2, {"L5|2|0.4"}}),
+    [](const testing::TestParamInfo<LotsGivenBack>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace kavrel
