@@ -623,6 +623,10 @@ private:
                 throw SaveRefused(QString("%1 Nolu Kayıt Bulunamadı").arg(draft.id));
             if (changedByOthers())
                 throw SaveRefused("Bu Kayıt Değişmiş. İşleme Devam Edemezsiniz.\rEkranı Kapatıp Açın");
+            // A document posted to the ledger changes only once its voucher is deleted, as its screen has it: its
+            // voucher would no longer be its own.
+            if (header->has("ACCCHECK") && (*header)["ACCCHECK"].AsBoolean())
+                throw SaveRefused("Kayıt Muhasebeleşmiş!");
             storedHeader = Record::of(*header);
             id = draft.id;
             storedKind = kindStoredAs();

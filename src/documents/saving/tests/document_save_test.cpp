@@ -15,6 +15,7 @@
 #include "documents/transfers/transfer_movements.h"
 #include "forms/base/form_ports.h"
 #include "platform/data/database.h"
+#include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/pending_vouchers.h"
 #include "production/slips/production_rules.h"
 #include "tests/support/database/document_seeding.h"
@@ -1455,6 +1456,41 @@ TEST_F(DocumentSave, APendingVoucherNoteCarriesTheLoginTimeOfItsOwnConnection) {
     const QStringList told = takePendingVouchers();
     ASSERT_EQ(told.size(), 1) << "only the closed connection's note is left behind";
     EXPECT_EQ(count("PENDINGVOUCHER"), 1);
+}
+
+/// A document posted to the ledger is changed by nobody while it has its voucher, as its screen refuses to edit it:
+/// the voucher would hold the old amounts. Once the voucher is deleted, the change is saved and its voucher made anew.
+TEST_F(DocumentSave, APostedDocumentChangesOnlyOnceItsVoucherIsDeleted) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.makesVoucher = true;
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    const SavedDocument saved = saveDocument(sale);
+    const auto voucher = [] { return rows("SELECT RECEIPTNO, DEBIT FROM ACCRECEIPT"); };
+    ASSERT_THAT(voucher(), ElementsAre("1|36.00"));
+
+    DocumentDraft change = loadDraft(101, saved.id);
+    change.lines[0]["QUANTITY"] = 5;
+    change.lines[0]["TOTAL"] = 50;
+    change.makesVoucher = true;
+    try {
+        saveDocument(change);
+        ADD_FAILURE() << "a posted document was changed";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "Kayıt Muhasebeleşmiş!");
+    }
+    EXPECT_THAT(rows("SELECT QUANTITY FROM INVOICEITEM"), ElementsAre("3"));
+    EXPECT_THAT(rows("SELECT TOTAL, ACCCHECK FROM INVOICE"), ElementsAre("36.00|1"));
+    EXPECT_THAT(voucher(), ElementsAre("1|36.00"));
+
+    ASSERT_TRUE(MuhasebeGeriYeni({.Root = 101, .RootId = saved.id}));
+    change = loadDraft(101, saved.id);
+    change.lines[0]["QUANTITY"] = 5;
+    change.lines[0]["TOTAL"] = 50;
+    change.makesVoucher = true;
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    EXPECT_EQ(saveDocument(change).notices, QStringList{});
+    EXPECT_THAT(voucher(), ElementsAre("1|60.00"));
+    EXPECT_THAT(rows("SELECT TOTAL, ACCCHECK FROM INVOICE"), ElementsAre("60.00|1"));
 }
 
 TEST_F(DocumentSave, AnInvoiceClosesTheDispatchThatItTakesAndAReturnDispatchLeavesItOpen) {
