@@ -1,6 +1,10 @@
 // What the save of an item document does beside its tables, whoever saves it: the prices that it passes on, and what
 // it carries onto the cost of earlier purchases.
 
+#include "core/data/conditions.h"
+#include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
+#include "core/edocuments/checks.h"
 #include "core/messages/catalogue.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
@@ -52,8 +56,18 @@ bool savedAsItsScreen(const DocumentDraft& draft) {
     return draft.table.isEmpty() && itemTables.contains(DocumentTables::of(draft.kind).header);
 }
 
+/// A sale invoice to an account outside the e-invoice system goes out as an e-archive invoice where the company sends
+/// them, and such an invoice cannot be sent with a line of a stock that has no unit.
+bool goesOutAsEArchive(const DocumentDraft& draft) {
+    const int account = draft.header["ACTID"].toInt();
+    if (draft.kind != kind::SalesInvoice || account <= 0 || !IsEDocCompany() || eArchiveRegistrations() < 1)
+        return false;
+    return SqlSelectInt("SELECT COUNT(*) FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID AND EFATURA = 1",
+                        {account}) == 0;
+}
+
 /// What the screen refuses of such a draft before it saves: a header without its card (the customer or supplier),
-/// where the kind needs one, and a line of a card with no quantity.
+/// where the kind needs one, a line of a card with no quantity, and of an e-archive sale a stock line without unit.
 void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!savedAsItsScreen(draft))
         return;
@@ -73,6 +87,12 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     if (std::ranges::any_of(draft.lines,
                             [&](const Record& line) { return namesACard(line) && line["QUANTITY"].toDouble() == 0; }))
         findings.push_back({.text = "Satır Miktar 0 Olamaz"});
+    const auto unitless = [](const Record& line) {
+        return line["STOCKID"].toInt() >= 1 && line["UNITID"].toInt() <= 0;
+    };
+    if (std::ranges::any_of(draft.lines, unitless) && goesOutAsEArchive(draft))
+        findings.push_back(
+            {.text = "Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur."});
 }
 
 /// A new header of the screen takes the warehouse of its document type, else of its kind, and a new line the header's

@@ -2,6 +2,8 @@
 #include "documents/items/carriage.h"
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "platform/ui/screen.h"
 #include "tests/support/database/document_seeding.h"
 #include "tests/support/invoices/invoice_driver.h"
@@ -127,6 +129,36 @@ TEST_F(EInvoiceEntry, AnEArchiveSaleWithoutVatNeedsAnExemptionBeforeItTakesItsNu
     EXPECT_FALSE(invoice.save().editing());
     EXPECT_THAT(rows("SELECT RECEIPTNO, SALESTYPE FROM INVOICE"), ElementsAre(firstOf("ARS") + "|5"));
     EXPECT_THAT(desk.sent, ElementsAre(firstOf("ARS")));
+}
+
+TEST_F(EInvoiceEntry, AnImportedEArchiveSaleIsRefusedALastStockLineWithoutUnitAsItsScreenRefusesIt) {
+    insert("EINVENTEGRATOR",
+           {{"UNIID", 3}, {"ENTEGRATORCODE", "DTP_eArsiv"}, {"EARSIVREGISTERDATE", QDate(2020, 1, 1)}});
+    const int unit = SqlSelectInt("SELECT MIN(UNITID) FROM STOCKUNIT");
+    ASSERT_GT(unit, 0);
+    DocumentDraft draft;
+    const auto sale = [&](bool lastHasUnit) -> DocumentDraft& {
+        draft = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}, {firm::Notebook, 1, 5}});
+        draft.origin = DraftOrigin::Import;
+        draft.lines[0]["UNITID"] = unit;
+        if (lastHasUnit)
+            draft.lines[1]["UNITID"] = unit;
+        return draft;
+    };
+    // An e-invoice user's invoice is no e-archive invoice: its line may go without unit, as on the screen.
+    EXPECT_GT(saveDocument(sale(false)).id, 0);
+
+    db().execute("UPDATE ACT SET EFATURA = 0, TCNO = '10000000146' WHERE ACTID = :ID", firm::Customer);
+    const int stored = count("INVOICE", "1 = 1");
+    try {
+        saveDocument(sale(false));
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refusal) {
+        EXPECT_EQ(refusal.message(),
+                  "Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur.");
+    }
+    EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
+    EXPECT_GT(saveDocument(sale(true)).id, 0);
 }
 
 TEST_F(EInvoiceEntry, ARetailSlipToAnEInvoiceCustomerIsNumberedInTheSeriesOfItsTypeAndSent) {
