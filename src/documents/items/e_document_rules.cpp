@@ -6,6 +6,7 @@
 #include "core/edocuments/checks.h"
 #include "core/edocuments/tax_numbers.h"
 #include "core/messages/dialogs.h"
+#include "core/screens/rights.h"
 #include "core/session/session.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/items/carriage.h"
@@ -318,5 +319,15 @@ void sendEDocument(Document& document) {
 }
 
 QString alarming(const QString& words) { return "<font color=red><b>" + words + "</b></font>"; }
+
+QString eDocumentLock(const QString& eInvoiceId, const QString& eArchiveId, const QString& state, int operation) {
+    const QString made = !eInvoiceId.isEmpty() ? "EFatura" : !eArchiveId.isEmpty() ? "EArşiv" : "";
+    if (made.isEmpty() || session().EInvoiceAuth || state == "OFFL")
+        return {};
+    const QString act = operation == RightEdit     ? ",  düzenleme işlemini "
+                        : operation == RightDelete ? ",  silme işlemini "
+                                                   : "İşlem";
+    return made + " oluşturulmuş" + act + "yapamazsınız!";
+}
 
 } // namespace kavrel

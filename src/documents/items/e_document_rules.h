@@ -29,4 +29,9 @@ void sendEDocument(TfrmFISPARAMIKTARCLASS& document);
 /// The words in bold red, for a message.
 QString alarming(const QString& words);
 
+/// Why the user may not change or delete (`operation`, a right's code) a document that went out as an e-invoice or an
+/// e-archive invoice, of its ids and state; empty where the user holds the right, or the document was only created
+/// offline and goes out again when it is saved.
+QString eDocumentLock(const QString& eInvoiceId, const QString& eArchiveId, const QString& state, int operation);
+
 } // namespace kavrel

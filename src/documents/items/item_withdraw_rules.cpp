@@ -4,6 +4,9 @@
 
 #include "core/checks/shelf_movements.h"
 #include "core/data/conditions.h"
+#include "core/screens/rights.h"
+#include "documents/items/e_document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/database.h"
@@ -31,7 +34,19 @@ void withdrawBesideLinks(const StoredDocument& stored) {
         releaseRows("UPDATE PPACKAGE SET DELIVERYID = 0", "DELIVERYID", stored.id);
 }
 
+/// An invoice that went out as an e-document is what its receiver holds: whoever changes or deletes it, it stays.
+void refuseChangingWhatWentOut(const StoredDocument& stored) {
+    if (stored.why == Withdrawal::Cancel || !hasTrait(stored.kind, KindTrait::LockedOnceEInvoiced))
+        return;
+    if (const QString lock = eDocumentLock(stored.header["EINVGUID"].toString(), stored.header["EARCHGUID"].toString(),
+                                           stored.header["EINVSTATUS"].toString(),
+                                           stored.why == Withdrawal::Change ? RightEdit : RightDelete);
+        !lock.isEmpty())
+        throw SaveRefused(lock);
+}
+
 const KindRulesRegistration besideLinks{{.withdraw = withdrawBesideLinks}};
+const KindRulesRegistration sentInvoicesKept{{.withdraw = refuseChangingWhatWentOut}};
 
 } // namespace
 } // namespace kavrel

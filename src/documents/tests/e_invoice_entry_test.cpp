@@ -3,6 +3,7 @@
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/ui/screen.h"
 #include "tests/support/database/document_seeding.h"
@@ -159,6 +160,49 @@ TEST_F(EInvoiceEntry, AnImportedEArchiveSaleIsRefusedALastStockLineWithoutUnitAs
     }
     EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
     EXPECT_GT(saveDocument(sale(true)).id, 0);
+}
+
+TEST_F(EInvoiceEntry, AnInvoiceThatWentOutCanNeitherBeChangedNorDeletedByCodeUnlessItWasOnlyCreatedOffline) {
+    DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
+    const int id = saveDocument(sale).id;
+    const auto sent = [&](const char* eInvoiceId, const char* eArchiveId, const char* state) {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICE SET EINVGUID = :A, EARCHGUID = :B, EINVSTATUS = :S", eInvoiceId, eArchiveId,
+                     state);
+    };
+    const auto refusal = [&](const std::function<void()>& withdraw) -> QString {
+        const QStringList before = rows("SELECT RECEIPTID, TOTAL FROM INVOICE UNION ALL SELECT RECEIPTID, QUANTITY "
+                                        "FROM INVOICEITEM");
+        try {
+            withdraw();
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(
+                rows("SELECT RECEIPTID, TOTAL FROM INVOICE UNION ALL SELECT RECEIPTID, QUANTITY FROM INVOICEITEM"),
+                before);
+            return refused.message();
+        }
+        return {};
+    };
+    const auto changed = [&] {
+        DocumentDraft change = loadDraft(101, id);
+        change.origin = DraftOrigin::Import;
+        change.lines[0]["QUANTITY"] = 3;
+        change.lines[0].remove("TOTAL");
+        saveDocument(change);
+    };
+    const auto deleted = [&] { withdrawDocument({.kind = 101, .id = id, .deletesVoucher = true}); };
+
+    session().EInvoiceAuth = false;
+    sent("x", "", "");
+    EXPECT_EQ(refusal(changed), "EFatura oluşturulmuş,  düzenleme işlemini yapamazsınız!");
+    sent("", "y", "");
+    EXPECT_EQ(refusal(deleted), "EArşiv oluşturulmuş,  silme işlemini yapamazsınız!");
+    sent("x", "", "OFFL");
+    EXPECT_EQ(refusal(changed), "");
+    sent("x", "", "");
+    session().EInvoiceAuth = true;
+    EXPECT_EQ(refusal(deleted), "");
+    EXPECT_EQ(count("INVOICE", "1 = 1"), 0);
 }
 
 TEST_F(EInvoiceEntry, ARetailSlipToAnEInvoiceCustomerIsNumberedInTheSeriesOfItsTypeAndSent) {

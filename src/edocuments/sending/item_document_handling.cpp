@@ -200,15 +200,11 @@ class ItemDocumentHandling final : public EDocumentHandling {
             return false;
         TupQuery& header = document.qryMaster;
         header.Refresh();
-        const QString made = !header["EINVGUID"].AsString().isEmpty()    ? "EFatura"
-                             : !header["EARCHGUID"].AsString().isEmpty() ? "EArşiv"
-                                                                         : "";
-        if (made.isEmpty() || session().EInvoiceAuth || header["EINVSTATUS"].AsString() == OfflineState)
+        const QString lock = eDocumentLock(header["EINVGUID"].AsString(), header["EARCHGUID"].AsString(),
+                                           header["EINVSTATUS"].AsString(), operation);
+        if (lock.isEmpty())
             return false;
-        const QString act = operation == RightEdit     ? ",  düzenleme işlemini "
-                            : operation == RightDelete ? ",  silme işlemini "
-                                                       : "İşlem";
-        MsgUyar(made + " oluşturulmuş" + act + "yapamazsınız!");
+        MsgUyar(lock);
         return true;
     }
 
