@@ -28,6 +28,10 @@ QString sideOf(int root) {
     return kind::among(root, {201, 204, 507, 515, 803, 806}) ? "B" : "";
 }
 
+/// How the plan's own descriptions name the document: by its key, which a new document has not drawn yet while its
+/// screen builds the plan ("Fatura : 0-").
+QString titleOf(int id) { return "Fatura : " + QString::number(id); }
+
 void deletePayments(int planId) { db().execute("DELETE FROM DCPLANITEM WHERE DCPLANID = :ID", planId); }
 
 class PlanBuilder {
@@ -95,7 +99,7 @@ private:
     /// Completes and posts the row being edited. The only row of a plan leaves the VAT to a second one, when that has a
     /// due date of its own.
     void fillRow(double amount) {
-        const QString title = "Fatura : " + QString::number(header["RECEIPTID"].AsInteger());
+        const QString title = titleOf(header["RECEIPTID"].AsInteger());
         const Value vatDate = FieldValueOrDefault(header, "DUEDATEVAT", Null);
         const bool splitsVat = plan.rowCount() == 1 && vatDate.toDouble() != 0;
         const double vat = splitsVat ? header["VATSUM"].AsFloat() : 0;
@@ -221,6 +225,14 @@ void checkPlanTotal(int root, const DataSet& header, const std::vector<Record>& 
         planned.push_back(row["TOTAL"].toDouble());
     if (!planAddsUpTo(planned, header["TOTAL"].AsFloat()))
         throw SaveRefused(planTotalDiffers);
+}
+
+void namePlanRowsByKey(std::vector<Record>& plan, int id) {
+    const QString withoutKey = titleOf(0) + '-';
+    for (Record& row : plan)
+        if (const QString description = std::as_const(row)["DESCRIPTION"].toString();
+            description.startsWith(withoutKey))
+            row.set("DESCRIPTION", titleOf(id) + description.mid(withoutKey.size() - 1));
 }
 
 void completePlanRows(const Record& header, int root, std::vector<Record>& plan) {

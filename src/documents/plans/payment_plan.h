@@ -36,6 +36,11 @@ void checkPlanTotal(int root, const DataSet& header, const std::vector<Record>& 
 /// does, whatever the total; else the two are the same to the float equality.
 bool orderPlanAddsUpTo(double planned, double total);
 
+/// Of a new document once the save has drawn its key: the rows whose descriptions the plan made before the document
+/// had its key ("Fatura : 0-..." and "Fatura : 0- KDV Tutarı") name it by that key. Any other description stays as
+/// it was given.
+void namePlanRowsByKey(std::vector<Record>& plan, int id);
+
 /// Rows of a plan that a screen kept, for the document save: each takes what `PrepareDCPlanRecord` gives it there,
 /// the kind's side, the header's account and, without a date, today.
 void completePlanRows(const Record& header, int root, std::vector<Record>& plan);

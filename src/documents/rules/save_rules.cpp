@@ -106,6 +106,8 @@ public:
         return paymentPlanFor(header, kind, given);
     }
 
+    void namePlanRows(std::vector<Record>& plan, int id) override { namePlanRowsByKey(plan, id); }
+
     void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) override {
         checkPlanTotal(kind, header, plan);
     }

@@ -69,6 +69,9 @@ public:
     /// where none are), as rows of DCPLAN; raises `SaveRefused` with the screen's warning when it does not add up to
     /// the total.
     virtual std::vector<Record> buildPlan(int kind, DataSet& header, const std::vector<Record>& given) = 0;
+    /// Of a new document, once its key is drawn: the plan's rows whose descriptions the plan made before the document
+    /// had its key name it by the key (`namePlanRowsByKey`); those that were given stay as given.
+    virtual void namePlanRows(std::vector<Record>& plan, int id) = 0;
     /// Raises `SaveRefused` with the screens' warning where the plan that a document of the kind is stored with does
     /// not add up to its header's total, to the kuruş.
     virtual void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) = 0;

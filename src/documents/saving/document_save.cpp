@@ -299,18 +299,23 @@ public:
         openHeader();
         openLines();
         documentRules->completeCurrency(formCode, *header, *lines);
-        // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says.
+        // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says,
+        // but for the plan that the screen of an income or expense receipt builds.
         givenAsScreen = asScreen && lines->has("STOCKID");
-        if (givenAsScreen)
+        if (asScreen) {
             byScreen = documentRules->givenByScreen(draft.kind, *header);
+            byScreen.eDocumentNumber = byScreen.eDocumentNumber && givenAsScreen;
+        }
         openLinks();
         if (header->has("PRODUCTSUM") && lines->has("TOTAL")) // a priced document
             documentRules->computeTotals(draft.kind, *header, *lines);
         if (byScreen.paymentPlan)
             builtPlan = documentRules->buildPlan(draft.kind, *header, draft.plan);
         runRules(&KindRules::complete, true);
-        if (!kindWritesRowsOf("DCPLAN"))
+        if (!kindWritesRowsOf("DCPLAN")) {
+            namePlanByKey();
             documentRules->checkPlan(draft.kind, *header, plan());
+        }
         openLots(); // as the kind's rules complete them
         if (order == LockOrder::BooksFirst)
             checkStockAndNumber(changing ? id : 0);
@@ -453,7 +458,10 @@ private:
     std::unique_ptr<TupQuery> dispatched;
     std::map<QString, std::unique_ptr<TupQuery>> links;
     TRootRecord root;
-    std::vector<Record> builtPlan; ///< of a draft given what its kind's screen gives, the plan as that screen builds it
+    /// of a draft given what its kind's screen gives, the plan as that screen builds it; else of a new document, the
+    /// draft's named by its key (`planNamed`)
+    std::vector<Record> builtPlan;
+    bool planNamed = false;
     std::vector<TableRows> written; ///< of `SavedDocument`
     QStringList notices;
     StockFindings stockWarnings; ///< of `SavedDocument`
@@ -534,7 +542,19 @@ private:
     }
 
     /// The plan that the document is stored with: as its kind's screen completes the draft's, or as the draft gives it.
-    const std::vector<Record>& plan() const { return byScreen.paymentPlan ? builtPlan : draft.plan; }
+    const std::vector<Record>& plan() const { return byScreen.paymentPlan || planNamed ? builtPlan : draft.plan; }
+
+    /// A new document's plan, made before the document had its key (by its screen, as it saved it), names the
+    /// document by the key now drawn; a stored document's keeps its descriptions.
+    void namePlanByKey() {
+        if (changing || plan().empty())
+            return;
+        if (!byScreen.paymentPlan) {
+            builtPlan = draft.plan;
+            planNamed = true;
+        }
+        documentRules->namePlanRows(builtPlan, id);
+    }
 
     /// The kind's steps write the document's rows of the table (by ROOT and ROOTID) themselves.
     bool kindWritesRowsOf(const QString& table) const {

@@ -103,8 +103,10 @@ void TfrmFISCLASS::store() {
             };
             keep(qryDetail, std::move(document.lines));
             for (const TableRows& written : saved.written) {
-                if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster)
+                if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster) {
                     keep(*query, written.rows);
+                    stored.completedBySave.push_back(query);
+                }
             }
             return stored;
         });

@@ -1,5 +1,6 @@
 #include "core/data/transactions.h"
 #include "core/screens/dispatcher.h"
+#include "core/session/clock.h"
 #include "core/session/connection.h"
 #include "core/text/digests.h"
 #include "documents/invoices/card_plan_window.h"
@@ -14,10 +15,12 @@
 #include "documents/saving/tests/draft_fixture.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/tests/counted_withdrawals.h"
+#include "documents/tests/support/loose_document.h"
 #include "forms/definitions/document_type_form.h"
 #include "platform/data/document_writes.h"
 #include "platform/sql/server/databases.h"
 #include "platform/sql/server/link.h"
+#include "platform/ui/controls/pages.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/database/announcements.h"
 #include "tests/support/database/document_seeding.h"
@@ -170,6 +173,33 @@ TEST_F(Invoices, OnlyASaleOfAPriceDifferenceTypeOffersToSpreadItsCostOverPurchas
     answer(No).to("Maliyet Dağıtımı Yapılsın mı?");
     sell("120.001", {{"KALEM", 1}});
     EXPECT_EQ(count("INVOICE"), 2);
+}
+
+/// The plan that the screen builds as it saves a new invoice names the invoice by the key that the save draws, its
+/// VAT's row too; saved again with another description, its rows keep theirs.
+TEST_F(Invoices, ANewOnesPlanNamesItByItsKey) {
+    CardDriver invoice =
+        draft(101, "120.001", {{"KALEM", 3}},
+              {{"DESCRIPTION", "Mart"}, {"DUEDATEVAT", ServerDate().addDays(10).toString("dd.MM.yyyy")}});
+    invoice.save();
+    const QString title = "Fatura : " + QString::number(idOf(invoice));
+    const QStringList named{title + "-Mart|30.00", title + "- KDV Tutarı|6.00"};
+    EXPECT_EQ(rows("SELECT DESCRIPTION, TOTAL FROM DCPLAN ORDER BY ITEMNO"), named);
+    EXPECT_EQ(rowsOf(invoice.card().get<DataSet>("tmpDCPlan"), "DESCRIPTION"),
+              (QStringList{title + "-Mart", title + "- KDV Tutarı"}))
+        << "as the screen shows them";
+
+    Control* page = &invoice.card().get<Control>("dbgDCPlan");
+    while (page && !dynamic_cast<TabSheet*>(page))
+        page = page->parent();
+    ASSERT_TRUE(page);
+    auto& sheet = static_cast<TabSheet&>(*page);
+    sheet.pageControl()->setActivePage(sheet);
+    invoice.screenshot("sales_invoice_plan");
+
+    invoice.change().enter({{"DESCRIPTION", "Nisan"}});
+    invoice.save();
+    EXPECT_EQ(rows("SELECT DESCRIPTION, TOTAL FROM DCPLAN ORDER BY ITEMNO"), named);
 }
 
 TEST_F(Invoices, AnEditReplacesThePostingsAndADeleteRemovesThem) {

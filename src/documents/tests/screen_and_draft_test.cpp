@@ -573,6 +573,19 @@ void planRowOfAnotherAmount(DocumentDraft& draft, int) {
     draft.plan.at(0)["CURRTOTAL"] = 1;
 }
 
+/// A document on account whose VAT falls due on a day of its own, described: its plan is a row of the rest and a row
+/// of the VAT, each described by the document's key.
+CardDriver::Entries describedWithItsVatDueApart() {
+    return {{"DESCRIPTION", "Mart"}, {"DUEDATEVAT", ServerDate().addDays(10).toString("dd.MM.yyyy")}};
+}
+
+/// An import that gives no plan, stored under the key that the typed document had: the save builds the plan, whose
+/// rows name the document by that key.
+void planLeftToTheSave(DocumentDraft& draft, int typed) {
+    draft.plan.clear();
+    draft.newKey = typed;
+}
+
 /// An import that names no warehouse, in its header or its lines: the screen's new document takes its type's.
 void draftedWithoutWarehouse(DocumentDraft& draft, int) {
     draft.header.remove("DEPOTID");
@@ -874,6 +887,18 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 3}},
                      .besides = planRowOfAnotherAmount},
+        SameDocument{.name = "SaleWhosePlanNamesItsKey",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .besides = planLeftToTheSave,
+                     .header = describedWithItsVatDueApart},
+        SameDocument{.name = "ExpenseReceiptWhosePlanNamesItsKey",
+                     .kind = 803,
+                     .account = "320.001",
+                     .goods = {{"770.001", 2, 50}},
+                     .besides = planLeftToTheSave,
+                     .header = describedWithItsVatDueApart},
         SameDocument{.name = "SaleWithoutAWarehouse",
                      .kind = 101,
                      .account = "120.001",

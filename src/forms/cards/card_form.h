@@ -287,6 +287,9 @@ protected:
         /// `keepRowsAsStored` to be kept again: they keep them again without converting them where they hold them so.
         /// Their rows may be left out of `rows`: one that no longer holds them as kept then reads what is stored.
         std::vector<TupQuery*> keptBySave;
+        /// Of `rows`, the queries whose rows the save completed beyond what their memory tables gave it (a plan's keys
+        /// and descriptions): those memory tables show them as stored.
+        std::vector<TupQuery*> completedBySave;
     };
     /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores
     /// it in a transaction and answers what it stored, and the form shows it as stored and runs what follows the
@@ -443,8 +446,8 @@ private:
     /// Of `storeThrough`'s save: the details that hold the rows of their memory tables, and whether the form reads the
     /// whole record again once it has committed.
     std::vector<TupQuery*> keptDetails_;
-    /// The memory tables beside the details that were kept, each with whether its detail holds its rows in another
-    /// order, that of the detail's reading.
+    /// The memory tables beside the details that were kept, each with whether it takes its detail's rows: held in
+    /// another order, that of the detail's reading, or completed by the save.
     std::vector<std::pair<TupMemoryData*, bool>> keptTables_;
     bool keptAsStored_ = false;
     bool readsRecordAfterCommit_ = false;

@@ -250,7 +250,8 @@ void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
             asGiven = query->keepRowsAsStored(rows);
         given.push_back(query);
         if (auto* table = find<TupMemoryData>("tmp" + query->Name.mid(3)); table && table->Tag == 0)
-            keptTables_.emplace_back(table, !asGiven);
+            keptTables_.emplace_back(table, !asGiven || std::ranges::find(stored.completedBySave, query) !=
+                                                            stored.completedBySave.end());
     }
     // The save has written the rows of each memory table under the record's key, as they are.
     for (DataSet* data : TableList()) {

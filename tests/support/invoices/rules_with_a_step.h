@@ -46,6 +46,7 @@ public:
     std::vector<Record> buildPlan(int kind, DataSet& header, const std::vector<Record>& given) override {
         return rules.buildPlan(kind, header, given);
     }
+    void namePlanRows(std::vector<Record>& plan, int id) override { rules.namePlanRows(plan, id); }
     void checkPlan(int kind, const DataSet& header, const std::vector<Record>& plan) override {
         rules.checkPlan(kind, header, plan);
     }

@@ -1194,6 +1194,31 @@ TEST_F(DocumentSave, ADraftSavedAsItsScreenWouldGetsTheScreensPlanFromItsTotalsE
         << "a payment finds its row";
 }
 
+/// A plan that its screen built before the new document had its key names the document by the key that the save
+/// draws; a description given otherwise is stored as given, and a stored document's plan keeps its descriptions.
+TEST_F(DocumentSave, APlanMadeBeforeTheKeyNamesTheDocumentByItWhereAGivenDescriptionIsKeptAsGiven) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
+    sale.header.set("DESCRIPTION", "Mart");
+    const auto planned = [](const QString& description, double total) {
+        return Record{{"TRANSDATE", ServerDate()}, {"DESCRIPTION", description}, {"TOTAL", total}};
+    };
+    sale.plan = {planned("Fatura : 0-Mart", 10), planned("Fatura : 0- KDV Tutarı", 6), planned("Peşinat", 5),
+                 planned("Fatura : 17-Mart", 5), planned(" Fatura : 0-Mart", 5),       planned("", 5)};
+    const int id = saveDocument(sale).id;
+    const QString key = QString::number(id);
+    const QString descriptions = "SELECT DESCRIPTION FROM DCPLAN ORDER BY ITEMNO";
+    EXPECT_THAT(rows(descriptions), ElementsAre("Fatura : " + key + "-Mart", "Fatura : " + key + "- KDV Tutarı",
+                                                "Peşinat", "Fatura : 17-Mart", " Fatura : 0-Mart", ""));
+
+    DocumentDraft change = loadDraft(101, id);
+    change.header.set("DESCRIPTION", "Nisan");
+    change.plan[2].set("DESCRIPTION", "Fatura : 0-Mart");
+    saveDocument(change);
+    EXPECT_THAT(rows(descriptions), ElementsAre("Fatura : " + key + "-Mart", "Fatura : " + key + "- KDV Tutarı",
+                                                "Fatura : 0-Mart", "Fatura : 17-Mart", " Fatura : 0-Mart", ""))
+        << "a change stores its plan as given";
+}
+
 /// Whose screen builds no plan though its kind keeps one, a return's, a retail slip's or a restaurant's bill's, gets
 /// none saved as that screen would; nor does a draft of code that brings no plan rows.
 TEST_F(DocumentSave, ADraftSavedAsAScreenThatBuildsNoPlanGetsNone) {
