@@ -15,6 +15,7 @@
 #include "documents/saving/document_tables.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
+#include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/posting_rules.h"
 
@@ -66,8 +67,29 @@ bool goesOutAsEArchive(const DocumentDraft& draft) {
                         {account}) == 0;
 }
 
+/// A fixed asset is depreciated by itself: a line of one takes one piece, and no other line of the document takes it.
+void refuseFixedAssetsTakenTwice(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    std::set<int> taken;
+    for (const Record& line : draft.lines) {
+        const int asset = line["FIXTUREID"].toInt();
+        if (asset <= 0 || (line.has("ACTIONCODE") && !line["ACTIONCODE"].toString().isEmpty() &&
+                           line["ACTIONCODE"].toString() != "FIXTURE"))
+            continue;
+        if (line["QUANTITY"].toDouble() > 1)
+            return findings.push_back({.text = "Demirbaş amortisman hesabı yapılabilmesi için \r"
+                                               "Miktarı 1 adetten fazla olanları yeni satır olarak eklemelisiniz!"});
+        if (!taken.insert(asset).second) {
+            const sql::Result card =
+                db().select("SELECT FIXTURENAME FROM FIXTURE WHERE" + CompanyCond() + " AND FIXTUREID = :ID", asset);
+            const QString name = card.rows.empty() ? QString() : card.rows[0][0].toString();
+            return findings.push_back({.text = "'" + name + "' Eklenmiş."});
+        }
+    }
+}
+
 /// What the screen refuses of such a draft before it saves: a header without its card (the customer or supplier),
-/// where the kind needs one, a line of a card with no quantity, and of an e-archive sale a stock line without unit.
+/// where the kind needs one, a line of a card with no quantity, a fixed asset taken twice or by more than one piece,
+/// and of an e-archive sale a stock line without unit.
 void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!savedAsItsScreen(draft))
         return;
@@ -93,6 +115,7 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     if (std::ranges::any_of(draft.lines, unitless) && goesOutAsEArchive(draft))
         findings.push_back(
             {.text = "Stoğun Ana Birimi tanımlanmamış.\r\neArşiv Fatura gönderiminde tanımlamalak zorunludur."});
+    refuseFixedAssetsTakenTwice(draft, findings);
 }
 
 /// A new header of the screen takes the warehouse of its document type, else of its kind, and a new line the header's

@@ -1017,6 +1017,24 @@ std::function<void(DocumentDraft&)> plannedAs(std::vector<double> amounts) {
     };
 }
 
+/// The pen, then the desk, a fixed asset, on a line of each quantity.
+std::function<void(DocumentDraft&)> fixedAssetOnLines(std::vector<double> quantities) {
+    return [quantities](DocumentDraft& draft) {
+        CompanyTest::insert(
+            "FIXTURE",
+            {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURENAME", "Masa"}, {"FIXTURETYPE", 117}, {"STATUS", 2}});
+        draft.lines.resize(1);
+        for (const double quantity : quantities)
+            draft.lines.push_back({{"ACTIONCODE", "FIXTURE"},
+                                   {"FIXTUREID", 7},
+                                   {"QUANTITY", quantity},
+                                   {"PRICE", 500},
+                                   {"VAT", 20},
+                                   {"CURRCODE", session().SystemDoviz},
+                                   {"CURREXC", 1}});
+    };
+}
+
 /// An order's plan of 20 against its total of 30.
 void orderPlannedShort(DocumentDraft& draft) {
     draft.header["DELIVERYDATE"] = ServerDate();
@@ -1067,6 +1085,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
             },
             "Demirbaş kartının Satış Belge No alanına yazılacak Evrak No en çok 30 karakter olabilir."},
+        RefusedDraft{"AFixedAssetOfMoreThanOnePiece", 101, fixedAssetOnLines({3}),
+                     "Demirbaş amortisman hesabı yapılabilmesi için \r"
+                     "Miktarı 1 adetten fazla olanları yeni satır olarak eklemelisiniz!"},
+        RefusedDraft{"AFixedAssetOnTwoLines", 101, fixedAssetOnLines({1, 1}), "'Masa' Eklenmiş."},
         RefusedDraft{"ALotNumberPastItsWidth", 201,
                      [](DocumentDraft& draft) {
                          draft.lots = {{{"ROOTRECEIPTITEMNO", 2}, {"LOTNO", QString(31, 'L')}, {"ENTRYEXIT", 1}}};
