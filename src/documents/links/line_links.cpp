@@ -54,7 +54,7 @@ void guardLine(DataSet& line, DataSet& links, const std::vector<Bookmark>& rows,
     }
     if (rows.size() > 1) {
         MsgUyar("Bu Satıra 1 den fazla " + source.mid(1) +
-                " bağlanmış Miktarı Değiştiremezsiniz.\nSatırı Silip İşlemleri Tekrar Yapınız");
+                " bağlanmış Miktarı Değiştiremezsiniz.\rSatırı Silip İşlemleri Tekrar Yapınız");
         line.Cancel();
         return RollbackAndAbort();
     }

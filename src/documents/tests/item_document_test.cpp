@@ -76,6 +76,25 @@ INSTANTIATE_TEST_SUITE_P(InDollars, EveryKind,
                                          Trade{202, "320.001", 3, 0, inDollars},
                                          Trade{204, "320.001", -3, 36 * 40, inDollars}));
 
+/// Where lots are numbered after their document, a line asks for the document's number before its lots.
+TEST_F(ItemDocuments, ALotNumberedAfterItsDocumentWaitsForTheDocumentsNumber) {
+    setSwitch("YESNO_LOTNODOCITEM202");
+    db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
+    auto purchase = draft(201, "320.001", {});
+    Field& number = purchase.as<Document>().qryMaster["RECEIPTNO"];
+    expectMessage("Lot No Fiş No dan alacak girmemişsiniz. \r " + number.DisplayLabel + " Alanına Değer Giriniz");
+    purchase.addLine({{"CARDNO", "KAGIT"}, {"QUANTITY", "3"}}).command("UstPanel");
+    purchase.screenshot("lot_waits_for_document_number");
+    EXPECT_TRUE(purchase.as<Document>().tmpStockLots.IsEmpty());
+    EXPECT_EQ(purchase.as<Document>().tmpStockLots["MANUFACTUREDATE"].DisplayLabel, "Ürt.Tarih");
+
+    number = "A-7";
+    whenShown("TfrmStockLotGir", [](Screen lots) { lots.click("btnOk"); });
+    purchase.clickCell("DBGDetail", 0, "QUANTITY").type("3\n");
+    purchase.save();
+    EXPECT_THAT(rows("SELECT LOTNO FROM STOCKLOTS"), ElementsAre("A-7-1"));
+}
+
 TEST_F(ItemDocuments, LotsAndSerialNumbersAreBoughtAndSold) {
     db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'KAGIT'");
     db().execute("UPDATE STOCK SET FOLLOWSERIAL = 1 WHERE STOCKNO = 'DEFTER'");

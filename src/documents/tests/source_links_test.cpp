@@ -242,7 +242,8 @@ protected:
 TEST_F(LinkedLines, OnlyTheQuantityOfASingleLinkMayChange) {
     expectMessage("Bu satır İrsaliye'den geliyor.");
     EXPECT_THROW(changeQuantity(0, "İrsaliye"), Abort);
-    expectMessage("1 den fazla İrsaliye bağlanmış");
+    expectMessage("Bu Satıra 1 den fazla İrsaliye bağlanmış Miktarı Değiştiremezsiniz.\rSatırı Silip İşlemleri Tekrar "
+                  "Yapınız");
     EXPECT_THROW(changeQuantity(1, "-İrsaliye"), Abort);
     EXPECT_THAT(rowsOf(invoice.lines, "QUANTITY"), ElementsAre("1", "2"));
 

@@ -33,7 +33,7 @@ std::vector<FieldDef> lotRowFields() {
                              {"WARRANTYSTART", ftDateTime, 0, "Garanti Başlangıç"},
                              {"WARRANTYEND", ftDateTime, 0, "Garanti Bitiş"},
                              {"LASTUSEDATE", ftDateTime, 0, "Son Kullanma Tarihi"},
-                             {"MANUFACTUREDATE", ftDateTime, 0, "Üretim Tarihi"},
+                             {"MANUFACTUREDATE", ftDateTime, 0, "Ürt.Tarih"},
                              {"ENTRYDATE", ftDateTime},
                              {"DEPOTID", ftInteger},
                              {"GRADEID", ftInteger},
