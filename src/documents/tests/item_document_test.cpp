@@ -473,6 +473,24 @@ TEST_F(ItemDocuments, AReturnThatIsRefusedLeavesTheFixedAssetAlone) {
     EXPECT_EQ(count("FIXTURE", "STATUS = 3 AND PURPRICE = 500"), 1);
 }
 
+/// A fixed asset is depreciated piece by piece: its line takes one, and a second line does not take it again.
+TEST_F(ItemDocuments, AFixedAssetsLineTakesOnePiece) {
+    insert("FIXTURE",
+           {{"FIXTUREID", 7}, {"FIXTURENO", "MASA"}, {"FIXTURENAME", "Masa"}, {"FIXTURETYPE", 117}, {"STATUS", 2}});
+    auto purchase = draft(201, "320.001", {});
+    expectMessage("Demirbaş amortisman hesabı yapılabilmesi için \r"
+                  "Miktarı 1 adetten fazla olanları yeni satır olarak eklemelisiniz!");
+    purchase.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"QUANTITY", "3"}, {"PRICE", "500"}})
+        .command("UstPanel");
+    purchase.screenshot("fixed_asset_one_piece");
+    EXPECT_THAT(purchase.lines({"QUANTITY"}), ElementsAre("1"));
+    expectMessage("'Masa' Eklenmiş.");
+    purchase.addLine({{"ACTIONCODE", "Demirbaş"}, {"CARDNO", "MASA"}, {"PRICE", "500"}}).command("UstPanel");
+    EXPECT_THAT(purchase.lines({"QUANTITY"}), ElementsAre("1"));
+    EXPECT_FALSE(purchase.save().editing());
+    EXPECT_THAT(rows("SELECT QUANTITY FROM INVOICEITEM"), ElementsAre("1"));
+}
+
 TEST_F(ItemDocuments, AFixedAssetTakesTheVatRateOfTheSideItIsTradedOn) {
     insert("FIXTURE", {{"FIXTUREID", 7},
                        {"FIXTURENO", "MASA"},
