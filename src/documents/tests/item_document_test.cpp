@@ -548,6 +548,27 @@ TEST_F(ItemDocuments, ACopyOfADocumentLeavesItsLinksToTheSourcesWithTheOriginal)
     EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("5"));
 }
 
+TEST_F(ItemDocuments, ADispatchThatClosesItsOrdersWholeShipsJustWhatItsOrderLinksClose) {
+    const StoredDocument order(103, {{"ACTID", firm::Customer}},
+                               {{{"STOCKID", firm::Pen}, {"QUANTITY", 8}, {"PRICE", 10}}});
+    setSwitch("YESNO_SIPARISSECIMMIKTAR_102");
+    auto dispatch = draft(102, "120.001", {{"KALEM", 4}});
+    dispatch.as<Document>().tmpOrdersTrans.append(
+        {{"RECEIPTID", order.id()}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 5}});
+    dispatch.screenshot("dispatch_of_orders_closed_whole");
+    expectMessage("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : " +
+                  rows("SELECT STOCKNAME FROM STOCK WHERE STOCKID = :ID", {firm::Pen})[0] +
+                  "\rSevk Miktar 4:\rKapatılan Miktar : 5");
+    EXPECT_TRUE(dispatch.save().editing());
+    EXPECT_EQ(count("DELIVERY"), 0);
+
+    dispatch.as<Document>().tmpOrdersTrans.Edit();
+    dispatch.as<Document>().tmpOrdersTrans["QUANTITY"] = 4;
+    dispatch.as<Document>().tmpOrdersTrans.Post();
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("4"));
+}
+
 /// A sale with header discounts, and returns of it in turn: each the picker's row and the quantity given back.
 struct Returns {
     const char* name;

@@ -294,6 +294,35 @@ TEST_F(DocumentSave, AnInvoiceDeliversTheOrderLinesThatItTakesAndAChangeDelivers
     EXPECT_EQ(count("ORDERSTRANS"), 1) << "the link is replaced, not added";
 }
 
+TEST_F(DocumentSave, ADispatchThatClosesItsOrdersWholeShipsJustWhatItsOrderLinksClose) {
+    DocumentDraft order = draftOf(103, firm::Customer, {{firm::Pen, 5, 10}, {firm::Pen, 2, 10}});
+    const SavedDocument ordered = saveDocument(order);
+    const auto dispatchOf = [&](double shipped, double closed) {
+        DocumentDraft dispatch = draftOf(102, firm::Customer, {{firm::Pen, 2, 10}, {firm::Pen, shipped, 10}});
+        dispatch.links.push_back(
+            {"ORDERSTRANS",
+             {{{"RECEIPTID", ordered.id}, {"ITEMNO", 2}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}},
+              {{"RECEIPTID", ordered.id}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 2}, {"QUANTITY", closed}}}});
+        return dispatch;
+    };
+    setSwitch("YESNO_SIPARISSECIMMIKTAR_102");
+    DocumentDraft short_ = dispatchOf(4, 5);
+    try {
+        saveDocument(short_);
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), QString("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : %1"
+                                             "\rSevk Miktar 4:\rKapatılan Miktar : 5")
+                                         .arg(rows("SELECT STOCKNAME FROM STOCK WHERE STOCKID = :ID", {firm::Pen})[0]));
+    }
+    EXPECT_EQ(count("DELIVERY"), 0);
+    EXPECT_EQ(count("ORDERSTRANS"), 0);
+
+    DocumentDraft whole = dispatchOf(5, 5);
+    saveDocument(whole);
+    EXPECT_EQ(count("DELIVERY"), 1) << "a line that ships what its links close is saved";
+}
+
 TEST_F(DocumentSave, AnInvoiceOfInstalmentSaleLinesDeliversThemPostsNoMoneyAndAChangeGivesBackWhatItDrops) {
     const firm::Row pens{{"STOCKID", firm::Pen}, {"QUANTITY", 3}, {"PRICE", 10}, {"CURRPRICE", 10}, {"STATUS", 2}};
     const books::StoredDocument instalments(112, {{"ACTID", firm::Customer}}, {pens, pens});
