@@ -69,6 +69,24 @@ std::function<CardDriver::Entries()> typedHeader(CardDriver::Entries entries) {
     return [entries = std::move(entries)] { return entries; };
 }
 
+/// The link of a line that takes over the first line of its source whole, as the screen's link table holds it and as
+/// a draft gives it: `besides` names the source where it is not the one stored last.
+Record firstLineTaken(double quantity, Record besides = {}) {
+    return besides.set("ITEMNO", 1).set("ROOTRECEIPTITEMNO", 1).set("QUANTITY", quantity);
+}
+
+/// Pens typed on a document whose one line is the first line of a stored source, taken over whole through the link
+/// table of the source's kind.
+SameDocument ofPensTakenOver(const char* name, int kind, const char* account, double pens, std::function<int()> sources,
+                             const char* linkTable, Record besides = {}) {
+    return SameDocument{.name = name,
+                        .kind = kind,
+                        .account = account,
+                        .goods = {{"KALEM", pens}},
+                        .sources = std::move(sources),
+                        .taken = {{linkTable, firstLineTaken(pens, std::move(besides))}}};
+}
+
 class ScreenAndDraft : public TradingTest, public testing::WithParamInterface<SameDocument> {
 protected:
     void SetUp() override {
@@ -626,8 +644,7 @@ int dispatchOfPensInALot() {
     saveDocument(entry);
     const int ordered = orderOfPens();
     DocumentDraft sent = drafts::draftOf(kind::SalesDispatch, firm::Customer, {{firm::Pen, 3, 10}});
-    sent.links = {
-        {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}};
+    sent.links = {{"ORDERSTRANS", {firstLineTaken(3, {{"RECEIPTID", ordered}})}}};
     sent.lots = {{{"ROOTRECEIPTITEMNO", 1},
                   {"ENTRYEXIT", 2},
                   {"STOCKLOTSID", db().scalar("SELECT STOCKLOTSID FROM STOCKLOTS WHERE LOTNO = 'L5'")},
@@ -716,30 +733,10 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 10, 6, {{"DISCOUNT1", "10"}}}, {"DEFTER", 3, 15, {{"DISCOUNT1", "5"}}}},
                      .besides = discountRatesAlone,
                      .header = typedHeader({{"DISCOUNT1", "2"}})},
-        SameDocument{.name = "DispatchOfAnOrder",
-                     .kind = 102,
-                     .account = "120.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = orderOfPens,
-                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "InvoiceOfAnOrder",
-                     .kind = 101,
-                     .account = "120.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = orderOfPens,
-                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "PurchaseDispatchOfAnOrder",
-                     .kind = 202,
-                     .account = "320.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = purchaseOrderOfPens,
-                     .taken = {{"tmpOrdersTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "PurchaseOfADispatch",
-                     .kind = 201,
-                     .account = "320.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = purchaseDispatchOfPens,
-                     .taken = {{"tmpDeliveryTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
+        ofPensTakenOver("DispatchOfAnOrder", 102, "120.001", 3, orderOfPens, "tmpOrdersTrans"),
+        ofPensTakenOver("InvoiceOfAnOrder", 101, "120.001", 3, orderOfPens, "tmpOrdersTrans"),
+        ofPensTakenOver("PurchaseDispatchOfAnOrder", 202, "320.001", 3, purchaseOrderOfPens, "tmpOrdersTrans"),
+        ofPensTakenOver("PurchaseOfADispatch", 201, "320.001", 3, purchaseDispatchOfPens, "tmpDeliveryTrans"),
         SameDocument{.name = "SaleFromATextFile",
                      .kind = 101,
                      .account = "120.001",
@@ -779,7 +776,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3}},
                      .sources = competingOffersOfPens,
-                     .taken = {{"tmpTeklifTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}},
+                     .taken = {{"tmpTeklifTrans", firstLineTaken(3)}},
                      .form = "frmOrders"},
         SameDocument{"SalesReturn", 104, "120.001", {{"KALEM", 2}}},
         SameDocument{"PurchaseReturn", 204, "320.001", {{"KALEM", 2}}},
@@ -797,8 +794,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"770.001", 1, 100}},
                      .sources = purchaseOfPens,
-                     .taken = {{"tmpInvoiceTrans",
-                                {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 10}, {"QUANTITYTRANS", 100}}}},
+                     .taken = {{"tmpInvoiceTrans", firstLineTaken(10, {{"QUANTITYTRANS", 100}})}},
                      .takenUnasked = true},
         SameDocument{.name = "InstalmentSale",
                      .kind = 101,
@@ -819,32 +815,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .sources = vouchersFollowSales},
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
         retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000),
-        SameDocument{.name = "DispatchOfAProductionDelivery",
-                     .kind = 102,
-                     .account = "120.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = deliveryOfPens,
-                     .taken = {{"tmpPDeliveryTrans",
-                                {{"RECEIPTID", 5}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{
-            .name = "PurchaseDispatchOfARequest",
-            .kind = 202,
-            .account = "320.001",
-            .goods = {{"KALEM", 3}},
-            .sources = requestOfPens,
-            .taken = {{"tmpTalepTrans", {{"RECEIPTID", 9}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "InvoiceOfADispatch",
-                     .kind = 101,
-                     .account = "120.001",
-                     .goods = {{"KALEM", 3}},
-                     .sources = dispatchOfPens,
-                     .taken = {{"tmpDeliveryTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}}},
-        SameDocument{.name = "ReturnOfAnInvoiceLine",
-                     .kind = 104,
-                     .account = "120.001",
-                     .goods = {{"KALEM", 2}},
-                     .sources = saleOfPens,
-                     .taken = {{"tmpInvoiceTrans", {{"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}},
+        ofPensTakenOver("DispatchOfAProductionDelivery", 102, "120.001", 3, deliveryOfPens, "tmpPDeliveryTrans",
+                        {{"RECEIPTID", 5}}),
+        ofPensTakenOver("PurchaseDispatchOfARequest", 202, "320.001", 3, requestOfPens, "tmpTalepTrans",
+                        {{"RECEIPTID", 9}}),
+        ofPensTakenOver("InvoiceOfADispatch", 101, "120.001", 3, dispatchOfPens, "tmpDeliveryTrans"),
+        ofPensTakenOver("ReturnOfAnInvoiceLine", 104, "120.001", 2, saleOfPens, "tmpInvoiceTrans"),
         SameDocument{.name = "StockExitFromAShelf",
                      .kind = 303,
                      .account = "",
@@ -952,8 +928,7 @@ struct RefusedDraft {
 void invoicedDispatch(DocumentDraft& draft) {
     DocumentDraft dispatch = drafts::draftOf(102, firm::Customer, {{firm::Pen, 3, 10}});
     const int dispatched = saveDocument(dispatch).id;
-    const TableRows link{"DELIVERYTRANS",
-                         {{{"RECEIPTID", dispatched}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 3}}}};
+    const TableRows link{"DELIVERYTRANS", {firstLineTaken(3, {{"RECEIPTID", dispatched}})}};
     DocumentDraft invoice = drafts::draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     invoice.links.push_back(link);
     saveDocument(invoice);
@@ -1194,8 +1169,7 @@ protected:
         back.origin = DraftOrigin::Import;
         if (marked)
             back.lines[0]["GLBALERTID"] = 1;
-        back.links = {
-            {"DELIVERYTRANS", {{{"RECEIPTID", dispatch}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
+        back.links = {{"DELIVERYTRANS", {firstLineTaken(2, {{"RECEIPTID", dispatch}})}}};
         back.lots = std::move(lots);
         return saveDocument(back).id;
     }
@@ -1284,9 +1258,7 @@ TEST_P(ReturnDispatchOfSeveralLots, TakeBackEachLotAsTheDispatchMovedIt) {
     DocumentDraft back = drafts::draftOf(kind::SalesReturnDispatch, firm::Customer, {{firm::Pen, given.returned, 10}});
     back.lines[0]["QUANTITY2"] = 1; // of no lot's share
     back.origin = DraftOrigin::Import;
-    back.links = {
-        {"DELIVERYTRANS",
-         {{{"RECEIPTID", dispatched}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", given.returned}}}}};
+    back.links = {{"DELIVERYTRANS", {firstLineTaken(given.returned, {{"RECEIPTID", dispatched}})}}};
     const int id = saveDocument(back).id;
     EXPECT_THAT(rows("SELECT L.LOTNO, T.QUANTITY, T.QUANTITY2 FROM STOCKLOTSTRANS T JOIN STOCKLOTS L ON L.STOCKLOTSID "
                      "= T.STOCKLOTSID WHERE T.ROOT = 120 AND T.ROOTID = :ID ORDER BY L.LOTNO",
