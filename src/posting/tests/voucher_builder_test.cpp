@@ -110,6 +110,25 @@ TEST_F(Vouchers, ANewVoucherTakesTheHighestWholeNumberOfTheDayAndTypePlusOne) {
     }
 }
 
+// Past the largest whole number that the server keeps, a voucher takes the number after it once; a second one is
+// refused, and stores nothing, rather than take the same number again; a number typed for it is taken.
+TEST_F(Vouchers, NoNumberIsGivenTwicePastTheLargestWholeNumber) {
+    storeVoucher(101, "9223372036854775807", ServerDate());
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    const StoredDocument second(101, customer, {pens});
+    expectMessage("Bu tarihte 9223372036854775808 numaralı bir fiş zaten var; fişe sıradaki numara verilemez");
+    EXPECT_FALSE(FisParaMuhasebe(second.root, true));
+    EXPECT_THAT(vouchers(), ElementsAre("9223372036854775808|120.00"));
+    EXPECT_EQ(count("ACCRECEIPTITEM"), 3);
+    EXPECT_THAT(rows("SELECT ACCCHECK FROM INVOICE ORDER BY RECEIPTID"), ElementsAre("1", "0"));
+
+    VoucherBuilder typed(second.root, true);
+    fill(typed);
+    typed.header.RECEIPTNO = "12";
+    ASSERT_TRUE(typed.finish());
+    EXPECT_THAT(vouchers(), ElementsAre("9223372036854775808|120.00", "12|5.00"));
+}
+
 // The server keeps each voucher's number as a whole number, whatever writes it: a new voucher follows the numbers of
 // the day as they stand after a voucher was entered, renumbered, corrected, deleted or moved to another day.
 TEST_F(Vouchers, TheNextNumberFollowsEveryChangeOfTheDaysNumbers) {

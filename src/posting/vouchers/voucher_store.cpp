@@ -24,6 +24,7 @@
 
 #include <array>
 #include <deque>
+#include <limits>
 #include <optional>
 
 namespace kavrel {
@@ -303,7 +304,14 @@ private:
             return wanted;
         if (!header.RECEIPTNO.isEmpty() && header.RECEIPTID == 0 && isFirstGroup)
             throw Error("Bu tarihte " + wanted + " numaralı bir fiş zaten var.");
-        return successorOf(highestNumber().toInt64());
+        const qint64 highest = highestNumber().toInt64();
+        const QString next = successorOf(highest);
+        // The number after the largest that the server keeps as a whole number is none that it can read back: it is
+        // given once, and refused after that rather than given to a second voucher.
+        if (highest == std::numeric_limits<qint64>::max() && !answerTo(numberTakenQuestion(next)).isNull())
+            throw Error("Bu tarihte " + next + " numaralı bir fiş zaten var; fişe sıradaki numara verilemez, " +
+                        "numarasını yazınız.");
+        return next;
     }
 
     /// The number after the highest as the whole number that it is, even past the largest that the server keeps as
