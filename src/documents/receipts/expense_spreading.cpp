@@ -133,7 +133,19 @@ std::vector<double> sharesByQuantity(const std::vector<double>& quantities, doub
         shares[i] = MyRound(amount / total * quantities[i], RoundToKurus);
         given += shares[i];
     }
-    shares.back() = MyRound(shares.back() + amount - given, RoundToKurus);
+    // The last link takes up what the rounding leaves; where that would carry its share past nothing to the other
+    // side of the amount, as seven links of 0.05 would give the last -0.01, the share stops at nothing and the link
+    // before it takes up the rest.
+    double rest = amount - given;
+    for (size_t i = shares.size(); i-- > 0;) {
+        const double share = MyRound(shares[i] + rest, RoundToKurus);
+        if (share * amount >= 0) {
+            shares[i] = share;
+            break;
+        }
+        rest += shares[i];
+        shares[i] = 0;
+    }
     return shares;
 }
 

@@ -8,7 +8,8 @@ namespace kavrel {
 class TfrmFISPARAMIKTARCLASS;
 
 /// Shares of `amount` in proportion to the quantities, each rounded to the kuruş; the last takes up what the rounding
-/// leaves, so that they add up to the amount. Without any quantity, nothing is shared.
+/// leaves, so that they add up to the amount, and none is of the other sign than the amount. Without any quantity,
+/// nothing is shared.
 std::vector<double> sharesByQuantity(const std::vector<double>& quantities, double amount);
 
 /// Ties the current line of the document to every stock line of these invoices, and drops its ties to others.

@@ -16,9 +16,31 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 TEST(ExpenseSpreading, SharesFollowTheQuantitiesAndAddUpToTheAmount) {
-    EXPECT_THAT(sharesByQuantity({1, 1, 1}, 100), ElementsAre(33.33, 33.33, 33.34));
-    EXPECT_THAT(sharesByQuantity({2, 3}, 82), ElementsAre(32.8, 49.2));
-    EXPECT_THAT(sharesByQuantity({0, 0}, 82), ElementsAre(0, 0));
+    const std::vector<double> sevenEqual(7, 1);
+    const struct {
+        std::vector<double> quantities;
+        double amount;
+        std::vector<double> shares;
+    } cases[] = {
+        {{1, 1, 1}, 100, {33.33, 33.33, 33.34}},
+        {{2, 3}, 82, {32.8, 49.2}},
+        {{0, 0}, 82, {0, 0}},
+        {{5}, 0.05, {0.05}},
+        {{1, 1, 1}, 0, {0, 0, 0}},
+        // A share that the rest would carry to the other side stops at nothing, and the links before take the rest.
+        {sevenEqual, 0.05, {0.01, 0.01, 0.01, 0.01, 0.01, 0, 0}},
+        {{1, 1, 0}, 0.05, {0.03, 0.02, 0}},
+        {{1, 1, 1, 0}, 100, {33.33, 33.33, 33.33, 0.01}},
+        {sevenEqual, 2, {0.29, 0.29, 0.29, 0.29, 0.29, 0.29, 0.26}},
+        // A negative share is cut, so the last takes up the rest on the amount's side.
+        {sevenEqual, -0.05, {0, 0, 0, 0, 0, 0, -0.05}},
+    };
+    for (const auto& [quantities, amount, shares] : cases) {
+        const std::vector<double> given = sharesByQuantity(quantities, amount);
+        ASSERT_EQ(given.size(), shares.size());
+        for (size_t i = 0; i < shares.size(); ++i)
+            EXPECT_NEAR(given[i], shares[i], 1e-9) << amount << " over " << quantities.size() << ", link " << i;
+    }
 }
 
 TEST(LandedCosts, TheCostsOfBringingTheGoodsInAreAddedToTheirValue) {
