@@ -10,11 +10,12 @@ namespace {
 
 constexpr int TaxNumberLength = 10, IdentityNumberLength = 11;
 
-/// The lines with their own unit, and with the name, unit and tariff number of their card.
+/// The lines with their own unit, the name and tariff number of their stock (none on a line of another card), and the
+/// name and unit of their card.
 QString linesWithCards() {
     return R"(
         SELECT CASE WHEN ISNULL(L.ACTIONCODE, '') = '' THEN 'STOCK' ELSE L.ACTIONCODE END KIND, U.UNITNAME, U.UNITCODE,
-            S.GTYPEID, CASE WHEN L.ACTIONCODE = 'EXPREV' THEN E.EXPREVNAME ELSE S.STOCKNAME END CARDNAME,
+            S.GTYPEID, S.STOCKNAME, CASE WHEN L.ACTIONCODE = 'EXPREV' THEN E.EXPREVNAME ELSE S.STOCKNAME END CARDNAME,
             CASE WHEN L.ACTIONCODE = 'EXPREV' THEN E.UNITID ELSE S.UNITID END CARDUNITID
         FROM INVOICEITEM L
         LEFT JOIN STOCK S ON S.COMPANYID = L.COMPANYID AND S.STOCKID = L.STOCKID
@@ -44,9 +45,10 @@ QString checkExportLines(DataSet& lines) {
     for (const DataSet& line : lines) {
         if (!TOlcuBirimleri::of(line["UNITCODE"].AsString().trimmed()))
             units << quoted(line["UNITNAME"]) + " stok birimin uluslararası kodu " + quoted(line["UNITCODE"]);
-        // Only a stock card can have a tariff number.
-        if (line["KIND"].AsString() == "STOCK" && line["GTYPEID"].AsInteger() == 0)
-            withoutTariff << quoted(line["CARDNAME"]);
+        // Every line of an export goes through customs under a tariff number, which only a stock card can give: a
+        // line of an income card, or of no stock, names none, and is listed by its stock's empty name.
+        if (line["GTYPEID"].AsInteger() == 0)
+            withoutTariff << quoted(line["STOCKNAME"]);
         if (cardLacksUnit(line))
             withoutUnit << quoted(line["CARDNAME"]);
     }
