@@ -127,7 +127,8 @@ private:
                 ? Receiver{header["RECEIVER_TAXNO"].AsString(), header[manualAlias].AsString(), true}
                 : Receiver{account[account["TCNO"].AsString().isEmpty() ? "TAXNO" : "TCNO"].AsString(),
                            account[accountAlias].AsString()};
-        if (found.taxNo.trimmed().size() >= ShortestTaxNumber)
+        // Measured as it is stored: that is the number that the integrator is given.
+        if (!found.taxNo.trimmed().isEmpty() && found.taxNo.size() >= ShortestTaxNumber)
             return found;
         MsgUyar("Cari Vergi/TC Numarası Hatalı veya Eksik!\r\n\r\n" + noun + " alıcısına gönderilmedi.");
         return {};

@@ -1,3 +1,4 @@
+#include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/files/files.h"
 #include "edocuments/dtp/receipt_messages.h"
@@ -246,14 +247,25 @@ TEST_F(Sending, ANumberThatTheServiceHasAlreadyIsTracedToItsInvoice) {
     EXPECT_EQ(stored("EENVGUID, EINVSTATUS, DOCUMENTNO"), "zarf-2||KVR-2");
 }
 
-// The receiver's number is checked before the integrator's module is made, which here could not be.
+// The receiver's number is checked, as it is stored, before the integrator's module is made, which here could not be.
 TEST_F(Sending, AReceiverNumberThatCannotBeOneIsToldBeforeTheIntegratorIsReached) {
-    db().execute("UPDATE ACT SET TAXNO = '123456789', TCNO = '' WHERE ACTID = :ID", firm::Customer);
     db().execute("UPDATE EINVENTEGRATOR SET ENTEGRATORCODE = 'YOK' WHERE ENTEGRATORCODE = 'DTP'");
-    answer(Yes).to("e-Fatura");
-    expectMessage("Cari Vergi/TC Numarası Hatalı veya Eksik!\r\n\r\nFatura alıcısına gönderilmedi.");
-    sell("120.001", {{"KALEM", 3}});
-    EXPECT_EQ(storedState(), "|");
+    const QString refused = "Cari Vergi/TC Numarası Hatalı veya Eksik!\r\n\r\nFatura alıcısına gönderilmedi.";
+    const QString passed = "Dağıtım modülü yüklenemedi!";
+    for (const auto& [number, told] : {std::pair{"123456789", refused},
+                                       {"          ", refused},
+                                       {" 123456789", passed},
+                                       {"123456789 ", passed},
+                                       {"12345678901", passed}}) {
+        SCOPED_TRACE(number);
+        db().execute("UPDATE ACT SET TAXNO = :NO, TCNO = '' WHERE ACTID = :ID", QString(number), firm::Customer);
+        answer(Yes).to("e-Fatura");
+        expectMessage(told);
+        if (told == passed)
+            expectLogged(passed);
+        sell("120.001", {{"KALEM", 3}});
+        EXPECT_EQ(storedState(), "|");
+    }
 }
 
 TEST_F(Sending, AnOfflineInvoiceStaysEditableAndIsSentLaterUnderItsUuid) {
@@ -463,6 +475,18 @@ TEST_F(Sending, WhatAnInvoiceLacksIsNamedBeforeItIsSent) {
     EXPECT_THAT(lacks(dteInvoice), Says("GTIP numarası belirtilmemiş"));
     db().execute("UPDATE STOCK SET GTYPEID = 1");
     EXPECT_EQ(lacks(dteInvoice), "");
+    // An income line goes through customs too, and no income card has a tariff number: it is named by its empty stock.
+    const int unit = SqlSelectInt("SELECT UNITID FROM STOCK WHERE STOCKNO = 'KALEM'");
+    insert("EXPREV", {{"EXPREVID", 7}, {"EXPREVNO", "600.01"}, {"EXPREVNAME", "Navlun Geliri"}, {"UNITID", unit}});
+    insert("INVOICEITEM", {{"RECEIPTID", SqlSelectInt("SELECT MAX(RECEIPTID) FROM INVOICE")},
+                           {"ITEMNO", 2},
+                           {"ACTIONCODE", "EXPREV"},
+                           {"EXPREVID", 7},
+                           {"UNITID", unit},
+                           {"QUANTITY", 1}});
+    EXPECT_EQ(lacks(dteInvoice), "Stok ad(lar)ı : ''\r\n olan(lar)ın GTIP numarası belirtilmemiş.\r\n\r\n"
+                                 "İhracat faturasında ilgili stok(lar) için GTIP numarası belirtilmesi zorunludur.");
+    seedDocuments([] { db().execute("DELETE FROM INVOICEITEM WHERE ITEMNO = 2"); });
     db().execute("UPDATE STOCKUNIT SET UNITCODE = 'XX'");
     EXPECT_THAT(lacks(dteInvoice), Says("'ADET' stok birimin uluslararası kodu 'XX' şeklide tanımlanmıştır."));
     db().execute("UPDATE STOCK SET UNITID = 0");
