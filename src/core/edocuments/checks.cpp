@@ -74,7 +74,8 @@ bool CheckEInvoiceDocType(DataSet& Header, bool isEInvoiceUser, int Root, const 
 }
 
 bool ExemptionReasonMissing(const DataSet& Header, const DataSet& Lines, std::initializer_list<int> Kinds) {
-    if (!Header.has("EXCLUDEREASON") || !Header["EXCLUDEREASON"].AsString().isEmpty() ||
+    // A reason of blanks names no exemption.
+    if (!Header.has("EXCLUDEREASON") || !Header["EXCLUDEREASON"].AsString().trimmed().isEmpty() ||
         std::ranges::count(Kinds, Header["TRANSTYPE"].AsInteger()) == 0)
         return false;
     // Where the document names its withholding in a field of its own, that field answers for the withholding.

@@ -162,6 +162,34 @@ TEST_F(EInvoiceEntry, AnImportedEArchiveSaleIsRefusedALastStockLineWithoutUnitAs
     EXPECT_GT(saveDocument(sale(true)).id, 0);
 }
 
+// The screen refuses it before the save; an import, the staged posting and a conversion are refused by the save.
+TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemptionOnItsHeader) {
+    insert("EXPREV", {{"EXPREVID", 7}, {"EXPREVNO", "600.01"}, {"EXPREVNAME", "Navlun Geliri"}});
+    const auto refusal = [&](const char* reason, const Record& lastLine) -> QString {
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
+        sale.origin = DraftOrigin::Import;
+        sale.header["EXCLUDEREASON"] = reason;
+        sale.lines.push_back(lastLine);
+        const int stored = count("INVOICE", "1 = 1");
+        try {
+            saveDocument(sale);
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
+            return refused.message();
+        }
+        return "saved";
+    };
+    const Record taxed = drafts::lineOf(firm::Notebook, 1, 5);
+    const Record untaxed = Record(taxed).set("VAT", 0);
+    const Record income{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", 7}, {"QUANTITY", 1}, {"PRICE", 50}, {"VAT", 0}};
+    const QString refused = "İstisna nedeni boş geçilemez.";
+    EXPECT_EQ(refusal("", untaxed), refused);
+    EXPECT_EQ(refusal("   ", untaxed), refused);
+    EXPECT_EQ(refusal("", income), refused);
+    EXPECT_EQ(refusal("", taxed), "saved");
+    EXPECT_EQ(refusal("351", untaxed), "saved");
+}
+
 TEST_F(EInvoiceEntry, AnInvoiceThatWentOutCanNeitherBeChangedNorDeletedByCodeUnlessItWasOnlyCreatedOffline) {
     DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
     const int id = saveDocument(sale).id;

@@ -192,7 +192,7 @@ class ItemDocumentHandling final : public EDocumentHandling {
     }
 
     bool HasZeroVatWithoutExemption(Document& document) override {
-        return document.qryMaster["EXCLUDEREASON"].AsString().isEmpty() && HasZeroVatLine(document.tmpDetail);
+        return document.qryMaster["EXCLUDEREASON"].AsString().trimmed().isEmpty() && HasZeroVatLine(document.tmpDetail);
     }
 
     bool IsEDocumentLocked(Document& document, int operation) override {
