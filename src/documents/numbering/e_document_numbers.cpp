@@ -108,6 +108,50 @@ TDocumentType invoiceKind(const DataSet& header, const DataSet& account, int roo
     return archived ? dteArchiveInvoice : dteInvoice;
 }
 
+SalesType salesTypeOf(const DataSet& type) {
+    return type["EFAT"].AsBoolean() ? EInvoiceSale : type["EARS"].AsBoolean() ? EArchiveSale : OnPaper;
+}
+
+TupQuery typeOf(const DataSet& header) {
+    return TupQuery("SELECT * FROM DOCUMENTTYPE WHERE " + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                    header["RECEIPTTYPE"].AsInteger());
+}
+
+/// The series that an e-document's number is drawn in; nothing for a document that is no e-document and keeps its
+/// number.
+std::optional<QString> seriesToNumberIn(const DataSet& header, const DataSet& type,
+                                        const EDocumentNumbering& numbering) {
+    const Sequence sequence = sequenceOf(numbering.kind);
+    if (sequence.table == "INVOICE" && salesTypeOf(type) == OnPaper)
+        return std::nullopt;
+    const bool dispatched =
+        header.has("EGROWER") || sequence.table == "DELIVERY" || dynamic_cast<const TupMemoryData*>(&header);
+    const bool invoiced = numbering.eInvoiceUser && numbering.kind != kind::ProducerReceipt;
+    if (!(invoiced || dispatched || numbering.eArchiveCount > 0) ||
+        !(numbering.seriesFromGroup || numbering.seriesFromReceiptType))
+        return std::nullopt;
+    return seriesOf(type, numbering);
+}
+
+/// The numbering of the company's default provider for the document; nothing without one.
+std::optional<EDocumentNumbering> numberingOfDefaultProvider(const DataSet& header, int root) {
+    const int eArchiveCount = eArchiveRegistrations();
+    TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                     FieldValueOrDefault(header, "ACTID", 0));
+    const TDocumentType kind = isOutgoingInvoice(root)         ? invoiceKind(header, account, root, eArchiveCount > 0)
+                               : root == kind::ProducerReceipt ? dteGrowers
+                                                               : dteDespatch;
+    TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE FROM EINVENTEGRATOR WHERE " + CompanyCond() +
+                      providerFilters[kind] + " ORDER BY CASE WHEN ISDEFAULT = 1 THEN 0 ELSE 1 END, UNIID");
+    if (provider.IsEmpty())
+        return std::nullopt;
+    return EDocumentNumbering{.kind = root,
+                              .eInvoiceUser = account["EFATURA"].AsBoolean(),
+                              .eArchiveCount = eArchiveCount,
+                              .seriesFromGroup = provider["SERIEFROMGROUP"].AsBoolean(),
+                              .seriesFromReceiptType = provider["SERIEFROMRECEIPTTYPE"].AsBoolean()};
+}
+
 class ActiveDocumentSeries final : public EDocumentSeries {
     QString numberActiveDocument() override {
         Form* form = AktifForm();
@@ -124,49 +168,42 @@ class ActiveDocumentSeries final : public EDocumentSeries {
 void EvrakNoOlustur(DataSet& header, const EDocumentNumbering& numbering) {
     if (!header.editing())
         return;
-    TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE " + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
-                  header["RECEIPTTYPE"].AsInteger());
-    const SalesType salesType = type["EFAT"].AsBoolean()   ? EInvoiceSale
-                                : type["EARS"].AsBoolean() ? EArchiveSale
-                                                           : OnPaper;
+    const TupQuery type = typeOf(header);
     if (header.has("SALESTYPE"))
-        header["SALESTYPE"] = salesType;
-
-    const Sequence sequence = sequenceOf(numbering.kind);
-    if (sequence.table == "INVOICE" && salesType == OnPaper)
+        header["SALESTYPE"] = salesTypeOf(type);
+    const std::optional<QString> series = seriesToNumberIn(header, type, numbering);
+    if (!series)
         return;
-    const bool dispatched =
-        header.has("EGROWER") || sequence.table == "DELIVERY" || dynamic_cast<TupMemoryData*>(&header);
-    const bool invoiced = numbering.eInvoiceUser && numbering.kind != kind::ProducerReceipt;
-    if (!(invoiced || dispatched || numbering.eArchiveCount > 0) ||
-        !(numbering.seriesFromGroup || numbering.seriesFromReceiptType))
-        return;
-
     const int numberedFrom = yearLength + sequenceLength + (numbering.seriesFromGroup ? 0 : seriesLength);
     if (numbering.renumber || header["RECEIPTNO"].AsString().size() < numberedFrom) {
         const int ownId = numbering.seriesFromGroup ? FieldValueOrDefault(header, "RECEIPTID", 0).toInt() : 0;
-        header["RECEIPTNO"] = nextNumber(header, sequence, seriesOf(type, numbering), ownId);
+        header["RECEIPTNO"] = nextNumber(header, sequenceOf(numbering.kind), *series, ownId);
     }
 }
 
 QString numberByDefaultProvider(DataSet& header, int root) {
-    const int eArchiveCount = eArchiveRegistrations();
-    TupQuery account("SELECT EFATURA, TCNO, TAXNO FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
-                     FieldValueOrDefault(header, "ACTID", 0));
-    const TDocumentType kind = isOutgoingInvoice(root)         ? invoiceKind(header, account, root, eArchiveCount > 0)
-                               : root == kind::ProducerReceipt ? dteGrowers
-                                                               : dteDespatch;
-    TupQuery provider("SELECT TOP 1 SERIEFROMGROUP, SERIEFROMRECEIPTTYPE FROM EINVENTEGRATOR WHERE " + CompanyCond() +
-                      providerFilters[kind] + " ORDER BY CASE WHEN ISDEFAULT = 1 THEN 0 ELSE 1 END, UNIID");
-    if (provider.IsEmpty())
+    std::optional<EDocumentNumbering> numbering = numberingOfDefaultProvider(header, root);
+    if (!numbering)
         return {};
-    EvrakNoOlustur(header, {.kind = root,
-                            .eInvoiceUser = account["EFATURA"].AsBoolean(),
-                            .eArchiveCount = eArchiveCount,
-                            .seriesFromGroup = provider["SERIEFROMGROUP"].AsBoolean(),
-                            .seriesFromReceiptType = provider["SERIEFROMRECEIPTTYPE"].AsBoolean(),
-                            .renumber = header.State() == dsInsert});
+    numbering->renumber = header.State() == dsInsert;
+    EvrakNoOlustur(header, *numbering);
     return header["RECEIPTNO"].AsString();
+}
+
+std::optional<QString> seriesOfDefaultProvider(const DataSet& header, int root) {
+    const std::optional<EDocumentNumbering> numbering = numberingOfDefaultProvider(header, root);
+    return numbering ? seriesToNumberIn(header, typeOf(header), *numbering) : std::nullopt;
+}
+
+QString seriesDateRefusal(const QString& table, const QString& series, int root, const QDate& date) {
+    const QDate last = db().scalar("SELECT MAX(TRANSDATE) FROM " + checkedName(table) + " WHERE " +
+                                       CompanyPeriodCond() + " AND RECEIPTNO LIKE :SERIES AND TRANSTYPE = :KIND",
+                                   likePrefix(series), root)
+                           .toDate();
+    if (!last.isValid() || date >= last)
+        return {};
+    return QString("%1 Serili %2 için girdiğiniz %2 Tarihi,\r\n%3 tarihinden küçük olamaz !")
+        .arg(series, table == "INVOICE" ? "fatura" : "irsaliye", last.toString("dd.MM.yyyy"));
 }
 
 } // namespace kavrel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace kavrel {
 
@@ -25,5 +27,12 @@ void EvrakNoOlustur(DataSet& header, const EDocumentNumbering& numbering);
 /// The same with the options of the company's default provider for this document; nothing without one.
 /// Answers the header's number, or an empty text without a provider.
 QString numberByDefaultProvider(DataSet& header, int kind);
+
+/// The series that the company's default provider numbers the document in; nothing where it takes no e-document number.
+std::optional<QString> seriesOfDefaultProvider(const DataSet& header, int kind);
+
+/// Why a document of the kind (ROOT) in `table` (INVOICE or DELIVERY) may not be dated `date`, before the newest of its
+/// kind numbered in the e-document series: the series' numbers follow their dates. Empty where it may.
+QString seriesDateRefusal(const QString& table, const QString& series, int kind, const QDate& date);
 
 } // namespace kavrel

@@ -190,6 +190,35 @@ TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemption
     EXPECT_EQ(refusal("351", untaxed), "saved");
 }
 
+TEST_F(EInvoiceEntry, AnImportedSaleIsNotDatedBeforeTheNewestOfItsSeriesUnlessItKeepsItsDate) {
+    db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1");
+    const auto imported = [&](int id = 0) -> QString {
+        DocumentDraft sale = id > 0 ? loadDraft(101, id) : drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+        sale.origin = DraftOrigin::Import;
+        try {
+            return saveDocument(sale).number;
+        } catch (const SaveRefused& refused) {
+            return refused.message();
+        }
+    };
+    const auto laterBy = [](int days) {
+        seedDocuments([&] { db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, :D, TRANSDATE)", days); });
+    };
+    EXPECT_EQ(imported(), firstOf("KVR"));
+    const int first = SqlSelectInt("SELECT MAX(RECEIPTID) FROM INVOICE");
+    laterBy(1);
+    EXPECT_EQ(imported(), "KVR Serili fatura için girdiğiniz fatura Tarihi,\r\n" +
+                              ServerDate().addDays(1).toString("dd.MM.yyyy") + " tarihinden küçük olamaz !");
+    EXPECT_EQ(count("INVOICE", "1 = 1"), 1);
+    laterBy(-1);
+    EXPECT_EQ(imported(), "KVR" + QString::number(ServerDate().year()) + "000000002") << "the same day follows";
+    EXPECT_EQ(count("INVOICE", "1 = 1"), 2);
+    seedDocuments([&] {
+        db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE) WHERE RECEIPTID <> :ID", first);
+    });
+    EXPECT_EQ(imported(first), firstOf("KVR")) << "a change that keeps its date";
+}
+
 TEST_F(EInvoiceEntry, AnInvoiceThatWentOutCanNeitherBeChangedNorDeletedByCodeUnlessItWasOnlyCreatedOffline) {
     DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
     const int id = saveDocument(sale).id;

@@ -14,6 +14,7 @@
 #include "documents/items/e_document_port.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
+#include "documents/numbering/e_document_numbers.h"
 #include "documents/saving/document_marks.h"
 #include "edocuments/sending/document_sending.h"
 #include "edocuments/sending/registered_users.h"
@@ -179,15 +180,11 @@ class ItemDocumentHandling final : public EDocumentHandling {
         const QDate date = document.qryMaster["TRANSDATE"].AsDate();
         if (document.qryMaster.State() != dsInsert && date == document.TRANSDATEVALUE.date())
             return false;
-        const QDate last = db().scalar("SELECT MAX(TRANSDATE) FROM " + checkedName(table) + " WHERE " +
-                                           CompanyPeriodCond() + " AND RECEIPTNO LIKE :SERIES AND TRANSTYPE = :KIND",
-                                       likePrefix(series), document.Root.Root)
-                               .toDate();
-        if (!last.isValid() || date >= last)
+        const QString refusal = seriesDateRefusal(table, series, document.Root.Root, date);
+        if (refusal.isEmpty())
             return false;
         document.InKaydet = false;
-        MsgUyar(QString("%1 Serili %2 için girdiğiniz %2 Tarihi,\r\n%3 tarihinden küçük olamaz !")
-                    .arg(series, table == "INVOICE" ? "fatura" : "irsaliye", last.toString("dd.MM.yyyy")));
+        MsgUyar(refusal);
         return true;
     }
 
