@@ -9,16 +9,15 @@
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
 #include "documents/invoices/invoice_form.h"
+#include "documents/invoices/sale_checks.h"
 #include "documents/items/invoice_codes.h"
 #include "platform/ui/screen.h"
 
 namespace kavrel {
 namespace {
 
-const QString socialSecurityTaxNumber = "7750409379";
 const QString exemptAsExport = "301";
 constexpr int transportModes = 165; ///< a group of the system types
-constexpr int basicScenario = 1;    ///< EINVTYPE
 
 /// The delivery terms under which the seller pays the freight.
 bool bearsFreight(const QString& term) {
@@ -99,17 +98,13 @@ void ExportDetails::enableHeader(bool enabled) {
         invoice.get<Control>(name).Enabled = enabled;
 }
 
-bool ExportDetails::goesToSocialSecurity() const {
-    return invoice.qryMaster["TAXNO"].AsString() == socialSecurityTaxNumber;
-}
-
 void ExportDetails::IhracatAyarla() {
     const DataSet& header = invoice.qryMaster;
     const bool isExport = invoice.Exportentry = invoice.documentType().exportInvoice;
     exportPage.TabVisible = isExport;
     payerPage.TabVisible = header["ISGOVINVOICE"].AsBoolean();
     invoice.get<Control>("gbYolcu").Visible = header["EXWITHPASSENGER"].AsBoolean();
-    invoice.get<Control>("edtFILENUMBER").Visible = goesToSocialSecurity();
+    invoice.get<Control>("edtFILENUMBER").Visible = goesToSocialSecurity(invoice.qryMaster);
     for (const auto& [name, caption] : exportColumns) {
         GridColumn& column = invoice.DBGDetailBand.column(name);
         column.Visible = isExport;
@@ -155,9 +150,9 @@ void ExportDetails::prepareSave() {
     if (invoice.qryMaster["ISGOVINVOICE"].AsBoolean())
         KamuSiniflandirmaKontrol();
     if (IsEDocCompany()) {
-        checkTaxCodes();
-        if (invoice.Exportentry)
-            checkExport();
+        DataSet& header = invoice.qryMaster;
+        if (const std::optional<SaleFinding> finding = saleFinding(header, invoice.tmpDetail, invoice.Exportentry))
+            invoice.refuseAt(header[finding->column], finding->text);
     }
     FobHesapla();
 }
@@ -198,47 +193,9 @@ void ExportDetails::KamuSiniflandirmaKontrol() {
     throw Abort();
 }
 
-void ExportDetails::checkTaxCodes() {
-    DataSet& header = invoice.qryMaster;
-    const auto lacks = [&](const char* name) { return header[name].AsString().isEmpty(); };
-    if (ExemptionReasonMissing(header, invoice.tmpDetail, {kind::SalesInvoice}))
-        invoice.refuseAt(header["EXCLUDEREASON"], "İstisna nedeni boş geçilemez.");
-    if (lacks("OTVTURU") && (header["TAXPRIVATESUM"].AsFloat() > 0 || invoice.tmpDetail.sum("TAXPRIVATETOTAL") > 0))
-        invoice.refuseAt(header["OTVTURU"], "ÖTV'li faturada ÖTV Türü girilmelidir!");
-    if (goesToSocialSecurity()) {
-        if (lacks("FILENUMBER"))
-            invoice.refuseAt(header["FILENUMBER"], "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
-        header["EINVTYPE"] = basicScenario;
-    }
-    if (header["EXPORTENTRY"].AsBoolean())
-        require("IHRACATREASON");
-}
-
-void ExportDetails::checkExport() {
-    if (!invoice.qryMaster["EXWITHPASSENGER"].AsBoolean()) {
-        require("INCOTERMS");
-        require("TRANSPORTMODE");
-        return;
-    }
-    for (const char* name :
-         {"PASSANGERFIRSTNAME", "PASSANGERFAMILYNAME", "NATIONALITYID", "PASSPORTNO", "PASSPORTDATE"})
-        require(name);
-    AraciKurumKontrol();
-}
-
-void ExportDetails::require(const char* fieldName) {
-    const Field& field = invoice.qryMaster[fieldName];
-    if (field.isNumber() ? field.AsInteger() == 0 : field.AsString().isEmpty())
-        invoice.refuseAt(field, invoice.get<CustomEdit>("edt" + field.FieldName()).caption() + " belirtmelisiniz.");
-}
-
 void ExportDetails::AraciKurumKontrol() {
-    TupQuery broker("SELECT EFATURA FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
-                    invoice.qryMaster["ACTIDBROKER"]);
-    if (broker.IsEmpty())
-        invoice.refuseAt(invoice.qryMaster["ACTNOBROKER"], "Aracı No belirtmelisiniz.");
-    if (!broker["EFATURA"].AsBoolean())
-        invoice.refuseAt(invoice.qryMaster["ACTNOBROKER"], "Seçtiğiniz Aracı Kurum EFatura Mükellefi Olmalıdır.");
+    if (const std::optional<SaleFinding> finding = intermediaryFinding(invoice.qryMaster))
+        invoice.refuseAt(invoice.qryMaster[finding->column], finding->text);
 }
 
 } // namespace kavrel

@@ -28,11 +28,7 @@ private:
     void TeslimSartiAyarla();
     void FobHesapla();
     void KamuSiniflandirmaKontrol();
-    void checkTaxCodes();
-    void checkExport();
     void AraciKurumKontrol();
-    void require(const char* fieldName);
-    bool goesToSocialSecurity() const;
 
     TfrmFaturalar& invoice;
     TabSheet &exportPage, &payerPage;

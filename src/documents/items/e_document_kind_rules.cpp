@@ -5,6 +5,7 @@
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
+#include "documents/invoices/sale_checks.h"
 #include "documents/numbering/e_document_numbers.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_tables.h"
@@ -22,17 +23,22 @@ bool asOnTheInvoiceScreen(const DocumentDraft& draft) {
     return byScreen && (draft.formCode == 0 || draft.formCode == draft.kind);
 }
 
-/// A line without VAT, or VAT withheld, needs the exemption's reason on the header of a sale in a company that uses
-/// e-documents, and of a purchase return where the company also sends e-invoices or e-archive invoices. Checked on the
-/// lines' worked-out totals.
-void refuseZeroVatWithoutExemption(const DocumentInSave& document) {
+/// What the invoice's screen asks of a sale in a company that uses e-documents (the reason of an exemption, an
+/// export's terms...), and of a purchase return where the company also sends e-invoices or e-archive invoices the
+/// reason of its exemption where a line carries no VAT or its VAT is withheld. Checked on the worked-out totals.
+void refuseWhatTheInvoiceLacks(const DocumentInSave& document) {
     const DocumentDraft& draft = document.draft;
     if (!asOnTheInvoiceScreen(draft) || !IsEDocCompany())
         return;
-    if (draft.kind == kind::PurchaseReturn && !HasEDocIntegrator({dteInvoice, dteArchiveInvoice}))
-        return;
-    if (ExemptionReasonMissing(document.header, document.lines, {draft.kind}))
+    DataSet& header = document.header;
+    if (draft.kind == kind::SalesInvoice) {
+        const bool isExport = GetDocumentTypeValue(header["RECEIPTTYPE"].AsInteger(), "INVEXPORT").toBool();
+        if (const std::optional<SaleFinding> finding = saleFinding(header, document.lines, isExport))
+            throw SaveRefused(finding->text);
+    } else if (HasEDocIntegrator({dteInvoice, dteArchiveInvoice}) &&
+               ExemptionReasonMissing(header, document.lines, {draft.kind})) {
         throw SaveRefused("İstisna nedeni boş geçilemez.");
+    }
 }
 
 /// An invoice of an e-invoice or e-archive type, a dispatch of an e-dispatch type where the company sends them.
@@ -65,8 +71,8 @@ void refuseDateBeforeItsSeries(const DocumentInSave& document) {
 }
 
 const KindRulesRegistration seriesInDateOrder{{.beforeHeader = refuseDateBeforeItsSeries}};
-const KindRulesRegistration exemptionsStated{
-    {.kinds = {kind::SalesInvoice, kind::PurchaseReturn}, .complete = refuseZeroVatWithoutExemption}};
+const KindRulesRegistration whatTheTaxOfficeAsks{
+    {.kinds = {kind::SalesInvoice, kind::PurchaseReturn}, .complete = refuseWhatTheInvoiceLacks}};
 
 } // namespace
 } // namespace kavrel

@@ -190,6 +190,47 @@ TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemption
     EXPECT_EQ(refusal("351", untaxed), "saved");
 }
 
+// As its screen asks them, in the same order, of a sale that code saves.
+TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfAnExportATravellerAndTheSocialSecurity) {
+    const auto refusal = [&](std::vector<std::pair<QString, Value>> columns) -> QString {
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
+        sale.origin = DraftOrigin::Import;
+        sale.lines[0]["VAT"] = 0;
+        sale.header["EXCLUDEREASON"] = "301";
+        for (const auto& [column, value] : columns)
+            sale.header[column] = value;
+        const int stored = count("INVOICE", "1 = 1");
+        try {
+            saveDocument(sale);
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
+            return refused.message();
+        }
+        return "saved";
+    };
+    const std::vector<std::pair<QString, Value>> traveller{
+        {"EXWITHPASSENGER", true}, {"PASSANGERFIRSTNAME", "Anna"}, {"PASSANGERFAMILYNAME", "Berg"},
+        {"NATIONALITYID", "DE"},   {"PASSPORTNO", "C01"},          {"PASSPORTDATE", QDate(2020, 2, 1)}};
+    const auto with = [](std::vector<std::pair<QString, Value>> columns, std::pair<QString, Value> added) {
+        columns.push_back(std::move(added));
+        return columns;
+    };
+    EXPECT_EQ(refusal({{"TAXNO", "7750409379"}}), "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
+    EXPECT_EQ(refusal({{"TAXNO", "7750409379"}, {"FILENUMBER", "123"}}), "saved");
+    EXPECT_THAT(rows("SELECT EINVTYPE FROM INVOICE WHERE FILENUMBER = '123'"), ElementsAre("1"));
+    EXPECT_EQ(refusal({{"EXPORTENTRY", true}}), "İhraç Kayıt Şekli belirtmelisiniz.");
+
+    setDocumentType(101, {{"INVEXPORT", true}});
+    EXPECT_EQ(refusal({}), "Teslim Şartı belirtmelisiniz.");
+    EXPECT_EQ(refusal({{"INCOTERMS", "CIF"}}), "Gönderilme Şekli belirtmelisiniz.");
+    EXPECT_EQ(refusal({{"INCOTERMS", "CIF"}, {"TRANSPORTMODE", 1}}), "saved");
+    EXPECT_EQ(refusal({{"EXWITHPASSENGER", true}}), "Adı  belirtmelisiniz.");
+    EXPECT_EQ(refusal(traveller), "Aracı No belirtmelisiniz.");
+    EXPECT_EQ(refusal(with(traveller, {"ACTIDBROKER", firm::OtherCustomer})),
+              "Seçtiğiniz Aracı Kurum EFatura Mükellefi Olmalıdır.");
+    EXPECT_EQ(refusal(with(traveller, {"ACTIDBROKER", firm::Customer})), "saved");
+}
+
 TEST_F(EInvoiceEntry, AnImportedSaleIsNotDatedBeforeTheNewestOfItsSeriesUnlessItKeepsItsDate) {
     db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1");
     const auto imported = [&](int id = 0) -> QString {
