@@ -65,6 +65,19 @@ protected:
         return series + QString::number(QDate::currentDate().year()) + "000000001";
     }
 
+    /// Saves the sale as an import saves it: "saved", or why it is refused, which leaves nothing stored.
+    QString imported(DocumentDraft sale) {
+        sale.origin = DraftOrigin::Import;
+        const int stored = count("INVOICE", "1 = 1");
+        try {
+            saveDocument(sale);
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
+            return refused.message();
+        }
+        return "saved";
+    }
+
     Desk& desk = eDocumentHandling.connect<Desk>();
 };
 
@@ -165,19 +178,11 @@ TEST_F(EInvoiceEntry, AnImportedEArchiveSaleIsRefusedALastStockLineWithoutUnitAs
 // The screen refuses it before the save; an import, the staged posting and a conversion are refused by the save.
 TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemptionOnItsHeader) {
     insert("EXPREV", {{"EXPREVID", 7}, {"EXPREVNO", "600.01"}, {"EXPREVNAME", "Navlun Geliri"}});
-    const auto refusal = [&](const char* reason, const Record& lastLine) -> QString {
+    const auto refusal = [&](const char* reason, const Record& lastLine) {
         DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
-        sale.origin = DraftOrigin::Import;
         sale.header["EXCLUDEREASON"] = reason;
         sale.lines.push_back(lastLine);
-        const int stored = count("INVOICE", "1 = 1");
-        try {
-            saveDocument(sale);
-        } catch (const SaveRefused& refused) {
-            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
-            return refused.message();
-        }
-        return "saved";
+        return imported(sale);
     };
     const Record taxed = drafts::lineOf(firm::Notebook, 1, 5);
     const Record untaxed = Record(taxed).set("VAT", 0);
@@ -192,21 +197,13 @@ TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemption
 
 // As its screen asks them, in the same order, of a sale that code saves.
 TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfAnExportATravellerAndTheSocialSecurity) {
-    const auto refusal = [&](std::vector<std::pair<QString, Value>> columns) -> QString {
+    const auto refusal = [&](const std::vector<std::pair<QString, Value>>& columns) {
         DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
-        sale.origin = DraftOrigin::Import;
         sale.lines[0]["VAT"] = 0;
         sale.header["EXCLUDEREASON"] = "301";
         for (const auto& [column, value] : columns)
             sale.header[column] = value;
-        const int stored = count("INVOICE", "1 = 1");
-        try {
-            saveDocument(sale);
-        } catch (const SaveRefused& refused) {
-            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
-            return refused.message();
-        }
-        return "saved";
+        return imported(sale);
     };
     const std::vector<std::pair<QString, Value>> traveller{
         {"EXWITHPASSENGER", true}, {"PASSANGERFIRSTNAME", "Anna"}, {"PASSANGERFAMILYNAME", "Berg"},
@@ -233,31 +230,23 @@ TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfAnExportATravell
 
 TEST_F(EInvoiceEntry, AnImportedSaleIsNotDatedBeforeTheNewestOfItsSeriesUnlessItKeepsItsDate) {
     db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1");
-    const auto imported = [&](int id = 0) -> QString {
-        DocumentDraft sale = id > 0 ? loadDraft(101, id) : drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
-        sale.origin = DraftOrigin::Import;
-        try {
-            return saveDocument(sale).number;
-        } catch (const SaveRefused& refused) {
-            return refused.message();
-        }
-    };
+    const auto sale = [] { return drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}}); };
     const auto laterBy = [](int days) {
         seedDocuments([&] { db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, :D, TRANSDATE)", days); });
     };
-    EXPECT_EQ(imported(), firstOf("KVR"));
+    EXPECT_EQ(imported(sale()), "saved");
     const int first = SqlSelectInt("SELECT MAX(RECEIPTID) FROM INVOICE");
     laterBy(1);
-    EXPECT_EQ(imported(), "KVR Serili fatura için girdiğiniz fatura Tarihi,\r\n" +
-                              ServerDate().addDays(1).toString("dd.MM.yyyy") + " tarihinden küçük olamaz !");
-    EXPECT_EQ(count("INVOICE", "1 = 1"), 1);
+    EXPECT_EQ(imported(sale()), "KVR Serili fatura için girdiğiniz fatura Tarihi,\r\n" +
+                                    ServerDate().addDays(1).toString("dd.MM.yyyy") + " tarihinden küçük olamaz !");
     laterBy(-1);
-    EXPECT_EQ(imported(), "KVR" + QString::number(ServerDate().year()) + "000000002") << "the same day follows";
-    EXPECT_EQ(count("INVOICE", "1 = 1"), 2);
+    EXPECT_EQ(imported(sale()), "saved") << "the same day follows";
     seedDocuments([&] {
         db().execute("UPDATE INVOICE SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE) WHERE RECEIPTID <> :ID", first);
     });
-    EXPECT_EQ(imported(first), firstOf("KVR")) << "a change that keeps its date";
+    EXPECT_EQ(imported(loadDraft(101, first)), "saved") << "a change that keeps its date";
+    EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"),
+                ElementsAre(firstOf("KVR"), "KVR" + QString::number(ServerDate().year()) + "000000002"));
 }
 
 TEST_F(EInvoiceEntry, AnInvoiceThatWentOutCanNeitherBeChangedNorDeletedByCodeUnlessItWasOnlyCreatedOffline) {
