@@ -57,18 +57,19 @@ void warnAboutTaxNumber(const DataSet& account) {
         say("Vergi Dairesi ", "boş olmamalı!", " Cari kartı Kontrol edin.", mtWarning);
 }
 
-/// Offers to record an account that has joined the e-invoice system since its card was written.
-void MukellefKontrol(const QString& taxId, TupQuery& account) {
+/// Offers to record an account that has joined the e-invoice system since its card was written. Answers the name for
+/// the header: the account's, which takes the registered title where it had none, once it is recorded.
+QString MukellefKontrol(const QString& taxId, TupQuery& account, const QString& cardName) {
     const std::optional<RegisteredUser> user = eDocumentHandling->findRegisteredUser(taxId, dteInvoice);
     if (!user) {
         taxNoState = TaxNoState::NotRegistered;
-        return;
+        return cardName;
     }
     if (!session().topluMesajGosterilsin &&
         !AskYesNo("Seçtiğiniz cari bir e-fatura mükellefi olan caridir.\r\nCari bilgiler güncellensin mi ?\r\n"
                   "Cari Ünvan   :" +
                   user->unvan + "\r\nKayıt Tarihi :" + user->kayitZamani))
-        return;
+        return cardName;
     account.Edit();
     if (account["NAME"].AsString().isEmpty())
         account["NAME"] = user->unvan;
@@ -76,15 +77,21 @@ void MukellefKontrol(const QString& taxId, TupQuery& account) {
     account["EFATURAREGISTERDATE"] = Value(user->kayitZamani.trimmed().left(10)).toDate();
     account["GIBETIKET"] = user->etiket;
     account.Post();
+    return account["NAME"].AsString();
 }
 
 void takeRegistration(Document& document, TupQuery& account) {
     DataSet& header = document.qryMaster;
     const QString taxId = header["TAXNO"].AsString();
-    const auto lookUpAsDispatchUser = [&] {
-        const QString name = eDocumentHandling->CheckEDispatchRegistration(document, taxId, account);
+    const auto named = [&](const QString& name) {
         if (name != document.headerCardName().AsString())
             document.headerCardName() = name;
+    };
+    const auto lookUpAsDispatchUser = [&] {
+        named(eDocumentHandling->CheckEDispatchRegistration(document, taxId, account));
+    };
+    const auto lookUpAsInvoiceUser = [&] {
+        named(MukellefKontrol(taxId, account, document.headerCardName().AsString()));
     };
 
     if (dispatchesElectronically(document)) {
@@ -95,13 +102,13 @@ void takeRegistration(Document& document, TupQuery& account) {
         warnAboutTaxNumber(account);
         header["EINVTYPE"] = account["EFATURATYPE"];
         if (!account["EFATURA"].AsBoolean() && !taxId.isEmpty())
-            MukellefKontrol(taxId, account);
+            lookUpAsInvoiceUser();
     } else if (document.screenHas(FormRule::RegistersInvoiceAccount)) {
         header["EINVTYPE"] = account["EFATURATYPE"];
         if (account["EFATURA"].AsBoolean() && account["GIBETIKET"].AsString().isEmpty())
             document.notify("GİB Etiketi olmayan bir e-fatura carisi seçtiniz.");
         else if (!account["EFATURA"].AsBoolean() && !taxId.isEmpty())
-            MukellefKontrol(taxId, account);
+            lookUpAsInvoiceUser();
     }
 }
 

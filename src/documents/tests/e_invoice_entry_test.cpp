@@ -333,10 +333,16 @@ TEST_F(EInvoiceEntry, AnAccountMustReceiveEInvoicesAndMayHaveJoinedMeanwhile) {
     expectMessage("Müşteri EFatura Müşterisi Değil");
     EXPECT_TRUE(invoice.save().editing());
 
+    // An account without a name takes the registered title, and the invoice with it.
+    db().execute("UPDATE ACT SET ACTNAME = '' WHERE ACTID = :ID", firm::OtherCustomer);
     desk.registered = {"Deniz Ofis A.Ş.", "2024-03-05T10:00:00", "urn:mail:deniz"};
     answer(Yes).to("e-fatura mükellefi olan caridir");
-    EXPECT_FALSE(invoice.enter({{"ACTNO", "120.001"}, {"ACTNO", "120.002"}}).save().editing());
-    EXPECT_EQ(count("ACT", "EFATURA = 1 AND GIBETIKET = 'urn:mail:deniz' AND EFATURAREGISTERDATE = '2024-03-05'"), 1);
+    invoice.enter({{"ACTNO", "120.001"}, {"ACTNO", "120.002"}});
+    EXPECT_EQ(invoice["ACTNAME"].AsString(), "Deniz Ofis A.Ş.");
+    EXPECT_FALSE(invoice.save().editing());
+    EXPECT_EQ(count("ACT", "EFATURA = 1 AND GIBETIKET = 'urn:mail:deniz' AND EFATURAREGISTERDATE = '2024-03-05' AND "
+                           "ACTNAME = 'Deniz Ofis A.Ş.'"),
+              1);
 }
 
 TEST_F(EInvoiceEntry, AManualReceiverTakesTheFirstNameAndTheLastMailboxOfItsKind) {
