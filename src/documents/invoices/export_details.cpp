@@ -176,17 +176,7 @@ void ExportDetails::askAboutDomesticExport() {
 }
 
 void ExportDetails::KamuSiniflandirmaKontrol() {
-    QStringList findings;
-    DataSet& line = invoice.tmpDetail;
-    line.forEach([&] {
-        const QString card = line["ACTIONCODE"].AsString();
-        if ((card == "STOCK" || card == "EXPREV") &&
-            GetCompanyFieldValue(card, "CLASSIFICATIONCODE", card + "ID", line[card + "ID"].AsInteger()).isEmpty()) {
-            findings << line["CARDNO"].AsString() + " Nolu" +
-                            (card == "STOCK" ? " stoğun " : " gelir/gider kartının ") +
-                            " Kamuya kesilen faturalar için Kamu Sınıflandırma Kodu boş olamaz!";
-        }
-    });
+    const QStringList findings = unclassifiedLines(invoice.tmpDetail);
     if (findings.isEmpty())
         return;
     TopluMsgUyarGoster(findings.join('\n'));

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
+#include "documents/items/line_card_kinds.h"
 #include "platform/data/dataset.h"
 #include "platform/data/query.h"
 
@@ -64,6 +65,22 @@ std::optional<SaleFinding> saleFinding(DataSet& header, const DataSet& lines, bo
         if (auto missing = required(header, "IHRACATREASON", "İhraç Kayıt Şekli"))
             return missing;
     return isExport ? exportFinding(header) : std::nullopt;
+}
+
+QStringList unclassifiedLines(const DataSet& lines) {
+    QStringList findings;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString card = cardKindOfLine(lines, row);
+        if (card != "STOCK" && card != "EXPREV")
+            continue;
+        const TupQuery found(
+            QString("SELECT %1NO NO, CLASSIFICATIONCODE FROM %1 WHERE %2 AND %1ID = :ID").arg(card, CompanyCond()),
+            lines.valueAt(row, lines[card + "ID"]).toInt());
+        if (found["CLASSIFICATIONCODE"].AsString().isEmpty())
+            findings << found["NO"].AsString() + " Nolu" + (card == "STOCK" ? " stoğun " : " gelir/gider kartının ") +
+                            " Kamuya kesilen faturalar için Kamu Sınıflandırma Kodu boş olamaz!";
+    }
+    return findings;
 }
 
 bool goesToSocialSecurity(const DataSet& header) { return header["TAXNO"].AsString() == socialSecurityTaxNumber; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kavrel {
@@ -20,6 +21,10 @@ struct SaleFinding {
 /// intermediary that is an e-invoice user. A sale to the social-security institution that gives its file number is
 /// marked as its basic e-invoice (EINVTYPE). Nothing where the sale states them all.
 std::optional<SaleFinding> saleFinding(DataSet& header, const DataSet& lines, bool isExport);
+
+/// Of a sale to the public sector: what each line of a stock or an income card without the classification code under
+/// which public bodies buy says, in the lines' order. Empty where every such line has its code.
+QStringList unclassifiedLines(const DataSet& lines);
 
 /// Whether the sale is to the social-security institution, by the tax number on its header.
 bool goesToSocialSecurity(const DataSet& header);

@@ -196,7 +196,7 @@ TEST_F(EInvoiceEntry, ASaleByCodeWithALineWithoutVatNeedsTheReasonOfItsExemption
 }
 
 // As its screen asks them, in the same order, of a sale that code saves.
-TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfAnExportATravellerAndTheSocialSecurity) {
+TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfThePublicSectorAnExportATravellerAndTheSocialSecurity) {
     const auto refusal = [&](const std::vector<std::pair<QString, Value>>& columns) {
         DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}});
         sale.lines[0]["VAT"] = 0;
@@ -212,6 +212,11 @@ TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfAnExportATravell
         columns.push_back(std::move(added));
         return columns;
     };
+    DocumentDraft toThePublic = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}, {firm::Notebook, 1, 5}});
+    toThePublic.header["ISGOVINVOICE"] = true;
+    EXPECT_EQ(imported(toThePublic),
+              "KALEM Nolu stoğun  Kamuya kesilen faturalar için Kamu Sınıflandırma Kodu boş olamaz!\n"
+              "DEFTER Nolu stoğun  Kamuya kesilen faturalar için Kamu Sınıflandırma Kodu boş olamaz!");
     EXPECT_EQ(refusal({{"TAXNO", "7750409379"}}), "SGK'ya kesilen faturalarda dosya numarası girilmesi zorunludur.");
     EXPECT_EQ(refusal({{"TAXNO", "7750409379"}, {"FILENUMBER", "123"}}), "saved");
     EXPECT_THAT(rows("SELECT EINVTYPE FROM INVOICE WHERE FILENUMBER = '123'"), ElementsAre("1"));
