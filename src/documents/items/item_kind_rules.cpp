@@ -8,7 +8,6 @@
 #include "core/messages/catalogue.h"
 #include "core/numbers/numbers.h"
 #include "core/session/system_parameters.h"
-#include "documents/defaults/new_documents.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
@@ -152,18 +151,13 @@ void refuseOrdersClosedByAnotherQuantity(const DocumentDraft& draft, std::vector
     }
 }
 
-/// A new header of the screen takes the warehouse of its document type, else of its kind, and a new line the header's
-/// warehouse, budget and due date; a new header and a line of such a draft that name none take them too, and the line
-/// moves its goods in the header's warehouse.
+/// A new line of the screen takes the header's warehouse, budget and due date; a line of such a draft that names none
+/// takes them too, and moves its goods in the header's warehouse (which a new header that names none has taken of its
+/// document type, else of its kind, as the lines were completed).
 void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
     if (!savedAsItsScreen(document.draft))
         return;
     DataSet &header = document.header, &lines = document.lines;
-    if (Field* depot = header.FindField("DEPOTID"); depot && depot->AsInteger() == 0 && document.draft.id == 0) {
-        const Field* type = header.FindField("RECEIPTTYPE");
-        if (const int given = depotOfNewDocument(document.draft.kind, type ? type->AsInteger() : 0); given > 0)
-            *depot = given;
-    }
     const auto fromHeader = [&](const char* column, auto lacks) {
         if (!header.has(column) || !lines.has(column) || lacks(header[column]))
             return;

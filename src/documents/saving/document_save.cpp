@@ -299,6 +299,7 @@ public:
         openHeader();
         openLines();
         documentRules->completeCurrency(formCode, *header, *lines);
+        runRules(&KindRules::completeLines, true);
         // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says,
         // but for the plan that the screen of an income or expense receipt builds.
         givenAsScreen = asScreen && lines->has("STOCKID");

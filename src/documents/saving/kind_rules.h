@@ -134,6 +134,10 @@ struct KindRules {
     std::function<bool(const DocumentDraft&)> eDocumentNumber;
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
+    /// Before the totals are worked out: completes the lines in their query with what the line entry of the kind's
+    /// screen gives a new line beside what is typed in it (its card's unit and name, its further quantities, its
+    /// marks), where the draft's line leaves it out.
+    std::function<void(const DocumentInSave&)> completeLines;
     /// With the totals worked out, before the stock check and the number: completes the header and the lines in
     /// their queries (what follows from their totals), and the draft's other rows (`DocumentInSave::otherRows`).
     std::function<void(const DocumentInSave&)> complete;

@@ -184,11 +184,20 @@ protected:
                                         document.header ? document.header() : CardDriver::Entries{});
     }
 
+    /// What a writer of code leaves to the save of a line, which names its card by its key alone, with its quantity and
+    /// price: the kind of its card (ACTIONCODE), which follows from the key, the amounts that the save works out, what
+    /// the screen's line takes of its card (its unit, name, further quantities, warehouse, price type and special
+    /// consumption tax) and its marks.
+    static const QStringList& workedOut() {
+        static const QStringList columns{"ACTIONCODE",       "MINUSCOST", "TOTAL",     "NETTOTAL",  "TAXPRIVATETOTAL",
+                                         "DESCRIPTION",      "UNITID",    "QUANTITY2", "QUANTITY3", "DEPOTID",
+                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER"};
+        return columns;
+    }
+
     /// The stored document as a writer of code gives it.
     static DocumentDraft writtenByCode(const SameDocument& document, int id) {
-        // A writer of code names a line's card by its key alone, not by its kind (ACTIONCODE), which follows from it.
-        DocumentDraft written =
-            asWrittenByCode(document.kind, id, document.origin, {"MINUSCOST", "TOTAL", "NETTOTAL", "ACTIONCODE"});
+        DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, workedOut());
         // A slip is posted by the database's retail procedure, which its kind chooses whoever writes it. The screen
         // has drawn the next slip's number already: the writer gives the slip its own, as the register does.
         if (document.slipForm) {
@@ -663,6 +672,20 @@ CardDriver typedReturnOfTheDispatch(ScreenScript& script) {
     return back;
 }
 
+/// A writer that gives of each line the columns that were typed in it, or that the take-over of its source copied, as
+/// the typed document stored them, and what `besides` says.
+std::function<void(DocumentDraft&, int)> givingOfItsLines(QStringList columns,
+                                                          std::function<void(DocumentDraft&, int)> besides = {}) {
+    return [columns = std::move(columns), besides = std::move(besides)](DocumentDraft& draft, int typed) {
+        const DocumentDraft stored = loadDraft(draft.kind, typed);
+        for (size_t place = 0; place < draft.lines.size() && place < stored.lines.size(); ++place)
+            for (const QString& column : columns)
+                draft.lines[place].set(column, stored.lines[place][column]);
+        if (besides)
+            besides(draft, typed);
+    };
+}
+
 /// A writer that gives the return its lines and their dispatch links alone: no lots, no marks, no order links.
 void returnOfItsLinesAlone(DocumentDraft& draft, int) {
     draft.header.remove("GLBALERTID");
@@ -709,6 +732,17 @@ void withoutTheLotsMark(DocumentDraft& draft, int) {
     draft.header.remove("GLBALERTID");
     for (Record& line : draft.lines)
         line.remove("GLBALERTID");
+}
+
+/// The pen bears a special consumption tax of 10 % of its price, or of 0.25 a pen.
+int penTaxedByRate() {
+    db().execute("UPDATE STOCK SET TAXPRIVATE = 10 WHERE STOCKID = :ID", firm::Pen);
+    return 0;
+}
+
+int penTaxedByTheUnit() {
+    db().execute("UPDATE STOCK SET TAXPRIVATETOTAL = 0.25 WHERE STOCKID = :ID", firm::Pen);
+    return 0;
 }
 
 /// A writer that names each line's stock by its code alone, as a staged line may, the last in small letters, which the
@@ -827,7 +861,11 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3}},
                      .placed = takenOffAShelf},
         SameDocument{.name = "WarehouseTransfer", .kind = kind::StockTransfer, .account = "", .typed = typedTransfer},
-        SameDocument{.name = "MaterialRequest", .kind = 315, .account = "", .typed = typedMaterialRequest},
+        SameDocument{.name = "MaterialRequest",
+                     .kind = 315,
+                     .account = "",
+                     .typed = typedMaterialRequest,
+                     .besides = givingOfItsLines({"DEPOTID"})},
         SameDocument{.name = "PurchaseRequestApprovedWithoutItsApprover",
                      .kind = kind::PurchaseRequest,
                      .account = "",
@@ -885,7 +923,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .sources = dispatchOfPensInALot,
                      .typed = typedReturnOfTheDispatch,
-                     .besides = returnOfItsLinesAlone,
+                     // what the take-over copies of the dispatch's line
+                     .besides = givingOfItsLines({"DESCRIPTION", "UNITID", "STOCKPRICETYPEID"}, returnOfItsLinesAlone),
                      .askedOnDelete = "İrsaliyeden Gelen Satırlar var"},
         SameDocument{.name = "DispatchInCrates",
                      .kind = kind::SalesDispatch,
@@ -907,10 +946,21 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3}, {"DEFTER", 2}},
                      .besides = stocksByTheirCodes},
+        SameDocument{.name = "SaleOfAStockTaxedByRate",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 4, 10}},
+                     .sources = penTaxedByRate},
+        SameDocument{.name = "SaleOfAStockTaxedByTheUnit",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 4, 10}},
+                     .sources = penTaxedByTheUnit},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
                      .goods = {{"KALEM", 2, {}, {{"DESCRIPTION", QString(150, 'y')}}}},
+                     .besides = givingOfItsLines({"DESCRIPTION"}),
                      .header = typedHeader({{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}})}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 

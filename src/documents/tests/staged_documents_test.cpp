@@ -77,11 +77,13 @@ TEST_F(StagedDocuments, ALinesDiscountStaysOnItsLine) {
     ExecuteForm(nullptr, "frmEvrakAl", 50);
     Screen staged(*dispatcher().lastOpened);
     staged.clickCell("grdHareketler", 0, "SEC");
+    // Its lines take the purchase prices' type, as typed lines do, and pass their net prices on to it.
+    expectMessage("'Kurşun Kalem' adlı stoğun 'Alış Fiyatı' fiyat tipi : 5,4 TL");
     staged.click("btnHareketAktar");
 
-    EXPECT_THAT(
-        rows("SELECT STOCKID, DISCOUNT1, VAT FROM INVOICEITEM ORDER BY ITEMNO"),
-        ElementsAre(QString("%1|10.00000|20.00").arg(firm::Pen), QString("%1|0.00000|10.00").arg(firm::Notebook)));
+    EXPECT_THAT(rows("SELECT STOCKID, DISCOUNT1, VAT, STOCKPRICETYPEID FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre(QString("%1|10.00000|20.00|52").arg(firm::Pen),
+                            QString("%1|0.00000|10.00|52").arg(firm::Notebook)));
     EXPECT_THAT(rows("SELECT ISNULL(DISCOUNT1, 0), TOTAL FROM INVOICE"), ElementsAre("0.00000|29.46"))
         << "10.80 and 15 with their VAT";
     EXPECT_THAT(rows("SELECT DCTYPE, TOTAL FROM DCPLAN"), ElementsAre("B|29.46"));

@@ -514,6 +514,10 @@ TEST_F(Weighbridge, InvoicingMakesAnInvoiceWithItsShippingLine) {
     EXPECT_THAT(rows("SELECT TRANSTYPE FROM INVOICE"), ElementsAre("101"));
     EXPECT_THAT(rows("SELECT ITEMNO, QUANTITY, PRICE FROM INVOICEITEM ORDER BY ITEMNO"),
                 ElementsAre("1|12000|1.2", "2|1|250"));
+    // Marked as lines typed on the invoice screen are: the paper's by its price type, open, counted once in the
+    // budgets and taxed by rate; the shipping line, of no card, open and counted once.
+    EXPECT_THAT(rows("SELECT STOCKPRICETYPEID, STATUS, OTVRATE, MULTIPLIER FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("51|2|1|1", "0|2|0|1"));
     EXPECT_EQ(count("DELIVERY"), 0);
     EXPECT_EQ(balanceOf("120.001"), rows("SELECT TOTAL FROM INVOICE").value(0).toDouble())
         << "the invoice is posted to the account";

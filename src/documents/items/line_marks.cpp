@@ -1,0 +1,230 @@
+// Whoever writes a document, each of its lines takes what the line entry of its screen gives a new line: its open
+// state and its count in the budgets, and of its card the unit, the name as its description, the further quantities,
+// the warehouse, the price type and the way its special consumption tax is charged.
+
+#include "core/data/conditions.h"
+#include "core/documents/record_status.h"
+#include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
+#include "documents/items/line_card_kinds.h"
+#include "documents/prices/line_amounts.h"
+#include "documents/saving/document_tables.h"
+#include "documents/saving/kind_rules.h"
+#include "documents/slips/document_type.h"
+#include "platform/data/memory_data.h"
+#include "platform/data/query.h"
+#include "stock/prices/line_price.h"
+#include "stock/units/unit_conversion.h"
+
+#include <map>
+
+namespace kavrel {
+namespace {
+
+/// How the screen's line gives its second and third quantities, from the stock's units.
+enum class FurtherQuantities {
+    None,   ///< not at all: they are typed
+    OfOne,  ///< as the stock is chosen, for the quantity of one that the line starts at, and no more
+    Follow, ///< from the quantity, unless the line is marked to keep them apart (NOTCONVERTUNIT)
+};
+
+/// What the line entry of a kind's screen gives a new line, by the table of its lines.
+struct LineEntry {
+    const char* table;
+    FurtherQuantities quantities;
+    /// The price lookup of a chosen stock gives the line its price type, and the warehouse of the header, else of
+    /// the stock.
+    bool priced;
+    /// The line takes the header's warehouse as it is added.
+    bool takesHeadersWarehouse;
+    /// A chosen card gives the line its unit.
+    bool takesUnit;
+};
+
+constexpr LineEntry lineEntries[] = {
+    {"INVOICEITEM", FurtherQuantities::Follow, true, true, true},
+    {"DELIVERYITEM", FurtherQuantities::Follow, true, true, true},
+    {"ORDERSITEM", FurtherQuantities::Follow, true, true, true},
+    {"STOCKRECEIPTITEM", FurtherQuantities::OfOne, true, true, true},
+    {"SALESOFFERITEM", FurtherQuantities::Follow, true, true, true},
+    {"PURCHOFFERITEM", FurtherQuantities::Follow, true, true, true},
+    {"MUSTAHSILITEM", FurtherQuantities::Follow, false, true, false},
+    {"EXPREVRECEIPTITEM", FurtherQuantities::None, false, true, false},
+    {"STOCKTRANSRECITEM", FurtherQuantities::OfOne, false, false, true},
+    {"STOCKVIRMANITEM", FurtherQuantities::None, false, true, true},
+    {"STOCKREQITEM", FurtherQuantities::Follow, false, false, true},
+    {"REQUESTITEM", FurtherQuantities::Follow, false, false, true},
+};
+
+const LineEntry* lineEntryOf(const QString& table) {
+    for (const LineEntry& entry : lineEntries)
+        if (table.compare(entry.table, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+/// The writers of code that give a line its card, quantity and price, and leave the rest to the save, as the line
+/// entry of the kind's screen leaves it to the screen.
+bool writtenByCode(DraftOrigin origin) {
+    return asItsScreen(origin) || origin == DraftOrigin::TextFile || origin == DraftOrigin::Weighbridge;
+}
+
+/// A card's row of the columns that a line takes of it, read once for the document.
+class Cards {
+public:
+    const DataSet& of(const QString& kind, int id) {
+        auto [place, isNew] = read.try_emplace({kind, id});
+        if (isNew) {
+            const QString columns = kind == "STOCK"    ? "STOCKNAME AS NAME, UNITID, DEPOTID, TAXPRIVATETOTAL"
+                                    : kind == "EXPREV" ? "EXPREVNAME AS NAME, UNITID"
+                                                       : "FIXTURENAME AS NAME";
+            place->second = std::make_unique<TupQuery>(
+                QString("SELECT %1 FROM %2 WHERE%3 AND %2ID = :ID").arg(columns, kind, CompanyCond()), id);
+        }
+        return *place->second;
+    }
+
+private:
+    std::map<std::pair<QString, int>, std::unique_ptr<TupQuery>> read;
+};
+
+/// The price type that the price lookup gives a line of the stock, as the screen's line takes it when the stock is
+/// chosen: of the account's contract, of the account or the stock, else the document type's or the kind's.
+Value priceTypeOf(const DocumentInSave& document, int stock, int grade) {
+    const DataSet& header = document.header;
+    const int kind = document.draft.kind;
+    TupMemoryData priced({{"STOCKID", ftInteger}, {"GRADEID", ftInteger}, {"STOCKPRICETYPEID", ftInteger}});
+    priced.Append();
+    priced["STOCKID"] = stock;
+    priced["GRADEID"] = grade;
+    const Field* typeId = header.FindField("RECEIPTTYPE");
+    DocumentType type;
+    if (typeId && typeId->AsInteger() != 0) {
+        const TupQuery row("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                           typeId->AsInteger());
+        if (!row.IsEmpty())
+            type = DocumentType::of(row);
+    }
+    int priceType = kavrel::priceTypeOf(kind, type);
+    const Field* account = header.FindField("ACTID");
+    FiyatBul(header["TRANSDATE"].AsDateTime(), priced, account ? account->AsInteger() : 0, stock, grade, priceType,
+             document.draft.formCode > 0 ? document.draft.formCode : kind);
+    return priced["STOCKPRICETYPEID"].value();
+}
+
+/// Gives the line in the current row what it lacks of the line entry, by the draft's line (`given`).
+class LineMarks {
+public:
+    LineMarks(const DocumentInSave& document, const LineEntry& entry) : document(document), entry(entry) {}
+
+    void give(const Record& given) {
+        this->given = &given;
+        DataSet& lines = document.lines;
+        lines.Edit();
+        giveWhereLacking("STATUS", StatusOpen);
+        giveWhereLacking("MULTIPLIER", 1);
+        const QString kind = cardKindOfLine(lines, lines.currentRow());
+        const int card = lines.has(kind + "ID") ? lines[kind + "ID"].AsInteger() : 0;
+        const DataSet* row = card > 0 ? &cards.of(kind, card) : nullptr;
+        giveWarehouse(kind, row);
+        if (row && !row->IsEmpty()) {
+            if (kind != "FIXTURE" && entry.takesUnit)
+                giveWhereLacking("UNITID", (*row)["UNITID"].value());
+            // The card's name, as the screen's line describes its card, where the lines name the kind of their card;
+            // the line's field holds as much of it as its column does.
+            if (lines.has("ACTIONCODE") && !isSwitchOn("YESNO_DEFDESCNONAME"))
+                giveWhereLacking("DESCRIPTION", (*row)["NAME"].value());
+            if (kind == "STOCK")
+                giveOfStock(card, *row);
+        }
+        lines.Post();
+    }
+
+private:
+    bool lacks(const char* column) const { return document.lines.has(column) && (*given)[column].isNull(); }
+
+    void giveWhereLacking(const char* column, const Value& value) {
+        if (lacks(column) && !value.isNull())
+            document.lines[column] = value;
+    }
+
+    void giveWarehouse(const QString& kind, const DataSet* card) {
+        const DataSet& header = document.header;
+        if (!lacks("DEPOTID") || !header.has("DEPOTID"))
+            return;
+        const int ofHeader = header["DEPOTID"].AsInteger();
+        if (ofHeader > 0 && entry.takesHeadersWarehouse)
+            document.lines["DEPOTID"] = ofHeader;
+        else if (ofHeader <= 0 && entry.priced && kind == "STOCK" && card && !card->IsEmpty() &&
+                 (*card)["DEPOTID"].AsInteger() > 0)
+            document.lines["DEPOTID"] = (*card)["DEPOTID"].value();
+    }
+
+    void giveOfStock(int stock, const DataSet& card) {
+        DataSet& lines = document.lines;
+        giveQuantities(stock);
+        if (entry.priced && lacks("STOCKPRICETYPEID"))
+            giveWhereLacking("STOCKPRICETYPEID", priceTypeOf(document, stock, lines["GRADEID"].AsInteger()));
+        // A stock that bears its special consumption tax as an amount a unit charges it so, not by a rate.
+        if (lacks("OTVRATE")) {
+            const double perUnit = card["TAXPRIVATETOTAL"].AsFloat();
+            lines["OTVRATE"] = perUnit <= 0;
+            if (perUnit > 0 && lacks("TAXPRIVATETOTAL"))
+                lines["TAXPRIVATETOTAL"] = lines["QUANTITY"].AsFloat() * perUnit;
+        }
+    }
+
+    void giveQuantities(int stock) {
+        DataSet& lines = document.lines;
+        if (entry.quantities == FurtherQuantities::None || (!lacks("QUANTITY2") && !lacks("QUANTITY3")))
+            return;
+        const Value second = (*given)["QUANTITY2"], third = (*given)["QUANTITY3"];
+        if (entry.quantities == FurtherQuantities::OfOne) {
+            const Quantities ofOne = convertQuantity(stockUnits(stock), 1, 1);
+            giveWhereLacking("QUANTITY2", ofOne.second);
+            giveWhereLacking("QUANTITY3", ofOne.third);
+            return;
+        }
+        if (lines.has("NOTCONVERTUNIT") && lines["NOTCONVERTUNIT"].AsBoolean())
+            return;
+        ConvertLineUnits(lines, "QUANTITY");
+        // What the writer gave of them stands.
+        if (!second.isNull())
+            lines["QUANTITY2"] = second;
+        if (!third.isNull())
+            lines["QUANTITY3"] = third;
+    }
+
+    const DocumentInSave& document;
+    const LineEntry& entry;
+    const Record* given = nullptr;
+    Cards cards;
+};
+
+void giveLinesTheirMarks(const DocumentInSave& document) {
+    const DocumentDraft& draft = document.draft;
+    if (!writtenByCode(draft.origin) || !draft.table.isEmpty())
+        return;
+    const LineEntry* entry = lineEntryOf(DocumentTables::of(draft.kind).lines);
+    if (!entry)
+        return;
+    // A new header of the screen takes the warehouse of its document type, else of its kind, before its lines.
+    DataSet& header = document.header;
+    if (Field* depot = header.FindField("DEPOTID");
+        depot && depot->AsInteger() == 0 && draft.id == 0 && asItsScreen(draft.origin)) {
+        const Field* type = header.FindField("RECEIPTTYPE");
+        if (const int given = depotOfNewDocument(draft.kind, type ? type->AsInteger() : 0); given > 0)
+            *depot = given;
+    }
+    LineMarks marks(document, *entry);
+    DataSet& lines = document.lines;
+    for (int row = 0; row < lines.rowCount() && row < std::ssize(draft.lines); ++row) {
+        lines.moveTo(row);
+        marks.give(draft.lines[row]);
+    }
+}
+
+const KindRulesRegistration lineMarks{{.completeLines = giveLinesTheirMarks}};
+
+} // namespace
+} // namespace kavrel
