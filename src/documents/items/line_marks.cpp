@@ -1,6 +1,7 @@
 // Whoever writes a document, each of its lines takes what the line entry of its screen gives a new line: its open
-// state and its count in the budgets, and of its card the unit, the name as its description, the further quantities,
-// the warehouse, the price type and the way its special consumption tax is charged.
+// state, its count in the budgets and the header's transaction code, and of its card the unit, the name as its
+// description, the further quantities, the warehouse, the price type and the way its special consumption tax is
+// charged.
 
 #include "core/data/conditions.h"
 #include "core/documents/record_status.h"
@@ -33,7 +34,7 @@ struct LineEntry {
     const char* table;
     FurtherQuantities quantities;
     /// The price lookup of a chosen stock gives the line its price type, and the warehouse of the header, else of
-    /// the stock.
+    /// the stock; a new line takes the header's transaction code.
     bool priced;
     /// The line takes the header's warehouse as it is added.
     bool takesHeadersWarehouse;
@@ -123,6 +124,8 @@ public:
         lines.Edit();
         giveWhereLacking("STATUS", StatusOpen);
         giveWhereLacking("MULTIPLIER", 1);
+        if (entry.priced && document.header.has("TRANSCODE"))
+            giveWhereLacking("TRANSCODE", document.header["TRANSCODE"].value());
         const QString kind = cardKindOfLine(lines, lines.currentRow());
         const int card = lines.has(kind + "ID") ? lines[kind + "ID"].AsInteger() : 0;
         const DataSet* row = card > 0 ? &cards.of(kind, card) : nullptr;

@@ -189,9 +189,9 @@ protected:
     /// the screen's line takes of its card (its unit, name, further quantities, warehouse, price type and special
     /// consumption tax) and its marks.
     static const QStringList& workedOut() {
-        static const QStringList columns{"ACTIONCODE",       "MINUSCOST", "TOTAL",     "NETTOTAL",  "TAXPRIVATETOTAL",
-                                         "DESCRIPTION",      "UNITID",    "QUANTITY2", "QUANTITY3", "DEPOTID",
-                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER"};
+        static const QStringList columns{"ACTIONCODE",       "MINUSCOST", "TOTAL",     "NETTOTAL",   "TAXPRIVATETOTAL",
+                                         "DESCRIPTION",      "UNITID",    "QUANTITY2", "QUANTITY3",  "DEPOTID",
+                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER", "TRANSCODE"};
         return columns;
     }
 
@@ -734,6 +734,13 @@ void withoutTheLotsMark(DocumentDraft& draft, int) {
         line.remove("GLBALERTID");
 }
 
+/// Invoices have a transaction code to choose.
+int aTransactionCode() {
+    CompanyTest::insert("GLBSPECDEF",
+                        {{"ROOT", "VE_INVOICE"}, {"ROOTFIELD", "TRANSCODE"}, {"ITEMNO", 1}, {"CODE", "K-7"}});
+    return 0;
+}
+
 /// The pen bears a special consumption tax of 10 % of its price, or of 0.25 a pen.
 int penTaxedByRate() {
     db().execute("UPDATE STOCK SET TAXPRIVATE = 10 WHERE STOCKID = :ID", firm::Pen);
@@ -956,6 +963,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 4, 10}},
                      .sources = penTaxedByTheUnit},
+        SameDocument{.name = "SaleOfATransactionCode",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}, {"DEFTER", 1}},
+                     .sources = aTransactionCode,
+                     .header = typedHeader({{"TRANSCODE", "K-7"}})},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
