@@ -1,5 +1,5 @@
 // Whoever writes a document, each of its lines takes what the line entry of its screen gives a new line: its open
-// state, its count in the budgets and the header's transaction code, and of its card the unit, the name as its
+// state, its count in the budgets, the header's transaction code and project, and of its card the unit, the name as its
 // description, the further quantities, the warehouse, the price type and the way its special consumption tax is
 // charged.
 
@@ -126,6 +126,8 @@ public:
         giveWhereLacking("MULTIPLIER", 1);
         if (entry.priced && document.header.has("TRANSCODE"))
             giveWhereLacking("TRANSCODE", document.header["TRANSCODE"].value());
+        if (const Field* project = document.header.FindField("PROJECTID"); project && project->AsInteger() != 0)
+            giveWhereLacking("PROJECTID", project->value());
         const QString kind = cardKindOfLine(lines, lines.currentRow());
         const int card = lines.has(kind + "ID") ? lines[kind + "ID"].AsInteger() : 0;
         const DataSet* row = card > 0 ? &cards.of(kind, card) : nullptr;

@@ -191,7 +191,8 @@ protected:
     static const QStringList& workedOut() {
         static const QStringList columns{"ACTIONCODE",       "MINUSCOST", "TOTAL",     "NETTOTAL",   "TAXPRIVATETOTAL",
                                          "DESCRIPTION",      "UNITID",    "QUANTITY2", "QUANTITY3",  "DEPOTID",
-                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER", "TRANSCODE"};
+                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER", "TRANSCODE",
+                                         "PROJECTID"};
         return columns;
     }
 
@@ -734,6 +735,12 @@ void withoutTheLotsMark(DocumentDraft& draft, int) {
         line.remove("GLBALERTID");
 }
 
+/// A project of the firm.
+int aProject() {
+    CompanyTest::insert("PROJECT", {{"PROJECTID", 5}, {"PROJECTNO", "P-1"}, {"PROJECTNAME", "Fuar"}});
+    return 0;
+}
+
 /// Invoices have a transaction code to choose.
 int aTransactionCode() {
     CompanyTest::insert("GLBSPECDEF",
@@ -969,6 +976,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3}, {"DEFTER", 1}},
                      .sources = aTransactionCode,
                      .header = typedHeader({{"TRANSCODE", "K-7"}})},
+        SameDocument{.name = "SaleOfAProject",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = aProject,
+                     .header = typedHeader({{"PROJECTNO", "P-1"}})},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
