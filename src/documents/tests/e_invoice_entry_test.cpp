@@ -3,6 +3,7 @@
 #include "documents/items/e_document_port.h"
 #include "documents/items/item_document.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_tables.h"
 #include "documents/saving/document_withdraw.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "platform/ui/screen.h"
@@ -68,11 +69,12 @@ protected:
     /// Saves the sale as an import saves it: "saved", or why it is refused, which leaves nothing stored.
     QString imported(DocumentDraft sale) {
         sale.origin = DraftOrigin::Import;
-        const int stored = count("INVOICE", "1 = 1");
+        const QString table = DocumentTables::of(sale.kind).header;
+        const int stored = count(table, "1 = 1");
         try {
             saveDocument(sale);
         } catch (const SaveRefused& refused) {
-            EXPECT_EQ(count("INVOICE", "1 = 1"), stored);
+            EXPECT_EQ(count(table, "1 = 1"), stored);
             return refused.message();
         }
         return "saved";
@@ -233,7 +235,7 @@ TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfThePublicSectorA
     EXPECT_EQ(refusal(with(traveller, {"ACTIDBROKER", firm::Customer})), "saved");
 }
 
-TEST_F(EInvoiceEntry, AnImportedSaleIsNotDatedBeforeTheNewestOfItsSeriesUnlessItKeepsItsDate) {
+TEST_F(EInvoiceEntry, AnImportedSaleOrDispatchIsNotDatedBeforeTheNewestOfItsSeriesUnlessItKeepsItsDate) {
     db().execute("UPDATE EINVENTEGRATOR SET SERIEFROMGROUP = 1");
     const auto sale = [] { return drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}}); };
     const auto laterBy = [](int days) {
@@ -252,6 +254,13 @@ TEST_F(EInvoiceEntry, AnImportedSaleIsNotDatedBeforeTheNewestOfItsSeriesUnlessIt
     EXPECT_EQ(imported(loadDraft(101, first)), "saved") << "a change that keeps its date";
     EXPECT_THAT(rows("SELECT RECEIPTNO FROM INVOICE ORDER BY RECEIPTID"),
                 ElementsAre(firstOf("KVR"), "KVR" + QString::number(ServerDate().year()) + "000000002"));
+
+    // An e-dispatch likewise, in the series of its dispatches.
+    const auto dispatch = [] { return drafts::draftOf(102, firm::Customer, {{firm::Pen, 1, 10}}); };
+    EXPECT_EQ(imported(dispatch()), "saved");
+    seedDocuments([] { db().execute("UPDATE DELIVERY SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE)"); });
+    EXPECT_EQ(imported(dispatch()), "IRS Serili irsaliye için girdiğiniz irsaliye Tarihi,\r\n" +
+                                        ServerDate().addDays(1).toString("dd.MM.yyyy") + " tarihinden küçük olamaz !");
 }
 
 TEST_F(EInvoiceEntry, AnInvoiceThatWentOutCanNeitherBeChangedNorDeletedByCodeUnlessItWasOnlyCreatedOffline) {
