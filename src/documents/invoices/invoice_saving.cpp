@@ -14,6 +14,7 @@
 #include "documents/invoices/invoice_payments.h"
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/invoice_rules.h"
+#include "documents/invoices/sale_checks.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/source_links.h"
 #include "documents/plans/payment_plan.h"
@@ -84,19 +85,10 @@ void TfrmFaturalar::afterSave() {
 }
 
 void TfrmFaturalar::checkLineCurrencies() {
-    const QString currency = qryMaster["CURRCODE"].AsString();
-    if (!sells() || isLocalCurrency(currency))
+    if (!sells())
         return;
-    GetACTBilgi(accountId(), false);
-    if (!qryACT["EFATURA"].AsBoolean())
-        return;
-    for (int row = 0; row < tmpDetail.rowCount(); ++row) {
-        if (compareText(tmpDetail.valueAt(row, tmpDetail["CURRCODE"]).toString(), currency) != 0) {
-            refuseAt(qryMaster["CURRCODE"],
-                     "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü aynı "
-                     "döviz türü olmalıdır.");
-        }
-    }
+    if (const std::optional<SaleFinding> finding = currencyFinding(qryMaster, tmpDetail))
+        refuseAt(qryMaster[finding->column], finding->text);
 }
 
 /// Somebody else may have invoiced them since they were picked. The user then starts the lines again.

@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
+#include "core/numbers/currency.h"
 #include "documents/items/line_card_kinds.h"
 #include "platform/data/dataset.h"
 #include "platform/data/query.h"
@@ -65,6 +66,19 @@ std::optional<SaleFinding> saleFinding(DataSet& header, const DataSet& lines, bo
         if (auto missing = required(header, "IHRACATREASON", "İhraç Kayıt Şekli"))
             return missing;
     return isExport ? exportFinding(header) : std::nullopt;
+}
+
+std::optional<SaleFinding> currencyFinding(const DataSet& header, const DataSet& lines) {
+    const QString currency = header["CURRCODE"].AsString();
+    if (isLocalCurrency(currency) || !TupQuery("SELECT EFATURA FROM ACT WHERE " + CompanyCond() + " AND ACTID = :ID",
+                                               header["ACTID"].AsInteger())["EFATURA"]
+                                          .AsBoolean())
+        return std::nullopt;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        if (compareText(lines.valueAt(row, lines["CURRCODE"]).toString(), currency) != 0)
+            return SaleFinding{"CURRCODE", "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü "
+                                           "aynı döviz türü olmalıdır."};
+    return std::nullopt;
 }
 
 QStringList unclassifiedLines(const DataSet& lines) {

@@ -22,6 +22,10 @@ struct SaleFinding {
 /// marked as its basic e-invoice (EINVTYPE). Nothing where the sale states them all.
 std::optional<SaleFinding> saleFinding(DataSet& header, const DataSet& lines, bool isExport);
 
+/// Of a sale in a foreign currency to an account that receives e-invoices: an e-invoice has one currency, so a line in
+/// another than the header's is refused. Nothing where every line is in the header's currency.
+std::optional<SaleFinding> currencyFinding(const DataSet& header, const DataSet& lines);
+
 /// Of a sale to the public sector: what each line of a stock or an income card without the classification code under
 /// which public bodies buy says, in the lines' order. Empty where every such line has its code.
 QStringList unclassifiedLines(const DataSet& lines);

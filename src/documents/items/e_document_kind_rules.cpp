@@ -23,7 +23,8 @@ bool asOnTheInvoiceScreen(const DocumentDraft& draft) {
     return byScreen && (draft.formCode == 0 || draft.formCode == draft.kind);
 }
 
-/// What the invoice's screen asks of a sale to the public sector (its goods' classification) and of a sale in a company
+/// What the invoice's screen asks of a sale in a foreign currency to an e-invoice user (one currency), of a sale to the
+/// public sector (its goods' classification) and of a sale in a company
 /// that uses e-documents (the reason of an exemption, an export's terms...), and of a purchase return where the company
 /// also sends e-invoices or e-archive invoices the reason of its exemption where a line carries no VAT or its VAT is
 /// withheld. Checked on the worked-out totals.
@@ -32,9 +33,13 @@ void refuseWhatTheInvoiceLacks(const DocumentInSave& document) {
     if (!asOnTheInvoiceScreen(draft))
         return;
     DataSet& header = document.header;
-    if (draft.kind == kind::SalesInvoice && header["ISGOVINVOICE"].AsBoolean())
-        if (const QStringList unclassified = unclassifiedLines(document.lines); !unclassified.isEmpty())
-            throw SaveRefused(unclassified.join('\n'));
+    if (draft.kind == kind::SalesInvoice) {
+        if (const std::optional<SaleFinding> finding = currencyFinding(header, document.lines))
+            throw SaveRefused(finding->text);
+        if (header["ISGOVINVOICE"].AsBoolean())
+            if (const QStringList unclassified = unclassifiedLines(document.lines); !unclassified.isEmpty())
+                throw SaveRefused(unclassified.join('\n'));
+    }
     if (!IsEDocCompany())
         return;
     if (draft.kind == kind::SalesInvoice) {

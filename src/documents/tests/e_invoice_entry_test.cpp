@@ -214,6 +214,18 @@ TEST_F(EInvoiceEntry, AnImportedSaleStatesWhatTheTaxOfficeAsksOfThePublicSectorA
         columns.push_back(std::move(added));
         return columns;
     };
+    // An e-invoice has one currency.
+    DocumentDraft inDollars = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}, {firm::Notebook, 1, 5}});
+    inDollars.header["CURRCODE"] = "USD";
+    inDollars.header["CURREXC"] = 30;
+    inDollars.lines[0]["CURRCODE"] = "usd";
+    inDollars.lines[0]["CURREXC"] = 30;
+    EXPECT_EQ(imported(inDollars),
+              "EFatura'da Başlıkta seçtiğniz döviz türü ile detayda belirtilen döviz türü aynı döviz türü olmalıdır.");
+    inDollars.lines[1]["CURRCODE"] = "USD";
+    inDollars.lines[1]["CURREXC"] = 30;
+    EXPECT_EQ(imported(inDollars), "saved");
+
     DocumentDraft toThePublic = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}, {firm::Notebook, 1, 5}});
     toThePublic.header["ISGOVINVOICE"] = true;
     EXPECT_EQ(imported(toThePublic),
