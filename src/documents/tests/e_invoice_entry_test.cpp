@@ -365,6 +365,7 @@ TEST_F(EInvoiceEntry, AnAccountMustReceiveEInvoicesAndMayHaveJoinedMeanwhile) {
     answer(Yes).to("e-fatura mükellefi olan caridir");
     invoice.enter({{"ACTNO", "120.001"}, {"ACTNO", "120.002"}});
     EXPECT_EQ(invoice["ACTNAME"].AsString(), "Deniz Ofis A.Ş.");
+    invoice.screenshot("registered_account");
     EXPECT_FALSE(invoice.save().editing());
     EXPECT_EQ(count("ACT", "EFATURA = 1 AND GIBETIKET = 'urn:mail:deniz' AND EFATURAREGISTERDATE = '2024-03-05' AND "
                            "ACTNAME = 'Deniz Ofis A.Ş.'"),
