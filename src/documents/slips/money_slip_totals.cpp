@@ -20,6 +20,32 @@ MoneySlipTotals moneySlipTotals(const MoneySlipFigures& slip) {
     return totals;
 }
 
+const std::vector<int>& moneySlipKinds() {
+    static const std::vector<int> kinds{kind::AccountCashPayment,
+                                        kind::AccountBankPayment,
+                                        kind::AccountCashReceipt,
+                                        kind::AccountBankReceipt,
+                                        kind::AccountTransfer,
+                                        420,
+                                        421,
+                                        kind::IncomingTransfer,
+                                        kind::OutgoingTransfer,
+                                        kind::BankTransfer,
+                                        kind::CardCollection,
+                                        kind::CardPayment,
+                                        kind::BankInstruction,
+                                        657,
+                                        kind::CashPayment,
+                                        704,
+                                        707,
+                                        kind::CashWithdrawal,
+                                        kind::CashTransfer,
+                                        kind::CashWages,
+                                        kind::WageAccrual,
+                                        884};
+    return kinds;
+}
+
 namespace {
 
 /// The header sums the lines as the screen sums them. A draft without lines leaves its header as it brings it: there
@@ -38,31 +64,8 @@ void sumTheLines(const DocumentInSave& slip) {
         header["CURRTOTAL"] = totals.currencyTotal;
 }
 
-/// The kinds whose screen is the money slip's: the current-account, bank, cash and wage slips, and the bank's
-/// payment orders.
 const KindRulesRegistration moneySlips{{
-    .kinds = {kind::AccountCashPayment,
-              kind::AccountBankPayment,
-              kind::AccountCashReceipt,
-              kind::AccountBankReceipt,
-              kind::AccountTransfer,
-              420,
-              421,
-              kind::IncomingTransfer,
-              kind::OutgoingTransfer,
-              kind::BankTransfer,
-              kind::CardCollection,
-              kind::CardPayment,
-              kind::BankInstruction,
-              657,
-              kind::CashPayment,
-              704,
-              707,
-              kind::CashWithdrawal,
-              kind::CashTransfer,
-              kind::CashWages,
-              kind::WageAccrual,
-              884},
+    .kinds = moneySlipKinds(),
     .complete = sumTheLines,
 }};
 

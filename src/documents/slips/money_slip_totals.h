@@ -1,6 +1,12 @@
 #pragma once
 
+#include <vector>
+
 namespace kavrel {
+
+/// The kinds whose screen is the money slip's: the current-account, bank, cash and wage slips, and the bank's payment
+/// orders.
+const std::vector<int>& moneySlipKinds();
 
 /// What a money slip's header takes from its lines, as its screen and its save both work it out.
 struct MoneySlipFigures {

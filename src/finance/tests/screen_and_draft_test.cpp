@@ -6,6 +6,8 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <functional>
+#include <gmock/gmock.h>
+#include <map>
 
 namespace kavrel {
 namespace {
@@ -23,7 +25,24 @@ struct SameSlip {
     std::function<void()> given = {};
     /// How the writer of code gives the header otherwise than it is stored, such as without its totals.
     std::function<void(Record&)> writtenHeader = {};
+    /// Of the columns that its screen fills on a line and the writers of code leave out (`leftOutOfLines`), those that
+    /// this case's writer gives as they are stored; and those that it leaves out as well.
+    QStringList keptOnLines = {};
+    QStringList alsoLeftOut = {};
 };
+
+/// Of a kind's lines, what its screen fills as a line is typed and the writers of code leave out, which the save then
+/// fills as the screen does: the transfers of a card's collections and the cash closing name a line's card by its own
+/// key and give its amount in the company's money; the text files and the imports give what their files hold.
+QStringList leftOutOfLines(int kind) {
+    static const QStringList moneySlips{"CARDID", "CURRTOTAL"};
+    static const std::map<int, QStringList> ofKind{
+        {707, moneySlips}, {703, moneySlips}, {408, moneySlips}, {604, moneySlips},
+        {710, moneySlips}, {602, moneySlips}, {603, moneySlips}, {615, moneySlips},
+    };
+    const auto found = ofKind.find(kind);
+    return found == ofKind.end() ? QStringList{} : found->second;
+}
 
 /// A writer that gives the header without the columns, which the slip works out from its lines.
 std::function<void(Record&)> without(const QStringList& columns) {
@@ -43,7 +62,10 @@ std::function<void(Record&)> wrongly(const std::vector<std::pair<QString, double
 
 /// The draft that code writes of the stored slip, with the header as the case's writer gives it.
 DocumentDraft writtenByCode(const SameSlip& slip, int id) {
-    DocumentDraft written = asWrittenByCode(slip.kind, id, DraftOrigin::Import, {});
+    QStringList leftOut = leftOutOfLines(slip.kind) + slip.alsoLeftOut;
+    for (const QString& kept : slip.keptOnLines)
+        leftOut.removeAll(kept);
+    DocumentDraft written = asWrittenByCode(slip.kind, id, DraftOrigin::Import, leftOut);
     if (slip.writtenHeader)
         slip.writtenHeader(written.header);
     return written;
@@ -147,6 +169,27 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
     expectSameRows(cardsByScreen, saved(cardTables()));
 }
 
+class SlipsWrittenByCode : public TradingTest {};
+
+/// A cash collection that code writes with a line that gives an empty description and one that gives none: the one
+/// keeps its empty description, the other takes its type's, as the line typed on the screen does.
+TEST_F(SlipsWrittenByCode, ALineThatGivesAnEmptyDescriptionKeepsIt) {
+    db().execute("UPDATE DOCUMENTTYPE SET DEFAULTDESC = 'Kasa tahsilatı' WHERE DOCUMENTTYPEID = 10707");
+    const auto idOf = [](const char* card, const char* number) {
+        return db().scalar(QString("SELECT %1ID FROM %1 WHERE %1NO = :NO").arg(card), number).toInt();
+    };
+    DocumentDraft collection{.kind = 707, .origin = DraftOrigin::Import};
+    collection.header = {{"TRANSDATE", QDateTime(QDate::currentDate(), QTime())},
+                         {"TRANSTYPE", 707},
+                         {"RECEIPTTYPE", 10707},
+                         {"CASHID", idOf("CASH", "100.001")}};
+    collection.lines = {{{"ACTID", idOf("ACT", "120.001")}, {"TOTAL", 75}, {"DESCRIPTION", ""}},
+                        {{"ACTID", idOf("ACT", "120.002")}, {"TOTAL", 5}}};
+    saveDocument(collection);
+    EXPECT_THAT(rows("SELECT ITEMNO, DESCRIPTION, CURRTOTAL FROM CASHRECEIPTITEM ORDER BY ITEMNO"),
+                testing::ElementsAre("1||75", "2|Kasa tahsilatı|5"));
+}
+
 /// A money slip of the kind: its header, then lines of a card each with their amounts.
 std::function<CardDriver()> moneySlip(int kind, const CardDriver::Entries& header,
                                       const std::vector<CardDriver::Entries>& lines,
@@ -158,6 +201,11 @@ std::function<CardDriver()> moneySlip(int kind, const CardDriver::Entries& heade
             slip.addLine(line);
         return slip;
     };
+}
+
+/// The company's cash collections take the description of their document type on each new line.
+void collectionsDescribedByTheirType() {
+    db().execute("UPDATE DOCUMENTTYPE SET DEFAULTDESC = 'Kasa tahsilatı' WHERE DOCUMENTTYPEID = 10707");
 }
 
 /// A cheque or note slip of the screen: its header, then a paper a line.
@@ -205,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                  moneySlip(707, {{"EDTCARDNO", "100.001"}, {"DESCRIPTION", "Tahsilat"}},
                            {{{"ACTNO", "120.001"}, {"TOTAL", "75"}},
                             {{"ACTNO", "120.002"}, {"TOTAL", "20,5"}, {"DESCRIPTION", "Elden"}}})},
+        // A line that the writer gives no description takes its type's, as a new line on the screen does.
+        SameSlip{.name = "CashCollectionOfTheTypesDescription",
+                 .kind = 707,
+                 .typed = moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                                    {{{"ACTNO", "120.001"}, {"TOTAL", "75"}}, {{"ACTNO", "120.002"}, {"TOTAL", "5"}}}),
+                 .given = collectionsDescribedByTheirType,
+                 .alsoLeftOut = {"DESCRIPTION"}},
         SameSlip{"CashPayment", 703,
                  moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
         SameSlip{"CashCollectionInDollars", 707,
@@ -263,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  false,
                  {},
-                 without({"TOTAL", "CURRTOTAL"})},
+                 without({"TOTAL", "CURRTOTAL"}),
+                 // the screen worked the lines' 0,3333 out of the 0,333333 typed, before it kept 0,33 of them
+                 {"CURRTOTAL"}},
         SameSlip{"CashCollectionSummingToNothingWithWrongTotals",
                  707,
                  moneySlip(707, {{"EDTCARDNO", "100.001"}},
