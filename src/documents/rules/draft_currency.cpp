@@ -82,11 +82,7 @@ private:
     double rateOf(const QString& currency, const Value& day, int stockId) {
         if (currency.isEmpty() || isLocalCurrency(currency))
             return 1;
-        const double rate = day.isNull() ? 0 : storedRate(day.toDateTime(), currency, rateColumn(stockId));
-        if (rate == 0)
-            throw SaveRefused(QString("%1 için %2 tarihli döviz kuru bulunamadı.")
-                                  .arg(currency, day.isNull() ? QString() : day.toDate().toString("dd.MM.yyyy")));
-        return rate;
+        return rateOfDraft(currency, day, rateColumn(stockId));
     }
 
     /// The kind of rate that the stock of a sale or a purchase asks for, else its account; empty for the company's own.
@@ -110,6 +106,16 @@ private:
 };
 
 } // namespace
+
+double rateOfDraft(const QString& currency, const Value& day, const QString& rateColumn) {
+    if (currency.isEmpty() || isLocalCurrency(currency))
+        return 1;
+    const double rate = day.isNull() ? 0 : storedRate(day.toDateTime(), currency, rateColumn);
+    if (rate == 0)
+        throw SaveRefused(QString("%1 için %2 tarihli döviz kuru bulunamadı.")
+                              .arg(currency, day.isNull() ? QString() : day.toDate().toString("dd.MM.yyyy")));
+    return rate;
+}
 
 void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines) {
     CurrencyOfDraft currency(formCode, header);

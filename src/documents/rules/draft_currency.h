@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace kavrel {
 
 class DataSet;
+class Value;
 
 /// Gives a document's header and lines, being saved, the money that a new document of the screen `formCode` takes
 /// where they bring none: the header the company's currency, dated its own day, at a rate of 1; a line the header's
@@ -10,5 +13,10 @@ class DataSet;
 /// line's stock, else of the account), as the screen fills it in; raises `SaveRefused` where that day has none, since
 /// a draft cannot ask for it as the screen does.
 void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines);
+
+/// The rate of the currency on the day for a document being saved that brings none: 1 for the company's own money,
+/// else the day's stored rate of the kind `rateColumn` (empty for the company's kind); raises `SaveRefused` where that
+/// day has none.
+double rateOfDraft(const QString& currency, const Value& day, const QString& rateColumn = {});
 
 } // namespace kavrel

@@ -10,6 +10,7 @@
 #include "core/numbers/rounding.h"
 #include "core/screens/abort.h"
 #include "core/session/session.h"
+#include "documents/rules/draft_currency.h"
 #include "forms/slips/slip_form.h"
 #include "posting/engine/descriptions.h"
 #include "posting/engine/movement_rows.h"
@@ -98,6 +99,39 @@ void DebitCreditLines::sum() {
 
 void DebitCreditLines::sum(DataSet& header, DataSet& lines) {
     HizliToplamDataSet(header, lines, "DEBITSUM;CREDITSUM", "DEBIT;CREDIT");
+}
+
+void DebitCreditLines::completeDrafted(const DataSet& header, DataSet& lines, const QString& card) {
+    const QString key = card + "ID";
+    lines.forEach([&] {
+        lines.Edit();
+        if (lines["DUEDATE"].IsNull())
+            lines["DUEDATE"] = header["TRANSDATE"];
+        if (lines["CURRCODE"].AsString().trimmed().isEmpty()) {
+            const int id = lines.has(key) ? lines[key].AsInteger() : 0;
+            const QString ofCard = id > 0 ? GetCompanyFieldValue(card, "CURRCODE", key, id).trimmed() : QString();
+            lines["CURRCODE"] = ofCard.isEmpty() ? session().SystemDoviz : ofCard;
+            // The save gave a line without a currency the rate of the company's money.
+            if (!ofCard.isEmpty() && lines["CURREXC"].AsFloat() == 1)
+                lines["CURREXC"] = rateOfDraft(ofCard, lines["CURRDATE"].IsNull() ? header["TRANSDATE"].value()
+                                                                                  : lines["CURRDATE"].value());
+        }
+        lines.Post();
+    });
+    valueInCurrency(lines);
+}
+
+void DebitCreditLines::valueInCurrency(DataSet& lines) {
+    lines.forEach([&] {
+        const double rate = lines["CURREXC"].AsFloat();
+        if (rate <= 0 || !(lines["CURRDEBIT"].IsNull() || lines["CURRCREDIT"].IsNull()))
+            return;
+        lines.Edit();
+        for (const char* side : {"DEBIT", "CREDIT"})
+            if (Field& inCurrency = lines[QString("CURR") + side]; inCurrency.IsNull())
+                inCurrency = MyRound(lines[side].AsFloat() / rate, RoundToKurus);
+        lines.Post();
+    });
 }
 
 void DebitCreditLines::describe(TRootRecord& document) const {

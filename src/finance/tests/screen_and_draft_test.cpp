@@ -36,9 +36,11 @@ struct SameSlip {
 /// key and give its amount in the company's money; the text files and the imports give what their files hold.
 QStringList leftOutOfLines(int kind) {
     static const QStringList moneySlips{"CARDID", "CURRTOTAL"};
+    static const QStringList debitsAndCredits{"DUEDATE", "CURRCODE", "CURRDEBIT", "CURRCREDIT"};
     static const std::map<int, QStringList> ofKind{
-        {707, moneySlips}, {703, moneySlips}, {408, moneySlips}, {604, moneySlips},
-        {710, moneySlips}, {602, moneySlips}, {603, moneySlips}, {615, moneySlips},
+        {707, moneySlips},       {703, moneySlips},       {408, moneySlips},       {604, moneySlips},
+        {710, moneySlips},       {602, moneySlips},       {603, moneySlips},       {615, moneySlips},
+        {414, debitsAndCredits}, {415, debitsAndCredits}, {711, debitsAndCredits},
     };
     const auto found = ofKind.find(kind);
     return found == ofKind.end() ? QStringList{} : found->second;
@@ -389,6 +391,25 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"ACTNO", "120.002"}, {"CREDIT", "30,5"}, {"DESCRIPTION", "Açılış"}}})},
         SameSlip{"AccountCarryOverWhereOpenItemsClose", 415,
                  slipOn("frmCariDevir", 415, {{{"ACTNO", "120.001"}, {"DEBIT", "100"}}}), false, true},
+        // A line of an account kept in dollars takes its currency, and the day's rate where the writer gives none;
+        // one typed in dollars has its amount in them at its rate.
+        SameSlip{.name = "AccountCarryOverOfADollarAccount",
+                 .kind = 415,
+                 .typed = slipOn("frmCariDevir", 415, {{{"ACTNO", "120.002"}, {"CREDIT", "80"}}}),
+                 .given = [] { db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTNO = '120.002'"); },
+                 .alsoLeftOut = {"CURREXC"}},
+        SameSlip{.name = "DebitCreditNoteInDollars",
+                 .kind = 414,
+                 .typed = slipOn("frmCariDekont", 414,
+                                 {{{"ACTNO", "120.001"}, {"CURRCODE", "USD"}, {"CURREXC", "40"}, {"DEBIT", "400"}},
+                                  {{"ACCNO", "602.001"}, {"CREDIT", "400"}}}),
+                 .keptOnLines = {"CURRCODE"}},
+        SameSlip{.name = "DebitCreditNoteOfTheCompanysDescription",
+                 .kind = 414,
+                 .typed = slipOn("frmCariDekont", 414,
+                                 {{{"ACTNO", "120.001"}, {"DEBIT", "300"}}, {{"ACCNO", "602.001"}, {"CREDIT", "300"}}}),
+                 .given = [] { CompanyTest::setParameter("DEFAULTACIKLAMA_414", "Vade farkı"); },
+                 .alsoLeftOut = {"DESCRIPTION"}},
         SameSlip{"CashCarryOver", 711, slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})},
         // An expense paid in cash, which the vouchers' own rule numbers.
         SameSlip{"Voucher", 901,
