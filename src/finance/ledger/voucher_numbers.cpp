@@ -5,8 +5,12 @@
 #include "core/documents/document_kinds.h"
 #include "core/ledger/voucher_backup.h"
 #include "core/lists/temp_tables.h"
+#include "core/session/session.h"
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/debit_credit_lines.h"
+#include "platform/data/dataset.h"
+#include "posting/engine/movement_rows.h"
 
 namespace kavrel {
 namespace {
@@ -25,9 +29,24 @@ QString voucherNumber(const QString& taken, const DocumentInSave& document) {
     return number.isEmpty() ? QString("01") : number;
 }
 
-/// The header's DEBIT and CREDIT are its lines' sums, as its screen sums them, whatever the draft brings.
-void sumTheLines(const DocumentInSave& document) {
-    HizliToplamDataSet(document.header, document.lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
+/// A line that code writes without a currency is in the company's money, and one without the kind of its document in
+/// the e-ledger of no particular kind ("Diğer"), as a new line on the screen is; its amounts in its currency follow
+/// from its amounts. The header's DEBIT and CREDIT are its lines' sums, as its screen sums them, whatever the draft
+/// brings.
+void completeTheLines(const DocumentInSave& document) {
+    DataSet& lines = document.lines;
+    lines.forEach([&] {
+        const bool ofNoKind = lines.has("EDEFTEROT") && lines["EDEFTEROT"].IsNull();
+        if (!ofNoKind && !lines["CURRCODE"].AsString().trimmed().isEmpty())
+            return;
+        lines.Edit();
+        KurDuzelt(session().SystemDoviz, "", lines);
+        if (ofNoKind)
+            lines["EDEFTEROT"] = "Diğer";
+        lines.Post();
+    });
+    DebitCreditLines::valueInCurrency(lines);
+    HizliToplamDataSet(document.header, lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
 }
 
 /// A deleted voucher is kept among the period's deleted vouchers, from which it can be brought back.
@@ -40,7 +59,7 @@ void keepDeleted(const StoredDocument& stored) {
 const KindRulesRegistration vouchers{{.kinds = {kind::Voucher},
                                       .documentNoFromNumber = false,
                                       .posting = movesNothing,
-                                      .complete = sumTheLines,
+                                      .complete = completeTheLines,
                                       .withdraw = keepDeleted,
                                       .number = voucherNumber}};
 

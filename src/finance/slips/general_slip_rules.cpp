@@ -8,8 +8,10 @@
 #include "core/session/session.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/debit_credit_lines.h"
 #include "platform/data/query.h"
 #include "platform/os/error.h"
+#include "posting/engine/movement_types.h"
 
 namespace kavrel {
 namespace {
@@ -29,25 +31,45 @@ bool postsALineTwice(int id) {
     return false;
 }
 
+/// What a new line of the screen has, given to a line that code writes without it: it falls due on the slip's date,
+/// else its days to its due date and its due date follow from each other, it is of the general slip's movement type,
+/// counted once, and its amounts in its currency follow from its amounts.
+void completeLine(const DataSet& header, DataSet& line) {
+    if (line["TRANSDATE"].IsNull() || line["TRANSDATE"].AsFloat() == 0)
+        line["TRANSDATE"] = ServerNow();
+    const QDate day = line["TRANSDATE"].AsDateTime().date();
+    if (line["DUEDATE"].IsNull() && line["DUEDAY"].IsNull()) {
+        line["DUEDATE"] = header["TRANSDATE"];
+        line["DUEDAY"] = 0;
+    } else if (line["DUEDATE"].IsNull()) {
+        line["DUEDATE"] = QDateTime(day.addDays(line["DUEDAY"].AsInteger()), QTime());
+    } else if (line["DUEDAY"].IsNull()) {
+        line["DUEDAY"] = int(day.daysTo(line["DUEDATE"].AsDateTime().date()));
+    }
+    if (line["TRANSTYPE"].IsNull())
+        line["TRANSTYPE"] = movement::GeneralSlip;
+    if (line.has("MULTIPLIER") && line["MULTIPLIER"].IsNull())
+        line["MULTIPLIER"] = 1;
+}
+
 const KindRulesRegistration generalSlips{{
     .kinds = {kind::GeneralSlip},
     // Its document number is its number but in an e-ledger's books (`beforeHeader`).
     .documentNoFromNumber = false,
     // Its screen makes its voucher, by its own builder, once the save has committed.
     .makesVoucher = voucherOfItsScreen,
-    // Every save draws the slip's number anew, a change too; a line without a date is dated now. The header's DEBIT
-    // and CREDIT sum the lines, as the screen sums them.
+    // Every save draws the slip's number anew, a change too; a line without a date is dated now, and gets what a new
+    // line of the screen has (`completeLine`). The header's DEBIT and CREDIT sum the lines, as the screen sums them.
     .complete =
         [](const DocumentInSave& slip) {
             slip.header["RECEIPTNO"] = QString();
             DataSet& lines = slip.lines;
             lines.forEach([&] {
-                if (lines["TRANSDATE"].IsNull() || lines["TRANSDATE"].AsFloat() == 0) {
-                    lines.Edit();
-                    lines["TRANSDATE"] = ServerNow();
-                    lines.Post();
-                }
+                lines.Edit();
+                completeLine(slip.header, lines);
+                lines.Post();
             });
+            DebitCreditLines::valueInCurrency(lines);
             HizliToplamDataSet(slip.header, lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
         },
     // The next of the slips' counter, else the slip's key.

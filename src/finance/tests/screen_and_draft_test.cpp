@@ -38,9 +38,19 @@ QStringList leftOutOfLines(int kind) {
     static const QStringList moneySlips{"CARDID", "CURRTOTAL"};
     static const QStringList debitsAndCredits{"DUEDATE", "CURRCODE", "CURRDEBIT", "CURRCREDIT"};
     static const std::map<int, QStringList> ofKind{
-        {707, moneySlips},       {703, moneySlips},       {408, moneySlips},       {604, moneySlips},
-        {710, moneySlips},       {602, moneySlips},       {603, moneySlips},       {615, moneySlips},
-        {414, debitsAndCredits}, {415, debitsAndCredits}, {711, debitsAndCredits},
+        {707, moneySlips},
+        {703, moneySlips},
+        {408, moneySlips},
+        {604, moneySlips},
+        {710, moneySlips},
+        {602, moneySlips},
+        {603, moneySlips},
+        {615, moneySlips},
+        {414, debitsAndCredits},
+        {415, debitsAndCredits},
+        {711, debitsAndCredits},
+        {901, {"CURRCODE", "CURRDEBIT", "CURRCREDIT", "EDEFTEROT"}},
+        {852, {"DUEDATE", "DUEDAY", "TRANSTYPE", "MULTIPLIER", "CURRDEBIT", "CURRCREDIT"}},
     };
     const auto found = ofKind.find(kind);
     return found == ofKind.end() ? QStringList{} : found->second;
@@ -384,6 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  wrongly({{"DEBIT", 4}, {"CREDIT", 0}})},
         SameSlip{"GeneralSlipWithoutItsSums", 852, generalSlip(), false, false, {}, without({"DEBIT", "CREDIT"})},
+        // A line that gives the days to its due date falls due that many days after its date.
+        SameSlip{.name = "GeneralSlipOfALineDueLater",
+                 .kind = 852,
+                 .typed = slipOn("frmGenelFis", 852,
+                                 {{{"TRANSCODE", "Kasa"}, {"CARDNO", "100.001"}, {"DEBIT", "100"}},
+                                  {{"TRANSCODE", "Cari"}, {"CARDNO", "120.001"}, {"CREDIT", "100"}, {"DUEDAY", "30"}}}),
+                 .keptOnLines = {"DUEDAY"}},
         SameSlip{"GeneralSlip", 852, generalSlip()}, SameSlip{"GeneralSlipWithItsVoucher", 852, generalSlip(), true},
         SameSlip{"AccountCarryOver", 415,
                  slipOn("frmCariDevir", 415,
