@@ -24,8 +24,6 @@
 namespace kavrel {
 namespace {
 
-constexpr int LowestRisk = 1900;
-
 /// Brings papers in, or gives them out; each line is one paper, whose card the save makes (entry_rules.cpp).
 class TfrmCekSenetGirBrdClass : public ChequeSlip {
 public:

@@ -17,6 +17,9 @@ struct DocumentInSave;
 struct SaveFinding;
 struct TRootRecord;
 
+/// The risk (REVRISK) of a paper that a new line brings in.
+inline constexpr int LowestRisk = 1900;
+
 /// A kind of entry or issue slip.
 struct EntryKind {
     int root;

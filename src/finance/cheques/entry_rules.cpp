@@ -222,14 +222,36 @@ void keepLastNumbers(DataSet& lines) {
         db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID", number, book);
 }
 
+/// What a new line of the screen has, given to a line that code writes without it: it falls due on the slip's date,
+/// else its due date and its days to it follow from each other, as its day of operations follows its due date; its
+/// paper is endorsed as the kind's new papers are and of the lowest risk; and its amount in its currency is its amount
+/// at its rate.
+void completeLine(const EntryKind& kind, const DataSet& header, DataSet& line) {
+    const QDate day = header["TRANSDATE"].AsDateTime().date();
+    if (line["DUEDATE"].IsNull())
+        line["DUEDATE"] = QDateTime(day.addDays(line["DUEDAY"].AsInteger()), QTime());
+    if (line["DUEDAY"].IsNull())
+        line["DUEDAY"] = int(day.daysTo(line["DUEDATE"].AsDateTime().date()));
+    if (line["DUEOPSDATE"].IsNull())
+        line["DUEOPSDATE"] = line["DUEDATE"];
+    if (line["SELFENDORSE"].IsNull())
+        line["SELFENDORSE"] = kind.selfEndorse;
+    if (line["REVRISK"].IsNull())
+        line["REVRISK"] = LowestRisk;
+    if (const double rate = line["CURREXC"].AsFloat(); line["CURRTOTAL"].IsNull() && rate > 0)
+        line["CURRTOTAL"] = line["TOTAL"].AsFloat() / rate;
+}
+
 /// Each line names its paper by number and key before the lines are written: a paper without a number takes the
-/// next of its kind, one new to the slip a key of its own. The header sums the lines.
+/// next of its kind, one new to the slip a key of its own, and a line gets what a new line of the screen has
+/// (`completeLine`). The header sums the lines.
 void completeEntry(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
     DataSet &header = document.header, &lines = document.lines;
     const int id = header["RECEIPTID"].AsInteger();
     lines.forEach([&] {
         lines.Edit();
+        completeLine(kind, header, lines);
         // A line of a cheque book that brings no number or no serial takes the book's next leaf, as its screen fills
         // it when the book is chosen; the book keeps the number at once, for the next line.
         const int book = lines.has("CSBOOKID") ? lines["CSBOOKID"].AsInteger() : 0;

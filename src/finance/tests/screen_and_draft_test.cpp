@@ -36,6 +36,7 @@ struct SameSlip {
 /// key and give its amount in the company's money; the text files and the imports give what their files hold.
 QStringList leftOutOfLines(int kind) {
     static const QStringList moneySlips{"CARDID", "CURRTOTAL"};
+    static const QStringList papers{"DUEDATE", "DUEOPSDATE", "SELFENDORSE", "REVRISK", "CURRTOTAL"};
     static const QStringList debitsAndCredits{"DUEDATE", "CURRCODE", "CURRDEBIT", "CURRCREDIT"};
     static const std::map<int, QStringList> ofKind{
         {707, moneySlips},
@@ -51,6 +52,9 @@ QStringList leftOutOfLines(int kind) {
         {711, debitsAndCredits},
         {901, {"CURRCODE", "CURRDEBIT", "CURRCREDIT", "EDEFTEROT"}},
         {852, {"DUEDATE", "DUEDAY", "TRANSTYPE", "MULTIPLIER", "CURRDEBIT", "CURRCREDIT"}},
+        {503, papers},
+        {507, papers},
+        {511, papers},
     };
     const auto found = ofKind.find(kind);
     return found == ofKind.end() ? QStringList{} : found->second;
@@ -442,6 +446,13 @@ INSTANTIATE_TEST_SUITE_P(
         SameSlip{"CustomerNoteEntered", 511,
                  chequeSlip("frmSenMusGir", 511, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
                             {{{"CSNO", "MS-1"}, {"DUEDAY", "60"}, {"TOTAL", "400"}}})},
+        // A paper that the writer gives its due date, and not the days to it, has them counted.
+        SameSlip{.name = "CustomerNoteOfADueDate",
+                 .kind = 511,
+                 .typed = chequeSlip("frmSenMusGir", 511, {{"ACTNO", "120.001"}, {"CASHNO", "100.001"}},
+                                     {{{"CSNO", "MS-1"}, {"DUEDAY", "60"}, {"TOTAL", "400"}}}),
+                 .keptOnLines = {"DUEDATE"},
+                 .alsoLeftOut = {"DUEDAY"}},
         SameSlip{"CustomerChequesEndorsed", 504,
                  chequeSlip("frmCekMusHar", 504, {{"TRANSTYPE", "Ciro Etme"}, {"ACTNO", "320.001"}},
                             {{{"CSNO", "MC-1"}}, {{"CSNO", "MC-2"}}}),
