@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
+#include "documents/prices/cost_type_prices.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/document_type.h"
@@ -18,6 +19,7 @@
 #include "posting/engine/posting_engine.h"
 #include "stock/library/stock_facts.h"
 #include "stock/serials/serial_numbers.h"
+#include "stock/units/unit_conversion.h"
 
 #include <cmath>
 #include <numeric>
@@ -225,10 +227,58 @@ void passProductPriceOn(const WrittenDocument& written, const DocumentInSave&) {
                  priceTypeOf(written.kind, type.IsEmpty() ? DocumentType{} : DocumentType::of(type)));
 }
 
+/// What a new line of the screen and its stock give a line that code writes without it: the slip's warehouse, the
+/// stock's units and the line's quantity in them, and the unit cost of the company's cost method, which the line's
+/// total then follows. A cost method of no routine (the stock's price list, a price type) leaves the line's price as
+/// the writer gives it.
+void completeLine(const DataSet& header, DataSet& line, int costType) {
+    if (line["DEPOTID"].IsNull())
+        line["DEPOTID"] = header["DEPOTID"];
+    if (line["STOCKID"].AsInteger() < 1)
+        return;
+    if (line["UNITID"].IsNull())
+        BirimIdSet(line);
+    if (!line["NOTCONVERTUNIT"].AsBoolean() && (line["QUANTITY2"].IsNull() || line["QUANTITY3"].IsNull())) {
+        const Value second = line["QUANTITY2"].value(), third = line["QUANTITY3"].value();
+        BirimCevrimleri(line, "QUANTITY");
+        if (!second.isNull())
+            line["QUANTITY2"] = second;
+        if (!third.isNull())
+            line["QUANTITY3"] = third;
+    }
+    if (line["PRICE"].IsNull() && costType >= Fifo && costType <= MovingAverage) {
+        line["PRICE"] = priceByCostType(costType, {.stockId = line["STOCKID"].AsInteger(),
+                                                   .gradeId = line["GRADEID"].AsInteger(),
+                                                   .depotId = line["DEPOTID"].AsInteger(),
+                                                   .root = ProductionSlip,
+                                                   .rootId = header["RECEIPTID"].AsInteger(),
+                                                   .rootItemNo = line["ITEMNO"].AsInteger(),
+                                                   .date = header["TRANSDATE"].AsDateTime().date(),
+                                                   .inserted = header["INSERTDATE"].AsDateTime()});
+        line["TOTAL"] = line["PRICE"].AsFloat() * line["QUANTITY"].AsFloat();
+    }
+}
+
+/// A line that code writes gets what the screen gives a line (`completeLine`); the slip's cost is the sum of its
+/// lines' and its unit cost that over the quantity made, as the screen works them out, whatever the draft brings.
+void completeSlip(const DocumentInSave& slip) {
+    DataSet &header = slip.header, &lines = slip.lines;
+    const int costType = GetSysParamInt("MALIYETTIPI_306");
+    lines.forEach([&] {
+        lines.Edit();
+        completeLine(header, lines, costType);
+        lines.Post();
+    });
+    header["TOTAL"] = lines.sum("TOTAL");
+    if (const double quantity = header["QUANTITY"].AsFloat(); quantity > 0)
+        header["PRICE"] = header["TOTAL"].AsFloat() / quantity;
+}
+
 const KindRulesRegistration productionSlips{
     {.kinds = {ProductionSlip},
      .documentNoFromNumber = true,
      .makesVoucher = makesNoVoucher, // none as it is saved
+     .complete = completeSlip,
      .beforeHeader = [](const DocumentInSave& document) { storeOutputLot(document.header); },
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postProduction(slip); },
      .afterPosting = passProductPriceOn}};

@@ -82,6 +82,28 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+/// A slip typed on its screen and the same written by code store the same rows, with the same movements and costs:
+/// the writer gives its lines their stocks and quantities, and leaves to the save what the screen fills from the slip,
+/// the stocks' units and the company's cost method, and the slip's cost, which follows from its lines.
+TEST_F(Production, ASlipWritesTheSameRowsFromItsScreenAndFromItsDraft) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    const QStringList before = savedDocumentRows();
+    auto slip = produce("DEFTER", "5");
+    slip.save();
+    const QStringList typed = savedDocumentRows(cardTables());
+    DocumentDraft written = asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
+                                            {"DEPOTID", "UNITID", "QUANTITY2", "QUANTITY3", "PRICE", "TOTAL"});
+    written.header.remove("TOTAL");
+    written.header.remove("PRICE");
+    written.header["RECEIPTNO"] = slip["RECEIPTNO"].AsString(); // the slips' counter has moved on
+    answer(Yes).to("Silmek");
+    slip.remove();
+    expectSameRows(before, savedDocumentRows());
+    saveDocument(written);
+    expectSameRows(typed, savedDocumentRows(cardTables()));
+}
+
 /// A slip deleted from its screen leaves the rows from before it, and the same slip written by code and withdrawn by
 /// code leaves the same.
 TEST_F(Production, ASlipGoesAlikeFromItsScreenAndByTheWithdraw) {
