@@ -26,7 +26,7 @@ QString defaultDescription(int kind, const DataSet& header) {
 
 /// A line that leaves out the screen's key of its card (CARDID) takes it from the column of its kind of card; one that
 /// leaves out its amount in its currency has its amount at its rate; one without a description takes the slip's
-/// default, where the draft is not a text file's, which is stored as the file gives it. What a line gives stays.
+/// default. What a line gives stays.
 void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     DataSet& lines = slip.lines;
     const TupQuery& definition = IslemlerQuery(slip.draft.kind);
@@ -36,7 +36,7 @@ void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     Field* currencyTotal = lines.FindField("CURRTOTAL");
     const Field* total = lines.FindField("TOTAL");
     const Field* rate = lines.FindField("CURREXC");
-    Field* description = slip.draft.origin == DraftOrigin::TextFile ? nullptr : lines.FindField("DESCRIPTION");
+    Field* description = lines.FindField("DESCRIPTION");
     std::optional<QString> described;
     lines.forEach([&] {
         const bool namesCard = card && ownCard && card->AsInteger() == 0 && ownCard->AsInteger() > 0;
@@ -58,7 +58,7 @@ void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     });
 }
 
-const KindRulesRegistration moneyLines{{.kinds = moneySlipKinds(), .complete = giveLinesWhatTheScreenGives}};
+const KindRulesRegistration moneyLines{{.kinds = moneySlipKinds(), .completeLines = giveLinesWhatTheScreenGives}};
 
 } // namespace
 } // namespace kavrel

@@ -242,16 +242,24 @@ void completeLine(const EntryKind& kind, const DataSet& header, DataSet& line) {
         line["CURRTOTAL"] = line["TOTAL"].AsFloat() / rate;
 }
 
+/// A line that code writes gets what a new line of the screen has (`completeLine`).
+void completeEntryLines(const DocumentInSave& document) {
+    const EntryKind& kind = kindOf(document.draft.kind);
+    document.lines.forEach([&] {
+        document.lines.Edit();
+        completeLine(kind, document.header, document.lines);
+        document.lines.Post();
+    });
+}
+
 /// Each line names its paper by number and key before the lines are written: a paper without a number takes the
-/// next of its kind, one new to the slip a key of its own, and a line gets what a new line of the screen has
-/// (`completeLine`). The header sums the lines.
+/// next of its kind, one new to the slip a key of its own. The header sums the lines.
 void completeEntry(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
     DataSet &header = document.header, &lines = document.lines;
     const int id = header["RECEIPTID"].AsInteger();
     lines.forEach([&] {
         lines.Edit();
-        completeLine(kind, header, lines);
         // A line of a cheque book that brings no number or no serial takes the book's next leaf, as its screen fills
         // it when the book is chosen; the book keeps the number at once, for the next line.
         const int book = lines.has("CSBOOKID") ? lines["CSBOOKID"].AsInteger() : 0;
@@ -515,6 +523,7 @@ const KindRulesRegistration entrySlips{{.kinds = entryRoots,
                                         .documentNoFromNumber = true,
                                         .makesVoucher = noVoucherOfCarryOver,
                                         .check = checkEntry,
+                                        .completeLines = completeEntryLines,
                                         .complete = completeEntry,
                                         .withdraw = withdrawEntry,
                                         .beforeHeader = takeNumberAsDocumentNo,

@@ -31,8 +31,7 @@ QString voucherNumber(const QString& taken, const DocumentInSave& document) {
 
 /// A line that code writes without a currency is in the company's money, and one without the kind of its document in
 /// the e-ledger of no particular kind ("Diğer"), as a new line on the screen is; its amounts in its currency follow
-/// from its amounts. The header's DEBIT and CREDIT are its lines' sums, as its screen sums them, whatever the draft
-/// brings.
+/// from its amounts.
 void completeTheLines(const DocumentInSave& document) {
     DataSet& lines = document.lines;
     lines.forEach([&] {
@@ -46,7 +45,11 @@ void completeTheLines(const DocumentInSave& document) {
         lines.Post();
     });
     DebitCreditLines::valueInCurrency(lines);
-    HizliToplamDataSet(document.header, lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
+}
+
+/// The header's DEBIT and CREDIT are its lines' sums, as its screen sums them, whatever the draft brings.
+void sumTheLines(const DocumentInSave& document) {
+    HizliToplamDataSet(document.header, document.lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
 }
 
 /// A deleted voucher is kept among the period's deleted vouchers, from which it can be brought back.
@@ -59,7 +62,8 @@ void keepDeleted(const StoredDocument& stored) {
 const KindRulesRegistration vouchers{{.kinds = {kind::Voucher},
                                       .documentNoFromNumber = false,
                                       .posting = movesNothing,
-                                      .complete = completeTheLines,
+                                      .completeLines = completeTheLines,
+                                      .complete = sumTheLines,
                                       .withdraw = keepDeleted,
                                       .number = voucherNumber}};
 

@@ -23,12 +23,15 @@ const KindRulesRegistration carryOvers{{
     // An account's carry-over takes its number as its document number, but in an e-ledger's books (`beforeHeader`);
     // the others' are typed by hand.
     .documentNoFromNumber = false,
-    // A line that code writes gets what the screen gives a new line; the header sums the lines, as a draft by code
-    // may bring them changed.
+    // A line that code writes gets what the screen gives a new line.
+    .completeLines =
+        [](const DocumentInSave& slip) {
+            DebitCreditLines::completeDrafted(slip.header, slip.lines, ledgerOf.at(slip.draft.kind));
+        },
+    // The header sums its lines, as a draft by code may bring them changed.
     .complete =
         [](const DocumentInSave& slip) {
             slip.header["TRANSTYPE"] = slip.draft.kind;
-            DebitCreditLines::completeDrafted(slip.header, slip.lines, ledgerOf.at(slip.draft.kind));
             DebitCreditLines::sum(slip.header, slip.lines);
         },
     // An account's carry-over without a document number is known by its own, but in an e-ledger's books.

@@ -40,11 +40,9 @@ QString defaultDescription(const DataSet& header) {
 }
 
 /// A line that code writes without what the screen gives a new line gets it: its due date, its currency and amounts
-/// in it, and, but from a text file, which is stored as the file gives it, the default description.
+/// in it, and the default description.
 void completeLines(const DocumentInSave& note) {
     DebitCreditLines::completeDrafted(note.header, note.lines, "ACT");
-    if (note.draft.origin == DraftOrigin::TextFile)
-        return;
     std::optional<QString> described;
     note.lines.forEach([&] {
         if (!note.lines["DESCRIPTION"].IsNull())
@@ -62,11 +60,8 @@ const KindRulesRegistration notes{
     {.kinds = {DebitCreditNote},
      .documentNoFromNumber = true,
      .makesVoucher = voucherOfItsScreen, // its screen makes it once the save has committed
-     .complete =
-         [](const DocumentInSave& note) {
-             completeLines(note);
-             DebitCreditLines::sum(note.header, note.lines);
-         },
+     .completeLines = completeLines,
+     .complete = [](const DocumentInSave& note) { DebitCreditLines::sum(note.header, note.lines); },
      .posts = postNote}};
 
 } // namespace

@@ -58,11 +58,9 @@ const KindRulesRegistration generalSlips{{
     .documentNoFromNumber = false,
     // Its screen makes its voucher, by its own builder, once the save has committed.
     .makesVoucher = voucherOfItsScreen,
-    // Every save draws the slip's number anew, a change too; a line without a date is dated now, and gets what a new
-    // line of the screen has (`completeLine`). The header's DEBIT and CREDIT sum the lines, as the screen sums them.
-    .complete =
+    // A line without a date is dated now, and gets what a new line of the screen has (`completeLine`).
+    .completeLines =
         [](const DocumentInSave& slip) {
-            slip.header["RECEIPTNO"] = QString();
             DataSet& lines = slip.lines;
             lines.forEach([&] {
                 lines.Edit();
@@ -70,7 +68,13 @@ const KindRulesRegistration generalSlips{{
                 lines.Post();
             });
             DebitCreditLines::valueInCurrency(lines);
-            HizliToplamDataSet(slip.header, lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
+        },
+    // Every save draws the slip's number anew, a change too. The header's DEBIT and CREDIT sum the lines, as the
+    // screen sums them.
+    .complete =
+        [](const DocumentInSave& slip) {
+            slip.header["RECEIPTNO"] = QString();
+            HizliToplamDataSet(slip.header, slip.lines, "DEBIT;CREDIT", "DEBIT;CREDIT");
         },
     // The next of the slips' counter, else the slip's key.
     .number =

@@ -259,16 +259,20 @@ void completeLine(const DataSet& header, DataSet& line, int costType) {
     }
 }
 
-/// A line that code writes gets what the screen gives a line (`completeLine`); the slip's cost is the sum of its
-/// lines' and its unit cost that over the quantity made, as the screen works them out, whatever the draft brings.
-void completeSlip(const DocumentInSave& slip) {
-    DataSet &header = slip.header, &lines = slip.lines;
+/// A line that code writes gets what the screen gives a line (`completeLine`).
+void completeLines(const DocumentInSave& slip) {
     const int costType = GetSysParamInt("MALIYETTIPI_306");
-    lines.forEach([&] {
-        lines.Edit();
-        completeLine(header, lines, costType);
-        lines.Post();
+    slip.lines.forEach([&] {
+        slip.lines.Edit();
+        completeLine(slip.header, slip.lines, costType);
+        slip.lines.Post();
     });
+}
+
+/// The slip's cost is the sum of its lines' and its unit cost that over the quantity made, as the screen works them
+/// out, whatever the draft brings.
+void sumTheLines(const DocumentInSave& slip) {
+    DataSet &header = slip.header, &lines = slip.lines;
     header["TOTAL"] = lines.sum("TOTAL");
     if (const double quantity = header["QUANTITY"].AsFloat(); quantity > 0)
         header["PRICE"] = header["TOTAL"].AsFloat() / quantity;
@@ -278,7 +282,8 @@ const KindRulesRegistration productionSlips{
     {.kinds = {ProductionSlip},
      .documentNoFromNumber = true,
      .makesVoucher = makesNoVoucher, // none as it is saved
-     .complete = completeSlip,
+     .completeLines = completeLines,
+     .complete = sumTheLines,
      .beforeHeader = [](const DocumentInSave& document) { storeOutputLot(document.header); },
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postProduction(slip); },
      .afterPosting = passProductPriceOn}};
