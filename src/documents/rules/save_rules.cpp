@@ -32,6 +32,7 @@
 #include "forms/cards/number_check.h"
 #include "forms/cards/table_procedures.h"
 #include "forms/library/mould_movements.h"
+#include "forms/slips/closings.h"
 #include "forms/slips/slip_ports.h"
 #include "platform/data/database.h"
 #include "platform/data/memory_data.h"
@@ -287,9 +288,7 @@ public:
         if (!balanceCloser || hasRule(document.kind, FormRule::NoAutomaticClosing) ||
             !isSwitchOn("YESNO_OTOBAKIYEKAPA"))
             return;
-        const bool closedBefore = TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
-                (TROOT = :ROOT AND TROOTID = :ROOTID) OR (ROOT = :ROOT AND ROOTID = :ROOTID)))",
-                                                 {document.kind, document.id});
+        const bool closedBefore = closingsName(document.kind, document.id);
         if (!closedBefore && !hasRule(document.kind, FormRule::KeepsClosings)) {
             balanceCloser->DeleteActRemTrans(document.kind, document.id);
             balanceCloser->DeleteDcPlan(document.kind, document.id);

@@ -1,4 +1,7 @@
+#include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "finance/closing/balance_closing.h"
+#include "finance/closing/closing_records.h"
 #include "forms/base/record_names.h"
 #include "platform/ui/screen.h"
 
@@ -142,6 +145,65 @@ TEST_F(BalanceClosing, InstalmentsGetTheirOwnShareAndOnlyOnceSaved) {
     });
     EXPECT_THAT(plan(), ElementsAre("0.00|0", "0.00|0"));
     EXPECT_THAT(paid(), testing::Each(QString("0.00")));
+}
+
+// A sale on account whose first instalment a collection has paid keeps that instalment at its amount, whoever changes
+// it, as its screen refuses to edit it while the closing stands: the rest of the plan may change its dates. Once the
+// closing is taken back, the instalment changes too.
+TEST_F(BalanceClosing, APaidInstalmentStaysWithItsPaymentsUntilItsClosingIsTakenBack) {
+    DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 10, 10}});
+    for (const int days : {30, 60})
+        sale.plan.push_back({{"TRANSDATE", ServerDate().addDays(days)}, {"TOTAL", 60}});
+    const int id = saveDocument(sale).id;
+    collect("60").close();
+    BakiyeKapat(101, id, firm::Customer, true);
+    const auto stored = [] {
+        return rows("SELECT P.TOTAL, P.PAYMENTTOTAL, P.STATUS, ISNULL(SUM(I.PAYMENTTOTAL), 0) FROM DCPLAN P LEFT JOIN "
+                    "DCPLANITEM I ON I.DCPLANID = P.DCPLANID GROUP BY P.DCPLANID, P.TRANSDATE, P.TOTAL, "
+                    "P.PAYMENTTOTAL, P.STATUS ORDER BY P.TRANSDATE") +
+               paid();
+    };
+    const QStringList before = stored();
+    ASSERT_THAT(before, ElementsAre("60.00|60.00|1|60.00", "60.00|0.00|0|0.00", "60.00", "60.00"));
+    const auto changePlan = [&](const std::function<void(std::vector<Record>&)>& change) {
+        DocumentDraft changed = loadDraft(101, id);
+        change(changed.plan);
+        saveDocument(changed);
+    };
+    const auto toFiftyAndSeventy = [](std::vector<Record>& plan) {
+        plan[0].set("TOTAL", 50);
+        plan[1].set("TOTAL", 70);
+    };
+
+    const std::function<void(std::vector<Record>&)> refused[] = {
+        toFiftyAndSeventy,
+        [](std::vector<Record>& plan) {
+            plan.erase(plan.begin());
+            plan[0].set("TOTAL", 120);
+        },
+        [](std::vector<Record>& plan) {
+            plan[0].set("TOTAL", 80);
+            plan[1].set("TOTAL", 40);
+        },
+    };
+    for (const auto& change : refused) {
+        try {
+            changePlan(change);
+            ADD_FAILURE() << "the paid instalment was changed";
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(refusal.message(), "Bakiye Kapama Yapılmış.\rLütfen Bakiye Kapama İşlemini Geri Alın.");
+        }
+        EXPECT_EQ(stored(), before);
+    }
+
+    changePlan([](std::vector<Record>& plan) { plan[1].set("TRANSDATE", ServerDate().addDays(90)); });
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(db().scalar("SELECT MAX(TRANSDATE) FROM DCPLAN").toDate(), ServerDate().addDays(90));
+
+    DeleteActRemTrans(101, id);
+    DeleteDcPlan(101, id);
+    changePlan(toFiftyAndSeventy);
+    EXPECT_THAT(stored(), ElementsAre("50.00|0.00|0|0.00", "70.00|0.00|0|0.00", "0.00", "0.00"));
 }
 
 TEST_F(BalanceClosing, TheWindowOfADocumentClosesTheSelectedRowsAndCancelsThem) {

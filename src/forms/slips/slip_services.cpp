@@ -10,6 +10,7 @@
 #include "core/session/system_parameters.h"
 #include "forms/base/form_ports.h"
 #include "forms/base/form_rules.h"
+#include "forms/slips/closings.h"
 #include "forms/slips/slip_form.h"
 #include "forms/slips/slip_ports.h"
 
@@ -17,8 +18,6 @@
 
 namespace kavrel {
 namespace {
-
-const QString closedWarning = "Bakiye Kapama Yapılmış.\rLütfen Bakiye Kapama İşlemini Geri Alın.";
 
 void writeShelfMovements(DataSet& chosen, bool exit) {
     TupQuery movements("SELECT * FROM STOREHOUSETRANS WHERE 0 = 1");
@@ -41,23 +40,29 @@ void writeShelfMovements(DataSet& chosen, bool exit) {
 
 // Balance closings
 
-bool TfrmupFisForm::OtomatikKapanmis(int VRoot, int vRootItemNo) {
-    return !TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
+const QString closedDocumentWarning = "Bakiye Kapama Yapılmış.\rLütfen Bakiye Kapama İşlemini Geri Alın.";
+
+bool closingsName(int kind, int id, int itemNo) {
+    return TableHasRecord("ACTREMTRANS", CompanyPeriodCond() + R"( AND (
                 (TROOT = :ROOT AND TROOTID = :ROOTID AND (:ITEMNO = 0 OR TROOTITEMNO = :ITEMNO)) OR
                 (ROOT = :ROOT AND ROOTID = :ROOTID AND (:ITEMNO = 0 OR ROOTITEMNO = :ITEMNO))))",
-                           {VRoot, masterKey().AsInteger(), vRootItemNo});
+                          {kind, id, itemNo});
+}
+
+bool TfrmupFisForm::OtomatikKapanmis(int VRoot, int vRootItemNo) {
+    return !closingsName(VRoot, masterKey().AsInteger(), vRootItemNo);
 }
 
 bool TfrmupFisForm::BakiyeKapamaKontrol(int VRoot) {
     if (hasRule(VRoot, FormRule::ChangesDespiteClosings) || OtomatikKapanmis(VRoot, 0))
         return true;
-    MsgUyar(closedWarning);
+    MsgUyar(closedDocumentWarning);
     return false;
 }
 
 bool TfrmupFisForm::BakiyeKapamaKontrolItem(int VRoot, int vRootItemNo) {
     if (!OtomatikKapanmis(VRoot, vRootItemNo))
-        MessageAbort(closedWarning);
+        MessageAbort(closedDocumentWarning);
     return true;
 }
 
