@@ -18,6 +18,7 @@
 #include "stock/units/unit_conversion.h"
 
 #include <map>
+#include <optional>
 
 namespace kavrel {
 namespace {
@@ -89,16 +90,9 @@ private:
     std::map<std::pair<QString, int>, std::unique_ptr<TupQuery>> read;
 };
 
-/// The price type that the price lookup gives a line of the stock, as the screen's line takes it when the stock is
-/// chosen: of the account's contract, of the account or the stock, else the document type's or the kind's.
-Value priceTypeOf(const DocumentInSave& document, int stock, int grade) {
-    const DataSet& header = document.header;
-    const int kind = document.draft.kind;
-    TupMemoryData priced({{"STOCKID", ftInteger}, {"GRADEID", ftInteger}, {"STOCKPRICETYPEID", ftInteger}});
-    priced.Append();
-    priced["STOCKID"] = stock;
-    priced["GRADEID"] = grade;
-    const Field* typeId = header.FindField("RECEIPTTYPE");
+/// The price type of new lines of the document: its document type's, else its kind's.
+int priceTypeOfNewLines(const DocumentInSave& document) {
+    const Field* typeId = document.header.FindField("RECEIPTTYPE");
     DocumentType type;
     if (typeId && typeId->AsInteger() != 0) {
         const TupQuery row("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
@@ -106,7 +100,18 @@ Value priceTypeOf(const DocumentInSave& document, int stock, int grade) {
         if (!row.IsEmpty())
             type = DocumentType::of(row);
     }
-    int priceType = kavrel::priceTypeOf(kind, type);
+    return priceTypeOf(document.draft.kind, type);
+}
+
+/// The price type that the price lookup gives a line of the stock, as the screen's line takes it when the stock is
+/// chosen: of the account's contract, of the account or the stock, else that of the document's new lines.
+Value priceTypeOfStock(const DocumentInSave& document, int stock, int grade, int priceType) {
+    const DataSet& header = document.header;
+    const int kind = document.draft.kind;
+    TupMemoryData priced({{"STOCKID", ftInteger}, {"GRADEID", ftInteger}, {"STOCKPRICETYPEID", ftInteger}});
+    priced.Append();
+    priced["STOCKID"] = stock;
+    priced["GRADEID"] = grade;
     const Field* account = header.FindField("ACTID");
     FiyatBul(header["TRANSDATE"].AsDateTime(), priced, account ? account->AsInteger() : 0, stock, grade, priceType,
              document.draft.formCode > 0 ? document.draft.formCode : kind);
@@ -128,8 +133,10 @@ public:
             giveWhereLacking("TRANSCODE", document.header["TRANSCODE"].value());
         if (const Field* project = document.header.FindField("PROJECTID"); project && project->AsInteger() != 0)
             giveWhereLacking("PROJECTID", project->value());
+        // A line of another kind than those of the line entry's cards takes nothing of a card.
         const QString kind = cardKindOfLine(lines, lines.currentRow());
-        const int card = lines.has(kind + "ID") ? lines[kind + "ID"].AsInteger() : 0;
+        const bool ofCard = QStringList{"STOCK", "EXPREV", "FIXTURE"}.contains(kind) && lines.has(kind + "ID");
+        const int card = ofCard ? lines[kind + "ID"].AsInteger() : 0;
         const DataSet* row = card > 0 ? &cards.of(kind, card) : nullptr;
         giveWarehouse(kind, row);
         if (row && !row->IsEmpty()) {
@@ -168,8 +175,12 @@ private:
     void giveOfStock(int stock, const DataSet& card) {
         DataSet& lines = document.lines;
         giveQuantities(stock);
-        if (entry.priced && lacks("STOCKPRICETYPEID"))
-            giveWhereLacking("STOCKPRICETYPEID", priceTypeOf(document, stock, lines["GRADEID"].AsInteger()));
+        if (entry.priced && lacks("STOCKPRICETYPEID")) {
+            if (!newLinesPriceType)
+                newLinesPriceType = priceTypeOfNewLines(document);
+            giveWhereLacking("STOCKPRICETYPEID",
+                             priceTypeOfStock(document, stock, lines["GRADEID"].AsInteger(), *newLinesPriceType));
+        }
         // A stock that bears its special consumption tax as an amount a unit charges it so, not by a rate.
         if (lacks("OTVRATE")) {
             const double perUnit = card["TAXPRIVATETOTAL"].AsFloat();
@@ -204,6 +215,7 @@ private:
     const LineEntry& entry;
     const Record* given = nullptr;
     Cards cards;
+    std::optional<int> newLinesPriceType;
 };
 
 void giveLinesTheirMarks(const DocumentInSave& document) {
