@@ -3,6 +3,7 @@
 #include "core/accounts/payment_days.h"
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/receipt_types.h"
 #include "core/documents/root_record.h"
 #include "core/edocuments/checks.h"
@@ -99,14 +100,6 @@ void takeAccount(int kind, Record& header) {
         else if (hasTrait(kind, KindTrait::IssuesEInvoice))
             giveWhereLacking(header, "EINVTYPE", row["EFATURATYPE"].value());
     }
-}
-
-void takeDueDate(int kind, Record& header) {
-    const QDate date = valueOf(header, "TRANSDATE").toDate();
-    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, valueOf(header, "ACTID").toInt(), date));
-    const QDate base = dueBaseOf(kind, date, valueOf(header, "DELIVERYDATE").toDate());
-    giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(valueOf(header, "DUEDAY").toInt()), {}));
-    giveWhereLacking(header, "DUEOPSDATE", valueOf(header, "DUEDATE"));
 }
 
 void takeCurrency(Record& header) {
@@ -276,6 +269,10 @@ double vatOfStock(int kind, const DataSet& stock, bool withoutVat) {
     return stock[atPurchaseRate ? "VATPURCHASE" : "VATSALES"].AsFloat();
 }
 
+QString vatColumnOfAsset(int formCode) {
+    return kind::among(formCode, {kind::SalesInvoice, kind::SalesReturn}) ? "VATSALES" : "VATPURCHASE";
+}
+
 bool numberedAsEDocument(int kind) {
     return IsEDocCompany() &&
            (hasTrait(kind, KindTrait::NumberedAsEInvoice) || hasTrait(kind, KindTrait::IssuesEDispatch));
@@ -285,12 +282,20 @@ bool documentNoFromNumber(int formCode) {
     return !(session().edefterSirketi && hasRule(formCode, FormRule::RedrawsNumberForELedger));
 }
 
+void completeDueDate(int kind, Record& header) {
+    const QDate date = valueOf(header, "TRANSDATE").toDate();
+    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, valueOf(header, "ACTID").toInt(), date));
+    const QDate base = dueBaseOf(kind, date, valueOf(header, "DELIVERYDATE").toDate());
+    giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(valueOf(header, "DUEDAY").toInt()), {}));
+    giveWhereLacking(header, "DUEOPSDATE", valueOf(header, "DUEDATE"));
+}
+
 void completeNewHeader(int kind, Record& header) {
     giveWhereLacking(header, "TRANSTYPE", kind);
     giveWhereLacking(header, "TRANSDATE", QDateTime(ServerDate(), {}));
     takeDocumentType(kind, header);
     takeAccount(kind, header);
-    takeDueDate(kind, header);
+    completeDueDate(kind, header);
     takeCurrency(header);
 }
 

@@ -52,6 +52,9 @@ const QStringList& lineColumnsOfHeader();
 /// The VAT rate of a line of the stock (its row of STOCK) in a document of the kind: the purchase rate where goods
 /// come in, unless the kind takes the sales rate, and the other way round; none without VAT (an export sale).
 double vatOfStock(int kind, const DataSet& stock, bool withoutVat = false);
+/// The column of a fixed asset's card that gives the VAT of its line in a document of the screen `formCode`: the
+/// sales rate on a sale or its return, else the purchase rate.
+QString vatColumnOfAsset(int formCode);
 
 /// Whether a new document of the kind takes the number of the company's default e-document provider after its own: in
 /// a company that uses e-documents, an invoice numbered as an e-invoice and a dispatch issued as an e-dispatch.
@@ -62,6 +65,10 @@ bool numberedAsEDocument(int kind);
 /// printed one.
 bool documentNoFromNumber(int formCode);
 
+/// Completes the due date of a document of the kind where its header lacks it: its days to pay (DUEDAY) those that the
+/// account gives, its due date (DUEDATE) those days after its due base, and the day that its operations fall due
+/// (DUEOPSDATE) that date.
+void completeDueDate(int kind, Record& header);
 /// Completes the header of a new document of the kind: its TRANSTYPE and date, its document type (the kind's
 /// default), with that type's places, terms and description, its payment and cash box, its warehouse, its currency,
 /// and from its account (ACTID) the salesperson, the tax number and office, the addresses, the e-document kind, and

@@ -40,7 +40,10 @@ public:
         if (!code && !rate)
             return;
         const Field* stock = fieldOf(lines, "STOCKID");
-        const QString headerCode = headerValue("CURRCODE").toString();
+        // A header that keeps no currency (a warehouse transfer's) leaves its lines of stock in the company's money;
+        // a money line's card may give it its own.
+        const QString headerCode = header.has("CURRCODE") || !lines.has("STOCKID") ? headerValue("CURRCODE").toString()
+                                                                                   : QString(session().SystemDoviz);
         const Value headerDate = headerValue("CURRDATE").isNull() ? headerValue("TRANSDATE") : headerValue("CURRDATE");
         const Value headerRate = headerValue("CURREXC");
         lines.forEach([&] {

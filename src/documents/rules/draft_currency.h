@@ -9,9 +9,9 @@ class Value;
 
 /// Gives a document's header and lines, being saved, the money that a new document of the screen `formCode` takes
 /// where they bring none: the header the company's currency, dated its own day, at a rate of 1; a line the header's
-/// currency, date and rate. A currency without a rate takes the day's rate of the kind that the screen reads (of the
-/// line's stock, else of the account), as the screen fills it in; raises `SaveRefused` where that day has none, since
-/// a draft cannot ask for it as the screen does.
+/// currency, date and rate (a line of stock the company's, where the header keeps none). A currency without a rate
+/// takes the day's rate of the kind that the screen reads (of the line's stock, else of the account), as the screen
+/// fills it in; raises `SaveRefused` where that day has none, since a draft cannot ask for it as the screen does.
 void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines);
 
 /// The rate of the currency on the day for a document being saved that brings none: 1 for the company's own money,

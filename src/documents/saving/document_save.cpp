@@ -16,6 +16,7 @@
 #include "core/documents/root_record.h"
 #include "core/documents/server_posting.h"
 #include "core/log/log.h"
+#include "core/numbers/rounding.h"
 #include "core/screens/record_log.h"
 #include "core/session/books.h"
 #include "core/session/session.h"
@@ -797,8 +798,9 @@ private:
             (*lines)[tables.key] = id;
             if ((*lines)["ITEMNO"].AsInteger() == 0)
                 (*lines)["ITEMNO"] = ++next;
+            // rounded to the kuruş as the screen's line rounds it: three at 3.335 owe 10.01
             if (!line.has("TOTAL") && lines->has("TOTAL") && line.has("PRICE"))
-                (*lines)["TOTAL"] = line["QUANTITY"].toDouble() * line["PRICE"].toDouble();
+                (*lines)["TOTAL"] = MyRound(line["QUANTITY"].toDouble() * line["PRICE"].toDouble(), RoundToKurus);
             if (const auto named = stockNames.find(line["STOCKID"].toInt()); stockName && named != stockNames.end())
                 *stockName = named->second;
             lines->Post();

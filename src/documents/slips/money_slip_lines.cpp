@@ -2,6 +2,7 @@
 #include "core/data/conditions.h"
 #include "core/lookups/definitions.h"
 #include "core/session/system_parameters.h"
+#include "documents/defaults/new_documents.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/prices/line_changes.h"
 #include "documents/slips/bank_instructions.h"
@@ -36,8 +37,7 @@ QString columnsForLine(const QString& cardKind, int formCode) {
     if (cardKind == "EXPREV")
         return "CURRCODE, VAT, VATINOUT, UNITID";
     if (cardKind == "FIXTURE")
-        return QString("CURRCODE, %1 AS VAT, VATINOUT")
-            .arg(among(formCode, {SalesInvoice, SalesReturn}) ? "VATSALES" : "VATPURCHASE");
+        return QString("CURRCODE, %1 AS VAT, VATINOUT").arg(vatColumnOfAsset(formCode));
     return "UNITID";
 }
 

@@ -187,12 +187,31 @@ protected:
     /// What a writer of code leaves to the save of a line, which names its card by its key alone, with its quantity and
     /// price: the kind of its card (ACTIONCODE), which follows from the key, the amounts that the save works out, what
     /// the screen's line takes of its card (its unit, name, further quantities, warehouse, price type and special
-    /// consumption tax) and its marks.
+    /// consumption tax) and its marks; and of its money all but its price: its VAT rate and whether the price includes
+    /// it, which its card gives, its currency and rate, which the header gives, its price and total in that currency,
+    /// and what the totals work out (net price, VAT, discounts, due date, costs).
     static const QStringList& workedOut() {
-        static const QStringList columns{"ACTIONCODE",       "MINUSCOST", "TOTAL",     "NETTOTAL",   "TAXPRIVATETOTAL",
-                                         "DESCRIPTION",      "UNITID",    "QUANTITY2", "QUANTITY3",  "DEPOTID",
-                                         "STOCKPRICETYPEID", "STATUS",    "OTVRATE",   "MULTIPLIER", "TRANSCODE",
-                                         "PROJECTID"};
+        static const QStringList money{"VAT",
+                                       "VATINOUT",
+                                       "CURRCODE",
+                                       "CURRDATE",
+                                       "CURREXC",
+                                       "CURRPRICE",
+                                       "CURRTOTAL",
+                                       "CURRPRICETRANS",
+                                       "NETPRICE",
+                                       "VATTOTAL",
+                                       "DISCOUNTTOTAL",
+                                       "DISCOUNTCURRTOTAL",
+                                       "DISCOUNTTOTALOUTVAT",
+                                       "TAKEUPTAXSUMITEM",
+                                       "DUEDATE",
+                                       "COSTPRICE"};
+        static const QStringList columns =
+            QStringList{"ACTIONCODE", "MINUSCOST",  "TOTAL",     "NETTOTAL", "TAXPRIVATETOTAL",  "DESCRIPTION",
+                        "UNITID",     "QUANTITY2",  "QUANTITY3", "DEPOTID",  "STOCKPRICETYPEID", "STATUS",
+                        "OTVRATE",    "MULTIPLIER", "TRANSCODE", "PROJECTID"} +
+            money;
         return columns;
     }
 
@@ -525,6 +544,17 @@ void linesWithoutTheirDeductions(DocumentDraft& draft, int) {
             line.remove(column);
 }
 
+/// A text file that gives its lines' money as the stored document holds it: the save keeps what the file gives.
+void moneyAsTheFileGivesIt(DocumentDraft& draft, int id) {
+    const QStringList money{"VAT", "VATINOUT", "CURRCODE", "CURRDATE", "CURREXC", "CURRPRICE", "CURRTOTAL"};
+    TupQuery stored("SELECT ITEMNO, " + money.join(", ") + " FROM INVOICEITEM WHERE RECEIPTID = :ID", id);
+    for (Record& line : draft.lines) {
+        ASSERT_TRUE(stored.Locate("ITEMNO", line["ITEMNO"]));
+        for (const QString& column : money)
+            line.set(column, stored[column].value());
+    }
+}
+
 /// The header, the lines and the plan of the draft.
 std::vector<Record*> draftedRows(DocumentDraft& draft) {
     std::vector<Record*> rows{&draft.header};
@@ -593,6 +623,18 @@ void draftedWithoutCurrency(DocumentDraft& draft, int) {
 void draftedWithoutRate(DocumentDraft& draft, int) {
     for (Record* row : draftedRows(draft))
         row->remove("CURREXC");
+}
+
+/// The customer pays in 30 days.
+int customerPaysIn30Days() {
+    db().execute("UPDATE ACT SET PAYMENTDAY = 30 WHERE ACTID = :ID", firm::Customer);
+    return 0;
+}
+
+/// An import that gives no due date: the screen's header falls due after the account's days, and its lines with it.
+void draftedWithoutDueDate(DocumentDraft& draft, int) {
+    for (const char* column : {"DUEDAY", "DUEDATE", "DUEOPSDATE"})
+        draft.header.remove(column);
 }
 
 /// An import whose plan of one row gives another amount: the screen's single row takes the invoice's total.
@@ -773,6 +815,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
         SameDocument{"SaleOfGoods", 101, "120.001", {{"KALEM", 3}, {"DEFTER", 2, 22.5}}},
+        // three at 3.335 are 10.005, half a kuruş
+        SameDocument{"SaleAtHalfAKurus", 101, "120.001", {{"KALEM", 3, 3.335}}},
         SameDocument{"SaleOfAnAsset", 101, "120.001", {{"KALEM", 1, 10}}, {asset}},
         SameDocument{"SaleWithAnIncome", 101, "120.001", {{"KALEM", 3}}, {income}},
         SameDocument{.name = "PurchaseWithDiscountsGivenAsRates",
@@ -789,7 +833,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .kind = 101,
                      .account = "120.001",
                      .goods = {{"KALEM", 3}, {"DEFTER", 2, 22.5}},
-                     .origin = DraftOrigin::TextFile},
+                     .origin = DraftOrigin::TextFile,
+                     .besides = moneyAsTheFileGivesIt},
         SameDocument{.name = "SalesOffer",
                      .kind = kind::SalesOffer,
                      .account = "120.001",
@@ -910,6 +955,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3, 10}},
                      .besides = draftedWithoutRate,
                      .header = typedHeader({{"CURRCODE", "USD"}})},
+        SameDocument{.name = "SaleWithoutItsDueDate",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .sources = customerPaysIn30Days,
+                     .besides = draftedWithoutDueDate},
         SameDocument{.name = "SaleWithAPlanRowOfAnotherAmount",
                      .kind = 101,
                      .account = "120.001",

@@ -234,6 +234,13 @@ TEST_F(Weighbridge, ATicketsSalesDispatchMovesItsGoodsOutAsADispatchTypedByHandD
     CardDriver typed = issue(102, "120.001", {{"KAGIT", 15000, 1.2}});
     EXPECT_THAT(movements(typed["RECEIPTID"].AsInteger()), ElementsAre("43|3521|0|15000|1.2|18000.00|1"));
     EXPECT_EQ(count("ACTTRANS"), 0);
+    // and the line of the goods carries the money of the line typed, in the line's currency as well
+    const auto money = [](int dispatch) {
+        return rows("SELECT VAT, VATINOUT, CURRCODE, CURREXC, PRICE, CURRPRICE, TOTAL, CURRTOTAL, NETPRICE, VATTOTAL "
+                    "FROM DELIVERYITEM WHERE RECEIPTID = :ID AND ITEMNO = 1",
+                    {dispatch});
+    };
+    EXPECT_EQ(money(tickets["DRECEIPTID"].AsInteger()), money(typed["RECEIPTID"].AsInteger()));
 }
 
 TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
