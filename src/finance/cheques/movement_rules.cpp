@@ -257,6 +257,22 @@ void completeMovement(const DocumentInSave& document) {
     sumChequeLines(document.header, dues, AverageDays::HalvesToEven);
 }
 
+/// A line that code writes may name its paper alone: it takes the paper's account, as the screen's line takes it once
+/// the paper is chosen.
+void completeMovementLines(const DocumentInSave& document) {
+    DataSet& lines = document.lines;
+    if (!lines.has("ACTID"))
+        return;
+    lines.forEach([&] {
+        if (!lines["ACTID"].IsNull() || lines["CSID"].AsInteger() <= 0)
+            return;
+        lines.Edit();
+        lines["ACTID"] =
+            db().scalar("SELECT ACTID FROM CS WHERE" + CompanyCond() + " AND CSID = :ID", lines["CSID"].AsInteger());
+        lines.Post();
+    });
+}
+
 /// Under the books' lock: each paper still stands where the movement may take it from, on the slip's date. Another
 /// workstation may have moved it since the line was typed.
 void refuseUnmovablePapers(const WrittenDocument& written, const DocumentInSave& document) {
@@ -429,6 +445,7 @@ const KindRulesRegistration movementSlips{{.kinds = movementRoots,
                                            .documentNoFromNumber = true,
                                            .makesVoucher = noVoucherOfCarryOver,
                                            .check = checkMovement,
+                                           .completeLines = completeMovementLines,
                                            .complete = completeMovement,
                                            .withdraw = withdrawMovement,
                                            .number = numberMovement,

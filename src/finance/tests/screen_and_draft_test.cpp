@@ -55,6 +55,7 @@ QStringList leftOutOfLines(int kind) {
         {503, papers},
         {507, papers},
         {511, papers},
+        {504, {"ACTID"}},
     };
     const auto found = ofKind.find(kind);
     return found == ofKind.end() ? QStringList{} : found->second;
