@@ -11,6 +11,7 @@
 #include "core/screens/abort.h"
 #include "core/session/session.h"
 #include "documents/rules/draft_currency.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "forms/slips/slip_form.h"
 #include "posting/engine/descriptions.h"
 #include "posting/engine/movement_rows.h"
@@ -102,6 +103,7 @@ void DebitCreditLines::sum(DataSet& header, DataSet& lines) {
 }
 
 void DebitCreditLines::completeDrafted(const DataSet& header, DataSet& lines, const QString& card) {
+    giveLinesTheHeadersCodeAndProject(header, lines);
     const QString key = card + "ID";
     lines.forEach([&] {
         lines.Edit();

@@ -32,8 +32,9 @@ public:
     /// sums or with others.
     static void sum(DataSet& header, DataSet& lines);
     /// What the screen gives a new line and its card, given to each line of a draft being saved that brings it
-    /// without: it falls due on the document's date (DUEDATE); it is in its card's currency, else the company's at the
-    /// rate of 1, a foreign one at the day's rate; and its amounts in its currency follow (`valueInCurrency`).
+    /// without: what the slip base gives a new line (`giveLinesTheHeadersCodeAndProject`); it falls due on the
+    /// document's date (DUEDATE); it is in its card's currency, else the company's at the rate of 1, a foreign one at
+    /// the day's rate; and its amounts in its currency follow (`valueInCurrency`).
     static void completeDrafted(const DataSet& header, DataSet& lines, const QString& card);
     /// Of each line of a draft being saved that brings no amount in its currency (CURRDEBIT, CURRCREDIT), that amount:
     /// its amount (DEBIT, CREDIT) at its rate, to the kuruş, as the amount typed on a screen gives it.

@@ -7,6 +7,7 @@
 #include "core/session/system_parameters.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/money_slip_totals.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 
@@ -26,9 +27,10 @@ QString defaultDescription(int kind, const DataSet& header) {
 
 /// A line that leaves out the screen's key of its card (CARDID) takes it from the column of its kind of card; one that
 /// leaves out its amount in its currency has its amount at its rate; one without a description takes the slip's
-/// default. What a line gives stays.
+/// default; and each takes what the slip base gives a new line. What a line gives stays.
 void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     DataSet& lines = slip.lines;
+    giveLinesTheHeadersCodeAndProject(slip.header, lines);
     const TupQuery& definition = IslemlerQuery(slip.draft.kind);
     const QString cardKey = definition.IsEmpty() ? QString() : definition["DETAYCARD"].AsString().trimmed() + "ID";
     Field* card = lines.FindField("CARDID");

@@ -17,6 +17,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "finance/cheques/cheque_slip_rules.h"
 #include "finance/cheques/sequential_entry.h"
 #include "platform/data/formats.h"
@@ -245,6 +246,7 @@ void completeLine(const EntryKind& kind, const DataSet& header, DataSet& line) {
 /// A line that code writes gets what a new line of the screen has (`completeLine`).
 void completeEntryLines(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
+    giveLinesTheHeadersCodeAndProject(document.header, document.lines);
     document.lines.forEach([&] {
         document.lines.Edit();
         completeLine(kind, document.header, document.lines);

@@ -10,6 +10,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "finance/cheques/cheque_slip_rules.h"
 #include "finance/cheques/movement_postings.h"
 #include "platform/data/memory_data.h"
@@ -257,10 +258,11 @@ void completeMovement(const DocumentInSave& document) {
     sumChequeLines(document.header, dues, AverageDays::HalvesToEven);
 }
 
-/// A line that code writes may name its paper alone: it takes the paper's account, as the screen's line takes it once
-/// the paper is chosen.
+/// A line that code writes takes what the slip base gives a new line, and may name its paper alone: it takes the
+/// paper's account, as the screen's line takes it once the paper is chosen.
 void completeMovementLines(const DocumentInSave& document) {
     DataSet& lines = document.lines;
+    giveLinesTheHeadersCodeAndProject(document.header, lines);
     if (!lines.has("ACTID"))
         return;
     lines.forEach([&] {

@@ -9,6 +9,7 @@
 #include "documents/numbering/slip_numbers.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/debit_credit_lines.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "platform/data/dataset.h"
 #include "posting/engine/movement_rows.h"
 
@@ -31,9 +32,10 @@ QString voucherNumber(const QString& taken, const DocumentInSave& document) {
 
 /// A line that code writes without a currency is in the company's money, and one without the kind of its document in
 /// the e-ledger of no particular kind ("Diğer"), as a new line on the screen is; its amounts in its currency follow
-/// from its amounts.
+/// from its amounts; and each takes what the slip base gives a new line.
 void completeTheLines(const DocumentInSave& document) {
     DataSet& lines = document.lines;
+    giveLinesTheHeadersCodeAndProject(document.header, lines);
     lines.forEach([&] {
         const bool ofNoKind = lines.has("EDEFTEROT") && lines["EDEFTEROT"].IsNull();
         if (!ofNoKind && !lines["CURRCODE"].AsString().trimmed().isEmpty())

@@ -225,6 +225,13 @@ void collectionsDescribedByTheirType() {
     db().execute("UPDATE DOCUMENTTYPE SET DEFAULTDESC = 'Kasa tahsilatı' WHERE DOCUMENTTYPEID = 10707");
 }
 
+/// A project, P1, and a transaction code of cash slips, KT.
+void aProjectAndATransactionCode() {
+    CompanyTest::insert("PROJECT", {{"PROJECTID", 7}, {"PROJECTNO", "P1"}, {"PROJECTNAME", "Bina"}, {"PARENTID", -1}});
+    CompanyTest::insert("GLBSPECDEF",
+                        {{"ROOT", "VE_CASHRECEIPT"}, {"ROOTFIELD", "TRANSCODE"}, {"ITEMNO", 1}, {"CODE", "KT"}});
+}
+
 /// A cheque or note slip of the screen: its header, then a paper a line.
 std::function<CardDriver()> chequeSlip(const QString& form, int code, const CardDriver::Entries& header,
                                        const std::vector<CardDriver::Entries>& papers) {
@@ -277,6 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{{"ACTNO", "120.001"}, {"TOTAL", "75"}}, {{"ACTNO", "120.002"}, {"TOTAL", "5"}}}),
                  .given = collectionsDescribedByTheirType,
                  .alsoLeftOut = {"DESCRIPTION"}},
+        // A line that the writer gives no project or transaction code takes the header's, as a new line does.
+        SameSlip{.name = "CashCollectionOfAProject",
+                 .kind = 707,
+                 .typed = moneySlip(707, {{"EDTCARDNO", "100.001"}, {"TRANSCODE", "KT"}, {"PROJECTNO", "P1"}},
+                                    {{{"ACTNO", "120.001"}, {"TOTAL", "75"}}}),
+                 .given = aProjectAndATransactionCode,
+                 .alsoLeftOut = {"TRANSCODE", "PROJECTID"}},
         SameSlip{"CashPayment", 703,
                  moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
         SameSlip{"CashCollectionInDollars", 707,
@@ -432,6 +446,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{{"ACTNO", "120.001"}, {"DEBIT", "300"}}, {{"ACCNO", "602.001"}, {"CREDIT", "300"}}}),
                  .given = [] { CompanyTest::setParameter("DEFAULTACIKLAMA_414", "Vade farkı"); },
                  .alsoLeftOut = {"DESCRIPTION"}},
+        SameSlip{
+            .name = "DebitCreditNoteOfAProject",
+            .kind = 414,
+            .typed =
+                [] {
+                    CardDriver note = openCard("frmCariDekont", 414);
+                    note.add().enter({{"PROJECTNO", "P1"}});
+                    note.addLine({{"ACTNO", "120.001"}, {"DEBIT", "300"}});
+                    return note.addLine({{"ACCNO", "602.001"}, {"CREDIT", "300"}});
+                },
+            .given = aProjectAndATransactionCode,
+            .alsoLeftOut = {"PROJECTID"}},
         SameSlip{"CashCarryOver", 711, slipOn("frmKasaDevir", 711, {{{"CASHNO", "100.002"}, {"DEBIT", "80"}}})},
         // An expense paid in cash, which the vouchers' own rule numbers.
         SameSlip{"Voucher", 901,

@@ -13,6 +13,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/document_type.h"
+#include "documents/slips/slip_line_defaults.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/movement_rows.h"
@@ -259,8 +260,10 @@ void completeLine(const DataSet& header, DataSet& line, int costType) {
     }
 }
 
-/// A line that code writes gets what the screen gives a line (`completeLine`).
+/// A line that code writes gets what the slip base gives a new line and what the screen gives a line
+/// (`completeLine`).
 void completeLines(const DocumentInSave& slip) {
+    giveLinesTheHeadersCodeAndProject(slip.header, slip.lines);
     const int costType = GetSysParamInt("MALIYETTIPI_306");
     slip.lines.forEach([&] {
         slip.lines.Edit();
