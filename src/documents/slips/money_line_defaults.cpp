@@ -3,8 +3,11 @@
 // and give its amount in the company's money alone.
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/documents/root_record.h"
 #include "core/session/system_parameters.h"
+#include "documents/prices/line_amounts.h"
+#include "documents/rules/draft_currency.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/money_slip_totals.h"
 #include "documents/slips/slip_line_defaults.h"
@@ -25,39 +28,53 @@ QString defaultDescription(int kind, const DataSet& header) {
         .toString();
 }
 
+/// A line that leaves out its currency is in its card's, where the card is kept in another money than the company's,
+/// as the line takes it once its card is typed; at the day's rate where the line gives none either.
+void giveCardsCurrency(const Record& given, DataSet& line, const QString& cardKind) {
+    if (!given["CURRCODE"].isNull() || !line.has(cardKind + "ID") || !tableHasColumn(cardKind, "CURRCODE"))
+        return;
+    const int card = line[cardKind + "ID"].AsInteger();
+    const QString currency = card > 0 ? GetCompanyFieldValue(cardKind, "CURRCODE", cardKind + "ID", card) : QString();
+    if (isInLocalMoney(currency.trimmed()) || currency == line["CURRCODE"].AsString())
+        return;
+    line["CURRCODE"] = currency;
+    if (given["CURREXC"].isNull())
+        line["CURREXC"] = rateOfDraft(currency, line["CURRDATE"].value());
+}
+
 /// A line that leaves out the screen's key of its card (CARDID) takes it from the column of its kind of card; one that
-/// leaves out its amount in its currency has its amount at its rate; one without a description takes the slip's
-/// default; and each takes what the slip base gives a new line. What a line gives stays.
+/// leaves out its currency takes its card's (`giveCardsCurrency`); one that leaves out its amount in its currency has
+/// its amount at its rate; one without a description takes the slip's default; and each takes what the slip base gives
+/// a new line. What a line gives stays.
 void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     DataSet& lines = slip.lines;
     giveLinesTheHeadersCodeAndProject(slip.header, lines);
     const TupQuery& definition = IslemlerQuery(slip.draft.kind);
-    const QString cardKey = definition.IsEmpty() ? QString() : definition["DETAYCARD"].AsString().trimmed() + "ID";
+    const QString cardKind = definition.IsEmpty() ? QString() : definition["DETAYCARD"].AsString().trimmed();
     Field* card = lines.FindField("CARDID");
-    const Field* ownCard = cardKey.size() > 2 ? lines.FindField(cardKey) : nullptr;
+    const Field* ownCard = cardKind.isEmpty() ? nullptr : lines.FindField(cardKind + "ID");
     Field* currencyTotal = lines.FindField("CURRTOTAL");
     const Field* total = lines.FindField("TOTAL");
     const Field* rate = lines.FindField("CURREXC");
     Field* description = lines.FindField("DESCRIPTION");
     std::optional<QString> described;
-    lines.forEach([&] {
-        const bool namesCard = card && ownCard && card->AsInteger() == 0 && ownCard->AsInteger() > 0;
-        const bool valuesCurrency = currencyTotal && total && rate && currencyTotal->IsNull() && rate->AsFloat() > 0;
-        const bool describes = description && description->IsNull();
-        if (!namesCard && !valuesCurrency && !describes)
-            return;
+    const std::vector<Record>& given = slip.draft.lines;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        lines.moveTo(row);
         lines.Edit();
-        if (namesCard)
+        if (card && ownCard && card->AsInteger() == 0 && ownCard->AsInteger() > 0)
             *card = ownCard->value();
-        if (valuesCurrency)
+        if (row < std::ssize(given) && !cardKind.isEmpty() && lines.has("CURRCODE") && rate)
+            giveCardsCurrency(given[row], lines, cardKind);
+        if (currencyTotal && total && rate && currencyTotal->IsNull() && rate->AsFloat() > 0)
             *currencyTotal = total->AsFloat() / rate->AsFloat();
-        if (describes) {
+        if (description && description->IsNull()) {
             if (!described)
                 described = defaultDescription(slip.draft.kind, slip.header);
             *description = *described;
         }
         lines.Post();
-    });
+    }
 }
 
 const KindRulesRegistration moneyLines{{.kinds = moneySlipKinds(), .completeLines = giveLinesWhatTheScreenGives}};

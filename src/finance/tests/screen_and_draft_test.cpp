@@ -291,6 +291,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{{"ACTNO", "120.001"}, {"TOTAL", "75"}}}),
                  .given = aProjectAndATransactionCode,
                  .alsoLeftOut = {"TRANSCODE", "PROJECTID"}},
+        // A line of an account kept in dollars is in dollars at the day's rate, as its card's number typed gives it.
+        SameSlip{.name = "CashCollectionOfADollarAccount",
+                 .kind = 707,
+                 .typed = moneySlip(707, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "120.002"}, {"TOTAL", "80"}}}),
+                 .given = [] { db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTNO = '120.002'"); },
+                 .alsoLeftOut = {"CURRCODE", "CURREXC"}},
         SameSlip{"CashPayment", 703,
                  moneySlip(703, {{"EDTCARDNO", "100.001"}}, {{{"ACTNO", "320.001"}, {"TOTAL", "300"}}})},
         SameSlip{"CashCollectionInDollars", 707,
