@@ -2,10 +2,12 @@
 // movement a line.
 #include "core/data/conditions.h"
 #include "core/data/number_series.h"
+#include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/lists/temp_tables.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/rules/draft_currency.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/debit_credit_lines.h"
@@ -31,10 +33,28 @@ bool postsALineTwice(int id) {
     return false;
 }
 
+/// A line that leaves out its currency is in that of its card, where the card has one, as the line takes it once its
+/// card is typed; at the day's rate where the line gives none either.
+void giveCardsCurrency(const Record& given, DataSet& line) {
+    const QString ledger = line["TRANSCODE"].AsString().trimmed();
+    const int card = line["CARDID"].AsInteger();
+    if (!given["CURRCODE"].isNull() || card <= 0 ||
+        !QStringList{"ACT", "BANK", "CASH", "EXPREV", "WORKER", "ACC"}.contains(ledger))
+        return;
+    const QString currency = GetCompanyFieldValue(ledger, "CURRCODE", ledger + "ID", card).trimmed();
+    if (currency.isEmpty() || currency == line["CURRCODE"].AsString())
+        return;
+    line["CURRCODE"] = currency;
+    if (given["CURREXC"].isNull())
+        line["CURREXC"] = rateOfDraft(currency, line["CURRDATE"].value());
+}
+
 /// What a new line of the screen has, given to a line that code writes without it: it falls due on the slip's date,
 /// else its days to its due date and its due date follow from each other, it is of the general slip's movement type,
-/// counted once, and its amounts in its currency follow from its amounts.
-void completeLine(const DataSet& header, DataSet& line) {
+/// counted once, its currency is its card's (`giveCardsCurrency`), and its amounts in its currency follow from its
+/// amounts.
+void completeLine(const DataSet& header, DataSet& line, const Record& given) {
+    giveCardsCurrency(given, line);
     if (line["TRANSDATE"].IsNull() || line["TRANSDATE"].AsFloat() == 0)
         line["TRANSDATE"] = ServerNow();
     const QDate day = line["TRANSDATE"].AsDateTime().date();
@@ -62,11 +82,13 @@ const KindRulesRegistration generalSlips{{
     .completeLines =
         [](const DocumentInSave& slip) {
             DataSet& lines = slip.lines;
-            lines.forEach([&] {
+            const std::vector<Record>& given = slip.draft.lines;
+            for (int row = 0; row < lines.rowCount() && row < std::ssize(given); ++row) {
+                lines.moveTo(row);
                 lines.Edit();
-                completeLine(slip.header, lines);
+                completeLine(slip.header, lines, given[row]);
                 lines.Post();
-            });
+            }
             DebitCreditLines::valueInCurrency(lines);
         },
     // Every save draws the slip's number anew, a change too. The header's DEBIT and CREDIT sum the lines, as the
