@@ -108,7 +108,7 @@ private:
     /// The shares may not add up to more than the line; those typed are kept.
     void BTNOKClick() {
         tmpShares.CheckBrowseMode();
-        if (CutRound(Gelir_veya_GiderTutar, 2) < CutRound(tmpShares.sum("QUANTITYTRANS"), 2))
+        if (sharesExceed(Gelir_veya_GiderTutar, tmpShares.sum("QUANTITYTRANS")))
             MessageAbort("Gider Tutar Satırdan Büyük.");
         for (DataRow share : tmpShares.rows()) {
             links->moveTo(share["ROW"].AsInteger());
@@ -147,6 +147,12 @@ std::vector<double> sharesByQuantity(const std::vector<double>& quantities, doub
         shares[i] = 0;
     }
     return shares;
+}
+
+bool sharesExceed(double amount, double shares) {
+    // A negative line, which a return or a rebate may be, is exceeded by shares below it.
+    const double line = CutRound(amount, 2), shared = CutRound(shares, 2);
+    return amount < 0 ? shared < line : shared > line;
 }
 
 void linkInvoiceLines(TfrmFISPARAMIKTARCLASS& document, const QList<int>& invoices, int root) {

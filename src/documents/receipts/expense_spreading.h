@@ -12,6 +12,9 @@ class TfrmFISPARAMIKTARCLASS;
 /// nothing is shared.
 std::vector<double> sharesByQuantity(const std::vector<double>& quantities, double amount);
 
+/// Whether the shares, each typed or as spread, add up to more than the amount to the kuruş: past it, on its side.
+bool sharesExceed(double amount, double shares);
+
 /// Ties the current line of the document to every stock line of these invoices, and drops its ties to others.
 void linkInvoiceLines(TfrmFISPARAMIKTARCLASS& document, const QList<int>& invoices, int root);
 

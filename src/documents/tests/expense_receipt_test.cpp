@@ -43,6 +43,18 @@ TEST(ExpenseSpreading, SharesFollowTheQuantitiesAndAddUpToTheAmount) {
     }
 }
 
+TEST(ExpenseSpreading, SharesMayNotAddUpToMoreThanTheAmountOnItsSide) {
+    const struct {
+        double amount, shares;
+        bool exceed;
+    } cases[] = {
+        {100, 100, false}, {100, 100.004, false}, {100, 100.01, true}, {100, 60, false},
+        {-10, -10, false}, {-10, -9, false},      {-10, -10.01, true},
+    };
+    for (const auto& [amount, shares, exceed] : cases)
+        EXPECT_EQ(sharesExceed(amount, shares), exceed) << amount << " shared as " << shares;
+}
+
 TEST(LandedCosts, TheCostsOfBringingTheGoodsInAreAddedToTheirValue) {
     const auto cost = imports::landedCostOf(1000, 6000, 1800, 30);
     ASSERT_TRUE(cost);
