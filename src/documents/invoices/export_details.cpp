@@ -8,6 +8,7 @@
 #include "core/lookups/value_lists.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/numbers.h"
+#include "documents/invoices/export_freight.h"
 #include "documents/invoices/invoice_form.h"
 #include "documents/invoices/sale_checks.h"
 #include "documents/items/invoice_codes.h"
@@ -140,7 +141,7 @@ void ExportDetails::FobHesapla() {
     if (charges == 0 && line.sum("FOBTOTAL") == 0)
         return;
     const double goods = line.sum("TOTAL");
-    invoice.changeEachLine([&] { line["FOBTOTAL"] = charges * SafeDivide(line["TOTAL"].AsFloat(), goods); });
+    invoice.changeEachLine([&] { line["FOBTOTAL"] = freightShareOf(header, line["TOTAL"].AsFloat(), goods); });
 }
 
 // Saving

@@ -122,5 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"20.00|0|TL|1|12.5|12.5|25.00|25|12.5|5.00"}}),
     [](const testing::TestParamInfo<CodeWritten>& info) { return std::string(info.param.name); });
 
+/// An export sale that an import gives with its freight and insurance, and no line's share of them: each line carries
+/// its share in proportion to its total, as the invoice screen gives them as it saves.
+TEST_F(TradingTest, AnExportSaleByCodeSharesItsFreightOverItsLines) {
+    setDocumentType(101, {{"INVEXPORT", true}});
+    DocumentDraft draft{.kind = 101, .origin = DraftOrigin::Import};
+    draft.header = {{"ACTID", firm::Customer},    {"TRANSDATE", ServerDate()}, {"RECEIPTTYPE", firm::typeOf(101)},
+                    {"DEPOTID", firm::MainDepot}, {"PAYMENTTYPE", 5000},       {"INCOTERMS", "CIF"},
+                    {"TRANSPORTAMOUNT", 30},      {"INSURANCEAMOUNT", 10}};
+    draft.lines = {pens(3, 100), {{"STOCKID", firm::Notebook}, {"QUANTITY", 1}, {"PRICE", 100}}};
+    const int id = saveDocument(draft).id;
+    EXPECT_THAT(rows("SELECT TOTAL, FOBTOTAL FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO", {id}),
+                testing::ElementsAre("300.00|30", "100.00|10"));
+
+    // A writer that gives the shares keeps them.
+    draft.lines[0]["FOBTOTAL"] = 40;
+    draft.lines[1]["FOBTOTAL"] = 0;
+    const int given = saveDocument(draft).id;
+    EXPECT_THAT(rows("SELECT FOBTOTAL FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO", {given}),
+                testing::ElementsAre("40", "0"));
+}
+
 } // namespace
 } // namespace kavrel
