@@ -5,6 +5,7 @@
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
 #include "core/documents/root_record.h"
+#include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/rules/draft_currency.h"
@@ -43,9 +44,9 @@ void giveCardsCurrency(const Record& given, DataSet& line, const QString& cardKi
 }
 
 /// A line that leaves out the screen's key of its card (CARDID) takes it from the column of its kind of card; one that
-/// leaves out its currency takes its card's (`giveCardsCurrency`); one that leaves out its amount in its currency has
-/// its amount at its rate; one without a description takes the slip's default; and each takes what the slip base gives
-/// a new line. What a line gives stays.
+/// leaves out its currency takes its card's (`giveCardsCurrency`); one that gives its amount in its currency alone
+/// has its amount, to the kuruş, and one that leaves out its amount in its currency has that, at its rate; one without
+/// a description takes the slip's default; and each takes what the slip base gives a new line. What a line gives stays.
 void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     DataSet& lines = slip.lines;
     giveLinesTheHeadersCodeAndProject(slip.header, lines);
@@ -54,7 +55,7 @@ void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     Field* card = lines.FindField("CARDID");
     const Field* ownCard = cardKind.isEmpty() ? nullptr : lines.FindField(cardKind + "ID");
     Field* currencyTotal = lines.FindField("CURRTOTAL");
-    const Field* total = lines.FindField("TOTAL");
+    Field* total = lines.FindField("TOTAL");
     const Field* rate = lines.FindField("CURREXC");
     Field* description = lines.FindField("DESCRIPTION");
     std::optional<QString> described;
@@ -66,6 +67,8 @@ void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
             *card = ownCard->value();
         if (row < std::ssize(given) && !cardKind.isEmpty() && lines.has("CURRCODE") && rate)
             giveCardsCurrency(given[row], lines, cardKind);
+        if (total && currencyTotal && rate && total->IsNull() && !currencyTotal->IsNull())
+            *total = MyRound(currencyTotal->AsFloat() * rate->AsFloat(), RoundToKurus);
         if (currencyTotal && total && rate && currencyTotal->IsNull() && rate->AsFloat() > 0)
             *currencyTotal = total->AsFloat() / rate->AsFloat();
         if (description && description->IsNull()) {

@@ -30,7 +30,8 @@ QString emptyField(const QString& label, const QString& column) {
 }
 
 /// The header's card, each line's card (unless the kind lets a line go without one) and each line's amount are
-/// required, as the screen's required fields are.
+/// required, as the screen's required fields are; a line that gives its amount in its currency alone has its amount at
+/// its rate (`money_line_defaults.cpp`).
 void refuseEmptyCards(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!savedAsItsScreen(draft))
         return;
@@ -45,7 +46,7 @@ void refuseEmptyCards(const DocumentDraft& draft, std::vector<SaveFinding>& find
     for (const Record& line : draft.lines) {
         if (linesNeedACard && line[lineCard + "ID"].toInt() == 0)
             return findings.push_back({.text = emptyField(nounOf(lineCard) + " Ref.", lineCard + "ID")});
-        if (line["TOTAL"].toDouble() == 0)
+        if (line["TOTAL"].toDouble() == 0 && !(line["TOTAL"].isNull() && line["CURRTOTAL"].toDouble() != 0))
             return findings.push_back({.text = emptyField("Tutar", "TOTAL")});
     }
 }

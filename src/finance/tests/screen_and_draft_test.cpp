@@ -346,6 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {},
                  without({"TOTAL", "CURRTOTAL"})},
+        // A line that gives its amount in its currency alone has its amount at its rate.
+        SameSlip{
+            .name = "CashCollectionOfALineInEurosWithoutItsAmount",
+            .kind = 707,
+            .typed = moneySlip(707, {{"EDTCARDNO", "100.001"}},
+                               {{{"ACTNO", "120.001"}, {"CURRCODE", "EUR"}, {"CURREXC", "45,333"}, {"CURRTOTAL", "2"}},
+                                {{"ACTNO", "120.002"}, {"TOTAL", "10"}}}),
+            .keptOnLines = {"CURRTOTAL"},
+            .alsoLeftOut = {"TOTAL"}},
         SameSlip{"CashCollectionInThirdsWithoutHeaderTotals",
                  707,
                  moneySlip(707, {{"EDTCARDNO", "100.001"}},
