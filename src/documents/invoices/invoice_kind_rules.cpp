@@ -205,6 +205,26 @@ const KindRulesRegistration dispatchesStillOpen{{
         },
 }};
 
+// An invoice's further card payments follow the card payment of its header, whoever saves it: the invoice screen or
+// code. The retail slip and the instalment sale, whose screens serve the sales invoice under form codes of their own,
+// store their cards as rows that stand alone.
+const KindRulesRegistration cardPaymentsOfTheHeader{{
+    .kinds = {SalesInvoice, PurchaseInvoice},
+    .check =
+        [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+            if (draft.formCode != 0 && draft.formCode != draft.kind)
+                return;
+            const bool hasCardRows = std::ranges::any_of(draft.rows, [](const TableRows& rows) {
+                return rows.table.compare("INVOICEPAYMENTBANK", Qt::CaseInsensitive) == 0 && !rows.rows.empty();
+            });
+            const Record& header = draft.header;
+            if (const QString refusal =
+                    cardPaymentsRefusal(draft.kind, header["SALESTYPE"].toInt(), header["BANKID"].toInt(), hasCardRows);
+                !refusal.isEmpty())
+                findings.push_back({.text = refusal});
+        },
+}};
+
 /// The rows of the table among the draft's links; a new, empty table where it has none.
 TableRows& linksOf(std::vector<TableRows>& links, const QString& table) {
     const auto found = std::ranges::find_if(

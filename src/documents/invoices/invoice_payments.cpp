@@ -6,6 +6,7 @@
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
 #include "documents/invoices/invoice_form.h"
+#include "documents/invoices/invoice_rules.h"
 #include "documents/plans/payment_plan.h"
 #include "documents/prices/line_amounts.h"
 #include "platform/ui/screen.h"
@@ -96,11 +97,12 @@ void InvoicePayments::defineCards(TabSheet& page) {
 }
 
 void InvoicePayments::prepareSave() {
-    if (invoice.qryMaster["BANKID"].AsInteger() == 0 && invoice.tmpInvPayBanka.RecordCount() > 0) {
-        invoice.refuseAt(invoice.tmpInvPayBanka["BANKNO"], "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
-                                                           "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart "
-                                                           "kayıtlarını siliniz.");
-    }
+    const DataSet& header = invoice.qryMaster;
+    if (const QString refusal =
+            cardPaymentsRefusal(invoice.Root.Root, header["SALESTYPE"].AsInteger(), header["BANKID"].AsInteger(),
+                                invoice.tmpInvPayBanka.RecordCount() > 0);
+        !refusal.isEmpty())
+        invoice.refuseAt(invoice.tmpInvPayBanka["BANKNO"], refusal);
     const Override asComputed(invoice.CanChange, false);
     if (!BuildPaymentPlan(invoice.qryMaster, invoice.tmpDCPlan))
         throw Abort();

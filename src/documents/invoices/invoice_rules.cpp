@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/queries.h"
+#include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/numbers/currency.h"
 #include "platform/data/formats.h"
@@ -33,6 +34,15 @@ QString dispatchTakenRefusal(int dispatchId, int invoiceId) {
         return {};
     return "İlgili İrsaliye diğer kullanıcı tarafından\r" + other["TRANSDATE"].AsString() + "\r tarihinde\r" +
            other["ROOTRECEIPTNO"].AsString() + " nolu fatura ile bağlanmış!" + advice;
+}
+
+QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool hasCardRows) {
+    enum { RetailSlip = 1, InstalmentSale = 2, RestaurantBill = 3 };
+    if (!kind::among(kind, {kind::SalesInvoice, kind::PurchaseInvoice}) || headerCardAccount != 0 || !hasCardRows ||
+        kind::among(salesType, {RetailSlip, InstalmentSale, RestaurantBill}))
+        return {};
+    return "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
+           "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart kayıtlarını siliniz.";
 }
 
 } // namespace kavrel

@@ -119,38 +119,6 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     refuseFixedAssetsTakenTwice(draft, findings);
 }
 
-/// A sales dispatch that closes its orders whole, where the company says so, takes of each line's orders just what the
-/// line ships: the screen's refusal, for every draft that links the dispatch to its orders.
-void refuseOrdersClosedByAnotherQuantity(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
-    if (draft.kind != kind::SalesDispatch || !isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102"))
-        return;
-    const auto orderLinks = std::ranges::find_if(draft.links, [](const TableRows& links) {
-        return links.table.compare("ORDERSTRANS", Qt::CaseInsensitive) == 0;
-    });
-    if (orderLinks == draft.links.end())
-        return;
-    for (std::size_t place = 0; place < draft.lines.size(); ++place) {
-        const Record& line = draft.lines[place];
-        const int itemNo = line["ITEMNO"].toInt() > 0 ? line["ITEMNO"].toInt() : int(place) + 1;
-        double closed = 0;
-        for (const Record& link : orderLinks->rows)
-            if (link["ROOTRECEIPTITEMNO"].toInt() == itemNo)
-                closed += link["QUANTITY"].toDouble();
-        const double shipped = line["QUANTITY"].toDouble();
-        if (closed <= 0 || SameFloat(closed, shipped))
-            continue;
-        QString name = line["STOCKNAME"].toString();
-        if (name.isEmpty())
-            name = TupQuery("SELECT STOCKNAME FROM STOCK WHERE " + CompanyCond() + " AND STOCKID = :ID",
-                            line["STOCKID"].toInt())["STOCKNAME"]
-                       .AsString();
-        return findings.push_back(
-            {.text = QString("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : %1\rSevk Miktar %2:"
-                             "\rKapatılan Miktar : %3")
-                         .arg(name, formatNumber(shipped, "#,##0.####"), formatNumber(closed, "#,##"))});
-    }
-}
-
 /// A new line of the screen takes the header's warehouse, budget and due date; a line of such a draft that names none
 /// takes them too, and moves its goods in the header's warehouse (which a new header that names none has taken of its
 /// document type, else of its kind, as the lines were completed).
@@ -177,8 +145,6 @@ void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
 
 const KindRulesRegistration asOnItsScreen{
     {.check = refuseWhatTheScreenRefuses, .complete = giveLinesTheHeadersDefaults}};
-const KindRulesRegistration ordersClosedByTheirQuantity{
-    {.kinds = {kind::SalesDispatch}, .check = refuseOrdersClosedByAnotherQuantity}};
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
 const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};
 

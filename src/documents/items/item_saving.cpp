@@ -13,6 +13,7 @@
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
+#include "documents/items/order_link_checks.h"
 #include "documents/items/withholding_codes.h"
 #include "documents/links/source_links.h"
 #include "documents/prices/contract_prices.h"
@@ -131,28 +132,15 @@ void TfrmFISPARAMIKTARCLASS::completeEntry() {
     recalculateNow();
 }
 
+/// The kind's refusal, asked before the questions that follow, as the save would refuse it after them.
 void TfrmFISPARAMIKTARCLASS::checkOrderLinks() {
-    if (tmpDetail.IsEmpty())
+    if (tmpDetail.IsEmpty() || !checksOrderLinks(Root.Root))
         return;
-    if (!tmpPDeliveryTrans.IsEmpty() && tmpOrdersTrans.IsEmpty() && isSwitchOnFor("YESNO_URETIMSEVKSIPESLE_", *this))
-        MessageAbort("Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız.");
-
-    const bool wholeQuantity =
-        kindHas(KindTrait::TakesWholeOrderQuantity) && isSwitchOn("YESNO_SIPARISSECIMMIKTAR_102");
-    const bool everyLine = !EvraktaStokTransferFisiSecildi() && isSwitchOnFor("YESNO_NOORDERSRECORD_", *this);
-    if (!wholeQuantity && !everyLine)
-        return;
-    tmpDetail.forEach([&] {
-        const Field& quantity = tmpDetail["QUANTITY"];
-        const double ordered = TransToplamMiktar(tmpOrdersTrans, tmpDetail["ITEMNO"].AsInteger());
-        if (wholeQuantity && ordered > 0 && !SameFloat(ordered, quantity.AsFloat())) {
-            MessageAbort(QString("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : %1\rSevk Miktar %2:"
-                                 "\rKapatılan Miktar : %3")
-                             .arg(tmpDetail["STOCKNAME"].AsString(), quantity.DisplayText(), quantity.textOf(ordered)));
-        }
-        if (everyLine && tmpOrdersTrans.findRow("ROOTRECEIPTITEMNO", {tmpDetail["ITEMNO"].value()}) < 0)
-            MessageAbort("Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız");
-    });
+    const std::vector<TableRows> links{{"ORDERSTRANS", Record::allOf(tmpOrdersTrans)},
+                                       {"PDELIVERYTRANS", Record::allOf(tmpPDeliveryTrans)},
+                                       {"STOCKTRANSRECTRANS", Record::allOf(tmpStockTransRecTrans)}};
+    if (const QString refusal = orderLinkRefusal(Root.Root, Record::allOf(tmpDetail), links); !refusal.isEmpty())
+        MessageAbort(refusal);
 }
 
 void TfrmFISPARAMIKTARCLASS::checkPayment() {

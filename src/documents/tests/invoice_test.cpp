@@ -517,8 +517,12 @@ TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {
 TEST_F(Invoices, CardsPayTheirPartAndTheCashBoxTheRest) {
     auto invoice = draft(101, "120.001", {{"KALEM", 10}}, forCash("100.001"));
     invoice.addRow("dbgInvPayBanka", {{"BANKNO", "108.001"}, {"TOTAL", "30"}});
-    expectMessage("Kredi Kartlarına kayıt girilmez");
-    invoice.save().enter(byCard("108.001", 70));
+    invoice.screenshot("sales_invoice_card_without_the_headers_card");
+    expectMessage("K.Kart Tutar veya Pos Tutar'a değer girilmeden \rKredi Kartlarına kayıt girilmez. \rLütfen Kredi "
+                  "Kart kayıtlarını siliniz.");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE") + count("INVOICEPAYMENTBANK"), 0);
+    invoice.enter(byCard("108.001", 70));
     EXPECT_EQ(invoice.text("CASHTOTAL"), "20,00");
     invoice.screenshot("sales_invoice_by_card");
 

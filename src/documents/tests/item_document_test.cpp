@@ -569,6 +569,34 @@ TEST_F(ItemDocuments, ADispatchThatClosesItsOrdersWholeShipsJustWhatItsOrderLink
     EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM"), ElementsAre("4"));
 }
 
+/// Where the company asks each line for its order and a delivery plan's lines for their orders, the screen refuses what
+/// the dispatch's kind refuses, before it asks anything, and stores nothing.
+TEST_F(ItemDocuments, ADispatchShipsTheOrdersThatTheCompanyAsksOfItsLines) {
+    const StoredDocument order(103, {{"ACTID", firm::Customer}},
+                               {{{"STOCKID", firm::Pen}, {"QUANTITY", 8}, {"PRICE", 10}},
+                                {{"STOCKID", firm::Notebook}, {"QUANTITY", 3}, {"PRICE", 5}}});
+    setSwitch("YESNO_NOORDERSRECORD_102");
+    setSwitch("YESNO_URETIMSEVKSIPESLE_102");
+    auto dispatch = draft(102, "120.001", {{"KALEM", 4}, {"DEFTER", 1}});
+    auto& document = dispatch.as<Document>();
+    document.tmpPDeliveryTrans.append(
+        {{"RECEIPTID", 1}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 4}});
+    expectMessage("Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız.");
+    EXPECT_TRUE(dispatch.save().editing());
+
+    document.tmpOrdersTrans.append(
+        {{"RECEIPTID", order.id()}, {"ITEMNO", 1}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 4}});
+    dispatch.screenshot("dispatch_line_of_no_order");
+    expectMessage("Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız");
+    EXPECT_TRUE(dispatch.save().editing()) << "the notebook's line ships no order";
+    EXPECT_EQ(count("DELIVERY") + count("ORDERSTRANS") + count("PDELIVERYTRANS"), 0);
+
+    document.tmpOrdersTrans.append(
+        {{"RECEIPTID", order.id()}, {"ITEMNO", 2}, {"ROOT", 102}, {"ROOTRECEIPTITEMNO", 2}, {"QUANTITY", 1}});
+    EXPECT_FALSE(dispatch.save().editing());
+    EXPECT_THAT(rows("SELECT DQUANTITY FROM ORDERSITEM ORDER BY ITEMNO"), ElementsAre("4", "1"));
+}
+
 /// A sale with header discounts, and returns of it in turn: each the picker's row and the quantity given back.
 struct Returns {
     const char* name;

@@ -1042,6 +1042,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 const char* const planOffTheTotal = "Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.";
+const char* const cardsWithoutHeadersCard =
+    "K.Kart Tutar veya Pos Tutar'a değer girilmeden \rKredi Kartlarına kayıt girilmez. "
+    "\rLütfen Kredi Kart kayıtlarını siliniz.";
 
 /// A draft that code saves as its screen would, holding what that screen refuses where it is typed or saved.
 struct RefusedDraft {
@@ -1143,6 +1146,37 @@ void orderPlannedShort(DocumentDraft& draft) {
     draft.rows.push_back({"DCPLANORDERS", {{{"ITEMNO", 1}, {"TRANSDATE", ServerDate()}, {"TOTAL", 20}}}, "ROOTID"});
 }
 
+/// Where the company asks every line of a sales dispatch for an order link: the draft's line of this place (from 0)
+/// ships none, the other ships the pens of an order.
+std::function<void(DocumentDraft&)> lineOfNoOrder(std::size_t unlinked) {
+    return [unlinked](DocumentDraft& draft) {
+        CompanyTest::setSwitch("YESNO_NOORDERSRECORD_102");
+        DocumentDraft order =
+            drafts::draftOf(kind::SalesOrder, firm::Customer, {{firm::Pen, 2, 10}, {firm::Notebook, 1, 5}});
+        const int ordered = saveDocument(order).id;
+        const int linked = unlinked == 0 ? 2 : 1;
+        draft.links = {{"ORDERSTRANS",
+                        {{{"RECEIPTID", ordered},
+                          {"ITEMNO", linked},
+                          {"ROOTRECEIPTITEMNO", linked},
+                          {"QUANTITY", std::as_const(draft.lines[linked - 1])["QUANTITY"]}}}}};
+    };
+}
+
+/// A sales dispatch of lines of a production's delivery plan, where the company asks for them to be matched to their
+/// orders.
+void productionPlansOfNoOrder(DocumentDraft& draft) {
+    CompanyTest::setSwitch("YESNO_URETIMSEVKSIPESLE_102");
+    draft.links = {{"PDELIVERYTRANS", {{{"RECEIPTID", 1}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
+}
+
+/// A further card payment of an invoice whose header has no card account.
+void cardRowWithoutTheHeadersCard(DocumentDraft& draft) {
+    draft.header.remove("BANKID");
+    draft.rows.push_back({.table = "INVOICEPAYMENTBANK",
+                          .rows = {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"PARTCOUNT", 1}, {"TOTAL", 10}}}});
+}
+
 class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
 
 TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
@@ -1233,6 +1267,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : DEFTER"},
         RefusedDraft{"AnInvoiceOfADispatchInvoicedAlready", 101, invoicedDispatch,
                      "İlgili İrsaliyeye ait fatura oluşturulmuş!\rLütfen Başka bir irsaliye seçiniz!"},
+        RefusedDraft{"ADispatchsLastLineOfNoOrder", 102, lineOfNoOrder(1),
+                     "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız"},
+        RefusedDraft{"ADispatchsFirstLineOfNoOrder", 102, lineOfNoOrder(0),
+                     "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız"},
+        RefusedDraft{"ADispatchOfProductionPlansMatchedToNoOrder", 102, productionPlansOfNoOrder,
+                     "Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız."},
+        RefusedDraft{"ASalesCardPaymentWithoutTheHeadersCard", 101, cardRowWithoutTheHeadersCard,
+                     cardsWithoutHeadersCard},
+        RefusedDraft{"APurchasesCardPaymentWithoutTheHeadersCard", 201, cardRowWithoutTheHeadersCard,
+                     cardsWithoutHeadersCard},
         RefusedDraft{"ASaleWithoutItsCustomer", 101, [](DocumentDraft& draft) { draft.header["ACTID"] = Null; },
                      "Müşteri Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
         RefusedDraft{"ADispatchWithoutItsSupplier", 202, [](DocumentDraft& draft) { draft.header.remove("ACTID"); },
@@ -1281,6 +1325,23 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!"}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
+
+/// What the company asks of a dispatch's order links holds a dispatch that has them: each line linked, and the
+/// lines of a delivery plan matched to their orders.
+class OrderLinksOfADispatch : public TradingTest {};
+
+TEST_F(OrderLinksOfADispatch, WhoseLinesShipTheirOrdersIsSaved) {
+    DocumentDraft dispatch = drafts::draftOf(102, firm::Customer, {{firm::Pen, 2, 10}, {firm::Notebook, 1, 5}});
+    dispatch.origin = DraftOrigin::Import;
+    lineOfNoOrder(1)(dispatch);
+    TableRows orders = dispatch.links[0];
+    orders.rows.push_back(Record(orders.rows[0]).set("ITEMNO", 2).set("ROOTRECEIPTITEMNO", 2).set("QUANTITY", 1));
+    productionPlansOfNoOrder(dispatch);
+    dispatch.links.push_back(std::move(orders));
+    saveDocument(dispatch);
+    EXPECT_EQ(count("DELIVERY"), 1);
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"), testing::ElementsAre("2|3", "1|3"));
+}
 
 /// The dispatch of pens in a lot, and the lot.
 class ReturnDispatchLots : public TradingTest {
