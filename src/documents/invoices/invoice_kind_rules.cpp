@@ -205,6 +205,17 @@ const KindRulesRegistration dispatchesStillOpen{{
         },
 }};
 
+// A purchase whose cost another document corrected keeps the lines and movements that the correction went into: a
+// change, whoever makes it, is refused; a delete takes the correction with it, as on the screen.
+const KindRulesRegistration correctedPurchases{{
+    .kinds = {PurchaseInvoice},
+    .withdraw =
+        [](const StoredDocument& stored) {
+            if (stored.why == Withdrawal::Change && costCorrectedByAnother(stored.kind, stored.id))
+                throw SaveRefused(costCorrectedRefusal);
+        },
+}};
+
 // An invoice's further card payments follow the card payment of its header, whoever saves it: the invoice screen or
 // code. The retail slip and the instalment sale, whose screens serve the sales invoice under form codes of their own,
 // store their cards as rows that stand alone.

@@ -5,6 +5,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/numbers/currency.h"
+#include "platform/data/database.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 
@@ -34,6 +35,14 @@ QString dispatchTakenRefusal(int dispatchId, int invoiceId) {
         return {};
     return "İlgili İrsaliye diğer kullanıcı tarafından\r" + other["TRANSDATE"].AsString() + "\r tarihinde\r" +
            other["ROOTRECEIPTNO"].AsString() + " nolu fatura ile bağlanmış!" + advice;
+}
+
+bool costCorrectedByAnother(int kind, int id) {
+    // A price-difference invoice spread over it has corrected the cost of its stock movements.
+    return kind == kind::PurchaseInvoice && id > 0 &&
+           (TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
+                           {kind, id}) ||
+            db().scalar("SELECT COUNT(*) FROM SPRICEDIFF WHERE RECEIPTID = :ID", id).toInt() > 0);
 }
 
 QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool hasCardRows) {

@@ -14,6 +14,12 @@ QString noteStatingRate(const QString& note, const QString& currency, double rat
 /// since it was picked. Empty when it can.
 QString dispatchTakenRefusal(int dispatchId, int invoiceId);
 
+/// Whether another document has corrected what the purchase invoice of that key cost: a price difference spread over
+/// its cost movements, or over its lines. Such an invoice no longer changes.
+bool costCorrectedByAnother(int kind, int id);
+inline constexpr auto costCorrectedRefusal =
+    "Bu Fatura İçin Fiyat Farkı Kesilmiş, Bağlı Evraklardan İnceleyiniz. Değiştiremezsiniz";
+
 /// Why an invoice cannot be stored with further card payments (INVOICEPAYMENTBANK rows): they come on top of the
 /// card payment of its header, and one without its card account has none. The retail slip's, the restaurant's and the
 /// instalment sale's invoices (SALESTYPE 1, 3 and 2) are paid by cards of their own screens, whose rows stand alone.

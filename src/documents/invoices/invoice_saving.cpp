@@ -160,20 +160,14 @@ void TfrmFaturalar::BTNDuzeltClick() {
     if (const QString reason = madeElsewhere(qryMaster["SALESTYPE"].AsInteger()); !reason.isEmpty())
         MessageAbort(reason + "Değiştiremezsiniz");
     if (FiyatFarkiKesilmis())
-        MessageAbort("Bu Fatura İçin Fiyat Farkı Kesilmiş, Bağlı Evraklardan İnceleyiniz. Değiştiremezsiniz");
+        MessageAbort(costCorrectedRefusal);
     TfrmFISPARAMIKTARCLASS::BTNDuzeltClick();
     if (qryMaster.editing())
         OnRecEdit(documentId());
 }
 
 /// Whether another document has corrected what this purchase cost.
-bool TfrmFaturalar::FiyatFarkiKesilmis() const {
-    // A price-difference invoice spread over it has corrected the cost of its stock movements.
-    return !sells() &&
-           (TableHasRecord("COSTTRANS", CompanyPeriodCond() + " AND ROOT = :KIND AND ROOTID = :ID AND TROOT <> :KIND",
-                           {Root.Root, documentId()}) ||
-            db().scalar("SELECT COUNT(*) FROM SPRICEDIFF WHERE RECEIPTID = :ID", documentId()).toInt() > 0);
-}
+bool TfrmFaturalar::FiyatFarkiKesilmis() const { return costCorrectedByAnother(Root.Root, documentId()); }
 
 void TfrmFaturalar::btnVazgecClick() {
     const bool wasEditing = qryMaster.editing();

@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/carriage.h"
+#include "documents/items/closed_payment.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/invoice_link_costs.h"
 #include "documents/items/item_document.h"
@@ -151,10 +152,11 @@ void TfrmFISPARAMIKTARCLASS::checkPayment() {
         if (lacksBank && kindHas(KindTrait::PaysByBank))
             refuseAt(qryMaster["BANKNO"], "Banka Seçiniz");
     } else if (kindHas(KindTrait::MayBePaidAtOnce)) {
-        if (lacksCash && !SameFloat(GetBankTotal(), qryMaster["TOTAL"].AsFloat()))
-            refuseAt(qryMaster["CASHNO"], "Kasa Seçiniz");
-        if (lacksBank && GetBankTotal() > 0)
-            refuseAt(qryMaster["BANKNO"], "Banka Seçmek Zorundasınız");
+        if (const ClosedPaymentRefusal refusal =
+                closedPaymentRefusal(qryMaster["CASHID"].AsInteger(), qryMaster["BANKID"].AsInteger(), GetBankTotal(),
+                                     qryMaster["TOTAL"].AsFloat());
+            !refusal.text.isEmpty())
+            refuseAt(qryMaster[refusal.column], refusal.text);
     }
 }
 

@@ -504,7 +504,13 @@ TEST_F(Invoices, ASaleForCashNeedsItsCashBoxAndARefusedOneWritesNothing) {
     EXPECT_TRUE(invoice.save().editing());
     EXPECT_EQ(count("INVOICE") + count("BONUSTRANS"), 0);
 
-    invoice.enter({{"BONUS", "0"}, {"CASHNO", "100.001"}}).save();
+    // Paid by card whole, it needs no cash box but the card's bank.
+    invoice.enter({{"BONUS", "0"}, {"BANKTOTAL", "60"}}).screenshot("sale_by_card_without_its_bank");
+    expectMessage("Banka Seçmek Zorundasınız");
+    EXPECT_TRUE(invoice.save().editing());
+    EXPECT_EQ(count("INVOICE"), 0);
+
+    invoice.enter({{"BANKTOTAL", "0"}, {"CASHNO", "100.001"}}).save();
     EXPECT_EQ(balanceOf("100.001"), 60);
     EXPECT_EQ(balanceOf("120.001"), 0);
 
@@ -1037,6 +1043,19 @@ TEST_F(Invoices, AnAmountCarriedOntoAPurchaseChangesItsCostUntilItIsDeleted) {
 
     expectMessage("Fiyat Farkı Kesilmiş");
     purchase.change();
+    // Nor does code change it: its new quantity would leave the amount carried onto the twenty.
+    DocumentDraft change = loadDraft(201, idOf(purchase));
+    change.lines[0]["QUANTITY"] = 25;
+    const QStringList before = rows("SELECT QUANTITY, TOTAL FROM INVOICEITEM WHERE RECEIPTID = :ID", {idOf(purchase)});
+    try {
+        saveDocument(change);
+        ADD_FAILURE() << "changed";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), costCorrectedRefusal);
+    }
+    EXPECT_EQ(rows("SELECT QUANTITY, TOTAL FROM INVOICEITEM WHERE RECEIPTID = :ID", {idOf(purchase)}), before);
+    EXPECT_THAT(rows(costs), ElementsAre("100|5"));
+
     answer(Yes).to("Silmek");
     rebate.remove();
     EXPECT_EQ(count("COSTTRANS"), 0);

@@ -1170,6 +1170,15 @@ void productionPlansOfNoOrder(DocumentDraft& draft) {
     draft.links = {{"PDELIVERYTRANS", {{{"RECEIPTID", 1}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
 }
 
+/// The draft paid at once, its header given these columns besides.
+std::function<void(DocumentDraft&)> paidAtOnce(std::vector<std::pair<QString, Value>> columns) {
+    return [columns](DocumentDraft& draft) {
+        draft.header["PAYMENTTYPE"] = 5001;
+        for (const auto& [column, value] : columns)
+            draft.header[column] = value;
+    };
+}
+
 /// A further card payment of an invoice whose header has no card account.
 void cardRowWithoutTheHeadersCard(DocumentDraft& draft) {
     draft.header.remove("BANKID");
@@ -1277,6 +1286,10 @@ INSTANTIATE_TEST_SUITE_P(
                      cardsWithoutHeadersCard},
         RefusedDraft{"APurchasesCardPaymentWithoutTheHeadersCard", 201, cardRowWithoutTheHeadersCard,
                      cardsWithoutHeadersCard},
+        RefusedDraft{"ASalePaidAtOnceWithoutItsCashBox", 101, paidAtOnce({}), "Kasa Seçiniz"},
+        // Its cards pay the whole of its 30: it needs no cash box, but their bank.
+        RefusedDraft{"APurchasePaidAtOnceByCardWithoutItsBank", 201, paidAtOnce({{"BANKTOTAL", 30}}),
+                     "Banka Seçmek Zorundasınız"},
         RefusedDraft{"ASaleWithoutItsCustomer", 101, [](DocumentDraft& draft) { draft.header["ACTID"] = Null; },
                      "Müşteri Ref. - [ACTID]   Alanını Boş Geçemezsiniz."},
         RefusedDraft{"ADispatchWithoutItsSupplier", 202, [](DocumentDraft& draft) { draft.header.remove("ACTID"); },

@@ -830,6 +830,8 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
     sale.header.remove("PAYMENTTYPE");
     const QDate due = ServerDate().addDays(30);
     sale.plan = {{{"TRANSDATE", due}, {"DCTYPE", "B"}, {"ACTID", firm::Customer}, {"TOTAL", 36}}};
+    // Further card payments follow the header's card account.
+    sale.header.set("BANKID", firm::PosBank);
     sale.rows = {{"INVOICEPAYMENTBANK", {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"TOTAL", 36}}}}};
     const SavedDocument saved = saveDocument(sale);
     EXPECT_EQ(rows("SELECT ROOT, ROOTID, ITEMNO, TOTAL FROM DCPLAN"),
@@ -855,6 +857,7 @@ TEST_F(DocumentSave, APlanAndOtherRowsOfTheDocumentAreWrittenUnderItsKeyAndRepla
 TEST_F(DocumentSave, TheStoredRowsThatAChangeReplacesAreNotedFromTheLast) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     sale.formCode = 101;
+    sale.header.set("BANKID", firm::PosBank);
     const QDate due = ServerDate().addDays(30);
     sale.plan = {{{"TRANSDATE", due}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 20}},
                  {{"TRANSDATE", due.addDays(30)}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 16}}};
@@ -976,7 +979,7 @@ TEST_F(DocumentSave, AScreensDraftIsNotedAsItsViewsReadItAndInTheOrderThatItsScr
     invoice.headerLogTable = "VE_INVOICE";
     invoice.linesLogTable = "VE_INVOICEITEM";
     invoice.captions = {{"ACTNO", "Müşteri No"}};
-    invoice.header.set("ACTNO", "120.001");
+    invoice.header.set("ACTNO", "120.001").set("BANKID", firm::PosBank);
     for (Record& line : invoice.lines)
         line.set("STOCKNO", "KALEM").set("STOCKNAME", "Kurşun Kalem");
     invoice.plan = {{{"TRANSDATE", ServerDate()}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 15.6}}};
