@@ -4,10 +4,14 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_ports.h"
+#include "documents/saving/document_draft.h"
+#include "documents/saving/kind_rules.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "posting/engine/movement_rows.h"
 #include "production/subcontracting/by_products.h"
+
+#include <algorithm>
 
 namespace kavrel {
 namespace {
@@ -15,24 +19,53 @@ namespace {
 constexpr int SalesDispatch = 102, PurchaseDispatch = 202;
 constexpr int PurchaseDispatchMovement = 3500;
 
+/// A sales dispatch whose type's code begins with "02" sends to a subcontractor, and under the switch each of its
+/// lines must name a lot: the refusal of the first line that names none (each lot names its line by
+/// ROOTRECEIPTITEMNO, the line's ITEMNO or, where it has none, its place from 1); empty when there is none.
+QString lineWithoutItsLot(int kind, int documentType, const std::vector<Record>& lines,
+                          const std::vector<Record>& lots) {
+    if (kind != SalesDispatch || lines.empty() || !isSwitchOn("YESNO_LOTSUZFASONSEVKIRS_102"))
+        return {};
+    const QString typeCode = db().scalar("SELECT DOCUMENTTYPE FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND "
+                                         "DOCUMENTTYPEID = :ID",
+                                         session().CompanyId, documentType)
+                                 .toString();
+    if (!typeCode.startsWith("02"))
+        return {};
+    for (std::size_t place = 0; place < lines.size(); ++place) {
+        const Record& line = lines[place];
+        const int itemNo = line["ITEMNO"].toInt() > 0 ? line["ITEMNO"].toInt() : int(place) + 1;
+        if (std::ranges::any_of(lots,
+                                [itemNo](const Record& lot) { return lot["ROOTRECEIPTITEMNO"].toInt() == itemNo; }))
+            continue;
+        QString name = line["CARDNAME"].toString();
+        if (name.isEmpty())
+            name = db().scalar("SELECT STOCKNAME FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID",
+                               session().CompanyId, line["STOCKID"].toInt())
+                       .toString();
+        return name + " Stoğu için Lot Seçiniz.";
+    }
+    return {};
+}
+
+/// Whoever saves it.
+const KindRulesRegistration subcontractingDispatches{
+    {.kinds = {SalesDispatch}, .check = [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+         if (const QString refusal =
+                 lineWithoutItsLot(draft.kind, draft.header["RECEIPTTYPE"].toInt(), draft.lines, draft.lots);
+             !refusal.isEmpty())
+             findings.push_back({.text = refusal});
+     }}};
+
 class ProductionSubcontracting final : public Subcontracting {
-    /// A sales dispatch whose type's code begins with "02" sends to a subcontractor, and under the switch each of its
-    /// lines must name a lot.
+    /// The kind's refusal, asked before the save's questions, as the save would refuse it after them.
     void prepare(const ItemDocumentRecord& document) override {
-        if (document.kind != SalesDispatch || !isSwitchOn("YESNO_LOTSUZFASONSEVKIRS_102"))
-            return;
-        const QString typeCode = db().scalar("SELECT DOCUMENTTYPE FROM DOCUMENTTYPE WHERE COMPANYID = :CI AND "
-                                             "DOCUMENTTYPEID = :ID",
-                                             session().CompanyId, document.header["RECEIPTTYPE"].AsInteger())
-                                     .toString();
-        if (!typeCode.startsWith("02"))
-            return;
-        const DataSet& lots = document.lots;
-        for (DataRow line : document.lines.rows())
-            if (lots.findRow("ROOTRECEIPTITEMNO", {line["ITEMNO"].value()}) < 0) {
-                MsgUyar(line["CARDNAME"].AsString() + " Stoğu için Lot Seçiniz.", mtWarning);
-                throw Abort();
-            }
+        if (const QString refusal = lineWithoutItsLot(document.kind, document.header["RECEIPTTYPE"].AsInteger(),
+                                                      Record::allOf(document.lines), Record::allOf(document.lots));
+            !refusal.isEmpty()) {
+            MsgUyar(refusal, mtWarning);
+            throw Abort();
+        }
     }
 
     /// Within the save, after the dispatch's own movements.

@@ -3,6 +3,8 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
 #include "platform/ui/controls/displays.h"
 #include "platform/ui/edits/edits.h"
@@ -370,9 +372,25 @@ TEST_F(Shipping, ASubcontractingDispatchNeedsLotsAndAPurchaseBringsTheTreesByPro
     setSwitch("YESNO_LOTSUZFASONSEVKIRS_102");
     setDocumentType(102, {{"DOCUMENTTYPE", "02SUB"}});
     CardDriver sent = draft(102, "120.001", {{"KALEM", 2}});
+    sent.screenshot("subcontracting_dispatch_without_lots");
     expectMessage("Kurşun Kalem Stoğu için Lot Seçiniz.");
     sent.save();
     EXPECT_EQ(count("DELIVERY", "TRANSTYPE = 102"), 0);
+    // Nor is it saved by code: an import's dispatch whose last line names no lot.
+    insert("STOCKLOTS", {{"STOCKLOTSID", 901}, {"STOCKID", firm::Pen}, {"LOTNO", "L-9"}});
+    DocumentDraft byCode = drafts::draftOf(102, firm::Customer, {{firm::Pen, 1, 10}, {firm::Notebook, 1, 5}});
+    byCode.origin = DraftOrigin::Import;
+    byCode.lots = {{{"ROOTRECEIPTITEMNO", 1}, {"STOCKLOTSID", 901}, {"QUANTITY", 1}, {"ENTRYEXIT", 2}}};
+    try {
+        saveDocument(byCode);
+        ADD_FAILURE() << "saved";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(),
+                  db().scalar("SELECT STOCKNAME FROM STOCK WHERE STOCKID = :ID", firm::Notebook).toString() +
+                      " Stoğu için Lot Seçiniz.");
+    }
+    EXPECT_EQ(count("DELIVERY") + count("STOCKLOTSTRANS"), 0);
+
     setDocumentType(102, {{"DOCUMENTTYPE", "03SUB"}});
     sent.save();
     EXPECT_EQ(count("DELIVERY", "TRANSTYPE = 102"), 1) << "another type needs no lots";
