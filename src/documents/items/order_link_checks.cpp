@@ -12,6 +12,7 @@
 #include "platform/data/query.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kavrel {
 namespace {
@@ -56,26 +57,30 @@ QString orderLinkRefusal(int kind, const std::vector<Record>& lines, const std::
     const bool everyLine = linksOf(links, "STOCKTRANSRECTRANS").empty() && isSwitchOnFor("YESNO_NOORDERSRECORD_", kind);
     if (!wholeQuantity && !everyLine)
         return {};
-    for (std::size_t place = 0; place < lines.size(); ++place) {
+    // Each line's quantity is held to its order links first, then each line to having one.
+    const auto closedOf = [&orders](int itemNo) -> std::optional<double> {
+        std::optional<double> closed;
+        for (const Record& link : orders)
+            if (link["ROOTRECEIPTITEMNO"].toInt() == itemNo)
+                closed = closed.value_or(0) + link["QUANTITY"].toDouble();
+        return closed;
+    };
+    const auto itemNoOf = [&lines](std::size_t place) {
+        const int itemNo = lines[place]["ITEMNO"].toInt();
+        return itemNo > 0 ? itemNo : int(place) + 1;
+    };
+    for (std::size_t place = 0; wholeQuantity && place < lines.size(); ++place) {
         const Record& line = lines[place];
-        const int itemNo = line["ITEMNO"].toInt() > 0 ? line["ITEMNO"].toInt() : int(place) + 1;
-        double closed = 0;
-        bool linked = false;
-        for (const Record& link : orders) {
-            if (link["ROOTRECEIPTITEMNO"].toInt() == itemNo) {
-                closed += link["QUANTITY"].toDouble();
-                linked = true;
-            }
-        }
-        const double shipped = line["QUANTITY"].toDouble();
-        if (wholeQuantity && closed > 0 && !SameFloat(closed, shipped)) {
+        const double closed = closedOf(itemNoOf(place)).value_or(0), shipped = line["QUANTITY"].toDouble();
+        if (closed > 0 && !SameFloat(closed, shipped)) {
             return QString("Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : %1\rSevk Miktar %2:"
                            "\rKapatılan Miktar : %3")
                 .arg(stockNameOf(line), formatNumber(shipped, "###,##0.#######"), formatNumber(closed, "#,##"));
         }
-        if (everyLine && !linked)
-            return "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız";
     }
+    for (std::size_t place = 0; everyLine && place < lines.size(); ++place)
+        if (!closedOf(itemNoOf(place)))
+            return "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız";
     return {};
 }
 

@@ -1280,6 +1280,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız"},
         RefusedDraft{"ADispatchsFirstLineOfNoOrder", 102, lineOfNoOrder(0),
                      "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız"},
+        RefusedDraft{"ADispatchsFirstLineOfNoOrderAndItsLastOfAnotherQuantityThanItsOrderCloses", 102,
+                     [](DocumentDraft& draft) {
+                         lineOfNoOrder(0)(draft);
+                         CompanyTest::setSwitch("YESNO_SIPARISSECIMMIKTAR_102");
+                         draft.links[0].rows[0]["QUANTITY"] = 3;
+                     },
+                     "Sevk Miktar İle Kapatılan Sipariş Miktarları Farklı\rStok Adı : Çizgili Defter\rSevk Miktar 1:"
+                     "\rKapatılan Miktar : 3"},
         RefusedDraft{"ADispatchOfProductionPlansMatchedToNoOrder", 102, productionPlansOfNoOrder,
                      "Sevk İşlemlerinden Seçim Yaptınız.Sipariş Eşleştirmeden İşlem Yapamazsınız."},
         RefusedDraft{"ASalesCardPaymentWithoutTheHeadersCard", 101, cardRowWithoutTheHeadersCard,
