@@ -3,11 +3,13 @@
 #include "documents/items/order_link_checks.h"
 
 #include "core/data/conditions.h"
+#include "core/documents/record_status.h"
 #include "core/numbers/numbers.h"
 #include "core/session/system_parameters.h"
 #include "documents/saving/document_tables.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
+#include "platform/data/dataset.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 
@@ -96,7 +98,20 @@ void refuseLinesWithoutTheirOrders(const DocumentDraft& draft, std::vector<SaveF
         findings.push_back({.text = refusal});
 }
 
-const KindRulesRegistration linesOfTheirOrders{{.check = refuseLinesWithoutTheirOrders}};
+/// A cancelled document of a kind that gives its order lines back (a purchase dispatch) is saved without its order
+/// links, and its orders are open again for what it took.
+void releaseOrdersOfCancelled(const DocumentInSave& document) {
+    const Field* status = document.header.FindField("STATUS");
+    if (!document.links || !status || status->AsInteger() != StatusCancelled ||
+        !hasTrait(document.draft.kind, KindTrait::CancelReleasesOrders))
+        return;
+    for (TableRows& links : *document.links)
+        if (links.table.compare("ORDERSTRANS", Qt::CaseInsensitive) == 0)
+            links.rows.clear();
+}
+
+const KindRulesRegistration linesOfTheirOrders{
+    {.check = refuseLinesWithoutTheirOrders, .complete = releaseOrdersOfCancelled}};
 
 } // namespace
 } // namespace kavrel

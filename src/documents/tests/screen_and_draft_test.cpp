@@ -1364,6 +1364,34 @@ TEST_F(OrderLinksOfADispatch, WhoseLinesShipTheirOrdersIsSaved) {
     EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"), testing::ElementsAre("2|3", "1|3"));
 }
 
+/// A cancelled purchase dispatch gives its orders back, whoever saves it: a new one and a change alike.
+TEST_F(OrderLinksOfADispatch, CancelledOfPurchasesGivesItsOrdersBack) {
+    DocumentDraft order = drafts::draftOf(kind::PurchaseOrder, firm::Supplier, {{firm::Pen, 5, 10}});
+    const int ordered = saveDocument(order).id;
+    const auto dispatchOf = [&](int status) {
+        DocumentDraft dispatch = drafts::draftOf(kind::PurchaseDispatch, firm::Supplier, {{firm::Pen, 2, 10}});
+        dispatch.origin = DraftOrigin::Import;
+        dispatch.header["STATUS"] = status;
+        dispatch.links = {
+            {"ORDERSTRANS", {{{"RECEIPTID", ordered}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 1}, {"QUANTITY", 2}}}}};
+        return dispatch;
+    };
+    const QString delivered = "SELECT DQUANTITY FROM ORDERSITEM WHERE RECEIPTID = :ID";
+    DocumentDraft cancelled = dispatchOf(4);
+    saveDocument(cancelled);
+    EXPECT_EQ(count("ORDERSTRANS"), 0);
+    EXPECT_THAT(rows(delivered, {ordered}), testing::ElementsAre("0"));
+
+    DocumentDraft open = dispatchOf(2);
+    const int id = saveDocument(open).id;
+    EXPECT_THAT(rows(delivered, {ordered}), testing::ElementsAre("2"));
+    DocumentDraft change = loadDraft(kind::PurchaseDispatch, id);
+    change.header["STATUS"] = 4;
+    saveDocument(change);
+    EXPECT_EQ(count("ORDERSTRANS"), 0);
+    EXPECT_THAT(rows(delivered, {ordered}), testing::ElementsAre("0"));
+}
+
 /// The dispatch of pens in a lot, and the lot.
 class ReturnDispatchLots : public TradingTest {
 protected:
