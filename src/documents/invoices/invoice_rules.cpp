@@ -5,6 +5,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
 #include "core/numbers/currency.h"
+#include "documents/items/closed_payment.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
@@ -46,9 +47,7 @@ bool costCorrectedByAnother(int kind, int id) {
 }
 
 QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool hasCardRows) {
-    enum { RetailSlip = 1, InstalmentSale = 2, RestaurantBill = 3 };
-    if (!kind::among(kind, {kind::SalesInvoice, kind::PurchaseInvoice}) || headerCardAccount != 0 || !hasCardRows ||
-        kind::among(salesType, {RetailSlip, InstalmentSale, RestaurantBill}))
+    if (!cardsFollowTheHeader(kind, salesType) || headerCardAccount != 0 || !hasCardRows)
         return {};
     return "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
            "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart kayıtlarını siliniz.";

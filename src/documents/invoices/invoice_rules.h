@@ -21,9 +21,7 @@ inline constexpr auto costCorrectedRefusal =
     "Bu Fatura İçin Fiyat Farkı Kesilmiş, Bağlı Evraklardan İnceleyiniz. Değiştiremezsiniz";
 
 /// Why an invoice cannot be stored with further card payments (INVOICEPAYMENTBANK rows): they come on top of the
-/// card payment of its header, and one without its card account has none. The retail slip's, the restaurant's and the
-/// instalment sale's invoices (SALESTYPE 1, 3 and 2) are paid by cards of their own screens, whose rows stand alone.
-/// Empty when it can.
+/// card payment of its header (`cardsFollowTheHeader`), and one without its card account has none. Empty when it can.
 QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool hasCardRows);
 
 } // namespace kavrel

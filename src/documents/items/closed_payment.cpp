@@ -12,6 +12,11 @@
 
 namespace kavrel {
 
+bool cardsFollowTheHeader(int kind, int salesType) {
+    return kind::among(kind, {kind::SalesInvoice, kind::PurchaseInvoice}) &&
+           !kind::among(salesType, {RetailSale, InstalmentSale, RestaurantBill});
+}
+
 ClosedPaymentRefusal closedPaymentRefusal(int cashId, int bankId, double bankPart, double total) {
     if (cashId == 0 && !SameFloat(bankPart, total))
         return {"CASHNO", "Kasa Seçiniz"};
@@ -33,9 +38,7 @@ void refuseClosedPaymentWithoutCashOrBank(const DocumentInSave& document) {
         return;
     const auto column = [&header](const char* name) { return header.has(name) ? header[name].AsFloat() : 0.0; };
     double bankPart = column("BANKTOTAL");
-    enum { RetailSlip = 1, InstalmentSale = 2, RestaurantBill = 3 };
-    if (document.otherRows && kind::isInvoice(draft.kind) &&
-        !kind::among(int(column("SALESTYPE")), {RetailSlip, InstalmentSale, RestaurantBill})) {
+    if (document.otherRows && cardsFollowTheHeader(draft.kind, int(column("SALESTYPE")))) {
         for (const TableRows& rows : *document.otherRows)
             if (rows.table.compare("INVOICEPAYMENTBANK", Qt::CaseInsensitive) == 0)
                 for (const Record& card : rows.rows)
