@@ -1192,9 +1192,24 @@ TEST_F(Invoices, ACommitRefusedAtItsEndKeepsTheInvoiceAsTypedAndShowsNothingRead
     });
     const QStringList typed = invoice.lines({"CARDNO", "QUANTITY"});
     const int claims = count("USERSTCONN");
+    // What the header's editors show, and which data sources start an edit when typed into.
+    const auto shown = [&] {
+        QStringList shown;
+        for (const CustomEdit* edit : invoice.card().all<CustomEdit>())
+            if (edit->DataSource() == &invoice.card().dsMaster)
+                shown << edit->Name + "=" + edit->Text();
+        for (const TupDataSource* source : invoice.card().all<TupDataSource>())
+            shown << source->Name + (source->AutoEdit ? " edits" : " waits");
+        return shown;
+    };
+    const QStringList asTyped = shown();
+    invoice.card().get<Control>("DBGDetail").SetFocus(); // saved from the lines
     expectMessage("Dönem kapandı");
     invoice.save();
+    invoice.screenshot("sales_invoice_after_a_refused_commit");
     ASSERT_TRUE(invoice.editing()) << "the invoice as typed, to be saved again";
+    EXPECT_EQ(shown(), asTyped);
+    EXPECT_TRUE(invoice.card().BTNKaydet.Enabled);
     EXPECT_EQ(invoice.lines({"CARDNO", "QUANTITY"}), typed);
     EXPECT_EQ(count("USERSTCONN"), claims) << "the claim kept";
     EXPECT_EQ(reviewed, 0);

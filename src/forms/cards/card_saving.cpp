@@ -87,6 +87,9 @@ QString drawFreeNumber(TfrmUpKartForm& form, Field& number, const QString& count
     return drawn;
 }
 
+/// The data sources' `AutoEdit`, as they were before the commit.
+using AutoEdits = std::vector<std::pair<TupDataSource*, bool>>;
+
 } // namespace
 
 void TfrmUpKartForm::btnKaydetClick() {
@@ -148,6 +151,23 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     const bool added = qryMaster.State() == dsInsert;
     StoredRecord stored;
     std::optional<TypedRecord> typed;
+    // While the server makes the commit durable, the header's controls come to show the record as stored, and the data
+    // sources to start no edit, as `showStored` would have them: the screen's work and the server's go on together.
+    // An editor of the header that has the focus keeps its place in its text only if they wait for the commit.
+    // `shownMeanwhile` keeps what a commit that fails takes back.
+    std::optional<AutoEdits> shownMeanwhile;
+    const auto showWhileCommitting = [&] {
+        const auto* focused = dynamic_cast<const CustomEdit*>(ActiveControl());
+        if (focused && focused->DataSource() == &dsMaster)
+            return;
+        db().whileCommitting([&] {
+            AutoEdits& before = shownMeanwhile.emplace();
+            for (TupDataSource* source : all<TupDataSource>())
+                before.emplace_back(source, source->AutoEdit);
+            TablesAutoEdit(false);
+            dsMaster.freeControls();
+        });
+    };
     try {
         const BusyCursor busy;
         inTransaction([&] {
@@ -158,10 +178,15 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
             // As when the header is posted: the alerts of the event go with the save, before the readings behind its
             // COMMIT, which a statement sent after it would leave unused.
             EventToAlert(Tag, added ? RecordAdded : RecordEdited, stored.key);
-            if (ownCommit)
+            if (ownCommit) {
                 handClaimToCommit();
+                showWhileCommitting();
+            }
         });
     } catch (...) {
+        // What showed the record as stored is taken back; its controls then show it as it was typed.
+        for (const auto& [source, autoEdit] : shownMeanwhile.value_or(AutoEdits{}))
+            source->AutoEdit = autoEdit;
         if (typed && !qryMaster.editing())
             typed->putBack();
         claimGoesWithCommit_ = false;
@@ -198,6 +223,9 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     if (stored.key == drawnKey_.key)
         drawnKey_ = {}; // stored under it now
     detailsOpen_.clear();
+    // Controls that would have asked the server while the commit was awaited hear of the record again.
+    if (shownMeanwhile && db().refusedWhileCommitting())
+        dsMaster.setDataSet(dsMaster.dataSet());
     showStored();
     if (ownCommit)
         afterCommit();

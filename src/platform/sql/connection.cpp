@@ -43,8 +43,16 @@ public:
     Interpreter& opened() const {
         if (!interpreter)
             throw connectionLostError("the connection is closed.");
+        if (interpreter->link().awaitsCommit()) {
+            refusedMeanwhile = true;
+            throw SqlError(SqlError::Kind::Other, 50000,
+                           "Nothing goes to the server while a commit awaits its answer.");
+        }
         return *interpreter;
     }
+
+    /// What `whileCommitting`'s work sent was refused.
+    mutable bool refusedMeanwhile = false;
 
     std::unique_ptr<Interpreter> interpreter;
     Address lastAddress;
@@ -636,6 +644,19 @@ void Connection::readAfterCommit(const std::vector<Batch>& batches) {
 }
 
 void Connection::forgetReadAhead() { session->readsAhead.clear(); }
+
+void Connection::whileCommitting(std::function<void()> work) {
+    session->refusedMeanwhile = false;
+    if (transactionCount() > 0)
+        return session->opened().link().whileCommitting(std::move(work));
+    try {
+        work();
+    } catch (...) {
+        // Dropped, as inside a transaction.
+    }
+}
+
+bool Connection::refusedWhileCommitting() const { return session->refusedMeanwhile; }
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
     session->readsAhead.clear();

@@ -180,6 +180,15 @@ public:
     /// pass, such as waiting for the user's answer.
     void forgetReadAhead();
 
+    /// Has `work`, which needs nothing of the server, done while the open transaction's outermost commit waits for the
+    /// server's answer, so that the program goes on while the server makes the commit durable. The commit does it
+    /// once, whether it then succeeds or fails; a rollback drops it. What the work would have this connection do
+    /// meanwhile is refused with an error, which `refusedWhileCommitting` tells of afterwards, and what the work
+    /// raises is dropped: its caller does again, once the commit has ended, what needed the server. Outside a
+    /// transaction it is done at once.
+    void whileCommitting(std::function<void()> work);
+    bool refusedWhileCommitting() const; ///< by the work of the last `whileCommitting`
+
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);
 

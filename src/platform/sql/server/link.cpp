@@ -53,12 +53,15 @@ bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRE
 
 /// Reads a pipeline to its end, and answers its first error or else its last result. `kept` gets the results of
 /// the steps that ran. `behind` sends what follows its synchronisation point, whose reader then leaves the pipeline.
+/// `meanwhile` is done once all has gone, before the first answer is read.
 Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept = nullptr,
-                    const std::function<void()>& behind = {}) {
+                    const std::function<void()>& behind = {}, const std::function<void()>& meanwhile = {}) {
     Rows answer;
     PQpipelineSync(connection);
     if (behind)
         behind();
+    if (meanwhile)
+        meanwhile();
     while (PQstatus(connection) == CONNECTION_OK) {
         PGresult* next = PQgetResult(connection);
         if (!next)
@@ -315,8 +318,10 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     std::vector<Rows> kept;
     std::vector<Rows>& results = all ? *all : kept;
     const bool readsBehind = std::exchange(sendsBehindCommit, false);
-    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr,
-                                 readsBehind ? std::function<void()>([this] { sendBehindCommit(); }) : nullptr);
+    const std::function<void()> behind = readsBehind ? std::function<void()>([this] { sendBehindCommit(); }) : nullptr;
+    const std::function<void()> meanwhileDone =
+        std::exchange(meanwhileWithNext, false) ? std::function<void()>([this] { doMeanwhile(); }) : nullptr;
+    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr, behind, meanwhileDone);
     if (readsBehind)
         readBehindCommitOf(!failed(answer) && isOpen());
     // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
@@ -733,6 +738,11 @@ void Link::commit(Durability durability) {
     readBehindCommit.clear();
     // Readings behind a COMMIT that is not sent, or that went already, are read as ever by whoever runs them.
     const auto unread = qScopeGuard([this] { behindCommit.clear(); });
+    // The work of `whileCommitting` goes on while the answer is awaited; without an exchange, before the end.
+    const auto doneMeanwhile = qScopeGuard([this] {
+        meanwhileWithNext = false;
+        doMeanwhile();
+    });
     if (committedAhead && !hasSentBefore()) {
         committedAhead = false;
         guard = Guard::Absent;
@@ -748,6 +758,7 @@ void Link::commit(Durability durability) {
     if (hasSentBefore()) {
         try {
             sendsBehindCommit = !behindCommit.empty();
+            meanwhileWithNext = true;
             exchange(commitTransaction, {});
         } catch (...) {
             sendsBehindCommit = false;
@@ -758,14 +769,15 @@ void Link::commit(Durability durability) {
         }
     } else if (std::exchange(beginning, false)) {
         requireOpen();
-    } else if (!behindCommit.empty() && isOpen() && PQenterPipelineMode(connection.get())) {
+    } else if ((!behindCommit.empty() || meanwhile) && isOpen() && PQenterPipelineMode(connection.get())) {
         PGconn* server = connection.get();
         for (const char* step : {delayed ? commitLazily : nullptr, commitTransaction})
             if (step)
                 PQsendQueryPrepared(server, step, 0, nullptr, nullptr, nullptr, 0);
         ++sent;
         int succeeded = 0;
-        Rows answer = finishPipeline(server, succeeded, nullptr, [this] { sendBehindCommit(); });
+        Rows answer = finishPipeline(
+            server, succeeded, nullptr, [this] { sendBehindCommit(); }, [this] { doMeanwhile(); });
         readBehindCommitOf(!failed(answer) && isOpen());
         try {
             checked(std::move(answer));
@@ -781,7 +793,20 @@ void Link::commit(Durability durability) {
     settingsOfTransaction.clear();
 }
 
+void Link::doMeanwhile() {
+    const std::function<void()> work = std::exchange(meanwhile, {});
+    if (!work)
+        return;
+    const QScopedValueRollback waiting(awaiting, true);
+    try {
+        work();
+    } catch (...) {
+        // The commit's answer is still to be read, whatever became of the work.
+    }
+}
+
 void Link::rollBack() {
+    meanwhile = {};
     ahead.clear();
     behindCommit.clear();
     commitsWithFirst.reset();

@@ -92,6 +92,14 @@ public:
     /// which whoever sends it on its own hears of then.
     std::vector<std::optional<Rows>> takeReadAfterCommit() { return std::exchange(readBehindCommit, {}); }
 
+    /// Has `work`, which needs nothing of this connection, done while the open transaction's COMMIT waits for the
+    /// server's answer, so that the program goes on while the server makes the commit durable. The next `commit` does
+    /// it once, whether it then succeeds or fails: once the COMMIT has gone, or, where it needs no exchange of its own,
+    /// before it ends. A rollback drops it. What the work raises is dropped.
+    void whileCommitting(std::function<void()> work) { meanwhile = std::move(work); }
+    /// Whether `whileCommitting`'s work is being done, while nothing may go to the server.
+    bool awaitsCommit() const { return awaiting; }
+
     /// Any number of statements without arguments.
     void script(const QString& sql);
 
@@ -208,6 +216,10 @@ private:
     bool sendsBehindCommit = false;                         ///< the exchange on its way is the COMMIT that takes them
     std::vector<std::pair<int, Signature>> preparingBehind; ///< by the place of the reading that prepares it
     std::vector<std::optional<Rows>> readBehindCommit;
+    std::function<void()> meanwhile; ///< of `whileCommitting`
+    bool awaiting = false;           ///< that work is being done
+    bool meanwhileWithNext = false;  ///< the next pipeline read is the COMMIT's, which does that work
+    void doMeanwhile();
 };
 
 /// A name in double quotes, exactly as it is given.

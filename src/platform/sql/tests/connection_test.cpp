@@ -1376,6 +1376,80 @@ TEST_F(Connections, ReadingsAfterACommitGoInItsExchange) {
     }
 }
 
+// The work given for the commit's wait is done once the COMMIT has gone and before its answer is read: here the
+// commit waits, in a deferred trigger, for a row that another transaction holds, and only the work lets it go.
+TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
+    db.execute("CREATE TABLE T (K INT PRIMARY KEY, N INT) INSERT T VALUES (1, 0) CREATE TABLE W (A INT)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM W)"); // the definitions are known now
+    Link other(database.address()), watcher(database.address());
+    other.script(R"(CREATE FUNCTION public.at_commit() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN IF NEW."A" = 13 THEN RAISE EXCEPTION 'on üç'; END IF;
+                PERFORM set_config('lock_timeout', '10s', true);
+                UPDATE dbo."T" SET "N" = "N" + 1 WHERE "K" = 1; RETURN NULL; END$$;
+        CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.at_commit())");
+    const auto waitsForTheRow = [&] {
+        return watcher.read("SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted", {qint64(db.processId())})
+                   .integer(0) == 1;
+    };
+    other.begin();
+    other.write(R"(UPDATE dbo."T" SET "N" = 10 WHERE "K" = 1)");
+    int done = 0;
+    bool waited = false;
+    {
+        Transaction save(db);
+        db.execute("INSERT W VALUES (1)");
+        db.whileCommitting([&] {
+            ++done;
+            const QDeadlineTimer deadline(std::chrono::seconds(10));
+            while (!waitsForTheRow() && !deadline.hasExpired())
+                QThread::msleep(5);
+            waited = waitsForTheRow();
+            other.commit();
+        });
+        EXPECT_EQ(done, 0);
+        save.commit();
+    }
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(waited) << "the COMMIT was on its way during the work";
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 11);
+    EXPECT_FALSE(db.refusedWhileCommitting());
+
+    // A commit that the server refuses has had its work done too; a rollback drops it; a transaction that sent
+    // nothing does it as it ends.
+    const auto count = [&] { ++done; };
+    {
+        Transaction save(db);
+        db.execute("INSERT W VALUES (13)");
+        db.whileCommitting(count);
+        EXPECT_THROW(save.commit(), SqlError);
+    }
+    EXPECT_EQ(done, 2);
+    {
+        Transaction dropped(db);
+        db.execute("INSERT W VALUES (2)");
+        db.whileCommitting(count);
+    }
+    {
+        Transaction nothingSent(db);
+        db.whileCommitting(count);
+        nothingSent.commit();
+    }
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), 1);
+
+    // What the work would send is refused, and told of; the commit stands.
+    {
+        Transaction save(db);
+        db.execute("INSERT W VALUES (3)");
+        db.whileCommitting([&] { db.scalar("SELECT COUNT(*) FROM W"); });
+        save.commit();
+    }
+    EXPECT_TRUE(db.refusedWhileCommitting());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), 2);
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 12);
+}
+
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
     db.execute("CREATE TABLE T (A INT)");
     Transaction lost(db);
