@@ -3,6 +3,7 @@
 #include "platform/sql/error.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -10,6 +11,15 @@
 
 namespace kavrel {
 namespace {
+
+/// Without TZ, the C library looks at /etc/localtime again at each conversion of a local time, to see whether the
+/// zone changed; with TZ naming that file, it reads it once. Named here as the program loads, before any thread starts:
+/// a program that runs across a change of the system's zone takes the new one at its next start.
+const bool zoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists("/etc/localtime"))
+        qputenv("TZ", ":/etc/localtime");
+    return true;
+}();
 
 constexpr qint64 MillisecondsPerDay = 86'400'000;
 constexpr qint64 JulianDayZero = 2'415'019;
