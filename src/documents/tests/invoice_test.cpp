@@ -1225,6 +1225,27 @@ TEST_F(Invoices, ACommitRefusedAtItsEndKeepsTheInvoiceAsTypedAndShowsNothingRead
     EXPECT_EQ(invoice["RECEIPTNO"].AsString(), rows("SELECT RECEIPTNO FROM INVOICE").value(0));
 }
 
+// What follows the header's new state once it is saved, such as its buttons, does not run while the books are held:
+// it runs while the server commits, and what needs the server there runs again once the commit has ended.
+TEST_F(Invoices, WhatFollowsTheSavedHeadersStateRunsOutsideItsTransaction) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    std::vector<int> transactions; // open at each handling of the state that reached the server
+    int handled = 0;
+    invoice.card().dsMaster.OnStateChange += [&] {
+        ++handled;
+        db().scalar("SELECT 1");
+        transactions.push_back(db().transactionCount());
+    };
+    invoice.card().get<Control>("DBGDetail").SetFocus(); // saved from the lines
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_FALSE(invoice.card().BTNKaydet.Enabled);
+    EXPECT_THAT(transactions, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(transactions, testing::Each(0));
+    EXPECT_GT(handled, std::ssize(transactions)) << "asked first while the commit was awaited, and refused";
+    EXPECT_EQ(invoice.text("RECEIPTNO"), rows("SELECT RECEIPTNO FROM INVOICE").value(0));
+}
+
 // A document saved from its draft keeps on the screen what the save stored, without reading it back: the header and
 // the lines as the save wrote them, and its plan, whose key the save gave, as read behind the commit. A commit that
 // the server refuses leaves it as typed.

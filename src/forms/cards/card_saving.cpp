@@ -151,19 +151,22 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     const bool added = qryMaster.State() == dsInsert;
     StoredRecord stored;
     std::optional<TypedRecord> typed;
-    // While the server makes the commit durable, the header's controls come to show the record as stored, and the data
-    // sources to start no edit, as `showStored` would have them: the screen's work and the server's go on together.
-    // An editor of the header that has the focus keeps its place in its text only if they wait for the commit.
+    // While the server makes the commit durable, what follows the header's new state, such as its buttons, is done,
+    // and its controls come to show the record as stored, with the data sources starting no edit, as `showStored`
+    // would have them: the screen's work and the server's go on together, and none of it holds the books. An editor
+    // of the header that has the focus keeps its place in its text only if they wait for the commit.
     // `shownMeanwhile` keeps what a commit that fails takes back.
+    const auto* focused = dynamic_cast<const CustomEdit*>(ActiveControl());
+    const bool showsMeanwhile = ownCommit && !(focused && focused->DataSource() == &dsMaster);
     std::optional<AutoEdits> shownMeanwhile;
+    bool stateChanged = false;
     const auto showWhileCommitting = [&] {
-        const auto* focused = dynamic_cast<const CustomEdit*>(ActiveControl());
-        if (focused && focused->DataSource() == &dsMaster)
-            return;
         db().whileCommitting([&] {
             AutoEdits& before = shownMeanwhile.emplace();
             for (TupDataSource* source : all<TupDataSource>())
                 before.emplace_back(source, source->AutoEdit);
+            if (stateChanged)
+                dsMaster.OnStateChange();
             TablesAutoEdit(false);
             dsMaster.freeControls();
         });
@@ -174,13 +177,20 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
             stored = save();
             // The screen takes what it holds as stored before the readings that go behind the commit are chosen.
             typed.emplace(qryMaster);
-            keepAsStored(stored);
+            {
+                const DataSetState state = qryMaster.State();
+                const Override later(dsMaster.OnStateChange.suspended,
+                                     showsMeanwhile || dsMaster.OnStateChange.suspended);
+                keepAsStored(stored);
+                stateChanged = qryMaster.State() != state;
+            }
             // As when the header is posted: the alerts of the event go with the save, before the readings behind its
             // COMMIT, which a statement sent after it would leave unused.
             EventToAlert(Tag, added ? RecordAdded : RecordEdited, stored.key);
             if (ownCommit) {
                 handClaimToCommit();
-                showWhileCommitting();
+                if (showsMeanwhile)
+                    showWhileCommitting();
             }
         });
     } catch (...) {
@@ -223,9 +233,12 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     if (stored.key == drawnKey_.key)
         drawnKey_ = {}; // stored under it now
     detailsOpen_.clear();
-    // Controls that would have asked the server while the commit was awaited hear of the record again.
-    if (shownMeanwhile && db().refusedWhileCommitting())
+    // What would have asked the server while the commit was awaited hears of the record again.
+    if (shownMeanwhile && db().refusedWhileCommitting()) {
+        if (stateChanged)
+            dsMaster.OnStateChange();
         dsMaster.setDataSet(dsMaster.dataSet());
+    }
     showStored();
     if (ownCommit)
         afterCommit();
