@@ -41,6 +41,9 @@ struct LineEntry {
     bool takesHeadersWarehouse;
     /// A chosen card gives the line its unit.
     bool takesUnit;
+    /// The line asks for its goods into the header's warehouse (DEPOTIDREQ), of its stock's where the header names
+    /// none to ask into.
+    bool asksIntoHeadersWarehouse = false;
 };
 
 constexpr LineEntry lineEntries[] = {
@@ -54,7 +57,7 @@ constexpr LineEntry lineEntries[] = {
     {"EXPREVRECEIPTITEM", FurtherQuantities::None, false, true, false},
     {"STOCKTRANSRECITEM", FurtherQuantities::OfOne, false, false, true},
     {"STOCKVIRMANITEM", FurtherQuantities::None, false, true, true},
-    {"STOCKREQITEM", FurtherQuantities::Follow, false, false, true},
+    {"STOCKREQITEM", FurtherQuantities::Follow, false, false, true, true},
     {"REQUESTITEM", FurtherQuantities::Follow, false, false, true},
 };
 
@@ -162,6 +165,11 @@ private:
 
     void giveWarehouse(const QString& kind, const DataSet* card) {
         const DataSet& header = document.header;
+        if (entry.asksIntoHeadersWarehouse && header.has("DEPOTIDREQ")) {
+            giveWhereLacking("DEPOTIDREQ", header["DEPOTIDREQ"].value());
+            if (header["DEPOTIDREQ"].AsInteger() == 0 && kind == "STOCK" && card && !card->IsEmpty())
+                giveWhereLacking("DEPOTID", (*card)["DEPOTID"].value());
+        }
         if (!lacks("DEPOTID") || !header.has("DEPOTID"))
             return;
         const int ofHeader = header["DEPOTID"].AsInteger();

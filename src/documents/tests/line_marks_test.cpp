@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   draft.lines[0].remove("DEPOTID");
                               },
                               "DEPOTID", "32"},
+                    // A material request that names no warehouse to ask into asks of the stock's.
+                    LineGiven{"ARequestAsksOfTheStocksWarehouseWhereItNamesNoneToAskInto", kind::MaterialRequest,
+                              [](DocumentDraft& draft) {
+                                  db().execute("UPDATE STOCK SET DEPOTID = :DEPOT WHERE STOCKID = :ID",
+                                               firm::BranchDepot, firm::Pen);
+                                  draft.header = {{"TRANSDATE", ServerDate()},
+                                                  {"DEPOTIDREQ", 0},
+                                                  {"CURRCODE", session().SystemDoviz},
+                                                  {"CURREXC", 1}};
+                                  draft.lines[0].remove("DEPOTID");
+                              },
+                              "DEPOTID, DEPOTIDREQ, STATUS", "32|0|2"},
                     LineGiven{"NoDescriptionWhereLinesAreNotDescribedByTheirCard", kind::SalesInvoice,
                               [](DocumentDraft&) { CompanyTest::setSwitch("YESNO_DEFDESCNONAME"); },
                               "DESCRIPTION, UNITID", "|1"}),

@@ -208,9 +208,9 @@ protected:
                                        "DUEDATE",
                                        "COSTPRICE"};
         static const QStringList columns =
-            QStringList{"ACTIONCODE", "MINUSCOST",  "TOTAL",     "NETTOTAL", "TAXPRIVATETOTAL",  "DESCRIPTION",
-                        "UNITID",     "QUANTITY2",  "QUANTITY3", "DEPOTID",  "STOCKPRICETYPEID", "STATUS",
-                        "OTVRATE",    "MULTIPLIER", "TRANSCODE", "PROJECTID"} +
+            QStringList{"ACTIONCODE", "MINUSCOST",  "TOTAL",     "NETTOTAL",  "TAXPRIVATETOTAL",  "DESCRIPTION",
+                        "UNITID",     "QUANTITY2",  "QUANTITY3", "DEPOTID",   "STOCKPRICETYPEID", "STATUS",
+                        "OTVRATE",    "MULTIPLIER", "TRANSCODE", "PROJECTID", "DEPOTIDREQ"} +
             money;
         return columns;
     }
