@@ -6,6 +6,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/messages/translation.h"
 #include "core/session/session.h"
+#include "platform/sql/significant_digits.h"
 #include "platform/ui/screen.h"
 #include "stock/units/unit_conversion.h"
 
@@ -19,8 +20,10 @@ TfrmUpMiktarSecimClass::TfrmUpMiktarSecimClass() {
                      {"MANUELCLOSE", ftBoolean, 0, "Manuel Kapat"},
                      {"TICKORDER", ftInteger}});
     tmpSecilen.calculated("QREM", ftFloat).DisplayLabel = "Kalan Miktar";
-    tmpSecilen.OnCalcFields +=
-        [this] { tmpSecilen["QREM"] = tmpSecilen["QUANTITY"].AsFloat() - tmpSecilen["DQUANTITY"].AsFloat(); };
+    // 0.3 less 0.1 leaves 0.2, not the double just below it, so that what is left may be taken whole.
+    tmpSecilen.OnCalcFields += [this] {
+        tmpSecilen["QREM"] = withoutBinaryNoise(tmpSecilen["QUANTITY"].AsFloat() - tmpSecilen["DQUANTITY"].AsFloat());
+    };
     tmpSecilen["SEC"].OnChange += [this](Field& ticked) {
         if (!ticked.AsBoolean() || tmpSecilen["TICKORDER"].AsInteger() == 0)
             tmpSecilen["TICKORDER"] = ticked.AsBoolean() ? ++ticks_ : 0;

@@ -378,6 +378,39 @@ TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
     EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
 }
 
+/// What is left of a line partly returned is the difference without its binary noise: 0.3 less 0.1 leaves 0.2, which
+/// may all go back, while a thousandth more is refused.
+TEST_F(ItemDocuments, TheRestOfALinePartlyReturnedMayGoBackToTheLastDecimal) {
+    const auto sale = sell("120.001", {{"KALEM", 0.3}});
+    const int invoiceId = sale["RECEIPTID"].AsInteger();
+    insert("INVOICETRANS", {{"RECEIPTID", invoiceId},
+                            {"ITEMNO", 1},
+                            {"TRANSITEMNO", 9},
+                            {"ROOT", 104},
+                            {"ROOTID", 900},
+                            {"ROOTRECEIPTITEMNO", 1},
+                            {"QUANTITY", 0.1}});
+    {
+        const DocumentSeeding seeding; // an earlier return of 0.1
+        KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
+    }
+
+    setSwitch("YESNO_SATISFATIADEKONT");
+    auto refund = draft(104, "120.001", {});
+    whenShown("TfrmFaturaSelect", [this](Screen picker) {
+        expectMessage("Satış miktarından fazlasını iade alamazsınız!");
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("0,201\t");
+        picker.clickCell("dbgSecilen", 0, "SQUANTITY").type("0,2\t");
+        EXPECT_THAT(picker.rows("dbgSecilen", {"QREM", "SQUANTITY"}), ElementsAre("0,2|0,2"));
+        picker.screenshot("return_picker_rest");
+        picker.click("BtnTamam");
+    });
+    refund.focus("DBGDetail"); // where only what was sold may come back, the lines open with the invoices' lines
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|0,2"));
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM INVOICEITEM WHERE RECEIPTID = :ID", {invoiceId}),
+                ElementsAre("0.3|3"));
+}
+
 TEST_F(ItemDocuments, AReturnLineOfTheInvoicesGoesWithItsLinksOnlyOnceTheUserSaysSo) {
     sell("120.001", {{"KALEM", 10}, {"DEFTER", 2}});
     auto refund = draft(104, "120.001", {});
