@@ -21,13 +21,14 @@ void takeOverLineCard(DataSet& line, const DataSet& source) {
                 line[key] = cardId;
         }
     }
-    if (line.has("CARDID") && !card.isEmpty()) {
+    if (line.has("CARDID")) {
         if (line["CARDID"].AsInteger() != cardId)
             line["CARDID"] = cardId;
         for (const char* part : {"NO", "NAME"}) {
             const QString own = "CARD" + QString(part), named = card + part;
-            if (line.has(own) && line.has(named) && line[own].AsString() != line[named].AsString())
-                line[own] = line[named];
+            const QString text = !card.isEmpty() && line.has(named) ? line[named].AsString() : QString();
+            if (line.has(own) && line[own].AsString() != text)
+                line[own] = text;
         }
     }
     if (line.has("ACTIONCODE") && line["ACTIONCODE"].AsString().isEmpty())

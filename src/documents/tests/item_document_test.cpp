@@ -1,5 +1,6 @@
 #include "documents/items/item_document.h"
 #include "documents/links/source_links.h"
+#include "documents/pickers/line_card.h"
 #include "documents/saving/document_withdraw.h"
 
 #include "core/screens/dispatcher.h"
@@ -341,6 +342,56 @@ TEST_F(ItemDocuments, ADispatchWhoseRowsAVoucherHoldsGoesWithThemOnlyWhereTheUse
     dispatch.remove();
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(onHand("KALEM"), 100);
+}
+
+/// A line taken over carries the card that its source names last, in its generic card columns too; a source that names
+/// none leaves the line without a card there.
+TEST(TakenOverLines, TakeTheLastCardThatTheirSourceNames) {
+    struct Case {
+        int stock, expense, fixture;
+        QString action, expected;
+    };
+    for (const auto& [stock, expense, fixture, action, expected] :
+         {Case{3, 0, 0, "", "3|0|0|3|KALEM|Kurşun Kalem|STOCK"}, Case{3, 0, 7, "", "3|0|7|7|MASA|Çalışma Masası|STOCK"},
+          Case{0, 4, 0, "EXPREV", "0|4|0|4|KIRA|Kira Gideri|EXPREV"}, Case{0, 0, 0, "", "0|0|0|0|||STOCK"}}) {
+        TupMemoryData source({{"STOCKID", ftInteger}, {"EXPREVID", ftInteger}, {"FIXTUREID", ftInteger}});
+        source.append({{"STOCKID", stock}, {"EXPREVID", expense}, {"FIXTUREID", fixture}});
+        TupMemoryData line({{"STOCKID", ftInteger},
+                            {"STOCKNO", ftWideString, 50},
+                            {"STOCKNAME", ftWideString, 50},
+                            {"EXPREVID", ftInteger},
+                            {"EXPREVNO", ftWideString, 50},
+                            {"EXPREVNAME", ftWideString, 50},
+                            {"FIXTUREID", ftInteger},
+                            {"FIXTURENO", ftWideString, 50},
+                            {"FIXTURENAME", ftWideString, 50},
+                            {"CARDID", ftInteger},
+                            {"CARDNO", ftWideString, 50},
+                            {"CARDNAME", ftWideString, 50},
+                            {"ACTIONCODE", ftWideString, 10}});
+        // The names stand as setting the card's id would fill them.
+        line.append({{"STOCKNO", "KALEM"},
+                     {"STOCKNAME", "Kurşun Kalem"},
+                     {"EXPREVNO", "KIRA"},
+                     {"EXPREVNAME", "Kira Gideri"},
+                     {"FIXTURENO", "MASA"},
+                     {"FIXTURENAME", "Çalışma Masası"},
+                     {"CARDID", 9},
+                     {"CARDNO", "ESKI"},
+                     {"CARDNAME", "Eski Kart"},
+                     {"ACTIONCODE", action}});
+        takeOverLineCard(line, source);
+        EXPECT_EQ(line["ACTIONCODE"].AsString(), action) << "a line that is not being edited stays as it is";
+        line.Edit();
+        takeOverLineCard(line, source);
+        line.Post();
+        QStringList shown;
+        for (const char* id : {"STOCKID", "EXPREVID", "FIXTUREID", "CARDID"})
+            shown << QString::number(line[id].AsInteger());
+        for (const char* text : {"CARDNO", "CARDNAME", "ACTIONCODE"})
+            shown << line[text].AsString();
+        EXPECT_EQ(shown.join('|'), expected);
+    }
 }
 
 // Returns
