@@ -429,22 +429,25 @@ TEST_F(ItemDocuments, AReturnTakesInvoiceLinesAndKeepsCountOfThem) {
     EXPECT_THAT(rows(returned), ElementsAre("0|2", "0|2"));
 }
 
+/// Another workstation's return, saved, of this much of the invoice's first line.
+void returnedElsewhere(int invoiceId, double quantity) {
+    TradingTest::insert("INVOICETRANS", {{"RECEIPTID", invoiceId},
+                                         {"ITEMNO", 1},
+                                         {"TRANSITEMNO", 9},
+                                         {"ROOT", 104},
+                                         {"ROOTID", 900},
+                                         {"ROOTRECEIPTITEMNO", 1},
+                                         {"QUANTITY", quantity}});
+    const DocumentSeeding seeding; // what that return took of the sale
+    KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
+}
+
 /// What is left of a line partly returned is the difference without its binary noise: 0.3 less 0.1 leaves 0.2, which
 /// may all go back, while a thousandth more is refused.
 TEST_F(ItemDocuments, TheRestOfALinePartlyReturnedMayGoBackToTheLastDecimal) {
     const auto sale = sell("120.001", {{"KALEM", 0.3}});
     const int invoiceId = sale["RECEIPTID"].AsInteger();
-    insert("INVOICETRANS", {{"RECEIPTID", invoiceId},
-                            {"ITEMNO", 1},
-                            {"TRANSITEMNO", 9},
-                            {"ROOT", 104},
-                            {"ROOTID", 900},
-                            {"ROOTRECEIPTITEMNO", 1},
-                            {"QUANTITY", 0.1}});
-    {
-        const DocumentSeeding seeding; // an earlier return of 0.1
-        KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
-    }
+    returnedElsewhere(invoiceId, 0.1);
 
     setSwitch("YESNO_SATISFATIADEKONT");
     auto refund = draft(104, "120.001", {});
@@ -510,17 +513,7 @@ TEST_F(ItemDocuments, WhatAnotherWorkstationTookBackMeanwhileCannotBeReturnedAga
 
     // Another return of 6 pens of the same line is saved while this one is typed.
     const int invoiceId = sale["RECEIPTID"].AsInteger();
-    insert("INVOICETRANS", {{"RECEIPTID", invoiceId},
-                            {"ITEMNO", 1},
-                            {"TRANSITEMNO", 9},
-                            {"ROOT", 104},
-                            {"ROOTID", 900},
-                            {"ROOTRECEIPTITEMNO", 1},
-                            {"QUANTITY", 6}});
-    {
-        const DocumentSeeding seeding; // what the other workstation's return took of the sale
-        KaynakSatirGuncelle("INVOICETRANS", 104, 900, nullptr, "+");
-    }
+    returnedElsewhere(invoiceId, 6);
 
     expectMessage("Satış miktarından fazlasını iade alamazsınız!");
     EXPECT_TRUE(refund.save().editing());
