@@ -284,8 +284,12 @@ bool documentNoFromNumber(int formCode) {
 
 void completeDueDate(int kind, Record& header) {
     const QDate date = valueOf(header, "TRANSDATE").toDate();
-    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, valueOf(header, "ACTID").toInt(), date));
     const QDate base = dueBaseOf(kind, date, valueOf(header, "DELIVERYDATE").toDate());
+    // A due date given counts its days from the base, as a due date typed on the screen does.
+    if (const QDate due = valueOf(header, "DUEDATE").toDate();
+        lacks(header, "DUEDAY") && due.isValid() && base.isValid())
+        header.set("DUEDAY", base.daysTo(due));
+    giveWhereLacking(header, "DUEDAY", dueDaysOf(kind, valueOf(header, "ACTID").toInt(), date));
     giveWhereLacking(header, "DUEDATE", QDateTime(base.addDays(valueOf(header, "DUEDAY").toInt()), {}));
     giveWhereLacking(header, "DUEOPSDATE", valueOf(header, "DUEDATE"));
 }

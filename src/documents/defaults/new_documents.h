@@ -66,8 +66,8 @@ bool numberedAsEDocument(int kind);
 bool documentNoFromNumber(int formCode);
 
 /// Completes the due date of a document of the kind where its header lacks it: its days to pay (DUEDAY) those that the
-/// account gives, its due date (DUEDATE) those days after its due base, and the day that its operations fall due
-/// (DUEOPSDATE) that date.
+/// account gives, or of a due date given the days from its due base to it, its due date (DUEDATE) those days after its
+/// due base, and the day that its operations fall due (DUEOPSDATE) that date.
 void completeDueDate(int kind, Record& header);
 /// Completes the header of a new document of the kind: its TRANSTYPE and date, its document type (the kind's
 /// default), with that type's places, terms and description, its payment and cash box, its warehouse, its currency,

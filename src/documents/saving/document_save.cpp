@@ -299,6 +299,7 @@ public:
             lockBooks();
         openHeader();
         openLines();
+        runRules(&KindRules::completeNewHeader, true);
         documentRules->completeCurrency(formCode, *header, *lines);
         runRules(&KindRules::completeLines, true);
         // The item documents' screens give these; a slip or a voucher of no stock lines is saved as its draft says,

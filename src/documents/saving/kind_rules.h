@@ -134,6 +134,10 @@ struct KindRules {
     std::function<bool(const DocumentDraft&)> eDocumentNumber;
     /// Before anything is locked or written: what the draft holds that the save refuses, or that its screen asks.
     std::function<void(const DocumentDraft&, std::vector<SaveFinding>&)> check;
+    /// Of a new document, before its currency and its lines are completed: completes the header in its query with
+    /// what the kind's screen gives a new document as its account, type and date are named, where the draft's header
+    /// leaves it out.
+    std::function<void(const DocumentInSave&)> completeNewHeader;
     /// Before the totals are worked out: completes the lines in their query with what the line entry of the kind's
     /// screen gives a new line beside what is typed in it (its card's unit and name, its further quantities, its
     /// marks), where the draft's line leaves it out.

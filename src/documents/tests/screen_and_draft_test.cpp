@@ -62,6 +62,11 @@ struct SameDocument {
     std::function<void(int id)> freed = {};
     /// What its delete on its screen asks of the lines that it took over there, before it asks whether to delete it.
     const char* askedOnDelete = nullptr;
+    /// The header's columns that its writer gives beside its account, its date and what is typed into the header,
+    /// which the save would otherwise complete: the document type and warehouse of a slip, as the register and the
+    /// restaurant name theirs, an instalment sale's type and what its payment window paid at once, and the warehouses
+    /// that a transfer names.
+    QStringList givenHeader = {};
 };
 
 /// A header that is typed with the same entries in every run.
@@ -215,9 +220,28 @@ protected:
         return columns;
     }
 
+    /// What a writer of code leaves to the save of a new header, which names its account and date and what was typed
+    /// into it: what the screen gives a new document as its account, document type and date are named.
+    static const QStringList& headerLeftToTheSave() {
+        static const QStringList columns{"TRANSTYPE",    "RECEIPTTYPE", "SID",        "DEPOTID",    "DEPOTIDEXIT",
+                                         "DEPOTIDENTRY", "EXPORTENTRY", "TAKEUPDIV",  "TAKEUPMULT", "BUDGETID",
+                                         "MANUELVAT",    "PAYMENTTYPE", "CASHID",     "EMPLOYEEID", "TAXNO",
+                                         "TAXOFFICE",    "ADDRESSID",   "EINVTYPE",   "EDESTYPE",   "DELIVERYADDRESSID",
+                                         "DUEDAY",       "DUEDATE",     "DUEOPSDATE", "CURRCODE",   "CURRDATE",
+                                         "CURREXC",      "DESCRIPTION"};
+        return columns;
+    }
+
     /// The stored document as a writer of code gives it.
     static DocumentDraft writtenByCode(const SameDocument& document, int id) {
         DocumentDraft written = asWrittenByCode(document.kind, id, document.origin, workedOut());
+        QStringList typed = document.givenHeader;
+        if (document.header)
+            for (const auto& [field, value] : document.header())
+                typed << field;
+        for (const QString& column : headerLeftToTheSave())
+            if (!typed.contains(column))
+                written.header.remove(column);
         // A slip is posted by the database's retail procedure, which its kind chooses whoever writes it. The screen
         // has drawn the next slip's number already: the writer gives the slip its own, as the register does.
         if (document.slipForm) {
@@ -432,7 +456,10 @@ void byTwoCards(Screen window) {
 /// Ten pens on a retail slip of the screen and form code, of a type that takes the payment, paid in its window.
 SameDocument retailSlip(const char* name, const char* form, int code, int payment,
                         std::function<void(Screen)> pays = {}, bool byCard = false) {
-    return {name, 101, "", {{"KALEM", 10}}, {}, DraftOrigin::Import, form, code, payment, std::move(pays), byCard};
+    SameDocument slip{name, 101,  "",      {{"KALEM", 10}}, {},    DraftOrigin::Import,
+                      form, code, payment, std::move(pays), byCard};
+    slip.givenHeader = {"RECEIPTTYPE", "DEPOTID"};
+    return slip;
 }
 
 /// The retail slips' type has a sale's voucher follow its save.
@@ -834,7 +861,11 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 3}, {"DEFTER", 2, 22.5}},
                      .origin = DraftOrigin::TextFile,
-                     .besides = moneyAsTheFileGivesIt},
+                     .besides = moneyAsTheFileGivesIt,
+                     // a file that names its document type and warehouse: a text file's document takes nothing of
+                     // a type, and one of none is numbered by the kind
+                     .givenHeader = {"RECEIPTTYPE", "DEPOTID"}},
+
         SameDocument{.name = "SalesOffer",
                      .kind = kind::SalesOffer,
                      .account = "120.001",
@@ -894,7 +925,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .typed = typedInstalmentSale,
                      .besides = instalmentPlan,
-                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}, {"INVOICEPAYMENTCS", {"ITEMNO"}}}},
+                     .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}, {"INVOICEPAYMENTCS", {"ITEMNO"}}},
+                     .givenHeader = {"RECEIPTTYPE", "PAYMENTTYPE", "CASHID"}},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
         SameDocument{.name = "RetailSlipWhereVouchersFollowSales",
@@ -905,7 +937,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .slipCode = 105,
                      .payment = 5001,
                      .pays = inCash,
-                     .sources = vouchersFollowSales},
+                     .sources = vouchersFollowSales,
+                     .givenHeader = {"RECEIPTTYPE", "DEPOTID"}},
         retailSlip("RetailSlipByTwoCards", "frmSatisFisi_101", 105, 5001, byTwoCards, true),
         retailSlip("CustomersRetailSlipOnAccount", "frmSatisFisiOzel_101", 125, 5000),
         ofPensTakenOver("DispatchOfAProductionDelivery", 102, "120.001", 3, deliveryOfPens, "tmpPDeliveryTrans",
@@ -919,7 +952,11 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "",
                      .goods = {{"KALEM", 3}},
                      .placed = takenOffAShelf},
-        SameDocument{.name = "WarehouseTransfer", .kind = kind::StockTransfer, .account = "", .typed = typedTransfer},
+        SameDocument{.name = "WarehouseTransfer",
+                     .kind = kind::StockTransfer,
+                     .account = "",
+                     .typed = typedTransfer,
+                     .givenHeader = {"DEPOTIDEXIT", "DEPOTIDENTRY"}},
         SameDocument{.name = "MaterialRequest",
                      .kind = 315,
                      .account = "",
@@ -931,7 +968,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .typed = typedApprovedRequest,
                      .besides = approvalWithoutApproverOrDate,
                      .freed = approvalTakenBack},
-        SameDocument{.name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock},
+        SameDocument{
+            .name = "StockToStock", .kind = 305, .account = "", .typed = typedStockToStock, .givenHeader = {"DEPOTID"}},
         SameDocument{.name = "EProducerReceipt",
                      .kind = kind::ProducerReceipt,
                      .account = "320.001",

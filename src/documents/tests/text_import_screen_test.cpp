@@ -1,6 +1,7 @@
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_registry.h"
 #include "platform/data/query.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 #include <QTemporaryDir>
@@ -99,6 +100,36 @@ TEST_F(TextImportScreen, HeadersAndLinesOfTwoFilesBecomePostedInvoicesOfTheirAcc
     EXPECT_EQ(onHand("DEFTER"), 49);
     EXPECT_DOUBLE_EQ(balanceOf("120.001") - owed, 146);
     screen.close();
+}
+
+// What the file leaves out of a header, the invoice takes as one typed for the account does: its tax number and office,
+// its addresses, its salesperson and its payment.
+TEST_F(TextImportScreen, AnInvoiceTakesWhatTheFileLeavesOutAsOneTypedForItsAccount) {
+    insert("EMPLOYEE", {{"EMPLOYEEID", 7}, {"EMPLOYEENO", "P1"}, {"EMPLOYEENAME", "Ali Demir"}});
+    db().execute("UPDATE ACT SET EMPLOYEEID = 7 WHERE ACTNO = '120.001'");
+    const int customer = db().scalar("SELECT ACTID FROM ACT WHERE ACTNO = '120.001'").toInt();
+    insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", customer}, {"GLBADDRESSID", 1}, {"GLBADDRESSNO", "DEPO"}});
+    insert("GLBADDRESS",
+           {{"CARDTYPE", 1}, {"CARDID", customer}, {"GLBADDRESSID", 2}, {"GLBADDRESSNO", "MERKEZ"}, {"INVOICE", 1}});
+    defineInvoices({"RECEIPTID", "ACTNO", "DOCUMENTNO", "TRANSDATE"}, {"RECEIPTID", "STOCKNO", "QUANTITY", "PRICE"},
+                   "DDMMYYYY");
+    Screen screen = openImport();
+    read(screen, "Faturalar", file("baslik.txt", "No;Cari;Belge;Tarih\n1;120.001;D-1;" + today + "\n"),
+         file("satir.txt", "No;Stok;Miktar;Fiyat\n1;KALEM;2;10\n"));
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    screen.click("btnSistemeGonder");
+    screen.close();
+    const int typed = sell("120.001", {{"KALEM", 2, 10}})["RECEIPTID"].AsInteger();
+
+    const auto header = [](const char* which, int id) {
+        return rows(QString("SELECT TAXNO, TAXOFFICE, ADDRESSID, DELIVERYADDRESSID, EMPLOYEEID, PAYMENTTYPE "
+                            "FROM INVOICE WHERE %1")
+                        .arg(which),
+                    {id});
+    };
+    EXPECT_THAT(header("DOCUMENTNO = 'D-1' AND RECEIPTID <> :ID", typed), ElementsAre("1234567890|Çankaya|2|2|7|5000"));
+    EXPECT_EQ(header("DOCUMENTNO = 'D-1' AND RECEIPTID <> :ID", typed), header("RECEIPTID = :ID", typed));
 }
 
 // Nothing of the file is written when one of its rows is wrong, and the user reads which and why.

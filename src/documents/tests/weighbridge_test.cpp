@@ -243,6 +243,27 @@ TEST_F(Weighbridge, ATicketsSalesDispatchMovesItsGoodsOutAsADispatchTypedByHandD
     EXPECT_EQ(money(tickets["DRECEIPTID"].AsInteger()), money(typed["RECEIPTID"].AsInteger()));
 }
 
+// What the ticket does not give its dispatch, the dispatch takes as one typed for the account does: the account's tax
+// number and office and its addresses, the one flagged for invoices first.
+TEST_F(Weighbridge, ATicketsDispatchTakesItsAccountsTermsAsADispatchTypedByHand) {
+    insert("GLBADDRESS", {{"CARDTYPE", 1}, {"CARDID", firm::Customer}, {"GLBADDRESSID", 1}, {"GLBADDRESSNO", "DEPO"}});
+    insert("GLBADDRESS", {{"CARDTYPE", 1},
+                          {"CARDID", firm::Customer},
+                          {"GLBADDRESSID", 2},
+                          {"GLBADDRESSNO", "MERKEZ"},
+                          {"INVOICE", 1},
+                          {"DELIVERY", 1}});
+    CardDriver tickets = weighedOut();
+    tickets.change().press("F7");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); }); // the paper has gone
+    const int typed = issue(102, "120.001", {{"KAGIT", 15000, 1.2}})["RECEIPTID"].AsInteger();
+    const auto header = [](int id) {
+        return rows("SELECT TAXNO, TAXOFFICE, ADDRESSID, DELIVERYADDRESSID FROM DELIVERY WHERE RECEIPTID = :ID", {id});
+    };
+    EXPECT_THAT(header(tickets["DRECEIPTID"].AsInteger()), ElementsAre("1234567890|Çankaya|2|2"));
+    EXPECT_EQ(header(tickets["DRECEIPTID"].AsInteger()), header(typed));
+}
+
 TEST_F(Weighbridge, GoodsThatComeInEnterTheStockAndMakeAPurchaseDispatch) {
     CardDriver tickets = weighedIn(23000, true);
     tickets.change();
