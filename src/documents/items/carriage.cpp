@@ -6,6 +6,7 @@
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
+#include "documents/items/carriage_rules.h"
 #include "documents/items/e_document_rules.h"
 #include "documents/items/item_document.h"
 #include "forms/base/record_names.h"
@@ -299,16 +300,11 @@ void Carriage::refuse(const QString& message) {
 }
 
 void Carriage::requireDriver() {
-    const DataSet& header = document.qryMaster;
-    const auto named = [&](const auto& field) { return !header[field.header].AsString().isEmpty(); };
-    if (header["CARRIERID"].AsInteger() < 1) {
-        if (std::ranges::none_of(driverFields, named)) {
-            refuse("e-İrsaliye de " + alarming("taşıyıcı firma") + " veya en az bir " + alarming("sürücü bilgilsi") +
-                   " tanımlamalısınız.");
-        }
-    } else if (chosenItems(CarrierDrivers).isEmpty()) {
-        refuse("e-İrsaliye de; <b>Taşıyıcı firma bilgisi tanımlanmış ancak \r\n"
-               "Taşıyıcı firma bilgisinden <u>en az bir sürücü</u> seçmelisiniz.</b>");
+    Record header = Record::of(document.qryMaster);
+    header["DRIVERIDS"] = chosenItems(CarrierDrivers);
+    if (const QString refusal = carriageRefusal(header); !refusal.isEmpty()) {
+        CarrierDrivers.First();
+        refuse(refusal);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/documents/document_kinds.h"
 #include "core/edocuments/checks.h"
 #include "documents/invoices/sale_checks.h"
+#include "documents/items/carriage_rules.h"
 #include "documents/numbering/e_document_numbers.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/document_tables.h"
@@ -81,9 +82,23 @@ void refuseDateBeforeItsSeries(const DocumentInSave& document) {
         throw SaveRefused(refusal);
 }
 
+/// An e-dispatch names who carries its goods, whoever writes it: a carrier with one of its drivers, or a driver of its
+/// own. Not of a screen that makes no e-documents (the service desk's dispatch).
+void refuseEDispatchWithoutDriver(const DocumentInSave& document) {
+    const DocumentDraft& draft = document.draft;
+    const int formCode = draft.formCode > 0 ? draft.formCode : draft.kind;
+    if (!IsEDocCompany() || hasRule(formCode, FormRule::WithoutEDocuments) ||
+        !isOfAnEDocumentType(draft.kind, document.header))
+        return;
+    if (const QString refusal = carriageRefusal(Record::of(document.header)); !refusal.isEmpty())
+        throw SaveRefused(refusal);
+}
+
 const KindRulesRegistration seriesInDateOrder{{.beforeHeader = refuseDateBeforeItsSeries}};
 const KindRulesRegistration whatTheTaxOfficeAsks{
     {.kinds = {kind::SalesInvoice, kind::PurchaseReturn}, .complete = refuseWhatTheInvoiceLacks}};
+const KindRulesRegistration whoCarriesAnEDispatch{
+    {.kinds = {kind::SalesDispatch, kind::PurchaseReturnDispatch}, .complete = refuseEDispatchWithoutDriver}};
 
 } // namespace
 } // namespace kavrel

@@ -268,7 +268,11 @@ TEST_F(EInvoiceEntry, AnImportedSaleOrDispatchIsNotDatedBeforeTheNewestOfItsSeri
                 ElementsAre(firstOf("KVR"), "KVR" + QString::number(ServerDate().year()) + "000000002"));
 
     // An e-dispatch likewise, in the series of its dispatches.
-    const auto dispatch = [] { return drafts::draftOf(102, firm::Customer, {{firm::Pen, 1, 10}}); };
+    const auto dispatch = [] {
+        DocumentDraft driven = drafts::draftOf(102, firm::Customer, {{firm::Pen, 1, 10}});
+        driven.header["DEFDRVNAME"] = "Veli";
+        return driven;
+    };
     EXPECT_EQ(imported(dispatch()), "saved");
     seedDocuments([] { db().execute("UPDATE DELIVERY SET TRANSDATE = DATEADD(DAY, 1, TRANSDATE)"); });
     EXPECT_EQ(imported(dispatch()), "IRS Serili irsaliye için girdiğiniz irsaliye Tarihi,\r\n" +
@@ -491,6 +495,60 @@ TEST_F(EInvoiceEntry, AnEDispatchNamesACarrierWithADriver) {
     EXPECT_EQ(carriage.CarrierDrivers.findRow("Sec", {true}), 1);
     EXPECT_THAT(printed(carriage.QCarrierDrivers, "SURUCUSOYADI"), ElementsAre("12 Demir"));
     EXPECT_THAT(printed(carriage.QCarrierVehicles, "PLATENUMBER"), testing::IsEmpty());
+}
+
+// A dispatch that code saves goes out as an e-dispatch as one typed does: refused in its screen's words, nothing kept.
+TEST_F(EInvoiceEntry, AnEDispatchByCodeNamesACarrierWithOneOfItsDriversOrADriverOfItsOwn) {
+    insert("CARRIER", {{"CARRIERID", 5}, {"ACTID", firm::Supplier}});
+    for (const auto& [number, surname] : {std::pair{1, ""}, {3, "Kaya"}, {12, "Demir"}})
+        insert("CARRIERITEM", {{"CARRIERID", 5},
+                               {"ITEMNO", number},
+                               {"SURUCUTCNO", "11111111111"},
+                               {"SURUCUADI", "Ali"},
+                               {"SURUCUSOYADI", surname},
+                               {"KTIP", "A"}});
+    setDocumentType(220, {{"EDESPATCH", true}, {"ESERI", "IRS"}});
+    const QString nobody = "e-İrsaliye de <font color=red><b>taşıyıcı firma</b></font> veya en az bir "
+                           "<font color=red><b>sürücü bilgilsi</b></font> tanımlamalısınız.";
+    const QString noDriverOfTheCarrier = "e-İrsaliye de; <b>Taşıyıcı firma bilgisi tanımlanmış ancak \r\n"
+                                         "Taşıyıcı firma bilgisinden <u>en az bir sürücü</u> seçmelisiniz.</b>";
+    const auto dispatched = [&](int kind, const std::vector<std::pair<QString, Value>>& columns) {
+        DocumentDraft dispatch =
+            drafts::draftOf(kind, kind == 102 ? firm::Customer : firm::Supplier, {{firm::Pen, 1, 10}});
+        for (const auto& [column, value] : columns)
+            dispatch.header[column] = value;
+        return imported(dispatch);
+    };
+    const struct {
+        int kind;
+        std::vector<std::pair<QString, Value>> header;
+        QString outcome;
+    } cases[] = {
+        {102, {}, nobody},
+        {220, {}, nobody},
+        {102,
+         {{"CARRIERID", 0}, {"DEFDRVNAME", ""}, {"DEFDRVSURNAME", Value()}, {"DEFDRVTCNO", "           "}},
+         nobody},
+        {102, {{"DEFDRVTCNO", "12345678901"}}, "saved"},
+        {220, {{"DEFDRVNAME", "Veli"}, {"DEFDRVSURNAME", "Er"}, {"DEFDRVTCNO", "12345678901"}}, "saved"},
+        {102, {{"CARRIERID", 5}}, noDriverOfTheCarrier},
+        // Item 1 lacks a surname: it is a plate, not a driver.
+        {102, {{"CARRIERID", 5}, {"DRIVERIDS", "1"}}, noDriverOfTheCarrier},
+        {102, {{"CARRIERID", 5}, {"DRIVERIDS", "2"}}, noDriverOfTheCarrier},
+        // A carrier replaces the driver of the dispatch's own.
+        {220, {{"CARRIERID", 5}, {"DEFDRVNAME", "Veli"}}, noDriverOfTheCarrier},
+        {102, {{"CARRIERID", 5}, {"DRIVERIDS", "1,12"}}, "saved"},
+        {220, {{"CARRIERID", 5}, {"DRIVERIDS", "3"}}, "saved"},
+    };
+    for (int row = 0; row < std::ssize(cases); ++row)
+        EXPECT_EQ(dispatched(cases[row].kind, cases[row].header), cases[row].outcome) << "case " << row;
+
+    // A driver taken off the carrier's card no longer drives its dispatches.
+    db().execute("DELETE FROM CARRIERITEM WHERE ITEMNO = 12");
+    EXPECT_EQ(dispatched(102, {{"CARRIERID", 5}, {"DRIVERIDS", "12"}}), noDriverOfTheCarrier);
+    // A dispatch of a type that is not an e-dispatch's is asked nothing.
+    setDocumentType(102, {{"EDESPATCH", false}});
+    EXPECT_EQ(dispatched(102, {}), "saved");
 }
 
 TEST_F(EInvoiceEntry, AnEDispatchDatedBeforeTheLastOfItsSeriesIsNotSaved) {
