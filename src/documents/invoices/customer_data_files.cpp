@@ -284,6 +284,10 @@ QString dispatchGroupCode(const DataSet& header) {
     return description.size() == 3 ? description : "129";
 }
 
+/// The packages that a quantity fills, whole or not: the quotient's binary noise (2.1 of 0.7 a package giving
+/// 3.0000000000000004) fills no further package.
+double packages(double quantity, double perPackage) { return roundDecimal(quantity / perPackage, 9); }
+
 struct DispatchLine {
     QString stockNo, groupCode, unit, quantity, packageName, packageQuantity, packageCount;
 };
@@ -331,7 +335,7 @@ Dispatch readDispatch(const ItemDocumentRecord& document, const DataSet& act) {
              .packageName = package.IsEmpty() ? QString() : package["PACKAGENAME"].AsString(),
              .packageQuantity = package.IsEmpty() ? QString() : formatNumber(perPackage),
              .packageCount =
-                 QString::number(perPackage > 0 ? static_cast<qint64>(std::ceil(quantity / perPackage)) : 0)});
+                 QString::number(perPackage > 0 ? static_cast<qint64>(std::ceil(packages(quantity, perPackage))) : 0)});
     });
     return dispatch;
 }

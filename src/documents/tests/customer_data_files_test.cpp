@@ -241,6 +241,20 @@ TEST_F(CustomerDataFileTest, ASavedSalesDispatchIsPostedAndWrittenWithItsPackage
                                    "\"paketKodu\":\"\",\"alici\":\"Depo 2\",\"siparisNo\":\"129\"}"));
 }
 
+TEST_F(CustomerDataFileTest, APackageFilledExactlyIsCountedOnce) {
+    db().execute("UPDATE ACT SET EDELIVERY = 1, EDELIVERYPATH = :PATH WHERE ACTNO = '120.001'", folder.path() + "/");
+    db().execute("INSERT INTO STOCKPACKAGE (COMPANYID, STOCKPACKAGEID, PACKAGENAME) VALUES (:CI, 7, 'Koli')",
+                 session().CompanyId);
+    db().execute("UPDATE STOCK SET STOCKPACKAGEID = 7, PACKAGEQUANTITY = 0.7 WHERE STOCKNO = 'KALEM'");
+    issue(102, "120.001", {{"KALEM", 2.1, 10}, {"KALEM", 1, 10}});
+    const QString name = "120" + db().scalar("SELECT RECEIPTID FROM DELIVERY").toString().rightJustified(7, u'0');
+    QStringList counts;
+    for (const QString& record : fromCodePage(file(name + ".txt")).split("\r\n"))
+        if (const QStringList fields = record.split(u';'); fields.size() == 24)
+            counts << fields[14] + " in " + fields[17];
+    EXPECT_THAT(counts, testing::ElementsAre("2,1 in 3", "1 in 2"));
+}
+
 TEST_F(CustomerDataFileTest, ADispatchFolderThatIsMissingIsNamedAndNothingIsWritten) {
     db().execute("UPDATE ACT SET EDELIVERY = 1, EDELIVERYPATH = :PATH WHERE ACTNO = '120.001'",
                  folder.filePath("yok") + "/");
