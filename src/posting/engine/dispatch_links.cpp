@@ -6,6 +6,8 @@
 #include "posting/engine/movement_types.h"
 #include "posting/engine/undo.h"
 
+#include <utility>
+
 namespace kavrel {
 namespace {
 
@@ -57,7 +59,11 @@ void DispatchLinks::revalueExpense(const Movement& movement) {
     for (const Link& link : sources)
         quantity += link.quantity;
 
+    // Each takes its share of the line by its quantity, and the shares add up to the line to the kuruş.
+    double given = 0;
     for (const Link& link : sources) {
+        const double share = quantity > 0 ? link.quantity / quantity : 1.0 / sources.size();
+        const double from = std::exchange(given, given + share);
         auto row = std::make_unique<TupQuery>(
             "SELECT * FROM EXPREVTRANS WHERE" + CompanyPeriodCond() +
                 " AND ROOT = :ROOT AND ROOTID = :ROOTID AND ROOTRECEIPTITEMNO = :LINE AND EXPREVID = :CARD",
@@ -65,7 +71,7 @@ void DispatchLinks::revalueExpense(const Movement& movement) {
         if (row->IsEmpty())
             continue;
         row->Edit();
-        writer.rewrite(*row, movement, quantity > 0 ? link.quantity / quantity : 1.0 / sources.size());
+        writer.rewrite(*row, movement, from, given);
         revaluedExpenses.push_back(std::move(row));
     }
 }

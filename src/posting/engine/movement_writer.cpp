@@ -57,9 +57,10 @@ DataSet* MovementWriter::EntTrans(const Movement& movement, std::optional<double
     return &row;
 }
 
-void MovementWriter::rewrite(DataSet& row, const Movement& movement, double share) {
+void MovementWriter::rewrite(DataSet& row, const Movement& movement, double from, double to) {
     CardIdAdd(row, movement);
-    fillMoney(row, movement, amountOf(movement) * share);
+    const double whole = amountOf(movement);
+    fillMoney(row, movement, SimpleRoundTo(whole * to) - SimpleRoundTo(whole * from));
 }
 
 const DataSet* MovementWriter::rowsOf(const QString& card) const {

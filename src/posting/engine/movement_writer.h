@@ -37,8 +37,9 @@ public:
 
     /// A money movement of the header's or the line's amount, or of a given one. Null when neither names its card.
     DataSet* EntTrans(const Movement& movement, std::optional<double> amount = {}, int cardId = 0);
-    /// Gives a stored movement that is being edited a share of the current line's amount.
-    void rewrite(DataSet& row, const Movement& movement, double share);
+    /// Gives a stored movement that is being edited the part of the current line's amount between two shares of it
+    /// (0 to 1): parts that follow one another add up to the line's amount to the kuruş.
+    void rewrite(DataSet& row, const Movement& movement, double from, double to);
     /// The money movements of a ledger; null when there are none.
     const DataSet* rowsOf(const QString& card) const;
     /// The money movements of each ledger, as they are to be stored; the writer keeps none.

@@ -220,6 +220,25 @@ TEST_F(StockPosting, AnInvoiceRevaluesTheDispatchesThatItComesFrom) {
     EXPECT_EQ(onHand("KALEM"), 95);
 }
 
+// An income line shared among three dispatch lines leaves no kuruş out.
+TEST_F(StockPosting, TheSharesOfAnInvoicedIncomeAddUpToIt) {
+    const Row service{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", Service}, {"QUANTITY", 1}, {"PRICE", 5}};
+    const StoredDocument dispatch(102, customer, {service, service, service});
+    postDocument(dispatch.root);
+    const StoredDocument invoice(101, customer, {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", Service}, {"TOTAL", 100}}});
+    for (int line : {1, 2, 3})
+        insert("DELIVERYTRANS", {{"RECEIPTID", dispatch.id()},
+                                 {"ITEMNO", line},
+                                 {"TRANSITEMNO", 1},
+                                 {"ROOT", 101},
+                                 {"ROOTID", invoice.id()},
+                                 {"ROOTRECEIPTITEMNO", 1},
+                                 {"QUANTITY", 1}});
+    postDocument(invoice.root);
+    EXPECT_THAT(rows("SELECT CREDIT, CURRCREDIT FROM EXPREVTRANS ORDER BY ROOTRECEIPTITEMNO"),
+                ElementsAre("33.33|33.33", "33.34|33.34", "33.33|33.33"));
+}
+
 TEST_F(StockPosting, GoodsGoToASubcontractorAndComeBackAsAProduct) {
     defineNotebook();
     setParameter("MALIYETTIPI_306", "3603");
