@@ -11,6 +11,14 @@
 namespace kavrel {
 namespace {
 
+/// The group codes of stocks, of current accounts and of income and expense cards are kept apart (`ROOT` 1, 2 and 3 of
+/// ACCGROUPCODES), and one code may name a group of each: a card takes the account of its own family's group.
+QString ofCardsFamily(const QString& cardTable, const QString& alias) {
+    static const std::map<QString, int> families{{"STOCK", 1}, {"ACT", 2}, {"EXPREV", 3}};
+    const auto family = families.find(cardTable.toUpper());
+    return family == families.end() ? QString() : QString(" AND %1ROOT = %2").arg(alias).arg(family->second);
+}
+
 /// The account of the card's group code for the document's kind and type.
 int groupAccount(const QString& cardTable, const QString& key, int cardId, const QString& column,
                  const TRootRecord& document, const QString& scope) {
@@ -19,9 +27,9 @@ int groupAccount(const QString& cardTable, const QString& key, int cardId, const
         !tableHasColumn(cardTable, key))
         return 0;
     return db()
-        .scalar(QString(R"(SELECT %1 FROM ACCGROUPCODES WHERE %2 AND ROOTID = :ROOT AND DOCUMENTTYPEID = :TYPE
+        .scalar(QString(R"(SELECT %1 FROM ACCGROUPCODES WHERE %2 AND ROOTID = :ROOT AND DOCUMENTTYPEID = :TYPE%6
                            AND ACCGROUPCODE = (SELECT TOP 1 ACCGROUPCODE FROM %3 WHERE %4 AND %5 = :ID))")
-                    .arg(checkedName(column), scope, cardTable, CompanyCond(), key),
+                    .arg(checkedName(column), scope, cardTable, CompanyCond(), key, ofCardsFamily(cardTable, "")),
                 document.Root, QString::number((*header)["RECEIPTTYPE"].AsInteger()), cardId)
         .toInt();
 }
@@ -99,11 +107,11 @@ AccountsText accountsTextOf(const QString& TableName, const QString& WhereField,
     const bool byGroup =
         mayGroup && tableHasColumn(lookup.cardTable, "ACCGROUPCODE") && tableHasColumn(lookup.cardTable, key);
     const QString ofGroup = byGroup ? QString(R"(SELECT TOP 1 G.%1 FROM ACCGROUPCODES G WHERE %2 AND G.ROOTID = :ROOT
-                             AND G.DOCUMENTTYPEID = :TYPE AND G.ACCGROUPCODE = (
+                             AND G.DOCUMENTTYPEID = :TYPE%8 AND G.ACCGROUPCODE = (
                                  SELECT TOP 1 S.ACCGROUPCODE FROM %3 S WHERE %4 AND S.%5 = C.ID%6)%7)")
                                           .arg(checkedName(AccIdField), AliasCompanyPeriodCond("G"), lookup.cardTable,
                                                AliasCompanyCond("S"), key, inKeyOrder(lookup.cardTable, "S"),
-                                               inKeyOrder("ACCGROUPCODES", "G"))
+                                               inKeyOrder("ACCGROUPCODES", "G"), ofCardsFamily(lookup.cardTable, "G."))
                                     : "SELECT 0";
     const QString select = QString("SELECT C.ID, ISNULL((%1), 0), ISNULL((%2), 0) "
                                    "FROM (SELECT DISTINCT CAST(value AS INT) AS ID FROM STRING_SPLIT(:IDS, ',')) C")

@@ -199,15 +199,19 @@ TEST_F(DocumentVoucher, ACardWithoutAnAccountTakesThatOfItsGroup) {
     db().execute("UPDATE STOCK SET ACCGROUPCODE = 'S'");
     EXPECT_FALSE(FisParaMuhasebe(sale.root, true));
 
+    // Stocks' groups are of ROOT 1, current accounts' of 2: each card takes its own family's, whatever the other's.
     int number = 0;
-    for (const auto& [code, target] : {std::pair("C'1", "120.002"), {"S", "601.001"}})
-        insert("ACCGROUPCODES", {{"ROOT", 1},
+    const std::tuple<int, const char*, const char*> groups[] = {
+        {1, "C'1", "600.001"}, {1, "S", "601.001"}, {2, "S", "120.001"}, {2, "C'1", "120.002"}};
+    for (const auto& [family, code, target] : groups)
+        insert("ACCGROUPCODES", {{"ROOT", family},
                                  {"ITEMNO", ++number},
                                  {"ACCGROUPCODE", code},
                                  {"ROOTID", 101},
                                  {"DOCUMENTTYPEID", QString::number(typeOf(101))},
                                  {"ACCID", account(target)}});
     EXPECT_EQ(voucher(sale), "120.002 B 120; 601.001 A 100; 391.020 A 20");
+    EXPECT_EQ(GetAccID("ACCID", "ACT", Customer, sale.root), account("120.002"));
     EXPECT_EQ(GetAccIdTransType("STOCKCARDACC", "STOCKID", Pen, StockSalesDiscount, sale.root), 0);
     EXPECT_EQ(GetAccIdTransType("STOCKCARDACC", "STOCKID", Pen, 0, {.Root = 302}), account("153.001"));
 
@@ -318,8 +322,14 @@ TEST_F(DocumentVoucher, ARegisterDayHasGroupsForSalesCashAndBank) {
     insert("YAZARKASASATIS",
            with(day, {{"YAZARKASASATISID", 1}, {"SUBEID", 2}, {"FISTIPI", "FIS"}, {"GENELTOPLAM", 120}}));
     db().execute("UPDATE STOCK SET ACCGROUPCODE = 'S'");
-    insert("ACCGROUPCODES",
-           {{"ROOT", 1}, {"ITEMNO", 1}, {"ACCGROUPCODE", "S"}, {"ROOTID", 101}, {"ACCID", account("600.001")}});
+    // The stocks' group, not the current accounts' group of the same code.
+    for (const auto& [family, type, target] : {std::tuple(2, "1", "120.002"), {1, "2", "600.001"}})
+        insert("ACCGROUPCODES", {{"ROOT", family},
+                                 {"ITEMNO", 1},
+                                 {"ACCGROUPCODE", "S"},
+                                 {"ROOTID", 101},
+                                 {"DOCUMENTTYPEID", type},
+                                 {"ACCID", account(target)}});
     // A number that the firm's opening movements leave free, should the test run on the period's first day.
     const Row ofDay{{"ROOT", 7040}, {"ROOTID", 5}, {"TRANSDATE", ServerDate()}, {"ITEMNO", 9}, {"ACTID", Customer}};
     insert("STOCKTRANS", with(ofDay, {{"STOCKID", Pen}, {"QEXIT", 10}, {"PRICE", 10}, {"VAT", 20}, {"VATTOTAL", 20}}));
