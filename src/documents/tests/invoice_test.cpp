@@ -549,6 +549,30 @@ TEST_F(Invoices, CardsPayTheirPartAndTheCashBoxTheRest) {
     EXPECT_EQ(db().scalar("SELECT SUM(CUTTOTAL) FROM BANKTRANS").toDouble(), 1.5);
 }
 
+// Nobody reviews the plan of a card payment that code saves: the save holds the books, and asks nothing.
+TEST_F(Invoices, ACardPlanSavedFromCodeIsTheBanksWithoutAWindow) {
+    insert("BANKPOS", {{"BANKPOSID", 1}, {"BANKID", firm::PosBank}, {"MONTH", 3}});
+    for (int number : {1, 2, 3})
+        insert("BANKPOSITEM", {{"BANKPOSID", 1}, {"ITEMNO", number}, {"PAYMENTDAY", 30 * number}, {"PERCENTAGE", 1}});
+    cardPlanReview.connect<CardPlanWindow>();
+    for (const DraftOrigin origin : {DraftOrigin::Import, DraftOrigin::Register, DraftOrigin::Screen}) {
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 10, 10}});
+        sale.origin = origin;
+        for (const auto& [column, value] : std::initializer_list<std::pair<QString, Value>>{{"PAYMENTTYPE", 5001},
+                                                                                            {"CASHID", firm::CashBox},
+                                                                                            {"BANKID", firm::PosBank},
+                                                                                            {"BANKTOTAL", 100},
+                                                                                            {"PARTCOUNT", 3}})
+            sale.header[column] = value;
+        const int id = saveDocument(sale).id;
+        EXPECT_THAT(rows("SELECT DEBIT, CUTTOTAL, DATEDIFF(DAY, TRANSDATE, DUEDATE) FROM BANKTRANS WHERE ROOTID = :ID "
+                         "ORDER BY DUEDATE",
+                         {id}),
+                    ElementsAre("33.33|1.00|30", "33.33|1.00|60", "33.34|1.00|90"))
+            << static_cast<int>(origin);
+    }
+}
+
 TEST_F(Invoices, ThePlanMustAddUpAndGivesTheAverageDueDate) {
     auto invoice = draft(101, "120.001", {{"KALEM", 10}});
     const auto inDays = [](int days) { return QDate::currentDate().addDays(days).toString("dd.MM.yyyy"); };

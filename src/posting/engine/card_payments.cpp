@@ -1,5 +1,6 @@
 #include "posting/engine/card_payments.h"
 
+#include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
 #include "core/numbers/numbers.h"
 #include "core/numbers/rounding.h"
@@ -113,7 +114,9 @@ CardPaymentPlan reviewedPlan(const CardPayment& payment, const QDateTime& date) 
         return plan;
     }
     CardPaymentPlan plan = cardPaymentPlan(payment, date);
-    if (cardPlanReview)
+    // Inside a save the books are held: a plan that nobody reviewed ahead, as a draft from code brings, is posted as
+    // the bank's terms give it.
+    if (cardPlanReview && !InTransaction())
         cardPlanReview->review(payment, plan);
     return plan;
 }

@@ -50,7 +50,8 @@ public:
 };
 inline Port<CardPlanReview> cardPlanReview{"Kredi kartı ödeme planı"};
 
-/// The plan to post, as the user has reviewed it.
+/// The plan to post, as the user has reviewed it; inside a transaction, one not reviewed ahead is the bank's as it
+/// stands.
 CardPaymentPlan reviewedPlan(const CardPayment& payment, const QDateTime& date);
 
 /// Has the user review plans before a save locks the books. For as long as it lives, posting does not ask again.
