@@ -69,10 +69,13 @@ void takeBackSpreadDifferences(int id) {
                                               spread.valueAt(row, spread["ITEMNO"]).toInt());
 }
 
-/// A sale that goes takes what the restaurant's till collected of it along.
+/// A sale that goes takes what the restaurant's till collected of it along: the rows kept under the sale itself. The
+/// till keeps an open order's part payments under the order's number, which another counter gives out, so that an
+/// order of the same number as the sale keeps what was paid on it.
 void deleteTillCollections(int id) {
     for (const QString table : {"RESTTAHSIL", "RESTTAHSILPARA", "RESTTAHSILURUN"})
-        db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND RECEIPTID = :ID", id);
+        db().execute("DELETE FROM " + table + " WHERE " + CompanyCond() + " AND TRANSTYPE = :KIND AND RECEIPTID = :ID",
+                     int(SalesInvoice), id);
 }
 
 /// The picker keeps to what is left of a line, but another workstation may have taken some of that back since.

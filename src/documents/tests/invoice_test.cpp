@@ -761,7 +761,10 @@ TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
 
 TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNothing) {
     auto invoice = sell("120.001", {{"KALEM", 1}});
-    insert("RESTTAHSIL", {{"RECEIPTID", idOf(invoice)}});
+    insert("RESTTAHSIL", {{"TRANSTYPE", 101}, {"RECEIPTID", idOf(invoice)}});
+    // The part payments of the restaurant's open order of the same number, which the till keeps under the order.
+    insert("RESTTAHSIL", {{"TRANSTYPE", 103}, {"RECEIPTID", idOf(invoice)}});
+    insert("RESTTAHSILPARA", {{"TRANSTYPE", 103}, {"RECEIPTID", idOf(invoice)}, {"ITEMNO", 1}, {"TOTAL", 20}});
     {
         const DocumentSeeding seeding;
         db().execute("UPDATE INVOICE SET SALESTYPE = 3");
@@ -772,11 +775,13 @@ TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNo
 
     answer(No).to("Silmek");
     invoice.remove();
-    EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 2);
+    EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 3);
     EXPECT_EQ(balanceOf("120.001"), 12);
     answer(Yes).to("Silmek");
     invoice.remove();
-    EXPECT_EQ(count("RESTTAHSIL") + count("DCPLAN"), 0);
+    EXPECT_EQ(count("RESTTAHSIL", "TRANSTYPE = 101") + count("DCPLAN"), 0);
+    EXPECT_EQ(count("RESTTAHSIL", "TRANSTYPE = 103") + count("RESTTAHSILPARA"), 2)
+        << "an open order of the same number keeps what was paid on it";
 }
 
 // Typed as a clerk types a line: a quantity, Insert, and the next line's code.
