@@ -31,10 +31,9 @@ QString noteAdded(int id, int screen) {
 
 void giveDefaultRateKinds() {
     db().execute(QString("UPDATE ACC SET CURREXCTYPE = CASE WHEN LEFT(ACCNO, 3) IN ('100', '101', '102', '103') "
-                         "THEN %1 ELSE %2 END WHERE COMPANYID = :COMPANYID AND CURREXCTYPE IS NULL")
+                         "THEN %1 ELSE %2 END WHERE CURREXCTYPE IS NULL")
                      .arg(EffectiveBuyingRate)
-                     .arg(BuyingRate),
-                 session().CompanyId);
+                     .arg(BuyingRate));
 }
 
 QString accountsWithoutRateKind() {

@@ -9,8 +9,8 @@
 /// The vouchers that end a year of the books and begin the next.
 namespace kavrel {
 
-/// Gives each account of the company without a kind of rate one: effective buying for cash, cheques and banks, else
-/// buying.
+/// Gives each account without a kind of rate one, in every company and period: effective buying for cash, cheques and
+/// banks, else buying.
 void giveDefaultRateKinds();
 
 /// The accounts with sub-accounts whose kind of rate is not chosen, as the lines of a warning; empty when there are

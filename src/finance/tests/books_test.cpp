@@ -665,6 +665,34 @@ TEST_F(Books, TheYearEndTellsWhatItsVouchersMetOnceTheBooksAreFree) {
     closing.close();
 }
 
+/// Opening the closing screen gives every account without a kind of rate one, in every company and period: effective
+/// buying for cash, cheques and banks, buying for the rest. A main account whose kind is empty in any period of the
+/// company then stops the closing with the list of such accounts, and nothing is written.
+TEST_F(Books, TheClosingWantsAKindOfRateOnEveryMainAccount) {
+    const int otherCompany = session().CompanyId + 900, laterPeriod = session().CPeriodId + 100;
+    db().execute("UPDATE ACC SET CURREXCTYPE = NULL WHERE ACCNO IN ('100.001', '320.001')");
+    insert("ACC", {{"COMPANYID", otherCompany}, {"CPERIODID", otherCompany + 1}, {"ACCID", 9901}, {"ACCNO", "102.01"}});
+    // Another period of the company, whose main account has its kind of rate cleared.
+    insert("ACC",
+           {{"CPERIODID", laterPeriod}, {"ACCID", 9902}, {"ACCNO", "100"}, {"ACCNAME", "KASA"}, {"CURREXCTYPE", 0}});
+    insert("ACC", {{"CPERIODID", laterPeriod}, {"ACCID", 9903}, {"ACCNO", "100.01"}, {"CURREXCTYPE", 9503}});
+
+    ExecuteForm(nullptr, "frmMuhKapanis", 924);
+    Screen closing = *dispatcher().lastOpened.get();
+    EXPECT_THAT(rows("SELECT ACCNO, CURREXCTYPE FROM ACC WHERE ACCNO IN ('100.001', '320.001', '102.01') ORDER BY 1"),
+                ElementsAre("100.001|9503", "102.01|9503", "320.001|9501"));
+    expectMessage(
+        "          Aşağıdaki Hesapların Kur Tipi Belirlenmemiş. \r              Hesap Planından Kur Tiplerini "
+        "\rBelirledikten Sonra Kapanış Fişini Oluşturabilirsiniz.\r100 KASA\r");
+    closing.click("BTNSec");
+    EXPECT_TRUE(closing.control("BTNSec").Enabled());
+    EXPECT_EQ(
+        rows("SELECT COUNT(*) FROM ACCRECEIPT WHERE TRANSTYPE IN (:A, :B)", {int(ClosingVoucher), int(OffsetVoucher)}),
+        QStringList{"4"})
+        << "the fixture's offset vouchers alone";
+    closing.close();
+}
+
 /// A company whose accounting year runs from July to June closes it from 1 July, and knows it closed.
 TEST_F(Books, ASpecialPeriodIsClosedFromItsOwnFirstDay) {
     const auto periodFrom = [](const QDate& start, const QDate& finish) {
