@@ -606,6 +606,34 @@ TEST_F(Books, EveryBalanceInLiraIsClosedAndUnequalSidesAreRefused) {
     seedDocuments([&] { db().execute("UPDATE ACCRECEIPTITEM SET CREDIT = 40 WHERE CREDIT = 41"); });
 }
 
+/// A closing that carries no currency balances gives the foreign accounts' lines no currency amounts; a line in lira
+/// keeps its amount as its currency amount, as every line in lira does, so that the lira accounts' currency balances
+/// come back to nothing too.
+TEST_F(Books, WithoutCurrenciesTheLiraLinesKeepTheirAmountsInCurrency) {
+    voucher(12, "632", "771", 130);
+    db().execute("UPDATE ACC SET CURRCODE = 'USD' WHERE ACCNO = '100.002'");
+    ExecuteForm(nullptr, "frmMuhKapanis", 924);
+    Screen closing = *dispatcher().lastOpened.get();
+    closing.fill("DESCRIPTION", "Kapanış");
+    closing.edit("cbDovizAktarma").setChecked(true);
+    // Nothing is valued in a currency: the question about the valuation is not asked.
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    closing.click("BTNSec");
+    const int closingId = closing.edit("RECEIPTID").EditValue().toInt(),
+              offsetId = db().scalar("SELECT RECEIPTID FROM ACCRECEIPT WHERE TRANSTYPE = :TYPE AND RECEIPTID > :LAST",
+                                     int(OffsetVoucher), lastId)
+                             .toInt();
+    closing.close();
+    const QString lines = "SELECT C.ACCNO + ' ' + I.CURRCODE + ' ' + CAST(I.DEBIT AS VARCHAR) + ' ' + "
+                          "CAST(I.CREDIT AS VARCHAR) + ' ' + CAST(I.CURRDEBIT AS VARCHAR) + ' ' + "
+                          "CAST(I.CURRCREDIT AS VARCHAR) + ' ' + CAST(I.CURREXC AS VARCHAR) FROM ACCRECEIPTITEM I "
+                          "JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = I.CPERIODID WHERE I.RECEIPTID = :ID AND "
+                          "C.ACCNO IN ('100.001', '100.002', '600.001') ORDER BY I.ITEMNO";
+    EXPECT_THAT(rows(lines, {closingId}),
+                ElementsAre("100.001 TL 0.00 570.00 0.00 570.00 1", "100.002 USD 100.00 0.00 0.00 0.00 0"));
+    EXPECT_THAT(rows(lines, {offsetId}), ElementsAre("600.001 TL 100.00 0.00 100.00 0.00 1"));
+}
+
 /// The year's vouchers are vouchers of the books like any other: none goes before the day that an approved journal has
 /// printed, and what is refused writes nothing.
 TEST_F(Books, NoClosingOrOpeningVoucherGoesBeforeTheApprovedJournal) {
