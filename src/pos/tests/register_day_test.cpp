@@ -501,5 +501,38 @@ TEST_F(StagedRegisterDay, AnUndoWhoseDeleteFailsTakesNothingBackAndSaysSo) {
     EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1"), 1) << "the day stays integrated";
 }
 
+/// With "Ent. Geri Al - Hepsi" every day shown is undone in one go; a voucher on any of them, not only on the focused
+/// one, stops them all before anything changes.
+TEST_F(StagedRegisterDay, AllTheDaysShownAreUndoneTogetherOrNotAtAll) {
+    stage("FIS", 1, {{"NAKITALINAN", 30}}, 30);
+    Screen screen = integrate();
+    // The day before, integrated and given its voucher earlier.
+    insert("YAZARKASASATISOZET", {{"YAZARKASASATISOZETID", 8},
+                                  {"SUBEID", Branch},
+                                  {"YAZARKASANO", "1"},
+                                  {"TARIH", QDateTime(day.addDays(-1), QTime(0, 0))},
+                                  {"ENTEGRE", true},
+                                  {"STARTENT", true},
+                                  {"ACCCHECK", true}});
+    screen.edit("edtSTARTDATE").setEditValue(QDateTime(day.addDays(-1), QTime(0, 0)));
+    screen.click("btnVeriAl");
+    ASSERT_THAT(screen.rows("grdSonuclar", {"YAZARKASASATISOZETID", "ACCCHECK"}), ElementsAre("8|Evet", "9|Hayır"));
+    screen.edit("cbGeriAlHepsi").setChecked(true);
+    // The focused day is the last one, which has no voucher.
+    screen.clickCell("grdSonuclar", 1, "TARIH");
+    expectMessage("Muhasebe Kaydı Var. Öncelikle Muhasebe Kaydını Geri Alınız");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1"), 2);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040"), 1);
+
+    db().execute("UPDATE YAZARKASASATISOZET SET ACCCHECK = 0");
+    answer(Yes).to("Eminmisiniz");
+    expectMessage("İşlem Başarı İle Tamamlandı");
+    screen.click("btnGeriAl");
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(ENTEGRE, 0) = 0 AND ISNULL(STARTENT, 0) = 0"), 2);
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040") + count("CASHTRANS", "ROOT = 7040"), 0);
+    EXPECT_THAT(screen.rows("grdSonuclar", {"ENTEGRE"}), ElementsAre("Hayır", "Hayır"));
+}
+
 } // namespace
 } // namespace kavrel
