@@ -5,6 +5,8 @@
 
 #include "core/data/conditions.h"
 #include "core/documents/record_status.h"
+#include "core/numbers/numbers.h"
+#include "core/numbers/rounding.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/items/line_card_kinds.h"
@@ -80,7 +82,7 @@ public:
     const DataSet& of(const QString& kind, int id) {
         auto [place, isNew] = read.try_emplace({kind, id});
         if (isNew) {
-            const QString columns = kind == "STOCK"    ? "STOCKNAME AS NAME, UNITID, DEPOTID, TAXPRIVATETOTAL"
+            const QString columns = kind == "STOCK" ? "STOCKNAME AS NAME, UNITID, DEPOTID, TAXPRIVATE, TAXPRIVATETOTAL"
                                     : kind == "EXPREV" ? "EXPREVNAME AS NAME, UNITID"
                                                        : "FIXTURENAME AS NAME";
             place->second = std::make_unique<TupQuery>(
@@ -189,12 +191,23 @@ private:
             giveWhereLacking("STOCKPRICETYPEID",
                              priceTypeOfStock(document, stock, lines["GRADEID"].AsInteger(), *newLinesPriceType));
         }
+        // The stock's rate of its special consumption tax, as the screen's line takes it when the stock is chosen; a
+        // text file's line keeps the rate that the file gives.
+        if (document.draft.origin != DraftOrigin::TextFile)
+            giveWhereLacking("TAXPRIVATE", card["TAXPRIVATE"].value());
         // A stock that bears its special consumption tax as an amount a unit charges it so, not by a rate.
         if (lacks("OTVRATE")) {
             const double perUnit = card["TAXPRIVATETOTAL"].AsFloat();
             lines["OTVRATE"] = perUnit <= 0;
-            if (perUnit > 0 && lacks("TAXPRIVATETOTAL"))
+            if (perUnit > 0 && lacks("TAXPRIVATETOTAL")) {
                 lines["TAXPRIVATETOTAL"] = lines["QUANTITY"].AsFloat() * perUnit;
+                // and its rate is what that amount comes to of the line's net total, cut to the five decimals that the
+                // screen's line keeps of it
+                if (lacks("TAXPRIVATE"))
+                    lines["TAXPRIVATE"] = MyRound(
+                        SafeDivide(lines["TAXPRIVATETOTAL"].AsFloat(), lineNetOf(lines, lines["QUANTITY"]).net) * 100,
+                        5);
+            }
         }
     }
 

@@ -145,15 +145,21 @@ void RecalcLineAmounts(Field& changed) {
         recalcMoneyLine(line, name);
 }
 
-void recalcLineNetAmounts(const DataSet& header, DataSet& line, const Field& quantityField) {
+LineNet lineNetOf(const DataSet& line, const Field& quantityField) {
     const auto number = [&](const char* name) { return FieldValueOrDefault(line, name, 0).toDouble(); };
     const double quantity = quantityField.AsFloat();
-    const double includedRate = line["VATINOUT"].AsBoolean() ? number("VAT") : 0;
+    const double includedRate = FieldValueOrDefault(line, "VATINOUT", false).toBool() ? number("VAT") : 0;
     const double gross =
         quantity > 0 ? quantity * NetOfVat(number("PRICE"), includedRate) : NetOfVat(number("TOTAL"), includedRate);
     const double discount = IskontoBul(gross, {number("DISCOUNT1"), number("DISCOUNT2"), number("DISCOUNT3"),
                                                number("DISCOUNT4"), number("DISCOUNT5"), number("DISCOUNT6")});
-    const double net = gross - discount;
+    return {.discount = discount, .net = gross - discount};
+}
+
+void recalcLineNetAmounts(const DataSet& header, DataSet& line, const Field& quantityField) {
+    const auto number = [&](const char* name) { return FieldValueOrDefault(line, name, 0).toDouble(); };
+    const double quantity = quantityField.AsFloat();
+    const auto [discount, net] = lineNetOf(line, quantityField);
 
     store(line, "NETPRICE", quantity > 0 ? net / quantity : 0);
     store(line, "NETTOTAL", net);

@@ -19,6 +19,12 @@ Field& pricedQuantity(DataSet& line);
 /// Any other field is ignored.
 void RecalcLineAmounts(Field& changed);
 
+/// What the line comes to net of the VAT that its price includes, and its own discounts.
+struct LineNet {
+    double discount = 0, net = 0;
+};
+LineNet lineNetOf(const DataSet& line, const Field& quantityField);
+
 /// The line's net price, discount, VAT and special consumption tax, before any discount of the header.
 void recalcLineNetAmounts(const DataSet& header, DataSet& line, const Field& quantityField);
 

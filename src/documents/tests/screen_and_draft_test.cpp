@@ -213,9 +213,9 @@ protected:
                                        "DUEDATE",
                                        "COSTPRICE"};
         static const QStringList columns =
-            QStringList{"ACTIONCODE", "MINUSCOST",  "TOTAL",     "NETTOTAL",  "TAXPRIVATETOTAL",  "DESCRIPTION",
-                        "UNITID",     "QUANTITY2",  "QUANTITY3", "DEPOTID",   "STOCKPRICETYPEID", "STATUS",
-                        "OTVRATE",    "MULTIPLIER", "TRANSCODE", "PROJECTID", "DEPOTIDREQ"} +
+            QStringList{"ACTIONCODE",  "MINUSCOST", "TOTAL",      "NETTOTAL",  "TAXPRIVATE", "TAXPRIVATETOTAL",
+                        "DESCRIPTION", "UNITID",    "QUANTITY2",  "QUANTITY3", "DEPOTID",    "STOCKPRICETYPEID",
+                        "STATUS",      "OTVRATE",   "MULTIPLIER", "TRANSCODE", "PROJECTID",  "DEPOTIDREQ"} +
             money;
         return columns;
     }

@@ -564,6 +564,43 @@ TEST_F(Weighbridge, InvoicingMakesAnInvoiceWithItsShippingLine) {
     EXPECT_THAT(movements(), ElementsAre(QString("A|201|3553|0|%1").arg(total), "S|201|3553|12000|0"));
 }
 
+/// The paper's special consumption tax, by a rate or by an amount a kilo, and what an invoice of the 15 tons at 1.2
+/// charges for it: its total and tax, and its line's rate, tax, whether the tax goes by the rate, and VAT.
+struct PaperTax {
+    const char* name;
+    const char* column;
+    double value;
+    const char* charged;
+};
+
+class TaxedPaper : public Weighbridge, public testing::WithParamInterface<PaperTax> {};
+
+// The ticket's invoice charges the tax as an invoice of the same paper typed by hand does: by the stock's rate, or by
+// its amount a kilo at the rate that the amount comes to of the line.
+TEST_P(TaxedPaper, TheTicketsInvoiceChargesItAsAnInvoiceTypedByHand) {
+    db().execute(QString("UPDATE STOCK SET %1 = :VALUE WHERE STOCKID = :ID").arg(GetParam().column), GetParam().value,
+                 firm::Paper);
+    setSwitch("YESNO_FATURALASTIR");
+    CardDriver tickets = weighedOut();
+    tickets.change().press("F7");
+    whenShown("TfrmEldekiStokMiktarlari", [](Screen shortages) { shortages.close(); }); // the paper has gone
+    const int typed = issue(101, "120.001", {{"KAGIT", 15000, 1.2}})["RECEIPTID"].AsInteger();
+    const auto charged = [](int invoice) {
+        return rows("SELECT I.TOTAL, I.TAXPRIVATESUM, L.TAXPRIVATE, L.TAXPRIVATETOTAL, L.OTVRATE, L.VATTOTAL FROM "
+                    "INVOICE I JOIN INVOICEITEM L ON L.COMPANYID = I.COMPANYID AND L.RECEIPTID = I.RECEIPTID WHERE "
+                    "I.RECEIPTID = :ID",
+                    {invoice});
+    };
+    EXPECT_THAT(charged(tickets["DRECEIPTID"].AsInteger()), ElementsAre(GetParam().charged));
+    EXPECT_EQ(charged(tickets["DRECEIPTID"].AsInteger()), charged(typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taxes, TaxedPaper,
+    testing::Values(PaperTax{"ByRate", "TAXPRIVATE", 10, "23760.00|1800.00|10.00|1800.00|1|3960.00"},
+                    PaperTax{"ByTheKilo", "TAXPRIVATETOTAL", 0.25, "26100.00|3750.00|20.83|3750.00|0|4350.00"}),
+    [](const testing::TestParamInfo<PaperTax>& info) { return std::string(info.param.name); });
+
 TEST_F(Weighbridge, EditsOfAWeighedTicketAreLoggedAndTheQueryPageSumsTheDay) {
     CardDriver tickets = weighedIn(8000);
     tickets.change();
