@@ -1384,6 +1384,73 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
 
+/// Counts the paints of a window's editors, by whether the voucher's review window was still being clicked.
+class EditorPaints final : public QObject {
+public:
+    explicit EditorPaints(const QWidget& window) : window(window) { qApp->installEventFilter(this); }
+    ~EditorPaints() override { qApp->removeEventFilter(this); }
+
+    bool clicking = false;
+    int whileClicking = 0, afterwards = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (const auto* editor = qobject_cast<QLineEdit*>(watched);
+            event->type() == QEvent::Paint && editor && editor->window() == &window)
+            ++(clicking ? whileClicking : afterwards);
+        return false;
+    }
+    const QWidget& window;
+};
+
+// What the voucher's review window hides of the invoice, and the invoice's save changed there, is painted while the
+// server makes the voucher's commit durable, and not only once the window goes. A voucher whose commit fails leaves
+// its window shown with its rows, the message told, and the invoice saved without a voucher, as it shows.
+TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherCommits) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
+    {
+        EditorPaints committed(*invoice.form().widget()->window());
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            const Override clicking(committed.clicking, true);
+            voucher.click("BTNKaydet");
+        });
+        invoice.save();
+        EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+        EXPECT_GT(committed.whileClicking, 10) << "the editors turned read-only behind the window";
+        EXPECT_LT(committed.afterwards, committed.whileClicking) << "only what the voucher's mark changed is left";
+    }
+    invoice.screenshot("sales_invoice_after_its_voucher");
+
+    sql::Link link(db().address());
+    link.script(R"(CREATE FUNCTION public.refuse_voucher() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."ACCRECEIPT" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_voucher())");
+    auto refused = draft(101, "120.001", {{"KAGIT", 3}});
+    QStringList rowsBefore, rowsAfter;
+    bool stillShown = false;
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        rowsBefore = voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"});
+        voucher.click("BTNKaydet");
+        stillShown = voucher.isOpen() && voucher.form().ModalResult == mrNone;
+        rowsAfter = voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"});
+        voucher.screenshot("voucher_review_after_a_refused_commit");
+        voucher.click("BTNKapat");
+    });
+    expectMessage("Dönem kapandı");
+    refused.save();
+    refused.screenshot("sales_invoice_after_a_refused_voucher");
+    EXPECT_TRUE(stillShown);
+    EXPECT_THAT(rowsBefore, ElementsAre("120.001|144,00|0,00", "600.001|0,00|120,00", "391.020|0,00|24,00"));
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_FALSE(refused.editing());
+    EXPECT_FALSE(refused["ACCCHECK"].AsBoolean());
+    EXPECT_TRUE(refused.card().btnMuhKayitAt.Enabled) << "the voucher can be made again";
+    EXPECT_EQ(count("INVOICE"), 2);
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
+}
+
 TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhenMoreThanTheMarkChanged) {
     int headerReads = 0;
     // The view's reading of the header, with the names that it looks up.

@@ -31,6 +31,7 @@ namespace kavrel {
 namespace {
 
 thread_local const ReadingsAfterVoucher* innermostReadings = nullptr;
+thread_local const WhileVoucherCommits* innermostWork = nullptr;
 
 using NamedValues = std::vector<std::pair<QString, Value>>;
 
@@ -427,10 +428,13 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
             markDocument(writes, voucher.Root, voucherId);
             logOnDocument("MuhFisOlus", voucher.Root);
             // In its own transaction what still waits goes with the commit, whose refusal rolls the voucher back.
-            if (!ownTransaction)
+            if (!ownTransaction) {
                 writes.settle();
-            else
+            } else {
                 db().readAfterCommit(ReadingsAfterVoucher::current());
+                if (auto meanwhile = WhileVoucherCommits::current())
+                    db().whileCommitting(std::move(meanwhile));
+            }
         });
     });
     return voucherId;
@@ -444,6 +448,28 @@ ReadingsAfterVoucher::~ReadingsAfterVoucher() { innermostReadings = outer; }
 const std::vector<sql::Connection::Batch>& ReadingsAfterVoucher::current() {
     static const std::vector<sql::Connection::Batch> none;
     return innermostReadings ? innermostReadings->readings : none;
+}
+
+WhileVoucherCommits::WhileVoucherCommits(std::function<void()> work)
+    : work(std::move(work)), outer(std::exchange(innermostWork, this)) {}
+
+WhileVoucherCommits::~WhileVoucherCommits() { innermostWork = outer; }
+
+std::function<void()> WhileVoucherCommits::current() {
+    if (!innermostWork)
+        return {};
+    std::vector<std::function<void()>> works;
+    for (const WhileVoucherCommits* each = innermostWork; each; each = each->outer)
+        works.insert(works.begin(), each->work);
+    return [works = std::move(works)] {
+        for (const std::function<void()>& work : works) {
+            try {
+                work();
+            } catch (...) {
+                // Each is its caller's, which does again once the commit has ended what needed the server.
+            }
+        }
+    };
 }
 
 bool MuhasebeFisiVar(int VRoot, int VRootId) { return VRoot > 0 && !vouchersOf(VRoot, VRootId).rows.empty(); }

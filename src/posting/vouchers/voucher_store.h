@@ -35,6 +35,26 @@ private:
     const ReadingsAfterVoucher* const outer;
 };
 
+/// For as long as it lives, `work`, which needs nothing of the server and nothing of whether the commit succeeds, is
+/// done while the server makes the COMMIT of the voucher that its caller asks for durable
+/// (`sql::Connection::whileCommitting`), so that the program goes on meanwhile; a voucher that is not stored, or one
+/// stored inside its caller's transaction, leaves it undone. Those that live are done outermost first, each whatever
+/// became of another.
+class WhileVoucherCommits {
+public:
+    explicit WhileVoucherCommits(std::function<void()> work);
+    ~WhileVoucherCommits();
+    WhileVoucherCommits(const WhileVoucherCommits&) = delete;
+    WhileVoucherCommits& operator=(const WhileVoucherCommits&) = delete;
+
+    /// All that live, as one work; none outside.
+    static std::function<void()> current();
+
+private:
+    const std::function<void()> work;
+    const WhileVoucherCommits* const outer;
+};
+
 inline constexpr auto DocumentHasVoucher = "Bu Evrağın Muhasebe Fişi Oluşmuş!";
 
 } // namespace kavrel

@@ -18,8 +18,10 @@
 #include "forms/library/card_facts.h"
 #include "platform/data/memory_data.h"
 #include "platform/ui/forms/kept_forms.h"
+#include "platform/ui/forms/painting_behind.h"
 #include "posting/vouchers/voucher_builder.h"
 #include "posting/vouchers/voucher_checks.h"
+#include "posting/vouchers/voucher_store.h"
 
 #include <map>
 #include <set>
@@ -311,6 +313,9 @@ private:
         if (eLedger && !BosKontrol(tmpMaster))
             return false;
         store();
+        // What this window hides of the document behind it, and what the document's save changed there, is painted
+        // while the server makes the voucher durable, rather than once this window goes.
+        const WhileVoucherCommits painting([this] { paintBehindNow(*widget()); });
         const bool saved = voucher->save();
         HideBusyStatus();
         if (saved || voucher->reversesBalance)

@@ -6,17 +6,44 @@
 #include <QPaintEvent>
 
 namespace kavrel {
+namespace {
+
+/// Those that live, the innermost last.
+std::vector<PaintingBehind*>& living() {
+    static std::vector<PaintingBehind*> all;
+    return all;
+}
+
+} // namespace
 
 PaintingBehind::PaintingBehind(QWidget& modal, QWidget& behind) : modal_(&modal), behind_(&behind) {
     qApp->installEventFilter(this);
+    living().push_back(this);
 }
 
 PaintingBehind::~PaintingBehind() {
+    std::erase(living(), this);
     qApp->removeEventFilter(this);
     paintWaiting();
 }
 
+void PaintingBehind::paintNow() {
+    if (waiting_.empty() || !behind_)
+        return;
+    const Override released(released_, true);
+    paintWaiting();
+    QCoreApplication::sendPostedEvents(behind_, QEvent::UpdateRequest);
+}
+
+void paintBehindNow(const QWidget& modal) {
+    for (PaintingBehind* painting : living())
+        if (painting->modal() == &modal)
+            painting->paintNow();
+}
+
 bool PaintingBehind::eventFilter(QObject* watched, QEvent* event) {
+    if (released_)
+        return false;
     switch (event->type()) {
     case QEvent::UpdateRequest:
         if (watched != behind_ || painting_)

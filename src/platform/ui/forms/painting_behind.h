@@ -13,13 +13,18 @@ namespace kavrel {
 /// not painted: nobody can see them, and the work that opened the modal window has usually changed them
 /// again by the time it closes. Each of them is painted as soon as it may show again: when the modal
 /// window moves, changes its size or state, or goes, and when anything in `behind` moves or changes
-/// its size. Only the window's own painting waits; grabbing or printing it paints everything.
+/// its size, and when `paintBehindNow` asks for it. Only the window's own painting waits; grabbing or printing it
+/// paints everything.
 class PaintingBehind final : public QObject {
 public:
     PaintingBehind(QWidget& modal, QWidget& behind);
     ~PaintingBehind() override;
     PaintingBehind(const PaintingBehind&) = delete;
     PaintingBehind& operator=(const PaintingBehind&) = delete;
+
+    /// Paints at once what waits, while the modal window still hides it.
+    void paintNow();
+    const QWidget* modal() const { return modal_; }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +38,12 @@ private:
     QPointer<QWidget> modal_, behind_;
     std::vector<Waiting> waiting_;
     bool painting_ = false;
+    bool released_ = false; ///< by `paintNow`: nothing waits meanwhile
 };
+
+/// Paints now what the modal window `modal` hides of the window behind it and holds back, as its going would paint
+/// it: for a moment that is spent waiting anyway, such as for the server to make a commit durable, before the window
+/// goes. Nothing shows sooner, since the window still covers it.
+void paintBehindNow(const QWidget& modal);
 
 } // namespace kavrel
