@@ -721,6 +721,26 @@ TEST_F(Books, TheClosingWantsAKindOfRateOnEveryMainAccount) {
     closing.close();
 }
 
+/// The closing counts every voucher of its day, at whatever hour, and none of a later day.
+TEST_F(Books, TheClosingDaysVouchersCountAtAnyHourAndLaterOnesDoNot) {
+    voucher(12, "632", "771", 130);
+    const QDate lastDay = session().glbPeriodFinish.date();
+    voucher(12, "100.001", "600.001", 5);
+    const int lastEvening = lastId;
+    voucher(12, "100.001", "600.001", 7);
+    seedDocuments([&] {
+        db().execute("UPDATE ACCRECEIPT SET TRANSDATE = :AT WHERE RECEIPTID = :ID", QDateTime(lastDay, QTime(23, 30)),
+                     lastEvening);
+        db().execute("UPDATE ACCRECEIPT SET TRANSDATE = :AT WHERE RECEIPTID = :ID",
+                     QDateTime(lastDay.addDays(1), QTime(0, 10)), lastId);
+    });
+    const YearClosing made = makeClosingVoucher({.day = lastDay, .description = "Kapanış"});
+    EXPECT_EQ(rows("SELECT I.CREDIT FROM ACCRECEIPTITEM I JOIN ACC C ON C.ACCID = I.ACCID AND C.CPERIODID = "
+                   "I.CPERIODID WHERE I.RECEIPTID = :ID AND C.ACCNO = '100.001'",
+                   {made.balanceSheet.id}),
+              QStringList{"575.00"});
+}
+
 /// A company whose accounting year runs from July to June closes it from 1 July, and knows it closed.
 TEST_F(Books, ASpecialPeriodIsClosedFromItsOwnFirstDay) {
     const auto periodFrom = [](const QDate& start, const QDate& finish) {
