@@ -14,6 +14,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 
@@ -532,6 +533,35 @@ TEST_F(StagedRegisterDay, AllTheDaysShownAreUndoneTogetherOrNotAtAll) {
     EXPECT_EQ(count("YAZARKASASATISOZET", "ISNULL(ENTEGRE, 0) = 0 AND ISNULL(STARTENT, 0) = 0"), 2);
     EXPECT_EQ(count("STOCKTRANS", "ROOT = 7040") + count("CASHTRANS", "ROOT = 7040"), 0);
     EXPECT_THAT(screen.rows("grdSonuclar", {"ENTEGRE"}), ElementsAre("Hayır", "Hayır"));
+}
+
+/// The day's voucher is made of an integrated day only, and in a company of e-documents only with the number of its
+/// Z report, which the day keeps; a day without a voucher has none to open.
+TEST_F(StagedRegisterDay, TheDaysVoucherWantsTheDayIntegratedAndItsZReportsNumber) {
+    stage("FIS", 1, {{"NAKITALINAN", 30}}, 30);
+    Screen screen = integrate();
+    db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 0");
+    expectMessage("Muhasebeleştirmeden Önce Entegrasyon Yapınız.");
+    screen.click("btnMuhFisOlustur");
+    db().execute("UPDATE YAZARKASASATISOZET SET ENTEGRE = 1");
+    expectMessage("Muhasebe Fişi Yok.");
+    screen.click("btnMuhFis");
+
+    const auto plainCompany = qScopeGuard([] { session().iseDocCompany = false; });
+    session().iseDocCompany = true;
+    // Were the voucher built without the number, its window would be saved.
+    whenShown("TfrmMuhFisTmp", [](Screen window) { window.click("BTNKaydet"); });
+    for (const std::optional<QString>& dismissedOrEmpty : {std::optional<QString>(), std::optional<QString>("")}) {
+        answerInput("Z No", dismissedOrEmpty);
+        expectMessage("Z No Girişi Zorunludur");
+        screen.click("btnMuhFisOlustur");
+    }
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ACCCHECK = 1") + count("ACCRECEIPT"), 0);
+
+    answerInput("Z No", "Z-17");
+    screen.click("btnMuhFisOlustur");
+    EXPECT_THAT(rows("SELECT DOCUMENTNO, ACCCHECK FROM YAZARKASASATISOZET"), ElementsAre("Z-17|1"));
+    EXPECT_GT(count("ACCRECEIPTITEM", "ROOT = 7040 AND ROOTID = 9"), 0);
 }
 
 } // namespace
