@@ -384,6 +384,7 @@ public:
                             .company = session().CompanyId,
                             .period = session().CPeriodId};
         saved.written = written;
+        saved.lines = lines;
         draft.id = id;
         draft.header = saved.header;
         draft.lines = Record::allOf(*lines);
@@ -454,7 +455,8 @@ private:
     /// The kind that the stored document was saved as: a change may turn it into another kind of its table (goods
     /// that come in instead of going out), and what it did is taken back under its old kind.
     int storedKind = 0;
-    std::unique_ptr<TupQuery> header, lines, lots;
+    std::unique_ptr<TupQuery> header, lots;
+    std::shared_ptr<TupQuery> lines;        ///< given on to `SavedDocument`
     std::unique_ptr<TupQuery> storedLines_; ///< of a change, `storedLines`
     Record storedHeader;                    ///< of a change, as it was read
     /// The draft's rows of DELIVERYTRANS for the stock check, which are not written from here.

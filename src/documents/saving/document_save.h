@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 /// The one save of a document with lines of an item or request kind (invoices, returns, dispatches, orders, offers,
 /// requests, stock slips), which writers of such documents call instead of writing its tables. Its sequence, with the
@@ -21,6 +22,8 @@
 /// before the call, and the stock that it found below zero where that only warns (`stockWarnings`) the caller's to show
 /// once the transaction is over; so is what must follow a commit on the screen, such as sending an e-document.
 namespace kavrel {
+
+class DataSet;
 
 /// A save that the rules refuse, with the text that tells the user why. Nothing of the document was written.
 class SaveRefused : public Error {
@@ -80,6 +83,10 @@ struct SavedDocument {
     /// The plan's rows as the save wrote them, with the keys that it gave them, under the name of the screen's query
     /// of them: for a screen that keeps them as stored rather than reading them back.
     std::vector<TableRows> written;
+    /// The lines as the save wrote them, in the dataset that it wrote them from (the columns of the view that the
+    /// change log reads them from): for a screen that keeps them as stored, record by record, rather than column by
+    /// column from the draft's lines.
+    std::shared_ptr<const DataSet> lines;
     /// The row of the document type that the number was drawn from, read with it and locked until the commit: what is
     /// stored of the type, but for the counter that the number moved. Empty when the number read none.
     Record documentType;

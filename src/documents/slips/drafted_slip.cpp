@@ -28,11 +28,8 @@ void DraftedSlip::store() {
             writeWithStoredKey(saved.id, saved.number);
             // The screen keeps the header and the lines as the save stored them, with their numbers and amounts.
             StoredRecord stored{.key = saved.id, .header = saved.header.columns()};
-            std::vector<TupQuery::StoredRow> lines;
-            lines.reserve(document.lines.size());
-            for (Record& line : document.lines)
-                lines.push_back(std::move(line).columns());
-            stored.rows.emplace_back(&qryDetail, std::move(lines));
+            stored.rows.emplace_back(&qryDetail, std::vector<TupQuery::StoredRow>{});
+            stored.writtenBySave.emplace_back(&qryDetail, saved.lines);
             return stored;
         });
     } catch (const SaveRefused& refusal) {

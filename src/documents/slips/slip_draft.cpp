@@ -101,7 +101,8 @@ void TfrmFISCLASS::store() {
                 for (Record& row : rows)
                     kept.push_back(std::move(row).columns());
             };
-            keep(qryDetail, std::move(document.lines));
+            stored.rows.emplace_back(&qryDetail, std::vector<TupQuery::StoredRow>{});
+            stored.writtenBySave.emplace_back(&qryDetail, saved.lines);
             for (const TableRows& written : saved.written) {
                 if (auto* query = find<TupQuery>(written.name); query && query->master() == &qryMaster) {
                     keep(*query, written.rows);

@@ -4,6 +4,7 @@
 #include "forms/base/form_rules.h"
 #include "platform/os/owned_part.h"
 
+#include <memory>
 #include <optional>
 
 namespace kavrel {
@@ -290,6 +291,9 @@ protected:
         /// Of `rows`, the queries whose rows the save completed beyond what their memory tables gave it (a plan's keys
         /// and descriptions): those memory tables show them as stored.
         std::vector<TupQuery*> completedBySave;
+        /// Of `rows`, the queries whose rows are given, in place of their columns, as the dataset that the save wrote
+        /// them from: they keep its records, whole where their fields are alike.
+        std::vector<std::pair<TupQuery*, std::shared_ptr<const DataSet>>> writtenBySave;
     };
     /// For a `store` that writes nothing itself: the record's lines are settled and its fields checked, `save` stores
     /// it in a transaction and answers what it stored, and the form shows it as stored and runs what follows the

@@ -282,11 +282,15 @@ void TfrmUpKartForm::keepAsStored(const StoredRecord& stored) {
         const bool keptBySave = std::ranges::find(stored.keptBySave, query) != stored.keptBySave.end();
         if (keptBySave)
             again = query->keepKeptRowsAgain();
+        const auto written =
+            std::ranges::find(stored.writtenBySave, query, [](const auto& each) { return each.first; });
         bool asGiven = false;
         if (again)
             asGiven = *again;
         else if (keptBySave && rows.empty())
             query->Requery(); // no longer as the save kept them, and not given again: what is stored is read
+        else if (written != stored.writtenBySave.end() && written->second)
+            asGiven = query->keepRowsAsStored(*written->second);
         else
             asGiven = query->keepRowsAsStored(rows);
         given.push_back(query);
