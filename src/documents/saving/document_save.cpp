@@ -585,18 +585,35 @@ private:
             const QHash<QString, int>& widths = textWidthsOf(tables);
             if (widths.isEmpty())
                 return;
-            for (size_t place = 0; place < records.size(); ++place)
-                for (const auto& [column, value] : records[place]->columns()) {
+            // The rows of one writer name their columns alike, in the same order: each place's width is looked up
+            // once, and again only where a row names another column there.
+            struct Place {
+                const QChar* name = nullptr;
+                qsizetype size = 0;
+                int width = 0; ///< 0 for a column of no width of its own
+            };
+            std::vector<Place> places;
+            for (size_t place = 0; place < records.size(); ++place) {
+                const auto& columns = records[place]->columns();
+                if (places.size() < columns.size())
+                    places.resize(columns.size());
+                for (size_t at = 0; at < columns.size(); ++at) {
+                    const auto& [column, value] = columns[at];
                     const auto* text = value.getIf<QString>();
                     if (!text || text->isEmpty())
                         continue;
-                    auto width = widths.constFind(column);
-                    if (width == widths.cend())
-                        width = widths.constFind(column.toUpper());
-                    if (width != widths.cend() && text->size() > *width && characterCount(*text) > *width)
+                    Place& known = places[at];
+                    if (!known.name || known.name != column.constData() || known.size != column.size()) {
+                        auto width = widths.constFind(column);
+                        if (width == widths.cend())
+                            width = widths.constFind(column.toUpper());
+                        known = {column.constData(), column.size(), width == widths.cend() ? 0 : *width};
+                    }
+                    if (known.width > 0 && text->size() > known.width && characterCount(*text) > known.width)
                         throw SaveRefused(
-                            QString("%1%2 en çok %3 karakter olabilir.").arg(where(place), column).arg(*width));
+                            QString("%1%2 en çok %3 karakter olabilir.").arg(where(place), column).arg(known.width));
                 }
+            }
         };
         refuseUnfit({tables.header}, {&draft.header}, [](size_t) { return QString(); });
         const auto pointersTo = [](const std::vector<Record>& rows) {
