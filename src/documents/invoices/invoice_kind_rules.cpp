@@ -12,10 +12,12 @@
 #include "documents/invoices/purchase_costs.h"
 #include "documents/invoices/returned_lots.h"
 #include "documents/items/invoice_link_costs.h"
+#include "documents/items/item_document.h"
 #include "documents/links/source_links.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/price_checks.h"
 #include "platform/data/database.h"
 #include "platform/data/query.h"
 #include "platform/data/typed_text.h"
@@ -219,6 +221,10 @@ const KindRulesRegistration correctedPurchases{{
         },
 }};
 
+/// Of a draft, whether the invoice screen or code saving as it would writes it: not a retail slip's, an instalment
+/// sale's or another screen's that serves the invoice under a form code of its own.
+bool ofTheInvoiceScreen(const DocumentDraft& draft) { return draft.formCode == 0 || draft.formCode == draft.kind; }
+
 // An invoice's further card payments follow the card payment of its header, whoever saves it: the invoice screen or
 // code. The retail slip and the instalment sale, whose screens serve the sales invoice under form codes of their own,
 // store their cards as rows that stand alone.
@@ -226,7 +232,7 @@ const KindRulesRegistration cardPaymentsOfTheHeader{{
     .kinds = {SalesInvoice, PurchaseInvoice},
     .check =
         [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
-            if (draft.formCode != 0 && draft.formCode != draft.kind)
+            if (!ofTheInvoiceScreen(draft))
                 return;
             const bool hasCardRows = std::ranges::any_of(draft.rows, [](const TableRows& rows) {
                 return rows.table.compare("INVOICEPAYMENTBANK", Qt::CaseInsensitive) == 0 && !rows.rows.empty();
@@ -236,6 +242,56 @@ const KindRulesRegistration cardPaymentsOfTheHeader{{
                     cardPaymentsRefusal(draft.kind, header["SALESTYPE"].toInt(), header["BANKID"].toInt(), hasCardRows);
                 !refusal.isEmpty())
                 findings.push_back({.text = refusal});
+        },
+}};
+
+// A line in lira has one price: the invoice is not saved with a line whose price and currency price differ, whoever
+// saves it. Its screen lists such lines in their window before it calls the save; code is refused with the same list,
+// as the lines stand once their money is completed.
+const KindRulesRegistration oneLiraPrice{{
+    .kinds = {SalesInvoice, PurchaseInvoice},
+    .complete =
+        [](const DocumentInSave& document) {
+            if (!ofTheInvoiceScreen(document.draft))
+                return;
+            if (const QStringList unequal = unequalLiraPrices(document.lines, true); !unequal.isEmpty())
+                throw SaveRefused(unequal.join(u'\n'));
+        },
+}};
+
+// The screens that make a sale of their own change it, and delete an instalment sale: the retail slip a retail sale
+// and a restaurant's bill (it lists both), the register day its sales, the restaurant its bills, the instalment sale
+// its own.
+constexpr int RetailSlipForm = 105, SpecialRetailSlipForm = 125, InstalmentSaleForm = 112;
+
+bool isItsPlace(int salesType, int formCode, std::optional<DraftOrigin> origin) {
+    const bool retailSlip = formCode == RetailSlipForm || formCode == SpecialRetailSlipForm;
+    switch (salesType) {
+    case RetailSale:
+        return retailSlip || origin == DraftOrigin::Register || origin == DraftOrigin::RegisterInvoices ||
+               origin == DraftOrigin::BonusCounter;
+    case InstalmentSale:
+        return formCode == InstalmentSaleForm;
+    case RestaurantBill:
+        return retailSlip || origin == DraftOrigin::Restaurant;
+    default:
+        return true;
+    }
+}
+
+const KindRulesRegistration salesOfTheirOwnPlace{{
+    .kinds = {SalesInvoice},
+    .withdraw =
+        [](const StoredDocument& stored) {
+            const int salesType = stored.header["SALESTYPE"].toInt();
+            if (stored.why == Withdrawal::Change) {
+                const DraftOrigin origin = stored.replacement ? stored.replacement->origin : DraftOrigin::Screen;
+                if (!isItsPlace(salesType, stored.formCode, origin))
+                    throw SaveRefused(madeElsewhere(salesType) + "Değiştiremezsiniz");
+            } else if (stored.why == Withdrawal::Delete && salesType == InstalmentSale &&
+                       !isItsPlace(salesType, stored.formCode, std::nullopt)) {
+                throw SaveRefused(madeElsewhere(salesType) + "Silemezsiniz");
+            }
         },
 }};
 

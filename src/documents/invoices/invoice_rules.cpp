@@ -6,6 +6,7 @@
 #include "core/documents/record_status.h"
 #include "core/numbers/currency.h"
 #include "documents/items/closed_payment.h"
+#include "documents/items/item_document.h"
 #include "platform/data/database.h"
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
@@ -51,6 +52,19 @@ QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool
         return {};
     return "K.Kart Tutar veya Pos Tutar'a değer girilmeden \r"
            "Kredi Kartlarına kayıt girilmez. \rLütfen Kredi Kart kayıtlarını siliniz.";
+}
+
+QString madeElsewhere(int salesType) {
+    switch (salesType) {
+    case RetailSale:
+        return "Perakende Satıştır. Buradan ";
+    case InstalmentSale:
+        return "Taksitli Satıştır. Buradan ";
+    case RestaurantBill:
+        return "Bu Fatura Restaurant Menüsünden Oluşmuştur. ";
+    default:
+        return {};
+    }
 }
 
 } // namespace kavrel

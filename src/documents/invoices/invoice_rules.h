@@ -24,4 +24,9 @@ inline constexpr auto costCorrectedRefusal =
 /// card payment of its header (`cardsFollowTheHeader`), and one without its card account has none. Empty when it can.
 QString cardPaymentsRefusal(int kind, int salesType, int headerCardAccount, bool hasCardRows);
 
+/// Of a sales invoice that another screen made and that only its place changes (a retail sale, an instalment sale, a
+/// restaurant's bill), why it is not to be changed elsewhere, the verb of the refusal still to follow ("Buradan " ...);
+/// empty for any other.
+QString madeElsewhere(int salesType);
+
 } // namespace kavrel

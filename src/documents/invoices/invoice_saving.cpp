@@ -28,20 +28,6 @@ namespace {
 using kind::PurchaseInvoice;
 using kind::SalesInvoice;
 
-/// Why an invoice that another screen has made is not for this one; empty for any other.
-QString madeElsewhere(int salesType) {
-    switch (salesType) {
-    case RetailSale:
-        return "Perakende Satıştır. Buradan ";
-    case InstalmentSale:
-        return "Taksitli Satıştır. Buradan ";
-    case RestaurantBill:
-        return "Bu Fatura Restaurant Menüsünden Oluşmuştur. ";
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 // Saving

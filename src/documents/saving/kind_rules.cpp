@@ -53,9 +53,11 @@ std::vector<SaveFinding> checkDraft(const DocumentDraft& draft) {
 }
 
 void withdrawByKind(const StoredDocument& stored, int formCode) {
+    StoredDocument from = stored;
+    from.formCode = formCode;
     for (const KindRules* rules : kindRulesOf(stored.kind, formCode))
         if (rules->withdraw)
-            rules->withdraw(stored);
+            rules->withdraw(from);
 }
 
 void afterWithdrawByKind(const StoredDocument& stored, int formCode) {

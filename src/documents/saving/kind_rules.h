@@ -50,6 +50,9 @@ struct StoredDocument {
     /// Of a change, the draft that replaces the stored document, so that the kind may refuse what the change lets go
     /// of; null for a delete or a cancel.
     const DocumentDraft* replacement = nullptr;
+    /// The screen (form code) that the document is withdrawn from, or that its replacement was entered in; 0 for code
+    /// that names none. `withdrawByKind` gives it.
+    int formCode = 0;
 
     /// Whether rows of the table name the document by ROOT and ROOTID.
     bool holdsRowsOf(const QString& table) const;

@@ -1,6 +1,7 @@
 #include "documents/slips/price_checks.h"
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/slips/document_slip.h"
@@ -29,6 +30,15 @@ TModalResult askAbout(const DataSet& line, double price, const QString& currency
                                 {"Güncelle", "Güncelleme", "Tümünü Güncelle", "Tümünü Güncelleme"});
 }
 
+/// The line's stock by its number: as the screen's line shows it, or of its card where the lines carry none (those of
+/// a save hold the stock's key alone).
+QString stockNoOf(const DataSet& lines, int row) {
+    if (lines.has("STOCKNO"))
+        return lines.valueAt(row, lines["STOCKNO"]).toString();
+    const int stock = lines.has("STOCKID") ? lines.valueAt(row, lines["STOCKID"]).toInt() : 0;
+    return stock > 0 ? GetCardNoById("STOCK", stock) : QString();
+}
+
 } // namespace
 
 void offerContractPrice(TfrmFISCLASS& slip, DataSet& line, TModalResult& answerForAllLines) {
@@ -55,15 +65,22 @@ void offerContractPrice(TfrmFISCLASS& slip, DataSet& line, TModalResult& answerF
     remembered = answer == UpdateAll || answer == KeepAll ? answer : mrNone;
 }
 
-bool reportUnequalLiraPrices(const DataSet& lines) {
+QStringList unequalLiraPrices(const DataSet& lines, bool leftOutAgrees) {
     QStringList findings;
     for (int row = 0; row < lines.rowCount(); ++row) {
         const auto value = [&](const char* field) { return lines.valueAt(row, lines[field]); };
+        if (leftOutAgrees && value("CURRPRICE").toDouble() == 0)
+            continue;
         if (value("CURRCODE").toString().toUpper().contains("TL") &&
             withoutBinaryNoise(value("PRICE").toDouble()) != withoutBinaryNoise(value("CURRPRICE").toDouble()))
-            findings << value("STOCKNO").toString() +
+            findings << stockNoOf(lines, row) +
                             " Nolu stoğun doviz fiyatı TL oldğundan, Fiyat ve doviz fiyatı aynı olmalıdır";
     }
+    return findings;
+}
+
+bool reportUnequalLiraPrices(const DataSet& lines) {
+    const QStringList findings = unequalLiraPrices(lines);
     if (!findings.isEmpty())
         TopluMsgUyarGoster(findings.join(u'\n'));
     return !findings.isEmpty();

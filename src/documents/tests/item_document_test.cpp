@@ -484,6 +484,22 @@ TEST_F(ItemDocuments, AReturnLineOfTheInvoicesGoesWithItsLinksOnlyOnceTheUserSay
                 ElementsAre("0", "2"));
 }
 
+/// A document type may take its stock lines only as they are chosen from other documents: a line typed by hand is
+/// dropped, and the lines taken from a sale through the line menu are saved.
+TEST_F(ItemDocuments, ATypeOfLinesFromSourcesTakesNoneTypedByHand) {
+    sell("120.001", {{"KALEM", 7}});
+    db().execute("UPDATE DOCUMENTTYPE SET NOTRANSRECORD = 1 WHERE ROOT = 104");
+    auto refund = draft(104, "120.001", {});
+    expectMessage("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz");
+    enterLine(refund, {"DEFTER", 5});
+    EXPECT_THAT(refund.lines({"CARDNO"}), IsEmpty());
+    whenShown("TfrmFaturaSelect", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    refund.chooseFromMenu("DBGDetail", "miFatura");
+    refund.screenshot("return_of_lines_from_sources");
+    EXPECT_THAT(refund.save().lines({"CARDNO", "QUANTITY"}), ElementsAre("KALEM|7"));
+    EXPECT_EQ(count("INVOICETRANS"), 1);
+}
+
 /// A return's lines stand by their quantities, the smallest first, however they were taken or typed.
 TEST_F(ItemDocuments, AReturnsLinesStandByTheirQuantities) {
     sell("120.001", {{"KALEM", 7}, {"DEFTER", 2}});

@@ -67,6 +67,8 @@ struct SameDocument {
     /// restaurant name theirs, an instalment sale's type and what its payment window paid at once, and the warehouses
     /// that a transfer names.
     QStringList givenHeader = {};
+    /// The screen whose withdraw alone deletes such a document where it is not the slip's: an instalment sale's.
+    int withdrawnFrom = 0;
 };
 
 /// A header that is typed with the same entries in every run.
@@ -300,7 +302,9 @@ TEST_P(ScreenAndDraft, WriteTheSameRows) {
     if (document.slipForm || document.typed) {
         if (document.freed)
             document.freed(id);
-        withdrawDocument({.kind = document.kind, .id = id, .formCode = document.slipCode});
+        withdrawDocument({.kind = document.kind,
+                          .id = id,
+                          .formCode = document.slipForm ? document.slipCode : document.withdrawnFrom});
     } else
         deleteOnScreen(document, screen, id);
     prices.putBack();
@@ -342,7 +346,7 @@ TEST_P(ScreenAndDraft, DeleteTheSameRows) {
         document.placed(stored);
     if (document.freed)
         document.freed(stored);
-    withdrawDocument({.kind = document.kind, .id = stored});
+    withdrawDocument({.kind = document.kind, .id = stored, .formCode = document.withdrawnFrom});
     prices.putBack();
     SCOPED_TRACE("deleted by the withdraw");
     expectSameRows(cardsByScreen, savedDocumentRows(cardTables()));
@@ -926,7 +930,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .typed = typedInstalmentSale,
                      .besides = instalmentPlan,
                      .drawn = {{"CS", {"CSNO"}}, {"CSTRANS", {"ITEMNO"}}, {"INVOICEPAYMENTCS", {"ITEMNO"}}},
-                     .givenHeader = {"RECEIPTTYPE", "PAYMENTTYPE", "CASHID"}},
+                     .givenHeader = {"RECEIPTTYPE", "PAYMENTTYPE", "CASHID"},
+                     .withdrawnFrom = 112},
         retailSlip("RetailSlipInCash", "frmSatisFisi_101", 105, 5001, inCash),
         retailSlip("RetailSlipWithPoints", "frmSatisFisi_101", 105, 5001, withPoints),
         SameDocument{.name = "RetailSlipWhereVouchersFollowSales",
@@ -1224,6 +1229,28 @@ void cardRowWithoutTheHeadersCard(DocumentDraft& draft) {
                           .rows = {{{"ITEMNO", 1}, {"BANKID", firm::PosBank}, {"PARTCOUNT", 1}, {"TOTAL", 10}}}});
 }
 
+/// The firm's document type of the draft's kind takes its lines, of stock or all of them (by the column), only as they
+/// are chosen from other documents: the draft's pen is taken from a stored dispatch where `linked`.
+std::function<void(DocumentDraft&)> linesOnlyFromSources(const char* column, bool pensLinked = false) {
+    return [column, pensLinked](DocumentDraft& draft) {
+        db().execute(QString("UPDATE DOCUMENTTYPE SET %1 = 1 WHERE DOCUMENTTYPEID = :ID").arg(column),
+                     firm::typeOf(draft.kind));
+        if (!pensLinked)
+            return;
+        DocumentDraft dispatch = drafts::draftOf(102, firm::Customer, {{firm::Pen, 2, 10}});
+        draft.lines[0]["ITEMNO"] = 1;
+        draft.links = {{"DELIVERYTRANS", {firstLineTaken(2, {{"RECEIPTID", saveDocument(dispatch).id}})}}};
+    };
+}
+
+/// The lines of these places (from 0) in lira, priced 5 and in their currency 5.01.
+std::function<void(DocumentDraft&)> liraLinesOfTwoPrices(std::vector<std::size_t> places) {
+    return [places](DocumentDraft& draft) {
+        for (const std::size_t place : places)
+            draft.lines[place].set("CURRCODE", "TL").set("CURREXC", 1).set("PRICE", 5).set("CURRPRICE", 5.01);
+    };
+}
+
 class RefusedAsOnItsScreen : public TradingTest, public testing::WithParamInterface<RefusedDraft> {};
 
 TEST_P(RefusedAsOnItsScreen, WithItsWordsAndNothingStored) {
@@ -1314,6 +1341,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : DEFTER"},
         RefusedDraft{"AnInvoiceOfADispatchInvoicedAlready", 101, invoicedDispatch,
                      "İlgili İrsaliyeye ait fatura oluşturulmuş!\rLütfen Başka bir irsaliye seçiniz!"},
+        RefusedDraft{"AStockLineOfNoSourceOnATypeOfStockLinesFromSources", 101, linesOnlyFromSources("NOTRANSRECORD"),
+                     "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ALastStockLineOfNoSourceOnATypeOfStockLinesFromSources", 101,
+                     linesOnlyFromSources("NOTRANSRECORD", true),
+                     "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ALastLineInLiraOfTwoPrices", 101, liraLinesOfTwoPrices({1}),
+                     "DEFTER Nolu stoğun doviz fiyatı TL oldğundan, Fiyat ve doviz fiyatı aynı olmalıdır"},
+        RefusedDraft{"APurchasesLinesInLiraOfTwoPrices", 201, liraLinesOfTwoPrices({0, 1}),
+                     "KALEM Nolu stoğun doviz fiyatı TL oldğundan, Fiyat ve doviz fiyatı aynı olmalıdır\n"
+                     "DEFTER Nolu stoğun doviz fiyatı TL oldğundan, Fiyat ve doviz fiyatı aynı olmalıdır"},
         RefusedDraft{"ADispatchsLastLineOfNoOrder", 102, lineOfNoOrder(1),
                      "Sipariş Seçimi Yapılmayan Kayıt Var. İşlem Yapamazsınız"},
         RefusedDraft{"ADispatchsFirstLineOfNoOrder", 102, lineOfNoOrder(0),
@@ -1384,6 +1421,117 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Sonraki Onay İşaretlenmiş. \rBu Onayı Kaldıramazsınız!"}),
     [](const testing::TestParamInfo<RefusedDraft>& info) { return std::string(info.param.name); });
+
+/// Of a document type that takes its lines only as they are chosen from other documents, a writer of code stores a
+/// line of its own only where the type asks that of stock lines alone, and a change keeps the lines stored before.
+class LinesFromSources : public TradingTest {};
+
+TEST_F(LinesFromSources, AStoredLineStaysAndAnIncomeLineNeedsASourceOnlyWhereEveryLineDoes) {
+    DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+    const int id = saveDocument(sale).id;
+    const auto change = [id](bool addsIncome) {
+        DocumentDraft change = loadDraft(101, id);
+        change.origin = DraftOrigin::Import;
+        change.header["DESCRIPTION"] = "değişti";
+        if (addsIncome)
+            change.lines.push_back({{"ACTIONCODE", "EXPREV"},
+                                    {"EXPREVID", firm::Service},
+                                    {"QUANTITY", 1},
+                                    {"PRICE", 5},
+                                    {"VAT", 20},
+                                    {"CURRCODE", session().SystemDoviz},
+                                    {"CURREXC", 1}});
+        return change;
+    };
+    linesOnlyFromSources("NOTRANSRECORD")(sale);
+    DocumentDraft withIncome = change(true);
+    saveDocument(withIncome);
+    EXPECT_EQ(count("INVOICEITEM"), 2);
+
+    linesOnlyFromSources("NOTRANSNORECORD")(sale);
+    DocumentDraft kept = change(false);
+    saveDocument(kept);
+    DocumentDraft withMoreIncome = change(true);
+    try {
+        saveDocument(withMoreIncome);
+        ADD_FAILURE() << "an income line of no source saved";
+    } catch (const SaveRefused& refused) {
+        EXPECT_EQ(refused.message(), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz");
+    }
+    EXPECT_EQ(count("INVOICEITEM"), 2);
+}
+
+/// A sale that another screen made (a retail sale, an instalment sale, a restaurant's bill) changes only from its own
+/// place, whoever else writes it; an instalment sale goes only from its own screen too.
+class SalesOfTheirOwnPlace : public TradingTest {
+protected:
+    static int storedSale(int salesType) {
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 1, 10}});
+        const int id = saveDocument(sale).id;
+        seedDocuments(
+            [&] { db().execute("UPDATE INVOICE SET SALESTYPE = :TYPE WHERE RECEIPTID = :ID", salesType, id); });
+        return id;
+    }
+
+    static QStringList stored(int id) {
+        return rows("SELECT DESCRIPTION, TOTAL FROM INVOICE WHERE RECEIPTID = :ID", {id});
+    }
+};
+
+TEST_F(SalesOfTheirOwnPlace, ChangeOnlyFromThere) {
+    struct Place {
+        int salesType;
+        const char* refusal;
+        int formCode;
+        DraftOrigin origin;
+    };
+    for (const Place& place :
+         {Place{1, "Perakende Satıştır. Buradan Değiştiremezsiniz", 105, DraftOrigin::Screen},
+          Place{1, "Perakende Satıştır. Buradan Değiştiremezsiniz", 0, DraftOrigin::Register},
+          Place{2, "Taksitli Satıştır. Buradan Değiştiremezsiniz", 112, DraftOrigin::Screen},
+          Place{3, "Bu Fatura Restaurant Menüsünden Oluşmuştur. Değiştiremezsiniz", 0, DraftOrigin::Restaurant}}) {
+        const int id = storedSale(place.salesType);
+        const QStringList before = stored(id);
+        for (const auto& [formCode, origin] : {std::pair{101, DraftOrigin::Screen}, {0, DraftOrigin::Import}}) {
+            DocumentDraft change = loadDraft(101, id);
+            change.formCode = formCode;
+            change.origin = origin;
+            change.header["DESCRIPTION"] = "değişti";
+            try {
+                saveDocument(change);
+                ADD_FAILURE() << place.salesType << " changed by " << formCode;
+            } catch (const SaveRefused& refused) {
+                EXPECT_EQ(refused.message(), place.refusal);
+            }
+            EXPECT_EQ(stored(id), before);
+        }
+        DocumentDraft fromThere = loadDraft(101, id);
+        fromThere.formCode = place.formCode;
+        fromThere.origin = place.origin;
+        fromThere.header["DESCRIPTION"] = "değişti";
+        saveDocument(fromThere);
+        EXPECT_THAT(stored(id), testing::ElementsAre("değişti|12.00")) << place.salesType << " from its place";
+    }
+}
+
+TEST_F(SalesOfTheirOwnPlace, AnInstalmentSaleGoesOnlyFromItsScreenAndARetailSaleFromHereToo) {
+    const int instalment = storedSale(2);
+    for (const int formCode : {101, 0}) {
+        try {
+            withdrawDocument({.kind = 101, .id = instalment, .formCode = formCode});
+            ADD_FAILURE() << "deleted by " << formCode;
+        } catch (const SaveRefused& refused) {
+            EXPECT_EQ(refused.message(), "Taksitli Satıştır. Buradan Silemezsiniz");
+        }
+    }
+    EXPECT_EQ(count("INVOICE"), 1);
+    withdrawDocument({.kind = 101, .id = instalment, .formCode = 112});
+    EXPECT_EQ(count("INVOICE"), 0);
+
+    withdrawDocument({.kind = 101, .id = storedSale(1), .formCode = 101});
+    withdrawDocument({.kind = 101, .id = storedSale(3), .formCode = 0});
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM"), 0);
+}
 
 /// What the company asks of a dispatch's order links holds a dispatch that has them: each line linked, and the
 /// lines of a delivery plan matched to their orders.

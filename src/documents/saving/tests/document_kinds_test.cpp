@@ -300,6 +300,8 @@ TEST_F(DocumentKinds, ASaleAndAReturnPaidAtOnceSpendAndEarnTheCustomersBonusPoin
                          DocumentDraft change = drafts::retailChangeOf(kindCase.kind, saved.id);
                          change.posting = kindCase.posting;
                          change.origin = kindCase.origin;
+                         if (kindCase.kind == 101)
+                             change.formCode = 105; // the retail slip's screen, which alone changes a retail sale
                          saveDocument(change);
                          EXPECT_EQ(points(), kindCase.changed) << "made anew, not added";
                          EXPECT_EQ(rows("SELECT CAST(BONUS AS FLOAT) FROM ACT WHERE ACTID = :ID", {firm::Customer}),

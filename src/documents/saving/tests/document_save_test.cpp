@@ -528,6 +528,7 @@ TEST_F(DocumentSave, AnInstalmentSaleStoresItsPlanAndPostsItsPaymentsAndPapersAn
                          EXPECT_DOUBLE_EQ(onHand("KALEM"), pensLeft);
 
                          DocumentDraft change = loadDraft(kind, sold.id);
+                         change.formCode = 112; // the instalment sale's screen, which alone changes one
                          onPlan(change, planOf(16, 0, {{2, 10}, {2, 10}}));
                          saveDocument(change);
                          EXPECT_THAT(papers(), ElementsAre("510|10.00|3300|1", "510|10.00|3300|1"));
@@ -1880,6 +1881,7 @@ TEST_F(DocumentSave, ARetailSalePaidAtOnceIsPostedByTheDatabaseOnceAndAgainOnACh
     EXPECT_DOUBLE_EQ(onHand("KALEM"), 97);
 
     DocumentDraft change = loadDraft(101, sold.id);
+    change.formCode = 105; // the retail slip's screen, which alone changes a retail sale
     change.lines[0]["QUANTITY"] = 5;
     change.lines[0].remove("TOTAL");
     for (const char* column : {"CASHTOTAL", "CASHTRANSTOTAL"})
