@@ -14,6 +14,7 @@
 #include "core/session/workstation.h"
 #include "core/text/text.h"
 #include "platform/data/change_log.h"
+#include "platform/data/data_source.h"
 #include "platform/data/query.h"
 #include "platform/ui/question_transaction.h"
 
@@ -49,6 +50,8 @@ int keyOfCard(Form* form) {
 /// asked must write nothing more once it is gone. This holds for any implementation of the dialogs.
 template <class Wait>
 auto answered(Wait wait) {
+    // The user reads the question beside controls that show what they hold.
+    TupDataSource::showHeldUntilAsked();
     // What was read ahead is as of before the question; whatever the answer leads to reads again.
     db().forgetReadAhead();
     const QuestionTransaction asked;

@@ -7,6 +7,8 @@
 #include "core/messages/catalogue.h"
 #include "core/messages/small_windows.h"
 #include "core/messages/translation.h"
+#include "platform/data/data_source.h"
+#include "platform/data/memory_data.h"
 #include "tests/support/company/company_test.h"
 
 namespace kavrel {
@@ -29,6 +31,26 @@ TEST_F(Messages, WarningsAndAnswersAreRecorded) {
     EXPECT_FALSE(MsgSor("Silinsin mi?"));
     EXPECT_TRUE(MsgSor("Yazdırılsın mı?", false));
     EXPECT_THAT(recorded(), ElementsAre("AYSE|general network error|Evet", "AYSE|Silinsin mi?|Hayır"));
+}
+
+/// A question waits over controls that show what they hold: those held until the program waits hear of it first.
+TEST_F(Messages, AQuestionWaitsOverControlsThatShowWhatTheyHold) {
+    struct Recorder final : DataObserver {
+        int heard = 0;
+        void dataChanged(Change, Field*) override { ++heard; }
+    };
+    TupMemoryData names{{{"NAME", ftString, 10}}};
+    names.append({{"NAME", "Işık"}});
+    TupDataSource source(names);
+    Recorder controls;
+    source.addObserver(controls);
+    source.holdUntilAsked();
+    names.append({{"NAME", "İnci"}});
+    EXPECT_EQ(controls.heard, 0);
+    answer(Yes).to("Devam");
+    EXPECT_TRUE(MsgSor("Devam edilsin mi?", false));
+    EXPECT_EQ(controls.heard, 1);
+    source.removeObserver(controls);
 }
 
 TEST_F(Messages, AnAbortUndoesTheSaveButNotItsOwnRecord) {

@@ -8,6 +8,8 @@
 #include "forms/cards/user_fields.h"
 #include "forms/search/list_search.h"
 
+#include <QScopeGuard>
+
 namespace kavrel {
 namespace {
 
@@ -36,6 +38,14 @@ Container* childWithCaption(const Container& parent, const QString& caption) {
 
 void TfrmUpKartForm::saveRecord() {
     reportingFailure(*this, [this] {
+        // What settling the last line and the checks before the save give the header, its controls show once: as the
+        // save shows the record stored, or as it ends, or before it asks the user.
+        commit();
+        dsMaster.holdUntilAsked();
+        const auto shown = qScopeGuard([source = Watched<TupDataSource>(&dsMaster)] {
+            if (source)
+                source->releaseHeldUntilAsked();
+        });
         settleDetailRows();
         btnKaydetClick();
     });

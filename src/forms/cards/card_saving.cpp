@@ -140,6 +140,7 @@ void TfrmUpKartForm::store() {
 void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     checkRecord(false);
     dsMaster.holdControls();
+    dsMaster.releaseHeldUntilAsked(); // the save's hold takes over that of its button
     const bool ownCommit = !InTransaction();
     if (ownCommit)
         drawSlipKey();
@@ -365,6 +366,7 @@ void TfrmUpKartForm::saveInTransaction(bool numberSettled) {
     // The header's controls show the record once, as it is read back after the commit, and not each field and state
     // that writing gives it.
     dsMaster.holdControls();
+    dsMaster.releaseHeldUntilAsked(); // the save's hold takes over that of its button
     const BusyCursor busy;
     bool ownCommit = false;
     try {

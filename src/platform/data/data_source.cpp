@@ -3,8 +3,19 @@
 #include "platform/data/observers.h"
 
 namespace kavrel {
+namespace {
+
+/// The sources whose controls are held until the program waits for the user. Of the program's thread alone.
+std::vector<TupDataSource*>& heldUntilAskedSources() {
+    static std::vector<TupDataSource*> sources;
+    return sources;
+}
+
+} // namespace
 
 TupDataSource::~TupDataSource() {
+    if (heldUntilAsked)
+        std::erase(heldUntilAskedSources(), this);
     if (data)
         data->removeObserver(*this);
     for (DataObserver* observer : std::exchange(observers, {}))
@@ -60,10 +71,33 @@ void TupDataSource::releaseControls() {
 }
 
 void TupDataSource::freeControls() {
+    if (std::exchange(heldUntilAsked, false))
+        std::erase(heldUntilAskedSources(), this);
     if (heldCount == 0)
         return;
     heldCount = 1;
     releaseControls();
+}
+
+void TupDataSource::holdUntilAsked() {
+    if (heldUntilAsked)
+        return;
+    heldUntilAsked = true;
+    heldUntilAskedSources().push_back(this);
+    holdControls();
+}
+
+void TupDataSource::releaseHeldUntilAsked() {
+    if (!std::exchange(heldUntilAsked, false))
+        return;
+    std::erase(heldUntilAskedSources(), this);
+    releaseControls();
+}
+
+void TupDataSource::showHeldUntilAsked() {
+    // Each hears of what it missed, and may start or end holds of others as it is told.
+    while (!heldUntilAskedSources().empty())
+        heldUntilAskedSources().back()->releaseHeldUntilAsked();
 }
 
 void TupDataSource::flushEdit() {

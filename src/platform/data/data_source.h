@@ -31,6 +31,14 @@ public:
     void releaseControls();
     /// Frees them of every hold at once.
     void freeControls();
+    /// Holds them as `holdControls` does, until `releaseHeldUntilAsked`, or until the program comes to wait for the
+    /// user (`showHeldUntilAsked`), whose answer may depend on what they show: work that shows nothing until it ends
+    /// holds them so, and a hold of its own that follows takes this one over.
+    void holdUntilAsked();
+    /// Ends the hold of `holdUntilAsked`, if it still stands.
+    void releaseHeldUntilAsked();
+    /// Ends every hold of `holdUntilAsked`, before the program waits for the user.
+    static void showHeldUntilAsked();
 
 private:
     void dataChanged(Change change, Field* field) override;
@@ -41,6 +49,7 @@ private:
     DataSetState lastState = dsInactive;
     std::vector<DataObserver*> observers;
     int heldCount = 0;
+    bool heldUntilAsked = false;                     ///< of `holdUntilAsked`, one of `heldCount`
     bool missedChange = false, missedLayout = false; ///< while the controls were held
     bool missedMoveOnly = false;                     ///< all that they missed was another current row
 };

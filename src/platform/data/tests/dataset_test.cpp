@@ -586,6 +586,61 @@ TEST_F(MemoryTable, HeldControlsHearOnceWhileTheHandlersRunAtOnce) {
     source.removeObserver(controls);
 }
 
+/// Controls held until the program waits for the user hear once of what they missed, at the end of the work, at its
+/// wait, or not until the work's own hold that took over ends; a hold freed whole ends it too, and ends no later one.
+TEST_F(MemoryTable, ControlsHeldUntilAskedHearOnceAtTheEndOrAtTheWait) {
+    struct Recorder final : DataObserver {
+        int heard = 0;
+        void dataChanged(Change, Field*) override { ++heard; }
+    };
+    TupDataSource source(lines);
+    Recorder controls;
+    source.addObserver(controls);
+    const auto change = [&](const char* name) {
+        lines.Edit();
+        lines["NAME"] = name;
+        lines.Post();
+    };
+
+    source.holdUntilAsked();
+    change("Ada");
+    EXPECT_EQ(controls.heard, 0);
+    TupDataSource::showHeldUntilAsked();
+    EXPECT_EQ(controls.heard, 1) << "told before the wait";
+    source.releaseHeldUntilAsked();
+    change("Can");
+    EXPECT_GT(controls.heard, 1) << "free once told";
+
+    controls.heard = 0;
+    source.holdUntilAsked();
+    change("Efe");
+    source.holdControls();
+    source.releaseHeldUntilAsked(); // taken over
+    TupDataSource::showHeldUntilAsked();
+    change("Ece");
+    EXPECT_EQ(controls.heard, 0) << "the hold that took over stands through the wait";
+    source.releaseControls();
+    EXPECT_EQ(controls.heard, 1);
+
+    controls.heard = 0;
+    source.holdUntilAsked();
+    source.freeControls();
+    source.holdControls();
+    change("Naz");
+    TupDataSource::showHeldUntilAsked();
+    source.releaseHeldUntilAsked();
+    EXPECT_EQ(controls.heard, 0) << "a later hold is not ended by the one freed before it";
+    source.releaseControls();
+    EXPECT_EQ(controls.heard, 1);
+
+    {
+        TupDataSource gone(lines);
+        gone.holdUntilAsked();
+    }
+    TupDataSource::showHeldUntilAsked(); // of none that is gone
+    source.removeObserver(controls);
+}
+
 /// An observer told of a change may add observers, which hear of the next one, and remove others, which hear of it no
 /// more: with a few observers and with more than a data source mostly has.
 TEST_F(MemoryTable, ObserversComeAndGoWhileTheyAreTold) {

@@ -182,6 +182,8 @@ void Form::Show() { present(showing_ ? mode_ : Mode::Window); }
 void Form::showAsChild() { present(showing_ ? mode_ : Mode::Child); }
 
 TModalResult Form::ShowModal() {
+    // The window waits over controls that show what they hold.
+    TupDataSource::showHeldUntilAsked();
     Hide();
     ModalResult = mrNone;
     const Watched<Form> self(this);

@@ -541,6 +541,32 @@ TEST_F(ScreenTest, ADialogStaysOpenWhileItsCheckRaises) {
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
+/// Controls held until the program waits for the user show what they hold as a window opens over them.
+TEST_F(Forms, HeldControlsShowWhatTheyHoldAsAWindowWaitsOverThem) {
+    person.Append();
+    person["CODE"] = "C1";
+    person["LIMIT"] = 10;
+    person.Post();
+    CustomEdit& limit = form.get<CustomEdit>("edtLIMIT");
+    const auto shown = [&] {
+        QWidget* widget = limit.existingWidget();
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        return (line ? line : widget->findChild<QLineEdit*>())->text();
+    };
+    ASSERT_EQ(shown(), "10,00");
+    limit.DataSource()->holdUntilAsked();
+    person.Edit();
+    person["LIMIT"] = 1250.5;
+    EXPECT_EQ(shown(), "10,00");
+    whenShown("TfrmAmount", [&](Screen dialog) {
+        EXPECT_EQ(shown(), "1.250,50");
+        dialog.click("btnCancel");
+    });
+    EXPECT_EQ(makeForm<TfrmAmount>()->ShowModal(), mrCancel);
+    person["LIMIT"] = 7;
+    EXPECT_EQ(shown(), "7,00") << "free after the window";
+}
+
 TEST_F(ScreenTest, AnEditOnAFormsWindowPaintsItselfAloneAndLooksAsIfAllWasPaintedAgain) {
     // The form's window paints nothing of its own: Qt fills it with its palette's colour below the edit.
     const auto dialog = makeForm<TfrmAmount>();
