@@ -81,22 +81,28 @@ Record Record::of(const DataSet& data) {
 }
 
 std::vector<Record> Record::allOf(const DataSet& data, const QStringList& leftOutWhereNull) {
+    const int rows = data.rowCount();
     std::vector<Record> records;
-    records.reserve(data.rowCount());
-    const auto fields = dataFieldsOf(data);
-    std::vector<bool> leftOut; // by the place of each field, told once for all the rows
-    leftOut.reserve(fields.size());
-    for (const auto& field : fields)
-        leftOut.push_back(leftOutWhereNull.contains(field.second));
-    for (int row = 0; row < data.rowCount(); ++row) {
-        Record record;
-        record.columns_.reserve(fields.size());
-        for (size_t place = 0; place < fields.size(); ++place) {
-            const Value& value = data.valueAt(row, *fields[place].first);
-            if (!leftOut[place] || !value.isNull())
-                record.columns_.emplace_back(fields[place].second, value);
+    records.reserve(rows);
+    // Each field with what is told of it once for all the rows.
+    struct Taken {
+        const Field* field;
+        QString name;
+        bool leftOutWhereNull;
+    };
+    std::vector<Taken> taken;
+    for (auto& [field, name] : dataFieldsOf(data)) {
+        const bool leftOut = leftOutWhereNull.contains(name);
+        taken.push_back({field, std::move(name), leftOut});
+    }
+    for (int row = 0; row < rows; ++row) {
+        std::vector<std::pair<QString, Value>>& columns = records.emplace_back().columns_;
+        columns.reserve(taken.size());
+        for (const Taken& each : taken) {
+            const Value& value = data.valueAt(row, *each.field);
+            if (!each.leftOutWhereNull || !value.isNull())
+                columns.emplace_back(each.name, value);
         }
-        records.push_back(std::move(record));
     }
     return records;
 }
