@@ -63,6 +63,15 @@ template <class Rule>
 double keepDecimals(double value, int decimals, Rule awayFromZero) {
     if (!std::isfinite(value))
         return value;
+    // A value that is at the decimals kept already, as most amounts, prices and quantities are, keeps them: where the
+    // value times 10^decimals is a whole number n of at most 15 digits, it lies within a rounding of n / 10^decimals,
+    // nearer than half a unit of its 15th digit, so that its 15 digits are those of n and nothing is dropped. The
+    // double of n / 10^decimals is the one that the digits give.
+    if (decimals >= 0 && decimals <= SignificantDigits) {
+        const double scale = static_cast<double>(powerOfTen(decimals));
+        if (const double scaled = value * scale; std::abs(scaled) < 1e15 && scaled == std::trunc(scaled))
+            return scaled == 0 ? 0 : scaled / scale;
+    }
     Magnitude decimal = significantDigits(std::abs(value));
     const int dropped = -decimals - decimal.exponent;
     if (dropped > RemainderDigits)

@@ -41,6 +41,20 @@ TEST(Rounding, VatOfEveryAmountAgreesWithWholeNumberArithmetic) {
             ASSERT_EQ(MyRound(kurus / 100.0 * rate / 100, RoundToKurus), (kurus * rate + 50) / 100 / 100.0) << kurus;
 }
 
+TEST(Rounding, AnAmountOneBitOffComesBackAsTheAmount) {
+    // A value a rounding away from an amount of two decimals is that amount to its fifteen digits, in every mode: those
+    // from just below 0.10 and 1.34 and just above 1.41 read as whole kuruş when multiplied by 100.
+    for (const double amount : {0.1, 1.34, 1.41, 19.99, -7.3, 40.0, 1234567.89, 1e12 + 0.01})
+        for (const double value : {std::nextafter(amount, -1e300), amount, std::nextafter(amount, 1e300)}) {
+            EXPECT_EQ(MyRound(value, 2), amount) << value;
+            EXPECT_EQ(MyRound(value, RoundToKurus), amount) << value;
+            EXPECT_EQ(CutRound(value, 2), amount) << value;
+            EXPECT_EQ(RoundTo(value, -2), amount) << value;
+            EXPECT_EQ(SimpleRoundTo(value, -2), amount) << value;
+            EXPECT_EQ(MyRound(value, 5), amount) << value;
+        }
+}
+
 TEST(Rounding, EachModeTreatsTheHalfInItsOwnWay) {
     EXPECT_EQ(CutRound(2.345, 2), 2.35);
     EXPECT_EQ(CutRound(2.34495, 2), 2.35);
