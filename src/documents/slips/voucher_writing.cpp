@@ -9,13 +9,21 @@
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_store.h"
 
+#include <optional>
+
 namespace kavrel {
 
 void writeVoucher(TfrmUpKartForm& form, const std::function<void()>& post) {
     try {
         {
-            // What the screen reads of its record once the voucher is stored goes with the voucher's commit.
-            const ReadingsAfterVoucher reading(form.readingsOfVoucherMark());
+            // What the screen reads of its record once the voucher is stored goes with the voucher's commit; the
+            // record shows the voucher's mark while the server makes that commit durable.
+            std::vector<sql::Connection::Batch> readings = form.readingsOfVoucherMark();
+            std::optional<WhileVoucherCommits> marking;
+            if (!readings.empty())
+                marking.emplace([&form](int voucher) { form.takeVoucherMarkMeanwhile(voucher); },
+                                [&form] { form.putVoucherMarkBack(); });
+            const ReadingsAfterVoucher reading(std::move(readings));
             post();
         }
         form.MuhasebeEntSonu();

@@ -1451,6 +1451,83 @@ TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherC
     EXPECT_EQ(count("ACCRECEIPT"), 1);
 }
 
+// The invoice takes its voucher's mark, and its handlers of the scroll hear of it, while the server makes the
+// voucher's commit durable; once it has ended, only the time of the change is left to take. A handler that asks the
+// server there is heard of again after the commit, and a commit that fails takes the mark back before it is told.
+TEST_F(Invoices, TheInvoiceHearsOfItsVouchersMarkWhileTheVoucherCommits) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    bool clicking = false, reviewed = false;
+    QStringList heard; // at each scroll of the header after the review: while its window was clicked, and its mark
+    bool asks = false; // the server, too
+    const auto listenTo = [&](CardDriver& document) {
+        document.card().qryMaster.AfterScroll += [&](DataSet& header) {
+            if (!reviewed)
+                return;
+            bool read = false;
+            try {
+                read = asks && db().scalar("SELECT 1") == 1;
+            } catch (const std::exception&) {
+                // As a handler that tells its failure in the log.
+            }
+            heard << (clicking ? "clicking" : "after") +
+                         QString(header["ACCCHECK"].AsBoolean() ? " marked" : " unmarked") + (read ? " read" : "");
+        };
+    };
+    const auto review = [&] {
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            reviewed = true;
+            const Override within(clicking, true);
+            voucher.click("BTNKaydet");
+        });
+    };
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    listenTo(invoice);
+    review();
+    invoice.save();
+    EXPECT_THAT(heard, ElementsAre("clicking marked"));
+    const Values stored =
+        db().select("SELECT ACCRECEIPTID, EDITDATE FROM INVOICE WHERE RECEIPTID = :ID", idOf(invoice)).rows.at(0);
+    EXPECT_EQ(invoice["ACCRECEIPTID"].AsInteger(), stored[0].toInt());
+    EXPECT_EQ(invoice["EDITDATE"].value().toString(), stored[1].toString());
+    EXPECT_TRUE(invoice.card().btnMuhKayitSil.Enabled);
+
+    heard.clear();
+    asks = true;
+    reviewed = false;
+    auto asking = draft(101, "120.001", {{"DEFTER", 1}});
+    listenTo(asking);
+    review();
+    asking.save();
+    EXPECT_THAT(heard, ElementsAre("clicking marked", "after marked read")) << "refused while the commit was awaited";
+    EXPECT_TRUE(asking["ACCCHECK"].AsBoolean());
+
+    sql::Link link(db().address());
+    link.script(R"(CREATE FUNCTION public.refuse_voucher() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."ACCRECEIPT" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_voucher())");
+    heard.clear();
+    asks = reviewed = false;
+    auto refused = draft(101, "120.001", {{"KAGIT", 3}});
+    listenTo(refused);
+    bool markedAfterTheRefusal = true;
+    whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+        reviewed = true;
+        {
+            const Override within(clicking, true);
+            voucher.click("BTNKaydet");
+        }
+        markedAfterTheRefusal = refused["ACCCHECK"].AsBoolean();
+        voucher.click("BTNKapat");
+    });
+    expectMessage("Dönem kapandı");
+    refused.save();
+    EXPECT_FALSE(markedAfterTheRefusal) << "taken back before the message";
+    EXPECT_THAT(heard, ElementsAre("clicking marked", "clicking unmarked", "after unmarked"));
+    EXPECT_FALSE(refused["ACCCHECK"].AsBoolean());
+    EXPECT_EQ(refused["ACCRECEIPTID"].AsInteger(), 0);
+}
+
 TEST_F(Invoices, AfterItsVoucherTheHeaderShowsWhatIsStoredAndIsReadAgainOnlyWhenMoreThanTheMarkChanged) {
     int headerReads = 0;
     // The view's reading of the header, with the names that it looks up.

@@ -159,6 +159,13 @@ public:
     /// What `MuhasebeEntSonu` reads of the stored record once a voucher is stored, with the values held now, for
     /// `readAhead` or `readAfterCommit`; none where it reads the record again instead.
     std::vector<sql::Connection::Batch> readingsOfVoucherMark();
+    /// While the server makes the commit of the voucher `voucherId` durable, for a record that has readings of its
+    /// mark: the record takes the mark that the voucher writes on it, but for the time of the change, which only the
+    /// server gives, and hears of it as `MuhasebeEntSonu` would have it hear, so that only that time is left once the
+    /// commit has ended. Where it asks the server, `MuhasebeEntSonu` does it all again then.
+    void takeVoucherMarkMeanwhile(int voucherId);
+    /// Where that commit fails: the record shows itself without the mark again.
+    void putVoucherMarkBack();
 
     // Documents, notes and printing
     void BTNDocumentsClick();
@@ -429,6 +436,7 @@ private:
     // card_services.cpp
     void qryDocumentsBeforePost();
     bool takeVoucherMark();
+    void hearOfVoucherMark(const std::vector<std::pair<Field*, Value>>& marked);
     // card_keys.cpp
     bool runCommand(const QString& command);
     // card_services.cpp
@@ -447,6 +455,9 @@ private:
     /// Opens the list of the screen's templates, as the print button does.
     static constexpr const char* chooserKey = "Shift+F5";
     bool claimGoesWithCommit_ = false; ///< its claim is given back with the commit of its save
+    /// The fields that `takeVoucherMarkMeanwhile` marked, with the values that they had; empty when it marked none.
+    std::vector<std::pair<Field*, Value>> voucherMarkBefore_;
+    bool voucherMarkHeard_ = false; ///< and all heard of it there
     /// Of `storeThrough`'s save: the details that hold the rows of their memory tables, and whether the form reads the
     /// whole record again once it has committed.
     std::vector<TupQuery*> keptDetails_;

@@ -126,6 +126,9 @@ void TfrmUpKartForm::MuhasebeEntSonu() {
 /// changed meanwhile. Anything else that differs, as another workstation's save of the record, reads it all again.
 bool TfrmUpKartForm::takeVoucherMark() {
     static const QStringList marks{"ACCCHECK", "ACCRECEIPTID", "EDITDATE"};
+    // What the record heard of while the voucher's commit was awaited stands where nothing asked the server there.
+    voucherMarkBefore_.clear();
+    const bool heardMeanwhile = std::exchange(voucherMarkHeard_, false) && !db().refusedWhileCommitting();
     const StoredRow* stored = storedRowOf(qryMaster, GetOrgTblName(MasterTblName));
     if (!stored || qryMaster.editing() || qryMaster.rowCount() != 1)
         return false;
@@ -149,13 +152,46 @@ bool TfrmUpKartForm::takeVoucherMark() {
             return false;
         marked.emplace_back(&field, row[column]);
     }
+    const bool onlyTheTime = std::ranges::all_of(marked, [](const auto& field) {
+        return field.first->FieldName().compare("EDITDATE", Qt::CaseInsensitive) == 0;
+    });
+    if (heardMeanwhile && onlyTheTime) {
+        qryMaster.takeStored(marked);
+        return true;
+    }
+    hearOfVoucherMark(marked);
+    return true;
+}
+
+/// The record's fields take the values, and its controls and the handlers of the scroll hear of them as of a reading.
+void TfrmUpKartForm::hearOfVoucherMark(const std::vector<std::pair<Field*, Value>>& marked) {
     const Override reading(OnMasterReOpen, true);
     qryMaster.takeStored(marked);
     dsMaster.freeControls(); // the save held them until the record is read back
     qryMaster.AfterScroll(qryMaster);
     const Override reusing(KeepsLoadedTempTables, true);
     OnAfterScroll(qryMaster);
-    return true;
+}
+
+void TfrmUpKartForm::takeVoucherMarkMeanwhile(int voucherId) {
+    voucherMarkBefore_.clear();
+    voucherMarkHeard_ = false;
+    if (!isDetailPageShown() || !qryMaster.Active() || qryMaster.editing() || qryMaster.rowCount() != 1)
+        return;
+    Field* posted = qryMaster.FindField("ACCCHECK");
+    Field* voucher = qryMaster.FindField("ACCRECEIPTID");
+    if (!posted || !voucher || posted->FieldKind != fkData || voucher->FieldKind != fkData)
+        return;
+    voucherMarkBefore_ = {{posted, posted->value()}, {voucher, voucher->value()}};
+    // As the record's reading gives them from the table.
+    hearOfVoucherMark({{posted, Value(true)}, {voucher, Value(voucherId)}});
+    voucherMarkHeard_ = true;
+}
+
+void TfrmUpKartForm::putVoucherMarkBack() {
+    voucherMarkHeard_ = false;
+    if (const auto before = std::exchange(voucherMarkBefore_, {}); !before.empty() && !qryMaster.editing())
+        hearOfVoucherMark(before);
 }
 
 std::vector<sql::Connection::Batch> TfrmUpKartForm::readingsOfVoucherMark() {

@@ -22,6 +22,7 @@
 #include "posting/vouchers/pending_vouchers.h"
 #include "posting/vouchers/voucher_builder.h"
 
+#include <QScopeGuard>
 #include <array>
 #include <deque>
 #include <limits>
@@ -405,13 +406,44 @@ sql::Result vouchersOf(int root, int rootId) {
 
 } // namespace
 
+namespace {
+
+/// Each of them, whatever became of another: each is its caller's, which does again once the commit has ended what
+/// needed the server.
+void eachOf(const std::vector<const WhileVoucherCommits*>& works,
+            const std::function<void(const WhileVoucherCommits&)>& step) {
+    for (const WhileVoucherCommits* each : works) {
+        try {
+            step(*each);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
 int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts, const Allowance& allowed) {
     int voucherId = 0;
     const bool ownTransaction = !InTransaction();
+    // What the caller does while the commit is awaited, and puts back where it fails.
+    const std::vector<const WhileVoucherCommits*> meanwhile =
+        ownTransaction ? WhileVoucherCommits::living() : std::vector<const WhileVoucherCommits*>{};
+    bool doneMeanwhile = false;
+    const auto putBack = [&] {
+        if (!std::exchange(doneMeanwhile, false))
+            return;
+        std::vector<const WhileVoucherCommits*> innermostFirst(meanwhile.rbegin(), meanwhile.rend());
+        eachOf(innermostFirst, [](const WhileVoucherCommits& each) {
+            if (each.putBack)
+                each.putBack();
+        });
+    };
     // Inside another transaction a key would hold its counter until that one ends, and the books may be locked.
     VoucherDraws drawn = ownTransaction ? VoucherStore::draw(voucher) : VoucherDraws{};
     // The store is the save of a voucher: its header and rows, and the mark of its document, are written by it alone.
     const DocumentWriting writing;
+    // A commit that fails has the work put back before its failure is told.
+    auto failed = qScopeGuard(putBack);
     HeldWrites::refusingAsTheServer([&] {
         inTransaction([&] {
             lockBooks();
@@ -432,11 +464,15 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
                 writes.settle();
             } else {
                 db().readAfterCommit(ReadingsAfterVoucher::current());
-                if (auto meanwhile = WhileVoucherCommits::current())
-                    db().whileCommitting(std::move(meanwhile));
+                if (!meanwhile.empty())
+                    db().whileCommitting([&] {
+                        doneMeanwhile = true;
+                        eachOf(meanwhile, [&](const WhileVoucherCommits& each) { each.work(voucherId); });
+                    });
             }
         });
     });
+    failed.dismiss();
     return voucherId;
 }
 
@@ -450,26 +486,16 @@ const std::vector<sql::Connection::Batch>& ReadingsAfterVoucher::current() {
     return innermostReadings ? innermostReadings->readings : none;
 }
 
-WhileVoucherCommits::WhileVoucherCommits(std::function<void()> work)
-    : work(std::move(work)), outer(std::exchange(innermostWork, this)) {}
+WhileVoucherCommits::WhileVoucherCommits(std::function<void(int voucherId)> work, std::function<void()> putBack)
+    : work(std::move(work)), putBack(std::move(putBack)), outer(std::exchange(innermostWork, this)) {}
 
 WhileVoucherCommits::~WhileVoucherCommits() { innermostWork = outer; }
 
-std::function<void()> WhileVoucherCommits::current() {
-    if (!innermostWork)
-        return {};
-    std::vector<std::function<void()>> works;
+std::vector<const WhileVoucherCommits*> WhileVoucherCommits::living() {
+    std::vector<const WhileVoucherCommits*> all;
     for (const WhileVoucherCommits* each = innermostWork; each; each = each->outer)
-        works.insert(works.begin(), each->work);
-    return [works = std::move(works)] {
-        for (const std::function<void()>& work : works) {
-            try {
-                work();
-            } catch (...) {
-                // Each is its caller's, which does again once the commit has ended what needed the server.
-            }
-        }
-    };
+        all.insert(all.begin(), each);
+    return all;
 }
 
 bool MuhasebeFisiVar(int VRoot, int VRootId) { return VRoot > 0 && !vouchersOf(VRoot, VRootId).rows.empty(); }

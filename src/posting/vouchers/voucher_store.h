@@ -35,23 +35,26 @@ private:
     const ReadingsAfterVoucher* const outer;
 };
 
-/// For as long as it lives, `work`, which needs nothing of the server and nothing of whether the commit succeeds, is
-/// done while the server makes the COMMIT of the voucher that its caller asks for durable
-/// (`sql::Connection::whileCommitting`), so that the program goes on meanwhile; a voucher that is not stored, or one
-/// stored inside its caller's transaction, leaves it undone. Those that live are done outermost first, each whatever
-/// became of another.
+/// For as long as it lives, `work`, which needs nothing of the server, is done while the server makes the COMMIT of
+/// the voucher that its caller asks for durable (`sql::Connection::whileCommitting`), so that the program goes on
+/// meanwhile; it is given the key of the voucher that marks the document. Where that commit fails, `putBack` undoes
+/// what the work did, before the failure is told. A voucher that is not stored, or one stored inside its caller's
+/// transaction, leaves both undone. Those that live are done outermost first and put back innermost first, each
+/// whatever became of another.
 class WhileVoucherCommits {
 public:
-    explicit WhileVoucherCommits(std::function<void()> work);
+    explicit WhileVoucherCommits(std::function<void(int voucherId)> work, std::function<void()> putBack = {});
     ~WhileVoucherCommits();
     WhileVoucherCommits(const WhileVoucherCommits&) = delete;
     WhileVoucherCommits& operator=(const WhileVoucherCommits&) = delete;
 
-    /// All that live, as one work; none outside.
-    static std::function<void()> current();
+    /// All that live, outermost first.
+    static std::vector<const WhileVoucherCommits*> living();
+
+    const std::function<void(int voucherId)> work;
+    const std::function<void()> putBack;
 
 private:
-    const std::function<void()> work;
     const WhileVoucherCommits* const outer;
 };
 

@@ -315,7 +315,7 @@ private:
         store();
         // What this window hides of the document behind it, and what the document's save changed there, is painted
         // while the server makes the voucher durable, rather than once this window goes.
-        const WhileVoucherCommits painting([this] { paintBehindNow(*widget()); });
+        const WhileVoucherCommits painting([this](int) { paintBehindNow(*widget()); });
         const bool saved = voucher->save();
         HideBusyStatus();
         if (saved || voucher->reversesBalance)
