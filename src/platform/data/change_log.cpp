@@ -2,6 +2,7 @@
 
 #include "platform/data/query.h"
 #include "platform/os/local_time.h"
+#include "platform/sql/significant_digits.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -44,46 +45,11 @@ bool logsAsNothing(const Field& field, const Value& value) {
 /// The room that `writeFraction` writes into.
 constexpr int fractionRoom = 40;
 
-/// A number that is a whole number n of millionths, below 10^15 of them, as the double nearest n / 10^6: its shortest
-/// digits that read back as it are those of n / 10^6, since no other number of at most 15 digits is as near, and they
-/// are written from n without the conversion of a double. Null for another number.
-char* writeMillionths(char* out, double number) {
-    constexpr double perUnit = 1e6;
-    constexpr int places = 6;
-    const double scaled = number * perUnit;
-    if (number == 0 || !(std::abs(scaled) < 1e15) || scaled != std::trunc(scaled) || scaled / perUnit != number)
-        return nullptr;
-    auto whole = static_cast<std::int64_t>(scaled);
-    if (whole < 0) {
-        *out++ = '-';
-        whole = -whole;
-    }
-    char digits[24];
-    char* end = std::to_chars(std::begin(digits), std::end(digits), whole).ptr;
-    const auto count = static_cast<int>(end - digits);
-    if (count > places)
-        out = std::copy(digits, end - places, out);
-    else
-        *out++ = '0';
-    // The decimals, with the zeros before them that the digits of n leave out and none after them.
-    char decimals[places];
-    std::fill(std::begin(decimals), std::end(decimals), '0');
-    std::copy(end - std::min(count, places), end, std::end(decimals) - std::min(count, places));
-    int kept = places;
-    while (kept > 0 && decimals[kept - 1] == '0')
-        --kept;
-    if (kept > 0) {
-        *out++ = ',';
-        out = std::copy(decimals, decimals + kept, out);
-    }
-    return out;
-}
-
 /// A fraction as `Value::toString` writes a number, with a decimal comma, into the room of `fractionRoom`; null where
 /// `Value::toString` has to write it. Below 2^53 a number's whole part is exact in every form, so the shortest digits
 /// that read back as it, written out, are those that Qt's shortest form gives.
 char* writeFraction(char* out, double number) {
-    if (char* end = writeMillionths(out, number))
+    if (char* end = writeMillionths(out, number, ','))
         return end;
     if (const double size = std::abs(number); size >= 1e-9 && size < 0x1p53) {
         char* end = std::to_chars(out, out + fractionRoom, number, std::chars_format::fixed).ptr;

@@ -1,7 +1,10 @@
 #include "platform/sql/significant_digits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace kavrel {
 namespace {
@@ -44,6 +47,38 @@ double withoutBinaryNoise(double value) {
     double digits = value;
     std::from_chars(text, end, digits);
     return digits;
+}
+
+char* writeMillionths(char* out, double number, char point) {
+    constexpr double perUnit = 1e6;
+    constexpr int places = 6;
+    const double scaled = number * perUnit;
+    if (number == 0 || !(std::abs(scaled) < 1e15) || scaled != std::trunc(scaled) || scaled / perUnit != number)
+        return nullptr;
+    auto whole = static_cast<std::int64_t>(scaled);
+    if (whole < 0) {
+        *out++ = '-';
+        whole = -whole;
+    }
+    char digits[24];
+    char* end = std::to_chars(std::begin(digits), std::end(digits), whole).ptr;
+    const auto count = static_cast<int>(end - digits);
+    if (count > places)
+        out = std::copy(digits, end - places, out);
+    else
+        *out++ = '0';
+    // The decimals, with the zeros before them that the digits of n leave out and none after them.
+    char decimals[places];
+    std::fill(std::begin(decimals), std::end(decimals), '0');
+    std::copy(end - std::min(count, places), end, std::end(decimals) - std::min(count, places));
+    int kept = places;
+    while (kept > 0 && decimals[kept - 1] == '0')
+        --kept;
+    if (kept > 0) {
+        *out++ = point;
+        out = std::copy(decimals, decimals + kept, out);
+    }
+    return out;
 }
 
 } // namespace kavrel

@@ -10,4 +10,11 @@ double withoutBinaryNoise(double value);
 /// than those 15, so that `withoutBinaryNoise` gives it back as it is.
 bool hasNoBinaryNoise(const char* text, const char* end);
 
+/// A number that is the double nearest a whole number n of millionths, below 10^15 of them, as the shortest digits
+/// that read back as it, written plainly with `point` before its decimals, as `std::to_chars` writes it in fixed form:
+/// no other number of at most 15 digits is as near to it as n / 10^6, so these are the digits of n / 10^6, written from
+/// n without the conversion of a double. The end of what was written, at most 22 characters; null, and nothing
+/// written, for another number, 0 among them.
+char* writeMillionths(char* out, double number, char point);
+
 } // namespace kavrel

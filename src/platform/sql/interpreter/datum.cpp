@@ -251,6 +251,10 @@ char* writeFloat(char* out, double number) {
     // A whole number below 10^5 is shorter in digits than with an exponent, or as short, which wins the tie.
     if (constexpr double plainWholeBelow = 1e5; std::fabs(number) < plainWholeBelow && number == std::trunc(number))
         return std::to_chars(out, out + longestFixedText, static_cast<int>(number)).ptr;
+    // A fraction of up to six decimals from a thousandth on is as short plainly as with an exponent, or shorter.
+    if (std::fabs(number) >= 1e-3 && number != std::trunc(number))
+        if (char* end = writeMillionths(out, number, '.'))
+            return end;
     return std::to_chars(out, out + longestFixedText, number).ptr;
 }
 
