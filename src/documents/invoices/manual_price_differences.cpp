@@ -24,7 +24,8 @@ using namespace price_differences;
 /// One row per stock and terms of each purchase invoice of the supplier in the period whose lines no
 /// price-difference invoice has taken yet, beside the contract that covered the invoice's date. Merged lines carry
 /// their net price per unit: the net totals over the quantities. Net prices are in local money, so a contract in the
-/// line's own foreign currency is taken at the line's rate.
+/// line's own foreign currency is taken at the line's rate. An invoice dated at an hour of the range's or the
+/// contract's last day still belongs to that day.
 constexpr auto purchaseLinesAgainstContracts = R"(
     SELECT ROOT, ROOTID, RECEIPTNO, DOCUMENTNO, TRANSDATE, STOCKID, STOCKNO, STOCKNAME, UNITID, UNITNAME, DEPOTID,
            DEPOTNO, DEPOTNAME,
@@ -55,7 +56,7 @@ constexpr auto purchaseLinesAgainstContracts = R"(
           INNER JOIN VE_INVOICEITEM IO ON IO.COMPANYID = I.COMPANYID AND IO.CPERIODID = I.CPERIODID
               AND IO.RECEIPTID = I.RECEIPTID
           INNER JOIN ACTSTOCKCONT A ON A.COMPANYID = I.COMPANYID AND A.ACTID = I.ACTID AND A.STOCKID = IO.STOCKID
-              AND I.TRANSDATE BETWEEN A.CONTSTARTDATE AND ISNULL(A.CONTFINISHDATE, GETDATE())
+              AND I.TRANSDATE >= A.CONTSTARTDATE AND CAST(I.TRANSDATE AS DATE) <= ISNULL(A.CONTFINISHDATE, GETDATE())
           LEFT OUTER JOIN (SELECT C.COMPANYID, C.STOCKACTCONTRACTID, C.DEFINITION, C.SDATE, C.LDATE, C.ACTID,
                                   D.STOCKID
                            FROM STOCKACTCONTRACT C INNER JOIN VE_STOCKACTCONTRACTITEM D
@@ -64,7 +65,8 @@ constexpr auto purchaseLinesAgainstContracts = R"(
               AND (Z.LDATE = A.CONTFINISHDATE OR Z.LDATE IS NULL AND A.CONTFINISHDATE IS NULL)
               AND Z.ACTID = A.ACTID AND Z.STOCKID = IO.STOCKID
           WHERE I.COMPANYID = :COMPANYID AND I.CPERIODID = :CPERIODID AND I.ACTID = :ACTID
-            AND I.TRANSDATE BETWEEN :STARTDATE AND :ENDDATE AND I.TRANSTYPE = 201 AND I.STATUS = 2
+            AND I.TRANSDATE >= :STARTDATE AND CAST(I.TRANSDATE AS DATE) <= :ENDDATE AND I.TRANSTYPE = 201
+            AND I.STATUS = 2
             AND IO.ACTIONCODE = 'STOCK'
             AND NOT EXISTS (SELECT 1 FROM INVOICETRANS T WHERE T.COMPANYID = I.COMPANYID
                                 AND T.CPERIODID = I.CPERIODID AND T.FF = 1 AND T.RECEIPTID = IO.RECEIPTID

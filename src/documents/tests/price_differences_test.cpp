@@ -1,3 +1,4 @@
+#include "core/session/clock.h"
 #include "documents/invoices/price_difference_rules.h"
 #include "documents/items/item_document.h"
 #include "documents/saving/document_withdraw.h"
@@ -331,6 +332,22 @@ TEST_F(ManualPriceDifferences, ACheaperLineIsListedOnlyWhenTheMinimumAllowsItAnd
     expectMessage("İşlem Başarı İle Tamamlandı!");
     document.click("btnUygula");
     EXPECT_THAT(differences(), ElementsAre("0|0"));
+}
+
+// A received e-invoice is dated to the minute: its day is still the contract's last and the range's last.
+TEST_F(ManualPriceDifferences, APurchaseAtAnHourOfTheLastDayIsStillCompared) {
+    contract(100);
+    const QDate today = ServerDate();
+    db().execute("UPDATE ACTSTOCKCONT SET CONTFINISHDATE = :D", QDateTime(today, QTime()));
+    buy("320.001", {{"KALEM", 2, 110, {{"DISCOUNT1", "0"}}}});
+    seedDocuments([&] { db().execute("UPDATE INVOICE SET TRANSDATE = :D", QDateTime(today, QTime(14, 25))); });
+    auto document = openCard("frmManuelFF", 356);
+    document.add().enter({{"ACTNO", "320.001"},
+                          {"STARTDATE", session().glbPeriodStart.toString("dd.MM.yyyy")},
+                          {"ENDDATE", today.toString("dd.MM.yyyy")}});
+    document.click("btnHesapla");
+    document.screenshot("manual_price_difference_last_day");
+    EXPECT_THAT(document.lines({"FFPRICE", "FFTOTAL"}), ElementsAre("10,00|20,00"));
 }
 
 TEST_F(ManualPriceDifferences, RefusesToCalculateWithoutSupplierOrDates) {
