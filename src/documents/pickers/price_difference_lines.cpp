@@ -58,7 +58,7 @@ private:
                 A.REZERVEC3, A.REZERVEC4, A.REZERVEC5, CAST(0 AS BIT) SEC
             FROM VE_ACTSTOCKCONT A
             WHERE A.COMPANYID = :COMPANYID AND A.ACTID = :ACTID
-              AND :RECEIPTDATE BETWEEN A.CONTSTARTDATE AND ISNULL(A.CONTFINISHDATE, GETDATE())
+              AND CAST(:RECEIPTDATE AS DATE) BETWEEN A.CONTSTARTDATE AND ISNULL(A.CONTFINISHDATE, GETDATE())
             UNION ALL
             SELECT CAST(:GROUPBASED AS NVARCHAR(40)), 0, '', S.STOCKID, S.STOCKNO, S.STOCKNAME, NULL, NULL, '', 0, 0, 0,
                 G.DISCOUNT1, G.DISCOUNT2, G.DISCOUNT3, 0, G.PRICE, '', G.STOCKPRICETYPEID, 0, '', 0, '', '', '', '',
@@ -94,7 +94,8 @@ private:
     }
 
 public:
-    /// Reads the contracts valid on that day into the list.
+    /// Reads the contracts valid on that day into the list: a contract's last day is its whole, whatever the hour at
+    /// which the document is dated.
     void load(int accountId, const QDateTime& date) {
         qryActStockCont.setParams({TranslateText("Stok Bazında Sözleşme"), session().CompanyId, accountId, date,
                                    TranslateText("Grup Bazında Sözleşme")});

@@ -238,6 +238,7 @@ TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
                             {"STOCKID", firm::Pen},
                             {"GRADEID", 0},
                             {"CONTSTARTDATE", session().glbPeriodStart},
+                            {"CONTFINISHDATE", QDateTime(ServerDate(), QTime())},
                             {"PRICE", 12.5},
                             {"DISCOUNT1", 10},
                             {"STOCKCODEACT", "MK-KALEM"},
@@ -252,6 +253,8 @@ TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
                             {"CURRCODE", ""}});
     auto invoice = openDocuments(101);
     invoice.add().enter({{"ACTNO", "120.001"}});
+    // Dated at an hour of the first contract's last day, which it still covers.
+    invoice["TRANSDATE"] = QDateTime(ServerDate(), QTime(14, 25));
     whenShown("TfrmStokSozlesmeleri", [](Screen picker) {
         EXPECT_THAT(picker.rows("dbgActStockCont", {"YERI", "STOCKNO"}),
                     ElementsAre("Stok Bazında Sözleşme|KALEM", "Stok Bazında Sözleşme|KAGIT"));
