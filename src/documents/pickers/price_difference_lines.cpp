@@ -3,6 +3,7 @@
 #include "core/data/conditions.h"
 #include "core/documents/document_kinds.h"
 #include "core/messages/translation.h"
+#include "core/numbers/rounding.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/form_making.h"
 #include "core/screens/screen_roles.h"
@@ -204,6 +205,46 @@ void linkPurchaseLine(TfrmFISPARAMIKTARCLASS& document, const DataSet& picked, i
     links.Post();
 }
 
+/// The line's total in local money, and its currency total at its rate; the line's reaction derives the rest.
+void setDifferenceTotal(TfrmFISPARAMIKTARCLASS& document, double total) {
+    DataSet& lines = document.tmpDetail;
+    lines["TOTAL"] = total;
+    // The differences are in local money; a line in a foreign currency holds them at its rate.
+    const double rate = lines["CURREXC"].AsFloat();
+    lines["CURRTOTAL"] = rate > 0 ? total / rate : total;
+    // A line emptied of its differences is left at 0, to be taken again or to go.
+    if (total != 0)
+        document.TmpDetailSatirAlanDegisti(lines["CURRTOTAL"]);
+}
+
+/// What earlier runs put on card-less lines is taken off them with its links, so that the ticked differences are
+/// added once, however often the command runs. A line whose card has been chosen keeps its amount and its links; the
+/// purchase lines that it carries are not added again. Gives those purchase lines.
+std::set<std::pair<int, int>> takeBackEarlierDifferences(TfrmFISPARAMIKTARCLASS& document) {
+    DataSet &lines = document.tmpDetail, &links = document.tmpInvoiceTrans;
+    std::set<std::pair<int, int>> onChosenCards;
+    for (int row = links.rowCount() - 1; row >= 0; --row) {
+        const auto of = [&](const char* name) { return links.valueAt(row, links[name]); };
+        if (!of("FF").toBool())
+            continue;
+        const int line = lines.findRow("ITEMNO", {of("ROOTRECEIPTITEMNO")});
+        if (line >= 0 && lines.valueAt(line, lines["CARDID"]).toInt() != 0) {
+            onChosenCards.insert({of("RECEIPTID").toInt(), of("ITEMNO").toInt()});
+            continue;
+        }
+        if (line >= 0) {
+            const double taken = of("QUANTITYTRANS").toDouble();
+            lines.moveTo(line);
+            lines.Edit();
+            setDifferenceTotal(document, SimpleRoundTo(lines["TOTAL"].AsFloat() - taken, -4));
+            lines.Post();
+        }
+        links.moveTo(row);
+        links.Delete();
+    }
+    return onChosenCards;
+}
+
 void spreadDifferences(TfrmFISPARAMIKTARCLASS& document, DataSet& chosen) {
     DataSet& lines = document.tmpDetail;
     const int current = lines.IsEmpty() ? 0 : lines["ITEMNO"].AsInteger();
@@ -216,22 +257,21 @@ void spreadDifferences(TfrmFISPARAMIKTARCLASS& document, DataSet& chosen) {
     });
     lines.CheckBrowseMode();
     deleteEmptyCardlessLines(lines);
+    const std::set<std::pair<int, int>> carried = takeBackEarlierDifferences(document);
     pruneLinks(document.tmpInvoiceTrans, chosen);
     for (DataSet& row : chosen) {
-        if (row["STOCKID"].AsInteger() < 1)
+        if (row["STOCKID"].AsInteger() < 1 ||
+            carried.contains({row["RECEIPTID"].AsInteger(), row["ITEMNO"].AsInteger()}))
             continue;
         const double vat = row["VAT"].AsFloat();
         editLineOfRate(lines, vat);
         lines["ACTIONCODE"] = "EXPREV";
         lines["VAT"] = vat;
-        lines["TOTAL"] = lines["TOTAL"].AsFloat() + row["DIFFPRICETOTAL"].AsFloat();
-        // The differences are in local money; a line in a foreign currency holds them at its rate.
-        const double rate = lines["CURREXC"].AsFloat();
-        lines["CURRTOTAL"] = rate > 0 ? lines["TOTAL"].AsFloat() / rate : lines["TOTAL"].AsFloat();
-        document.TmpDetailSatirAlanDegisti(lines["CURRTOTAL"]);
+        setDifferenceTotal(document, lines["TOTAL"].AsFloat() + row["DIFFPRICETOTAL"].AsFloat());
         lines.Post();
         linkPurchaseLine(document, row, lines["ITEMNO"].AsInteger());
     }
+    deleteEmptyCardlessLines(lines);
 }
 
 } // namespace

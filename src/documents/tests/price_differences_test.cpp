@@ -227,10 +227,14 @@ TEST_F(PriceDifferences, APriceDifferenceInvoiceTakesTheDifferencesOneLineForEac
     EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO;QUANTITYTRANS;FF;MANUELCLOSE"),
                 ElementsAre("1|1|20|1|1", "2|1|4|1|1", "3|2|8|1|1"));
 
-    // Taken once more with one line unticked: its link goes, and no card-less line is left empty.
+    // Taken once more with one line unticked: its link and its difference go, the others are not added twice, and no
+    // card-less line is left empty.
     whenShown("TfrmFFFaturasiSec", [](Screen picker) { picker.clickCell("dbgSecilen", 2, "SEC").click("BtnTamam"); });
     invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
-    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO"), ElementsAre("1|1", "2|1"));
+    EXPECT_THAT(rowsOf(document.tmpDetail, "ACTIONCODE;CARDID;VAT;TOTAL"), ElementsAre("EXPREV|0|20|24"));
+    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO;QUANTITYTRANS"),
+                ElementsAre("1|1|20", "2|1|4"));
+    invoice.screenshot("price_difference_invoice_lines_again");
 }
 
 TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
