@@ -48,12 +48,18 @@ std::vector<double> shares(const std::vector<double>& netTotals, double amount) 
     const double sum = std::accumulate(netTotals.begin(), netTotals.end(), 0.0);
     if (sum == 0 || netTotals.empty())
         return result;
+    // The rounding rest goes to the last line that has a share at all: a line left out keeps 0.
+    size_t last = netTotals.size() - 1;
+    while (last > 0 && netTotals[last] == 0)
+        --last;
     double given = 0;
-    for (size_t i = 0; i + 1 < netTotals.size(); ++i) {
+    for (size_t i = 0; i < netTotals.size(); ++i) {
+        if (i == last)
+            continue;
         result[i] = SimpleRoundTo(netTotals[i] / sum * amount);
         given += result[i];
     }
-    result.back() = SimpleRoundTo(amount - given);
+    result[last] = SimpleRoundTo(amount - given);
     return result;
 }
 

@@ -26,8 +26,8 @@ double contractNetPrice(double price, const std::array<double, 6>& discounts);
 /// quantity, and as a share of the net price. Negative where the contract is dearer.
 Difference overContract(double netPrice, double contractPrice, const std::array<double, 6>& discounts, double quantity);
 
-/// The shares of `amount` for lines of these net totals, in proportion; the last one takes up the rounding so that
-/// the kuruş add up. Lines of zero each get 0 when all are zero.
+/// The shares of `amount` for lines of these net totals, in proportion; the last with a share takes up the rounding so
+/// that the kuruş add up. Lines of zero get 0.
 std::vector<double> shares(const std::vector<double>& netTotals, double amount);
 
 /// What one unit of a line carries of `lineShare`, the amount given to the whole line; a unit's cost is lowered by

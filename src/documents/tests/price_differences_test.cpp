@@ -42,6 +42,8 @@ TEST(PriceDifferenceRules, TheColumnsFollowTheOneTyped) {
 TEST(PriceDifferenceRules, SharesAddUpToTheKurus) {
     EXPECT_THAT(shares({100, 300}, 40), ElementsAre(10, 30));
     EXPECT_THAT(shares({1, 1, 1}, 100), ElementsAre(33.33, 33.33, 33.34));
+    // An unticked line last in the list has no share, and no rest either.
+    EXPECT_THAT(shares({1, 1, 1, 0}, 100), ElementsAre(33.33, 33.33, 33.34, 0));
     EXPECT_THAT(shares({0, 0}, 50), ElementsAre(0, 0));
     EXPECT_DOUBLE_EQ(contractNetPrice(100, {5, 5, 0, 0, 0, 0}), 90.25);
     EXPECT_DOUBLE_EQ(differencePerUnit(30, 10), 3);
