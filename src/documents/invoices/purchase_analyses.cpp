@@ -227,11 +227,17 @@ private:
                   Column{"STOCKNAME"}.readOnly().width(30),
                   Column{"TOTAL", "Toplam", Footer::Sum}.readOnly().format("#,##0.00"),
                   Column{"MINUSCOST", "Mal Fazlası", Footer::Sum}.readOnly().format("#,##0.00")}}
+                .fixedRows()
                 .named("dbgMalFazlasi"),
             Buttons{OkButton{[this] { BtnTamamClick(); }, "Kaydet"}.named("BtnTamam"), CancelButton{}},
         });
-        TablesAutoEdit(true);
         tmpMalFazlasi.AfterPost += [this] { tmpMalFazlasiAfterPost(); };
+    }
+
+    // The ticks are the one thing that the user changes here.
+    void FormShow() override {
+        TfrmupDBForm::FormShow();
+        TablesAutoEdit(true);
     }
 
     void tmpMalFazlasiAfterPost() {

@@ -82,10 +82,10 @@ private:
                   shown("DISCOUNT1", "İsk 1"), shown("DISCOUNT2", "İsk 2"), shown("DISCOUNT3", "İsk 3"),
                   shown("DELIVERYDAY", "Teslim Günü"), Column{"STOCKID"}.hidden(), Column{"GRADEID"}.hidden(),
                   Column{"STOCKPRICETYPEID"}.hidden()}}
+                .fixedRows()
                 .named("dbgActStockCont"),
             Buttons{OkButton{[this] { tmpActStockCont.CheckBrowseMode(); }, "Seç"}.named("BTNSec"), CancelButton{}},
         });
-        TablesAutoEdit(true);
         edtAraDeger.OnKeyDown += [this](Control&, KeyEvent& key) {
             if (key.is("Enter")) {
                 key.swallow();
@@ -95,6 +95,12 @@ private:
     }
 
 public:
+    // The list is the user's to tick.
+    void FormShow() override {
+        TfrmupDBForm::FormShow();
+        TablesAutoEdit(true);
+    }
+
     /// Reads the contracts valid on that day into the list: a contract's last day is its whole, whatever the hour at
     /// which the document is dated.
     void load(int accountId, const QDateTime& date) {

@@ -184,6 +184,20 @@ TEST_F(PriceDifferences, FreeGoodsLowerTheCostOfTheOtherLines) {
                 ElementsAre("100.00|10", "400.00|40", "0.00|0"));
 }
 
+TEST_F(PriceDifferences, AnUntickedLineKeepsNoKurusOfTheFreeGoods) {
+    auto purchase = draft(201, "320.001",
+                          {{"KAGIT", 1, 100}, {"KALEM", 1, 10}, {"KALEM", 1, 10}, {"KALEM", 1, 10}, {"DEFTER", 1, 10}});
+    whenShown("TfrmMalFazlasi", [](Screen window) {
+        window.clickCell("dbgMalFazlasi", 3, "SEC").press("Up");
+        window.screenshot("goods_surplus_unticked");
+        EXPECT_THAT(window.rows("dbgMalFazlasi", {"STOCKNO", "MINUSCOST"}),
+                    ElementsAre("KALEM|33,33", "KALEM|33,33", "KALEM|33,34", "DEFTER|0,00"));
+        window.click("BtnTamam");
+    });
+    purchase.clickCell("DBGDetail", 0, "QUANTITY").chooseFromMenu("DBGDetail", "miMalFazlasi");
+    EXPECT_THAT(purchase.lines({"MINUSCOST"}), ElementsAre("0,00", "33,33", "33,33", "33,34", "0,00"));
+}
+
 TEST_F(PriceDifferences, TheProfitAnalysisComparesAChosenSalesPriceWithTheLastPurchase) {
     expectMessage("Olarak Değiştirildi");
     buy("320.001", {{"KALEM", 10, 8}});
@@ -273,6 +287,15 @@ TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
     });
     invoice.focus("DBGDetail").chooseFromMenu("DBGDetail", "miSozlesmeliStoklar");
     EXPECT_THAT(invoice.lines({"CARDNO", "PRICE", "DISCOUNT1"}), ElementsAre("KALEM|12,50|10", "KAGIT|40,00|0"));
+
+    // A stock is ticked by itself too.
+    whenShown("TfrmStokSozlesmeleri", [](Screen picker) {
+        picker.clickCell("dbgActStockCont", 0, "SEC").press("Down");
+        picker.screenshot("contracted_stocks_one_ticked");
+        picker.click("BTNSec");
+    });
+    invoice.focus("DBGDetail").chooseFromMenu("DBGDetail", "miSozlesmeliStoklar");
+    EXPECT_THAT(invoice.lines({"CARDNO"}), ElementsAre("KALEM", "KAGIT", "KALEM"));
 }
 
 class ManualPriceDifferences : public PriceDifferences {
