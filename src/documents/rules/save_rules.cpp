@@ -38,6 +38,7 @@
 #include "platform/data/memory_data.h"
 #include "platform/data/query.h"
 
+#include <QScopeGuard>
 #include <set>
 
 namespace kavrel {
@@ -69,7 +70,11 @@ public:
 
     QString drawNumber(DataSet& header, int kind, int formCode) override {
         const int transType = integerIn(header, "TRANSTYPE");
-        TupQuery typeRow;
+        // The row of the type is read whole at every save of a numbered document: the query keeps its fields from one
+        // save to the next, and holds no row between them.
+        thread_local TupQuery& typeRow = *new TupQuery;
+        typeRow.Close();
+        const auto closed = qScopeGuard([] { typeRow.Close(); });
         typeRow.SQL = "SELECT * FROM DOCUMENTTYPE WHERE COMPANYID = :COMPANYID AND DOCUMENTTYPEID = :ID";
         const QString number = drawSlipNumber(
             header,
