@@ -248,19 +248,31 @@ Field& KeptField::get() {
     return *field;
 }
 
-void DataSet::indexFields() {
+namespace {
+
+/// Puts the field into the first free place from its hash's: the table always has one.
+void placeInIndex(std::vector<std::pair<uint, Field*>>& index, Field* field, const QString& name) {
+    const uint hash = hashName(name).hash;
+    const size_t mask = index.size() - 1;
+    size_t place = hash & mask;
+    while (index[place].second)
+        place = (place + 1) & mask;
+    index[place] = {hash, field};
+}
+
+quint64 nextFieldsStamp() {
     static std::atomic<quint64> lastStamp = 0;
+    return ++lastStamp;
+}
+
+} // namespace
+
+void DataSet::indexFields() {
     foundNames.reset();
-    fieldListStamp = ++lastStamp;
+    fieldListStamp = nextFieldsStamp();
     fieldIndex.assign(std::bit_ceil(fields.size() * 2 + 2), {});
-    const size_t mask = fieldIndex.size() - 1;
-    for (Field* field : fields) {
-        const uint hash = hashName(field->fieldName).hash;
-        size_t place = hash & mask;
-        while (fieldIndex[place].second)
-            place = (place + 1) & mask;
-        fieldIndex[place] = {hash, field};
-    }
+    for (Field* field : fields)
+        placeInIndex(fieldIndex, field, field->fieldName);
 }
 
 void DataSet::fieldsChanged() {
@@ -290,8 +302,19 @@ Field& DataSet::declare(const QString& name, FieldType type, int size) {
         field->DataType = type;
         field->Size = size;
     }
-    if (isNew)
+    if (!isNew)
+        return *field;
+    // A field added at the end joins the index where the table keeps room for it, as building it anew would place it
+    // too; the names found before, which may have missed it, are forgotten.
+    if (fieldIndex.empty() || fields.size() * 2 + 2 > fieldIndex.size()) {
         fieldsChanged();
+        return *field;
+    }
+    foundNames.reset();
+    fieldListStamp = nextFieldsStamp();
+    placeInIndex(fieldIndex, field, field->fieldName);
+    if (Active())
+        notify(Change::Layout);
     return *field;
 }
 
