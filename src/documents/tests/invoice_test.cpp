@@ -30,6 +30,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -1273,6 +1274,40 @@ TEST_F(Invoices, WhatFollowsTheSavedHeadersStateRunsOutsideItsTransaction) {
     EXPECT_THAT(transactions, testing::Each(0));
     EXPECT_GT(handled, std::ssize(transactions)) << "asked first while the commit was awaited, and refused";
     EXPECT_EQ(invoice.text("RECEIPTNO"), rows("SELECT RECEIPTNO FROM INVOICE").value(0));
+}
+
+// While the server commits, the window paints what the saved invoice shows of its header and its buttons, which are
+// not painted again once the commit has ended; its lines wait for the rows that the stored invoice brings them.
+TEST_F(Invoices, TheSavedHeaderAndButtonsArePaintedWhileTheServerCommits) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 2}});
+    invoice.card().get<Control>("DBGDetail").SetFocus(); // saved from the lines
+    settleEvents();
+    struct Paintings : QObject {
+        std::map<const QObject*, std::vector<bool>> whileCommitting; // of each painting
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                whileCommitting[watched].push_back(db().awaitsCommit());
+            return false;
+        }
+    } paintings;
+    qApp->installEventFilter(&paintings);
+    invoice.save();
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    ASSERT_FALSE(invoice.editing());
+
+    EXPECT_THAT(paintings.whileCommitting[invoice.card().BTNKaydet.existingWidget()], ElementsAre(true));
+    int editors = 0;
+    for (const CustomEdit* edit : invoice.card().all<CustomEdit>()) {
+        const QWidget* shown = edit->DataSource() == &invoice.card().dsMaster ? edit->existingWidget() : nullptr;
+        if (shown && shown->isVisible() && paintings.whileCommitting.contains(shown)) {
+            ++editors;
+            EXPECT_THAT(paintings.whileCommitting[shown], ElementsAre(true)) << edit->Name;
+        }
+    }
+    EXPECT_GT(editors, 10) << "turned read-only";
+    const auto& grid = *static_cast<QAbstractScrollArea*>(invoice.card().get<Control>("DBGDetail").existingWidget());
+    EXPECT_THAT(paintings.whileCommitting[grid.viewport()], ElementsAre(false));
 }
 
 // A document saved from its draft keeps on the screen what the save stored, without reading it back: the header and

@@ -154,7 +154,8 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     std::optional<TypedRecord> typed;
     // While the server makes the commit durable, what follows the header's new state, such as its buttons, is done,
     // and its controls come to show the record as stored, with the data sources starting no edit, as `showStored`
-    // would have them: the screen's work and the server's go on together, and none of it holds the books. An editor
+    // would have them, and the window paints them: the screen's work and the server's go on together, and none of it
+    // holds the books. The grids paint once the stored record has brought them its lines, after the commit. An editor
     // of the header that has the focus keeps its place in its text only if they wait for the commit.
     // `shownMeanwhile` keeps what a commit that fails takes back.
     const auto* focused = dynamic_cast<const CustomEdit*>(ActiveControl());
@@ -170,6 +171,8 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
                 dsMaster.OnStateChange();
             TablesAutoEdit(false);
             dsMaster.freeControls();
+            const std::vector<TupAdvGrid*> grids = GridList();
+            paintChanges(std::vector<Control*>(grids.begin(), grids.end()));
         });
     };
     try {

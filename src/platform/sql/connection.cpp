@@ -658,6 +658,8 @@ void Connection::whileCommitting(std::function<void()> work) {
 
 bool Connection::refusedWhileCommitting() const { return session->refusedMeanwhile; }
 
+bool Connection::awaitsCommit() const { return session->interpreter && session->interpreter->link().awaitsCommit(); }
+
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
     session->readsAhead.clear();
     if (rows.empty())

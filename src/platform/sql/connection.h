@@ -188,6 +188,8 @@ public:
     /// transaction it is done at once.
     void whileCommitting(std::function<void()> work);
     bool refusedWhileCommitting() const; ///< by the work of the last `whileCommitting`
+    /// Whether the work of `whileCommitting` is being done, while the commit awaits the server's answer.
+    bool awaitsCommit() const;
 
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);

@@ -1401,6 +1401,7 @@ TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
         db.execute("INSERT W VALUES (1)");
         db.whileCommitting([&] {
             ++done;
+            EXPECT_TRUE(db.awaitsCommit());
             const QDeadlineTimer deadline(std::chrono::seconds(10));
             while (!waitsForTheRow() && !deadline.hasExpired())
                 QThread::msleep(5);
@@ -1411,6 +1412,7 @@ TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
         save.commit();
     }
     EXPECT_EQ(done, 1);
+    EXPECT_FALSE(db.awaitsCommit());
     EXPECT_TRUE(waited) << "the COMMIT was on its way during the work";
     EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 11);
     EXPECT_FALSE(db.refusedWhileCommitting());

@@ -8,6 +8,7 @@
 #include "platform/ui/forms/form_list.h"
 #include "platform/ui/forms/forms.h"
 #include "platform/ui/forms/painting_behind.h"
+#include "platform/ui/forms/painting_now.h"
 #include "platform/ui/grid/grid_view.h"
 #include "platform/ui/look/plain_background.h"
 #include "platform/ui/look/theme.h"
@@ -201,6 +202,17 @@ TModalResult Form::ShowModal() {
         asked.requireOpen();
     }
     return self && ModalResult != mrNone ? ModalResult : mrCancel;
+}
+
+void Form::paintChanges(const std::vector<Control*>& later) {
+    if (!showing_ || !existingWidget())
+        return;
+    std::vector<QWidget*> waiting;
+    for (const Control* control : later) {
+        if (QWidget* shown = control->existingWidget())
+            waiting.push_back(shown);
+    }
+    paintChangesNow(*existingWidget()->window(), waiting);
 }
 
 void Form::present(Mode mode) {

@@ -82,6 +82,10 @@ public:
     void commit() override;
     void discard() override;
 
+    /// Paints at once what has changed in the form's window, and handles nothing else meanwhile (`paintChangesNow`):
+    /// the controls of `later` that paint all they cover are left to the window's turn, when they are painted once.
+    void paintChanges(const std::vector<Control*>& later = {});
+
     /// Shows a remark over the form for a moment.
     void notify(const QString& text, int milliseconds = 0);
 

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms/form_tabs.h"
 #include "platform/ui/forms/kept_forms.h"
+#include "platform/ui/forms/painting_now.h"
 #include "tests/support/screens/screen_test.h"
 
 #include <QAbstractButton>
@@ -11,8 +12,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 
 namespace kavrel {
 namespace {
@@ -664,6 +667,15 @@ TEST_F(ScreenTest, AKeptFormServesWhileWhatItWasMadeFromHoldsAndOneCallerAtATime
     EXPECT_FALSE(isFormKept("TfrmKeptAmount"));
 }
 
+/// How often each widget is painted, while it is installed.
+struct PaintCounts : QObject {
+    std::map<const QObject*, int> count;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        count[watched] += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 /// What the modal window hides waits, and is painted as it shows again with what it holds by then.
 TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
     class TfrmCover final : public Form {
@@ -672,13 +684,7 @@ TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
             layout({Buttons{OkButton{}}});
         }
     };
-    struct Paintings : QObject {
-        std::map<const QObject*, int> count;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            count[watched] += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paintings;
+    PaintCounts paintings;
 
     QWidget behind;
     behind.resize(700, 500);
@@ -725,6 +731,52 @@ TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
     qApp->removeEventFilter(&paintings);
     EXPECT_EQ(paintings.count[hidden], 3);
     EXPECT_EQ(hidden->text(), "Son");
+}
+
+/// What has changed in a window is painted at once, and nothing else is handled meanwhile; a widget left for later
+/// that paints all it covers keeps its picture until the window's turn, and is painted then, once.
+TEST_F(ScreenTest, AWindowPaintsItsChangesAtOnceAndLeavesTheWidgetsAskedToTheirTurn) {
+    struct Opaque final : QWidget {
+        explicit Opaque(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+        QColor colour = Qt::white;
+    };
+    PaintCounts paintings;
+    QWidget window;
+    window.resize(400, 200);
+    auto* label = new QLabel("Önce", &window);
+    label->setGeometry(10, 10, 100, 30);
+    auto* lines = new Opaque(&window);
+    lines->setGeometry(10, 50, 200, 100);
+    auto* clear = new QLabel("Önce", &window); // asked to wait, but it would leave a hole
+    clear->setGeometry(220, 10, 100, 30);
+    window.show();
+    settleEvents();
+    // What the window shows: the picture that its painting leaves in the backing store.
+    QPaintDevice* shown = window.backingStore()->paintDevice();
+    ASSERT_EQ(shown->devType(), QInternal::Image);
+    const auto pixel = [&] { return static_cast<QImage*>(shown)->pixelColor(lines->geometry().center()); };
+    ASSERT_EQ(pixel(), Qt::white);
+
+    qApp->installEventFilter(&paintings);
+    label->setText("Sonra");
+    clear->setText("Sonra");
+    lines->colour = Qt::black;
+    lines->update();
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, [&] { ranMeanwhile = true; });
+    paintChangesNow(window, {lines, clear});
+    EXPECT_THAT((std::vector{paintings.count[label], paintings.count[clear], paintings.count[lines]}),
+                ElementsAre(1, 1, 0));
+    EXPECT_EQ(pixel(), Qt::white) << "the lines keep their picture";
+    EXPECT_FALSE(ranMeanwhile);
+
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    EXPECT_TRUE(ranMeanwhile);
+    EXPECT_THAT((std::vector{paintings.count[label], paintings.count[clear], paintings.count[lines]}),
+                ElementsAre(1, 1, 1));
+    EXPECT_EQ(pixel(), Qt::black);
 }
 
 /// A dialog whose Tamam changes what it shows, as a review's save does to its rows.
