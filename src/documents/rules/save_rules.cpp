@@ -283,8 +283,8 @@ public:
             balanceCloser->reattachClosings(kind, id);
     }
 
-    void runTableProcedure(const QString& table, const DataSet& header) override {
-        kavrel::runTableProcedure(tableProcedureOf(table), header);
+    void runTableProcedure(const QString& procedure, const DataSet& header) override {
+        kavrel::runTableProcedure(procedure, header);
     }
 
     /// The document's accounts, of the header and of the lines where the header has none, each matched with its

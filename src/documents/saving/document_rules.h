@@ -125,8 +125,9 @@ public:
     virtual void reattachClosings(int kind, int id) = 0;
 
     // After the commit. Each raises on failure; the document stays stored.
-    /// The procedure that the company has written for the master table's view, `VE_<TABLE>PROC`, if any.
-    virtual void runTableProcedure(const QString& table, const DataSet& header) = 0;
+    /// A procedure that the company has written for a master table, if there is one by the name: the view's
+    /// `VE_<TABLE>PROC` after a save, and `...PROCDEL` before a delete, which raises into the withdraw.
+    virtual void runTableProcedure(const QString& procedure, const DataSet& header) = 0;
     /// The automatic matching of the document with the open items of its accounts.
     virtual void closeBalances(const WrittenDocument& document) = 0;
 };

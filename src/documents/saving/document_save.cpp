@@ -1529,7 +1529,7 @@ void postAgain(DocumentDraft& draft) {
 
 void runProcedureOfSave(const QString& table, const DataSet& header) {
     const DocumentWriting writing;
-    documentRules->runTableProcedure(table, header);
+    documentRules->runTableProcedure(tableProcedureOf(table), header);
 }
 
 void afterDocumentCommit(SavedDocument& saved) {

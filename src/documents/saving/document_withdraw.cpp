@@ -51,6 +51,11 @@ public:
         if (headerGone)
             return takeBackLeftovers();
         refuse();
+        // Before anything goes, for what the company's procedure reads of the document.
+        if (!request.cancels)
+            documentRules->runTableProcedure(request.deleteProcedure.isEmpty() ? tableProcedureOf(tables.header) + "DEL"
+                                                                               : request.deleteProcedure,
+                                             *header);
         const QStringList budgets = documentRules->leaveBudgets(storedKind, *header, *lines);
         takeBack();
         if (request.cancels)

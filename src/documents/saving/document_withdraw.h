@@ -33,6 +33,10 @@ struct WithdrawRequest {
     QString reason; ///< of a cancel, added to DESCRIPTION2
     /// The screen that the document is withdrawn from: its change log and its record log. 0 writes no change log.
     int formCode = 0;
+    /// The procedure that the company wrote to run before a delete, with the header's values: the screen's, named
+    /// after its master table (`<TABLE>PROCDEL`); empty for that of the view of the document's table, as a save by
+    /// code runs the view's `VE_<TABLE>PROC`.
+    QString deleteProcedure;
     /// The document's accounting voucher goes with it, as its screen's delete does once the user may delete vouchers:
     /// refused only where the voucher's date allows no change. Without it a document with a voucher is refused.
     bool deletesVoucher = false;

@@ -277,6 +277,7 @@ void TfrmFISCLASS::deleteRecord() {
                       .id = id,
                       .table = tableOfNoKind(),
                       .formCode = Tag,
+                      .deleteProcedure = deleteProcedure(),
                       .deletesVoucher = std::exchange(voucherGoes_, false)});
     recordWithdrawn();
 }

@@ -12,6 +12,7 @@
 #include "documents/saving/document_draft.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
+#include "documents/saving/document_withdraw.h"
 #include "documents/saving/tests/draft_fixture.h"
 #include "documents/slips/slip_ports.h"
 #include "documents/tests/counted_withdrawals.h"
@@ -783,6 +784,24 @@ TEST_F(Invoices, WhatOtherScreensMadeIsNotChangedHereAndADeclinedDeleteRemovesNo
     EXPECT_EQ(count("RESTTAHSIL", "TRANSTYPE = 101") + count("DCPLAN"), 0);
     EXPECT_EQ(count("RESTTAHSIL", "TRANSTYPE = 103") + count("RESTTAHSILPARA"), 2)
         << "an open order of the same number keeps what was paid on it";
+}
+
+/// The company's procedure of an invoice's delete reads the invoice whole before it goes, whether its screen deletes it
+/// or code does; a cancel runs none.
+TEST_F(Invoices, TheCompanysDeleteProcedureReadsTheInvoiceBeforeItGoes) {
+    db().execute("CREATE TABLE GONEINVOICES (RECEIPTID INT, LINES INT)");
+    db().execute("CREATE PROCEDURE VE_INVOICEPROCDEL @RECEIPTIDSENDER INT AS INSERT INTO GONEINVOICES "
+                 "SELECT @RECEIPTIDSENDER, COUNT(*) FROM INVOICEITEM WHERE RECEIPTID = @RECEIPTIDSENDER");
+    auto invoice = sell("120.001", {{"KALEM", 1}, {"KALEM", 2}});
+    const int fromScreen = idOf(invoice);
+    answer(Yes).to("Silmek");
+    invoice.remove();
+    const int byCode = idOf(sell("120.001", {{"KALEM", 1}}));
+    withdrawDocument({.kind = 101, .id = byCode});
+    const int cancelled = idOf(sell("120.001", {{"KALEM", 1}}));
+    withdrawDocument({.kind = 101, .id = cancelled, .cancels = true});
+    EXPECT_THAT(rows("SELECT RECEIPTID, LINES FROM GONEINVOICES ORDER BY RECEIPTID"),
+                ElementsAre(QString("%1|2").arg(fromScreen), QString("%1|1").arg(byCode)));
 }
 
 // Typed as a clerk types a line: a quantity, Insert, and the next line's code.

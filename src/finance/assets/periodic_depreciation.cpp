@@ -167,7 +167,8 @@ private:
             withdrawDocument({.kind = kind::Depreciation,
                               .id = masterKey().AsInteger(),
                               .table = "FIXTURERECEIPT",
-                              .formCode = Tag});
+                              .formCode = Tag,
+                              .deleteProcedure = deleteProcedure()});
         } catch (const SaveRefused& refusal) {
             throw Error(refusal.message());
         }

@@ -113,7 +113,11 @@ void ChequeSlip::withdrawSlip() {
     fillRootRecord();
     try {
         // Its voucher goes with it, in the withdraw's transaction: a refused delete keeps both.
-        withdrawDocument({.kind = Root.Root, .id = Root.RootId, .formCode = Tag, .deletesVoucher = true});
+        withdrawDocument({.kind = Root.Root,
+                          .id = Root.RootId,
+                          .formCode = Tag,
+                          .deleteProcedure = deleteProcedure(),
+                          .deletesVoucher = true});
     } catch (const SaveRefused& refusal) {
         // The delete's transaction is rolled back, and the refusal told.
         throw Error(refusal.message());

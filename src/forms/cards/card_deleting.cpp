@@ -108,7 +108,6 @@ void TfrmUpKartForm::deleteRecord() { Sil(qryMaster); }
 
 void TfrmUpKartForm::recordWithdrawn() {
     const int key = masterKey().AsInteger();
-    runTableProcedure(MasterTblName + "PROCDEL", qryMaster);
     EventToAlert(Tag, RecordDeleted, key);
     userFields_->remove(key);
     qryMasterAfterDelete();
@@ -120,7 +119,7 @@ void TfrmUpKartForm::qryMasterBeforeDelete() {
         budgetUpdater->collectBudgets(Tag, UpdateBudgetList, qryMaster, storedLines());
         budgetUpdater->recalculate(Tag, UpdateBudgetList, &qryMaster, true);
     }
-    runTableProcedure(MasterTblName + "PROCDEL", qryMaster);
+    runTableProcedure(deleteProcedure(), qryMaster);
     EventToAlert(Tag, RecordDeleted, key);
     userFields_->remove(key);
     TablesDelete();

@@ -347,8 +347,11 @@ protected:
     /// documents deletes does that instead, and then `recordWithdrawn`.
     virtual void deleteRecord();
     /// After a delete that did not go through the header's delete: what the screen keeps beside the record (the
-    /// company's procedure, the alerts of the event, its user fields) follows it, and the screen shows the list.
+    /// alerts of the event, its user fields) follows it, and the screen shows the list. The company's procedure of the
+    /// delete (`deleteProcedure`) is the withdraw's, which runs it before the rows go.
     void recordWithdrawn();
+    /// The procedure that the company may have written to run before a record of the master table is deleted.
+    QString deleteProcedure() const { return MasterTblName + "PROCDEL"; }
 
     /// Fills the columns that a detail query compares with master fields.
     void linkToMaster(TupQuery& query);

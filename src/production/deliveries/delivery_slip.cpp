@@ -774,8 +774,11 @@ private:
     // which gives its packages and their rolls back and takes its packing materials back by its kind's rules.
     void deleteRecord() override {
         try {
-            withdrawDocument(
-                {.kind = DeliveryKind, .id = masterKey().AsInteger(), .table = "PDELIVERY", .formCode = Tag});
+            withdrawDocument({.kind = DeliveryKind,
+                              .id = masterKey().AsInteger(),
+                              .table = "PDELIVERY",
+                              .formCode = Tag,
+                              .deleteProcedure = deleteProcedure()});
         } catch (const SaveRefused& refusal) {
             throw Error(refusal.message());
         }

@@ -150,7 +150,8 @@ class TfrmPReceiptO final : public TfrmUpKartForm {
             withdrawDocument({.kind = production::ReceiptKind,
                               .id = masterKey().AsInteger(),
                               .table = "PRECEIPTOT",
-                              .formCode = Tag});
+                              .formCode = Tag,
+                              .deleteProcedure = deleteProcedure()});
         } catch (const SaveRefused& refusal) {
             throw Error(refusal.message());
         }

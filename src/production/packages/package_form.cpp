@@ -257,7 +257,11 @@ bool TfrmPPackage::mayDelete() {
 // takes back what it did beside its rows by its kind's rules, or nothing goes.
 void TfrmPPackage::deleteRecord() {
     try {
-        withdrawDocument({.kind = PackageKind, .id = masterKey().AsInteger(), .table = "PPACKAGE", .formCode = Tag});
+        withdrawDocument({.kind = PackageKind,
+                          .id = masterKey().AsInteger(),
+                          .table = "PPACKAGE",
+                          .formCode = Tag,
+                          .deleteProcedure = deleteProcedure()});
     } catch (const SaveRefused& refusal) {
         throw Error(refusal.message());
     }

@@ -79,8 +79,8 @@ public:
     }
     void writeBonusPoints(const WrittenDocument& document) override { rules.writeBonusPoints(document); }
     void reattachClosings(int kind, int id) override { rules.reattachClosings(kind, id); }
-    void runTableProcedure(const QString& table, const DataSet& header) override {
-        rules.runTableProcedure(table, header);
+    void runTableProcedure(const QString& procedure, const DataSet& header) override {
+        rules.runTableProcedure(procedure, header);
     }
     void closeBalances(const WrittenDocument& document) override { rules.closeBalances(document); }
 
