@@ -88,9 +88,13 @@ private:
 
 /// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
 /// left out. With `known`, the fields found for the records written before, into rows whose fields no handler
-/// watches: a null goes only where the field holds a value, since elsewhere it changes nothing.
-void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* known = nullptr) {
+/// watches: a null goes only where the field holds a value, since elsewhere it changes nothing. With `named`, the
+/// fields of the columns that the record names, null or not.
+void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* known = nullptr,
+            std::vector<const Field*>* named = nullptr) {
     const auto& columns = record.columns();
+    if (named)
+        named->clear();
     for (size_t place = 0; place < columns.size(); ++place) {
         const auto& [column, value] = columns[place];
         Field* field = nullptr;
@@ -103,6 +107,8 @@ void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* 
             field = row.FindField(column);
             stamped = keepsStamp && field && stampedOnChange.contains(column);
         }
+        if (named && field)
+            named->push_back(field);
         if (!field || field->AutoIncrement || (keepsStamp && stamped))
             continue;
         if (known && value.isNull() && field->IsNull())
@@ -110,6 +116,76 @@ void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* 
         *field = value;
     }
 }
+
+/// The columns of a table that have a default of their own, in capitals; read once for each description of the table.
+const QSet<QString>& columnsWithDefault(const std::shared_ptr<const sql::TableInfo>& table) {
+    thread_local QHash<QString, std::pair<std::shared_ptr<const sql::TableInfo>, QSet<QString>>> known;
+    auto& [described, columns] = known[table->name.toUpper()];
+    if (described != table) {
+        described = table;
+        columns.clear();
+        for (DataSet& column : TupQuery("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = "
+                                        ":T AND COLUMN_DEFAULT IS NOT NULL",
+                                        table->name))
+            columns.insert(column["COLUMN_NAME"].AsString().toUpper());
+    }
+    return columns;
+}
+
+/// What the records of a draft leave to the table that the save writes them into: a column of a default of its own
+/// (a line's MULTIPLIER of 1) that a new row's record does not name, and that the save and the kind's rules leave null
+/// too, takes that default, as an INSERT without it stores it. The others are made empty or 0 as every post makes
+/// them, as a screen stores the columns that nobody typed; so is a column that the record names, null or not: a
+/// screen's draft names every column of its records, and so does a stored document read again.
+class LeftToTable {
+public:
+    /// Of the current new row, given the fields of the columns that its record names (`assign`'s `named`).
+    void leaveRest(TupQuery& rows, std::vector<const Field*>& named) {
+        if (!defaulted)
+            findDefaulted(rows);
+        if (defaulted->empty())
+            return;
+        std::ranges::sort(named);
+        // The records of one draft mostly name the same columns: what they leave is worked out again only for others.
+        if (!left || named != lastNamed) {
+            auto rest = std::make_shared<std::vector<const Field*>>();
+            std::ranges::set_difference(*defaulted, named, std::back_inserter(*rest));
+            left = std::move(rest);
+            lastNamed = named;
+        }
+        rows.leaveToTable(left);
+    }
+
+    /// Of a row whose record names the columns of `rows` itself.
+    void leaveRest(TupQuery& rows, const Record& record) {
+        std::vector<const Field*> named;
+        for (const auto& [column, value] : record.columns())
+            if (const Field* field = rows.FindField(column))
+                named.push_back(field);
+        leaveRest(rows, named);
+    }
+
+private:
+    /// The fields of the table's columns that have a default, by address.
+    void findDefaulted(const TupQuery& rows) {
+        defaulted.emplace();
+        const auto table = rows.connection().tableInfo(rows.UpdateTable);
+        if (!table)
+            return;
+        const QSet<QString>& withDefault = columnsWithDefault(table);
+        if (withDefault.isEmpty())
+            return;
+        for (const Field* field : rows.Fields())
+            if (field->FieldKind == fkData && !field->AutoIncrement && sameName(field->BaseTable, table->name) &&
+                withDefault.contains(field->BaseColumn.toUpper()))
+                defaulted->push_back(field);
+        std::ranges::sort(*defaulted);
+    }
+
+    std::optional<std::vector<const Field*>> defaulted;
+    std::vector<const Field*> lastNamed;
+    TupQuery::FieldsLeftToTable left;
+};
 
 void assignIfPresent(DataSet& row, const char* column, const Value& value) {
     if (Field* field = row.FindField(column))
@@ -680,7 +756,10 @@ private:
             header->Append();
         }
         DNTableBeforePostEvent(*header);
-        assign(*header, draft.header, changing);
+        std::vector<const Field*> named;
+        assign(*header, draft.header, changing, nullptr, &named);
+        if (!changing)
+            LeftToTable().leaveRest(*header, named);
         documentRules->completeHeader(draft.kind, *header);
         (*header)[tables.key] = id;
         if (Field* type = header->FindField("TRANSTYPE"); type && type->AsInteger() == 0)
@@ -808,13 +887,16 @@ private:
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
         FieldsByPlace known;
+        LeftToTable leftOut;
+        std::vector<const Field*> named;
         // Nothing watches the lines yet: their fields take the values without telling anyone.
         const Quiet quiet(*lines);
         const DeferredCalculation deferred(*lines);
         for (const Record& line : draft.lines) {
             lines->Append();
             DNTableBeforePostEvent(*lines);
-            assign(*lines, line, changing, &known);
+            assign(*lines, line, changing, &known, &named);
+            leftOut.leaveRest(*lines, named);
             (*lines)[tables.key] = id;
             if ((*lines)["ITEMNO"].AsInteger() == 0)
                 (*lines)["ITEMNO"] = ++next;
@@ -865,9 +947,11 @@ private:
                 continue;
             if (!dispatched)
                 dispatched = batchOf("DELIVERYTRANS");
+            LeftToTable leftOut;
             for (const Record& row : table.rows) {
                 dispatched->Append();
                 assign(*dispatched, row, false);
+                leftOut.leaveRest(*dispatched, row);
                 dispatched->Post();
             }
         }
@@ -880,6 +964,7 @@ private:
             return;
         lots = batchOf("STOCKLOTSTRANS", "qryStockLotsTrans", logTag);
         lots->NoLogs = true; // until they name the document
+        LeftToTable leftOut;
         for (const Record& row : draft.lots) {
             const int line = lines->findRow("ITEMNO", {row["ROOTRECEIPTITEMNO"]});
             const auto ofLine = [&](const char* column) {
@@ -888,6 +973,7 @@ private:
             lots->Append();
             DNTableBeforePostEvent(*lots);
             assign(*lots, row, false);
+            leftOut.leaveRest(*lots, row);
             if ((*lots)["DEPOTID"].AsInteger() == 0)
                 (*lots)["DEPOTID"] = ofLine("DEPOTID");
             if (row["ENTRYEXIT"].toInt() == static_cast<int>(StockSide::Entry)) {
@@ -1192,10 +1278,12 @@ private:
                 continue;
             auto rows = batchOf(other.table, other.name, logTag, readFrom(other.logTable, other.table));
             rows->LogTable = other.logTable;
+            LeftToTable leftOut;
             for (const Record& row : other.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
                 assign(*rows, row, false);
+                leftOut.leaveRest(*rows, row);
                 (*rows)[other.byColumn] = id;
                 if (other.byColumn == "ROOTID") {
                     (*rows)["ROOT"] = draft.kind;
@@ -1293,10 +1381,12 @@ private:
         auto rows = batchOf(table, name, name.isEmpty() ? 0 : logTag);
         int itemNo = 0;
         std::vector<std::pair<int, int>> handedOn; // a row's new key, and the one that it was read with
+        LeftToTable leftOut;
         for (const Record& record : records) {
             rows->Append();
             DNTableBeforePostEvent(*rows);
             assign(*rows, record, false);
+            leftOut.leaveRest(*rows, record);
             fillSourceLine(*rows);
             if (completed)
                 completed(*rows);
@@ -1352,10 +1442,12 @@ private:
             auto& rows = links[name];
             if (!rows)
                 rows = batchOf(name, table.name, logTag);
+            LeftToTable leftOut;
             for (const Record& row : table.rows) {
                 rows->Append();
                 DNTableBeforePostEvent(*rows);
                 assign(*rows, row, false);
+                leftOut.leaveRest(*rows, row);
                 // The document's side is this document's, whatever document the row was read from.
                 (*rows)["ROOT"] = draft.kind;
                 (*rows)["ROOTID"] = id;

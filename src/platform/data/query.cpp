@@ -467,6 +467,7 @@ void TupQuery::load() {
         writerUnchecked_ = true;
     }
     takeMasterValues();
+    leftToTable_.clear();
     lastKept_.reset(); // what it holds now is what it reads or takes
     if (keptRows_) {
         for (Values& row : *keptRows_)
@@ -557,6 +558,7 @@ void TupQuery::beforePost() {
     const Field* parent = FindField(parentKey);
     if (parent && parent->FieldName() != parentKey)
         parent = nullptr;
+    const std::vector<char> left = leftToTableOfCurrent();
     for (const Field* field : Fields()) {
         if (field->FieldKind != fkData || field == parent)
             continue;
@@ -568,6 +570,8 @@ void TupQuery::beforePost() {
                                                            text->size() > field->Size &&
                                                            characterCount(*text) > field->Size)
                 store(*field, firstCharacters(*text, field->Size));
+        } else if (!left.empty() && left[slotOf(*field)]) {
+            continue; // the table's
         } else if (field->isText()) {
             store(*field, emptyText);
         } else if (field->isNumber() || field->DataType == ftBoolean) {
@@ -590,8 +594,13 @@ void TupQuery::beforeDelete() {
 }
 
 void TupQuery::storeRecord() {
-    if (!HoldsPosts)
-        State() == dsInsert ? writer().insertCurrent() : writer().updateCurrent();
+    if (HoldsPosts)
+        return;
+    if (State() != dsInsert)
+        return writer().updateCurrent();
+    writer().insertCurrent();
+    if (!leftToTable_.empty())
+        leftToTable_.erase(GetBookmark());
 }
 
 void TupQuery::eraseRecord() { writer().deleteCurrent(); }
@@ -605,6 +614,30 @@ void TupQuery::UpdateBatch() {
 void TupQuery::CancelBatch() {
     Cancel();
     Requery();
+}
+
+void TupQuery::leaveToTable(FieldsLeftToTable fields) {
+    if (State() != dsInsert)
+        return;
+    if (fields && !fields->empty())
+        leftToTable_[GetBookmark()] = std::move(fields);
+    else
+        leftToTable_.erase(GetBookmark());
+}
+
+/// By slot, whether the new record being posted leaves the field to the table; empty for none. The record's entry
+/// goes once it is written, and those of records given up before with the next reading.
+std::vector<char> TupQuery::leftToTableOfCurrent() {
+    if (leftToTable_.empty() || State() != dsInsert || HoldsPosts)
+        return {};
+    const auto entry = leftToTable_.find(GetBookmark());
+    if (entry == leftToTable_.end())
+        return {};
+    std::vector<char> left(slotCount());
+    for (const Field* field : *entry->second)
+        if (const int slot = slotOf(*field); slot >= 0 && slot < std::ssize(left))
+            left[slot] = 1;
+    return left;
 }
 
 void TupQuery::postHeldRows() {

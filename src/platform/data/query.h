@@ -5,6 +5,7 @@
 #include "platform/os/owned_part.h"
 
 #include <optional>
+#include <unordered_map>
 
 namespace kavrel {
 
@@ -14,7 +15,8 @@ class RowWriter;
 ///
 ///     TupQuery stock("SELECT * FROM STOCK WHERE COMPANYID = :CI AND STOCKID = :ID", companyId, id); // open
 ///
-/// Before a post, null texts become empty, null numbers 0, and texts are cut to their column's size.
+/// Before a post, null texts become empty, null numbers 0 (but those that a new record's writer leaves to the table:
+/// `leaveToTable`), and texts are cut to their column's size.
 /// On a form with a form code, or with a `LogTag`, each change is written to the change log.
 class TupQuery : public DataSet, private DataObserver {
 public:
@@ -113,6 +115,13 @@ public:
     bool HoldsPosts = false;
     void postHeldRows();
 
+    /// Of the new record being edited: the fields that its writer leaves to the table. Those still null as the record
+    /// is posted stay null, so that its insert leaves their columns out and the server gives each its default, or
+    /// NULL, as an INSERT without them does; the nulls of the other fields are made empty or 0, as every post makes
+    /// them. For a writer whose records name only some of the columns. Held by the record until it is posted.
+    using FieldsLeftToTable = std::shared_ptr<const std::vector<const Field*>>;
+    void leaveToTable(FieldsLeftToTable fields);
+
     /// When set, a new row of a table without an identity goes to the server with the next statement of the open
     /// transaction, or with its commit, in that exchange, and this hears of its refusal there, once the row was taken
     /// back; the transaction goes on. For rows that nothing reads back. Outside a transaction a row is written at
@@ -180,7 +189,9 @@ private:
         bool asGiven = true;
     };
     std::optional<LastKept> lastKept_;
+    std::unordered_map<Bookmark, FieldsLeftToTable> leftToTable_; ///< by new record
     int slotCount() const;
+    std::vector<char> leftToTableOfCurrent();
     /// Takes the rows by slot as the stored ones, in the text's order: the end of `keepRowsAsStored`.
     bool keepRows(std::vector<Values>& kept, bool toKeepAgain);
     void requireColumnsToKeep() const;

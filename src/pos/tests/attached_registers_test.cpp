@@ -432,7 +432,7 @@ TEST_F(AttachedRegisters, ARegistersInvoiceIsWhatTheRetailSlipStoresForTheSameSa
                                         "RECEIPTTYPE", "CASHTOTAL", "CASHTRANSTOTAL", "PARTCOUNT", "DUEOPSDATE"}},
                                       {"INVOICEITEM",
                                        {"ACTIONCODE", "DESCRIPTION", "STATUS", "CURRPRICE", "CURRTOTAL", "QUANTITY2",
-                                        "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER", "POSKASA", "POSDEPARTMAN"}},
+                                        "STOCKPRICETYPEID", "OTVRATE", "POSKASA", "POSDEPARTMAN"}},
                                       {"STOCKTRANS", {"QUANTITY2", "RECEIPTTYPE", "POSKASA", "POSDEPARTMAN"}},
                                       {"ACTTRANS", {"DUEOPSDATE", "RECEIPTTYPE"}},
                                       {"CASHTRANS", {"RECEIPTTYPE"}}};

@@ -422,9 +422,9 @@ TEST_P(TheDaysDocument, IsWhatItsScreenStoresForTheSameSale) {
     // numbers the document only by RECEIPTNO; the rest is the save's and the kind's, and the same.
     const std::vector<OwnColumns> daysOwn{
         {"INVOICE", {"DOCUMENTNO", "DUEDAY", "DUEOPSDATE"}},
-        {"INVOICEITEM", {"DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
+        {"INVOICEITEM", {"DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE"}},
         {"DELIVERY", {"DOCUMENTNO", "DUEDAY", "DUEOPSDATE"}},
-        {"DELIVERYITEM", {"DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE", "MULTIPLIER"}},
+        {"DELIVERYITEM", {"DESCRIPTION", "QUANTITY2", "STATUS", "STOCKPRICETYPEID", "OTVRATE"}},
         {"STOCKTRANS", {"DESCRIPTION", "QUANTITY2"}},
         {"ACTTRANS", {"DUEDAY", "DUEOPSDATE"}},
         {"DCPLAN", {}}};

@@ -213,6 +213,46 @@ TEST_F(DocumentSave, ADraftHasItsLinesBackAsStored) {
     EXPECT_DOUBLE_EQ(given.lines[1]["TOTAL"].toDouble(), 50);
 }
 
+// A column that a writer of code leaves out is stored as an INSERT without it stores it where the table has a default
+// of its own: a line's count in the budgets (MULTIPLIER 1), of an invoice that the register's day writes, whose
+// lines nothing else completes, and of an expense receipt's header and lines. What a writer gives stays, a 0 too, and
+// so does the 0 of a column without a default, which the screen stores for what nobody typed.
+TEST_F(DocumentSave, AColumnThatTheDraftLeavesOutTakesItsTablesDefault) {
+    DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Pen, 1, 10}});
+    sale.origin = DraftOrigin::Register;
+    sale.lines[1]["MULTIPLIER"] = 0;
+    const int saleId = saveDocument(sale).id;
+
+    DocumentDraft receipt{.kind = 803};
+    receipt.header = {{"ACTID", firm::Supplier}, {"TRANSDATE", ServerDate()},         {"RECEIPTTYPE", typeOf(803)},
+                      {"PAYMENTTYPE", 5000},     {"CURRCODE", session().SystemDoviz}, {"CURREXC", 1}};
+    receipt.lines = {{{"EXPREVID", firm::Rent}, {"QUANTITY", 1}, {"PRICE", 30}, {"VAT", 20}}};
+    const int receiptId = saveDocument(receipt).id;
+
+    const struct {
+        const char* what;
+        QString query;
+        int id;
+        QStringList stored;
+    } cases[] = {
+        {"the sale's lines",
+         "SELECT ITEMNO, MULTIPLIER FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO",
+         saleId,
+         {"1|1", "2|0"}},
+        {"the sale's header",
+         "SELECT ISFREEINVOICE, ACCCHECK, SENDDOC FROM INVOICE WHERE RECEIPTID = :ID",
+         saleId,
+         {"0|0|0"}},
+        {"the receipt's header and line",
+         "SELECT H.MULTIPLIER, I.MULTIPLIER FROM EXPREVRECEIPT H JOIN EXPREVRECEIPTITEM I ON I.RECEIPTID = "
+         "H.RECEIPTID WHERE H.RECEIPTID = :ID",
+         receiptId,
+         {"1|1"}},
+    };
+    for (const auto& stored : cases)
+        EXPECT_EQ(rows(stored.query, {stored.id}), stored.stored) << stored.what;
+}
+
 TEST_F(DocumentSave, AChangeReplacesTheRowsAndThePostingsOfTheStoredDocument) {
     DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}});
     sale.notes = "Kapıda teslim";

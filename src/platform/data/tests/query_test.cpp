@@ -817,6 +817,35 @@ TEST_F(Query, HeldPostsAreWrittenAndLoggedOnlyOnceTheRowsArePostedAsNew) {
                   "\r");
 }
 
+// A new record's writer leaves some columns to the table: those that are still null when it is posted take the
+// table's default, or NULL, as an INSERT without them stores them; the other nulls are made empty or 0, and a value
+// given stays, whether the record was posted at once or held until its steps were done.
+TEST_F(Query, ColumnsLeftToTheTableTakeItsDefaultOrNullWhereTheyAreStillNull) {
+    db().execute("CREATE TABLE RACK (RACKID INT NOT NULL, FLOORS INT DEFAULT 1, NAME NVARCHAR(5), WIDTH FLOAT, "
+                 "DEPTH FLOAT DEFAULT 2, PRIMARY KEY (RACKID))");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "posted at once");
+        db().execute("DELETE FROM RACK");
+        TupQuery racks("SELECT * FROM RACK WHERE 0 = 1");
+        racks.openWithoutRows();
+        racks.HoldsPosts = held;
+        const auto left = std::make_shared<const std::vector<const Field*>>(
+            std::vector<const Field*>{&racks["FLOORS"], &racks["NAME"], &racks["DEPTH"]});
+        racks.Append();
+        racks["RACKID"] = 1;
+        racks.leaveToTable(left);
+        racks["DEPTH"] = 0; // given after all
+        racks.Post();
+        racks.Append();
+        racks["RACKID"] = 2; // nothing left to the table
+        racks.Post();
+        if (held)
+            racks.postHeldRows();
+        EXPECT_EQ(stored("SELECT RACKID, FLOORS, ISNULL(NAME, 'null'), WIDTH, DEPTH FROM RACK ORDER BY RACKID"),
+                  "1 1 null 0 0 2 0  0 0");
+    }
+}
+
 // A fraction is logged as `Value::toString` writes the number, with a decimal comma, also where the log writes its
 // digits itself: amounts of every scale, the edges of that way, and doubles of every exponent.
 TEST(ChangeLog, WritesAFractionAsTheNumberReadsAsText) {
