@@ -9,6 +9,7 @@
 #include "core/screens/form_making.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/invoices/contract_differences.h"
 #include "documents/invoices/invoice_ports.h"
 #include "documents/invoices/price_difference_rules.h"
 #include "documents/items/item_ports.h"
@@ -253,24 +254,6 @@ const RegisterForm<TfrmFiyatFarkiSecim> stockChoice{"TfrmFiyatFarkiSecim"};
 const RegisterForm<TfrmInvoiceSelect> invoiceChoice{"TfrmInvoiceSelect"};
 const RegisterForm<TfrmInvoiceItemSelect> lineChoice{"TfrmInvoiceItemSelect"};
 
-/// A line's price, and what its contract allowed; nothing when no contract covers the invoice's date.
-std::optional<double> SozlesmeFiyatiBul(const DataSet& header, const DataSet& line) {
-    const auto contract = CariSozlesmeFiyatiBul(header, line);
-    if (!contract)
-        return {};
-    // Net prices are in local money; a contract in the line's own foreign currency is turned into it.
-    const auto local = [&](double price, const QString& currency) {
-        const bool inLineCurrency =
-            !currency.isEmpty() && currency == line["CURRCODE"].AsString() && line["CURREXC"].AsFloat() > 0;
-        return inLineCurrency ? price * line["CURREXC"].AsFloat() : price;
-    };
-    if (contract->priceType > 0 && contract->typePrice > 0)
-        return local(contract->typePrice, contract->typeCurrency);
-    if (contract->price > 0)
-        return local(contract->price, contract->currency);
-    return {};
-}
-
 void FiyatFarkiSatiriEkle(DataSet& rows, const DataSet& line, double reference) {
     rows.Append();
     rows["ITEMNO"] = line["ITEMNO"].value();
@@ -291,11 +274,7 @@ void FiyatFarkiUygula(DataSet& chosen, DataSet& lines) {
             continue;
         lines.moveTo(line);
         lines.Edit();
-        const Difference difference = recalculate({.unit = row["DIFFPRICEUNIT"].AsFloat()}, Changed::Unit,
-                                                  lines["PRICE"].AsFloat(), lines["QUANTITY"].AsFloat());
-        lines["DIFFPRICEUNIT"] = difference.unit;
-        lines["DIFFPRICEPER"] = difference.percent;
-        lines["DIFFPRICETOTAL"] = difference.total;
+        giveDifferencePerUnit(lines, row["DIFFPRICEUNIT"].AsFloat());
         lines.Post();
     }
 }

@@ -65,6 +65,14 @@ public:
         });
     }
 
+    /// The rate of the currency on the day: 1 for the company's own money; else the stored rate of the kind that the
+    /// screen reads, which a draft cannot ask the user for.
+    double rateOf(const QString& currency, const Value& day, int stockId) {
+        if (currency.isEmpty() || isLocalCurrency(currency))
+            return 1;
+        return rateOfDraft(currency, day, rateColumn(stockId));
+    }
+
 private:
     Value headerValue(const char* column) const {
         const Field* field = header.FindField(column);
@@ -78,14 +86,6 @@ private:
     static int integerOf(const DataSet& rows, const char* column) {
         const Field* field = rows.FindField(column);
         return field ? field->AsInteger() : 0;
-    }
-
-    /// The rate of the currency on the day: 1 for the company's own money; else the stored rate of the kind that the
-    /// screen reads, which a draft cannot ask the user for.
-    double rateOf(const QString& currency, const Value& day, int stockId) {
-        if (currency.isEmpty() || isLocalCurrency(currency))
-            return 1;
-        return rateOfDraft(currency, day, rateColumn(stockId));
     }
 
     /// The kind of rate that the stock of a sale or a purchase asks for, else its account; empty for the company's own.
@@ -118,6 +118,10 @@ double rateOfDraft(const QString& currency, const Value& day, const QString& rat
         throw SaveRefused(QString("%1 için %2 tarihli döviz kuru bulunamadı.")
                               .arg(currency, day.isNull() ? QString() : day.toDate().toString("dd.MM.yyyy")));
     return rate;
+}
+
+double rateOfLine(int formCode, DataSet& header, const QString& currency, const Value& day, int stockId) {
+    return CurrencyOfDraft(formCode, header).rateOf(currency, day, stockId);
 }
 
 void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines) {

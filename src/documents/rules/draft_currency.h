@@ -19,4 +19,9 @@ void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines);
 /// day has none.
 double rateOfDraft(const QString& currency, const Value& day, const QString& rateColumn = {});
 
+/// The rate that a line of a document of the screen `formCode`, being saved, takes for the currency on the day, as that
+/// screen reads it when the line's currency changes: of the kind that the line's stock asks for (0 for none), else
+/// the header's account; raises `SaveRefused` where that day has none.
+double rateOfLine(int formCode, DataSet& header, const QString& currency, const Value& day, int stockId = 0);
+
 } // namespace kavrel

@@ -2,11 +2,13 @@
 // writes.
 
 #include "core/data/conditions.h"
+#include "core/data/queries.h"
 #include "core/numbers/rounding.h"
 #include "core/session/session.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/items/line_card_kinds.h"
 #include "documents/prices/line_amounts.h"
+#include "documents/rules/draft_currency.h"
 #include "documents/saving/document_draft.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/document_type.h"
@@ -29,7 +31,7 @@ class LineMoney {
 public:
     LineMoney(const DocumentDraft& draft, DataSet& header, DataSet& lines)
         : kind(draft.kind), formCode(draft.formCode > 0 ? draft.formCode : draft.kind),
-          asScreen(asItsScreen(draft.origin)), header(header), lines(lines), type(typeOf(header)) {}
+          asScreen(asItsScreen(draft.origin)), given(draft.lines), header(header), lines(lines), type(typeOf(header)) {}
 
     void give() {
         giveDueDate();
@@ -37,7 +39,10 @@ public:
         Field* included = lines.FindField("VATINOUT");
         const bool priced = lines.has("QUANTITY") && lines.has("PRICE") && lines.has("CURRPRICE") &&
                             lines.has("CURREXC") && lines.has("TOTAL");
+        const bool inCurrencies = lines.has("CURRCODE") && lines.has("CURREXC");
         lines.forEach([&] {
+            if (inCurrencies)
+                giveCardsCurrency();
             const bool lacksVat = vat && vat->IsNull(), lacksIncluded = included && included->IsNull();
             const bool lacksAmounts = priced && lacksAmountsInOneMoney();
             if (!lacksVat && !lacksIncluded && !lacksAmounts)
@@ -70,6 +75,28 @@ private:
         for (const char* column : {"DUEDAY", "DUEDATE", "DUEOPSDATE"})
             if (Field* field = header.FindField(column); field && field->IsNull())
                 *field = completed[column];
+    }
+
+    /// A line of an income or expense card or of an asset that leaves out its currency is in its card's, where the
+    /// card is kept in another money than the company's, as the screen's line takes it once its card is chosen; at
+    /// the day's rate that the screen then reads, where the line gives none either.
+    void giveCardsCurrency() {
+        const int row = lines.currentRow();
+        if (row >= std::ssize(given) || !given[row]["CURRCODE"].isNull())
+            return;
+        const QString card = cardKindOfLine(lines, row);
+        const int id = card == "EXPREV" || card == "FIXTURE" ? cardOf(qPrintable(card + "ID")) : 0;
+        const QString currency = id > 0 ? GetCompanyFieldValue(card, "CURRCODE", card + "ID", id).trimmed() : QString();
+        if (isInLocalMoney(currency) || currency == lines["CURRCODE"].AsString().trimmed())
+            return;
+        lines.Edit();
+        lines["CURRCODE"] = currency;
+        if (given[row]["CURREXC"].isNull()) {
+            const Field* date = lines.FindField("CURRDATE");
+            lines["CURREXC"] = rateOfLine(formCode, header, currency,
+                                          date && !date->IsNull() ? date->value() : header["TRANSDATE"].value());
+        }
+        lines.Post();
     }
 
     static DocumentType typeOf(const DataSet& header) {
@@ -165,6 +192,7 @@ private:
 
     const int kind, formCode;
     const bool asScreen;
+    const std::vector<Record>& given; ///< the draft's lines, as its writer gave them
     DataSet& header;
     DataSet& lines;
     const DocumentType type;

@@ -16,6 +16,9 @@
 #include "posting/engine/descriptions.h"
 #include "posting/engine/movement_rows.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kavrel {
 
 void DebitCreditLines::wire() {
@@ -124,14 +127,22 @@ void DebitCreditLines::completeDrafted(const DataSet& header, DataSet& lines, co
 }
 
 void DebitCreditLines::valueInCurrency(DataSet& lines) {
+    static const std::array sides{"DEBIT", "CREDIT"};
     lines.forEach([&] {
         const double rate = lines["CURREXC"].AsFloat();
-        if (rate <= 0 || !(lines["CURRDEBIT"].IsNull() || lines["CURRCREDIT"].IsNull()))
+        const auto lacksOne = [&](const char* side) {
+            return lines[side].IsNull() || lines[QString("CURR") + side].IsNull();
+        };
+        if (rate <= 0 || std::ranges::none_of(sides, lacksOne))
             return;
         lines.Edit();
-        for (const char* side : {"DEBIT", "CREDIT"})
-            if (Field& inCurrency = lines[QString("CURR") + side]; inCurrency.IsNull())
-                inCurrency = MyRound(lines[side].AsFloat() / rate, RoundToKurus);
+        for (const char* side : sides) {
+            Field &amount = lines[side], &inCurrency = lines[QString("CURR") + side];
+            if (amount.IsNull() && !inCurrency.IsNull())
+                amount = MyRound(inCurrency.AsFloat() * rate, RoundToKurus);
+            else if (inCurrency.IsNull())
+                inCurrency = MyRound(amount.AsFloat() / rate, RoundToKurus);
+        }
         lines.Post();
     });
 }

@@ -37,7 +37,9 @@ public:
     /// the day's rate; and its amounts in its currency follow (`valueInCurrency`).
     static void completeDrafted(const DataSet& header, DataSet& lines, const QString& card);
     /// Of each line of a draft being saved that brings no amount in its currency (CURRDEBIT, CURRCREDIT), that amount:
-    /// its amount (DEBIT, CREDIT) at its rate, to the kuruş, as the amount typed on a screen gives it.
+    /// its amount (DEBIT, CREDIT) at its rate, to the kuruş, as the amount typed on a screen gives it; and of one that
+    /// brings its amount in its currency alone, its amount at its rate, to the kuruş, as the screen works it out when
+    /// the amount in the currency is typed.
     static void valueInCurrency(DataSet& lines);
     /// Describes the stored slip in `document`, for its movements and its voucher.
     void describe(TRootRecord& document) const;

@@ -656,6 +656,31 @@ void draftedWithoutRate(DocumentDraft& draft, int) {
         row->remove("CURREXC");
 }
 
+/// The rent and the service are accounted in dollars: a line of their card takes the dollar at the day's rate.
+int cardsKeptInDollars() {
+    db().execute("UPDATE EXPREV SET CURRCODE = 'USD' WHERE EXPREVID IN (:RENT, :SERVICE)", firm::Rent, firm::Service);
+    return 0;
+}
+
+/// The supplier's contract sells pens at 10, and a purchase dearer than its contract notes the difference per unit.
+int pensContractedAt10() {
+    CompanyTest::insert("ACTSTOCKCONT", {{"ACTID", firm::Supplier},
+                                         {"STOCKID", firm::Pen},
+                                         {"GRADEID", 0},
+                                         {"CONTSTARTDATE", session().glbPeriodStart},
+                                         {"PRICE", 10},
+                                         {"CURRCODE", session().SystemDoviz}});
+    CompanyTest::setSwitch("YESNO_OTOFIYATFARKI2");
+    return 0;
+}
+
+/// An import that gives no price difference: the screen notes what the lines lie above their contract.
+void draftedWithoutPriceDifferences(DocumentDraft& draft, int) {
+    for (Record& line : draft.lines)
+        for (const char* column : {"DIFFPRICEUNIT", "DIFFPRICEPER", "DIFFPRICETOTAL"})
+            line.remove(column);
+}
+
 /// The customer pays in 30 days.
 int customerPaysIn30Days() {
     db().execute("UPDATE ACT SET PAYMENTDAY = 30 WHERE ACTID = :ID", firm::Customer);
@@ -917,6 +942,17 @@ INSTANTIATE_TEST_SUITE_P(
                      .besides = linesWithoutTheirDeductions},
         SameDocument{"StockEntry", 302, "", {{"KALEM", 3}}}, SameDocument{"StockExit", 303, "", {{"KALEM", 3}}},
         SameDocument{.name = "ExpenseReceipt", .kind = 803, .account = "320.001", .goods = {{"770.001", 2, 50}}},
+        SameDocument{.name = "ExpenseReceiptOfACardKeptInDollars",
+                     .kind = 803,
+                     .account = "320.001",
+                     .goods = {{"770.001", 2, 50}},
+                     .sources = cardsKeptInDollars},
+        SameDocument{.name = "SaleWithAnIncomeLineOfACardKeptInDollars",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .others = {{{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"QUANTITY", "1"}, {"PRICE", "300"}}},
+                     .sources = cardsKeptInDollars},
         SameDocument{.name = "FreightCarriedOntoAPurchase",
                      .kind = 803,
                      .account = "320.001",
@@ -987,6 +1023,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3, 10}},
                      .besides = linesNamingNoWarehouse,
                      .header = typedHeader({{"DEPOTID", "Şube Depo"}})},
+        SameDocument{.name = "PurchaseDearerThanItsContract",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3, 12.5}, {"DEFTER", 1, 30}},
+                     .sources = pensContractedAt10,
+                     .besides = draftedWithoutPriceDifferences},
         SameDocument{.name = "SaleWithoutItsCurrency",
                      .kind = 101,
                      .account = "120.001",

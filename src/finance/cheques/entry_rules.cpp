@@ -223,6 +223,15 @@ void keepLastNumbers(DataSet& lines) {
         db().execute("UPDATE CSBOOK SET CSBOOKNO = :NO WHERE" + CompanyCond() + " AND CSBOOKID = :ID", number, book);
 }
 
+/// The refusal of a paper of no amount, by its number where it has one.
+QString amountRefusal(const EntryKind& kind, const QString& number) {
+    const QString paper = number.trimmed().isEmpty() ? QString(kind.word) : number.trimmed() + " Nolu " + kind.word;
+    return paper + ": Tutar sıfırdan büyük olmalıdır.";
+}
+
+/// A line that gives its amount in its currency and not in local money.
+bool givenInCurrencyAlone(const Record& line) { return line["TOTAL"].isNull() && line["CURRTOTAL"].toDouble() > 0; }
+
 /// What a new line of the screen has, given to a line that code writes without it: it falls due on the slip's date,
 /// else its due date and its days to it follow from each other, as its day of operations follows its due date; its
 /// paper is endorsed as the kind's new papers are and of the lowest risk; and its amount in its currency is its amount
@@ -239,11 +248,17 @@ void completeLine(const EntryKind& kind, const DataSet& header, DataSet& line) {
         line["SELFENDORSE"] = kind.selfEndorse;
     if (line["REVRISK"].IsNull())
         line["REVRISK"] = LowestRisk;
+    // A paper given by its amount in its currency alone is worth that at its rate, to the kuruş, as the screen works
+    // the amount out when the one in the currency is typed.
+    if (const double rate = line["CURREXC"].AsFloat();
+        line["TOTAL"].IsNull() && !line["CURRTOTAL"].IsNull() && rate > 0)
+        line["TOTAL"] = MyRound(line["CURRTOTAL"].AsFloat() * rate, RoundToKurus);
     if (const double rate = line["CURREXC"].AsFloat(); line["CURRTOTAL"].IsNull() && rate > 0)
         line["CURRTOTAL"] = line["TOTAL"].AsFloat() / rate;
 }
 
-/// A line that code writes gets what a new line of the screen has (`completeLine`).
+/// A line that code writes gets what a new line of the screen has (`completeLine`). One that gave its amount in its
+/// currency alone is refused as any line of no amount, where it is still worth nothing.
 void completeEntryLines(const DocumentInSave& document) {
     const EntryKind& kind = kindOf(document.draft.kind);
     giveLinesTheHeadersCodeAndProject(document.header, document.lines);
@@ -251,6 +266,8 @@ void completeEntryLines(const DocumentInSave& document) {
         document.lines.Edit();
         completeLine(kind, document.header, document.lines);
         document.lines.Post();
+        if (RoundTo(document.lines["TOTAL"].AsFloat(), -2) <= 0)
+            throw SaveRefused(amountRefusal(kind, document.lines["CSNO"].AsString()));
     });
 }
 
@@ -292,12 +309,10 @@ void checkEntry(const DocumentDraft& draft, std::vector<SaveFinding>& findings) 
     const bool byBank = QString(kind.party) == "BANK";
     if (draft.header[byBank ? "BANKID" : "CASHID"].toInt() < 1)
         findings.push_back({.text = byBank ? "Banka Seçmek Zorundasınız" : "Kasa Seçiniz"});
+    // A line that gives its amount in its currency alone has its amount once its rate is known (`completeLine`).
     for (const Record& line : draft.lines)
-        if (RoundTo(line["TOTAL"].toDouble(), -2) <= 0) {
-            const QString number = line["CSNO"].toString().trimmed();
-            findings.push_back({.text = (number.isEmpty() ? QString(kind.word) : number + " Nolu " + kind.word) +
-                                        ": Tutar sıfırdan büyük olmalıdır."});
-        }
+        if (!givenInCurrencyAlone(line) && RoundTo(line["TOTAL"].toDouble(), -2) <= 0)
+            findings.push_back({.text = amountRefusal(kind, line["CSNO"].toString())});
     std::vector<CarriedPaper> carried;
     for (const Record& line : draft.lines)
         carried.push_back({line["CSID"].toInt(), line["CSNO"].toString(), line["TOTAL"].toDouble(),

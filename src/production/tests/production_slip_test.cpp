@@ -84,24 +84,32 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
 
 /// A slip typed on its screen and the same written by code store the same rows, with the same movements and costs:
 /// the writer gives its lines their stocks and quantities, and leaves to the save what the screen fills from the slip,
-/// the stocks' units and the company's cost method, and the slip's cost, which follows from its lines.
+/// the stocks' units and the company's cost method, and the slip's cost, which follows from its lines. So under each
+/// cost method, for the recipe's lines and one typed by its stock: first in, and none and the stock's price type, under
+/// which neither prices a component.
 TEST_F(Production, ASlipWritesTheSameRowsFromItsScreenAndFromItsDraft) {
-    setParameter("MALIYETTIPI_306", "3601");
     notebookRecipe();
-    const QStringList before = savedDocumentRows();
-    auto slip = produce("DEFTER", "5");
-    slip.save();
-    const QStringList typed = savedDocumentRows(cardTables());
-    DocumentDraft written = asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
-                                            {"DEPOTID", "UNITID", "QUANTITY2", "QUANTITY3", "PRICE", "TOTAL"});
-    written.header.remove("TOTAL");
-    written.header.remove("PRICE");
-    written.header["RECEIPTNO"] = slip["RECEIPTNO"].AsString(); // the slips' counter has moved on
-    answer(Yes).to("Silmek");
-    slip.remove();
-    expectSameRows(before, savedDocumentRows());
-    saveDocument(written);
-    expectSameRows(typed, savedDocumentRows(cardTables()));
+    for (const char* method : {"3601", "0", "3606"}) {
+        SCOPED_TRACE(method);
+        setParameter("MALIYETTIPI_306", method);
+        const QStringList before = savedDocumentRows();
+        auto slip = produce("DEFTER", "5");
+        slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "2"}});
+        slip.save();
+        const QStringList typed = savedDocumentRows(cardTables());
+        DocumentDraft written = asWrittenByCode(
+            306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
+            {"DEPOTID", "UNITID", "QUANTITY2", "QUANTITY3", "PRICE", "CURRPRICE", "TOTAL", "CURRTOTAL"});
+        written.header.remove("TOTAL");
+        written.header.remove("PRICE");
+        written.header["RECEIPTNO"] = slip["RECEIPTNO"].AsString(); // the slips' counter has moved on
+        answer(Yes).to("Silmek");
+        slip.remove();
+        expectSameRows(before, savedDocumentRows());
+        const int id = saveDocument(written).id;
+        expectSameRows(typed, savedDocumentRows(cardTables()));
+        withdrawDocument({.kind = 306, .id = id});
+    }
 }
 
 /// A slip deleted from its screen leaves the rows from before it, and the same slip written by code and withdrawn by
