@@ -214,6 +214,10 @@ void linkPurchaseLine(TfrmFISPARAMIKTARCLASS& document, const DataSet& picked, i
 /// The line's total in local money, and its currency total at its rate; the line's reaction derives the rest.
 void setDifferenceTotal(TfrmFISPARAMIKTARCLASS& document, double total) {
     DataSet& lines = document.tmpDetail;
+    // The differences that a line collects are one amount, of one unit: its price follows its total, where a line of
+    // no quantity would take the price of its first difference and make a quantity of the others.
+    if (lines["QUANTITY"].AsFloat() == 0)
+        lines["QUANTITY"] = 1;
     lines["TOTAL"] = total;
     // The differences are in local money; a line in a foreign currency holds them at its rate.
     const double rate = lines["CURREXC"].AsFloat();

@@ -253,6 +253,45 @@ TEST_F(PriceDifferences, APriceDifferenceInvoiceTakesTheDifferencesOneLineForEac
     invoice.screenshot("price_difference_invoice_lines_again");
 }
 
+// Differences of 20 and 4 at 20 % and of 8 at 10 %: a line of one unit a rate, priced at its total, whose tax the
+// totals show once its income card is chosen, as the save stores it.
+TEST_F(PriceDifferences, ALineOfDifferencesIsOneUnitAtItsTotal) {
+    expectMessage("Olarak Değiştirildi");
+    auto purchase = buy("320.001", {{"KALEM", 10, 12}, {"KAGIT", 2, 45}, {"DEFTER", 4, 30}});
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
+    }
+    const QString number = purchase["RECEIPTNO"].AsString();
+    auto invoice = openDocuments(101);
+    invoice.add().enter({{"ACTNO", "320.001"}});
+    whenShown("TfrmFFFaturasiSec", [number](Screen picker) {
+        picker.focus("edtFisNo").type(number + "\n");
+        picker.click("BtnTamam");
+    });
+    invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
+    const QStringList amounts{"QUANTITY", "PRICE", "TOTAL", "VAT"};
+    EXPECT_THAT(invoice.lines(amounts), ElementsAre("1|24,00|24,00|20", "1|8,00|8,00|10"));
+    // A line without its card counts in the sum, but bears no tax until the card is chosen.
+    const QStringList totals{"BREAKTOTAL", "VATSUM", "TOTAL"};
+    EXPECT_EQ(valuesOf(invoice.as<TfrmFISPARAMIKTARCLASS>().qryMaster, totals.join(';')), "32|0|32");
+
+    invoice.clickCell("DBGDetail", 0, "CARDNO").type("602.001\n");
+    invoice.clickCell("DBGDetail", 1, "CARDNO").type("602.001\n").clickCell("DBGDetail", 0, "QUANTITY");
+    invoice.screenshot("price_difference_lines_with_cards");
+    // The income card brings its own rate, 20 %.
+    EXPECT_THAT(invoice.lines(amounts), ElementsAre("1|24,00|24,00|20", "1|8,00|8,00|20"));
+    EXPECT_EQ(valuesOf(invoice.as<TfrmFISPARAMIKTARCLASS>().qryMaster, totals.join(';')), "32|6.4|38.4");
+    invoice.save();
+    const Value id = invoice["RECEIPTID"].value();
+    EXPECT_THAT(rows("SELECT QUANTITY, PRICE, TOTAL, NETTOTAL, VATTOTAL FROM INVOICEITEM WHERE RECEIPTID = :ID "
+                     "ORDER BY ITEMNO",
+                     {id}),
+                ElementsAre("1|24|24.00|24.00|4.80", "1|8|8.00|8.00|1.60"));
+    EXPECT_THAT(rows("SELECT BREAKTOTAL, VATSUM, TOTAL FROM INVOICE WHERE RECEIPTID = :ID", {id}),
+                ElementsAre("32|6.40|38.40"));
+}
+
 TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
     insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
                             {"STOCKID", firm::Pen},
