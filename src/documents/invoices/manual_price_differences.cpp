@@ -108,6 +108,7 @@ class TfrmManuelFF final : public TfrmupFisForm {
                         Button{"btnUygula", "Uygula", [this] { btnUygulaClick(); }}.icon("check")});
     }
 
+    /// An invoice's date is shown as its day, which decides its contract, whatever its hour.
     static std::vector<Column> lineColumns() {
         const auto invoice = [](const QString& field, const QString& caption) {
             return Column{field, caption}.readOnly().band("Satın Alma Faturaları");
@@ -126,7 +127,7 @@ class TfrmManuelFF final : public TfrmupFisForm {
         std::vector<Column> columns{invoice("ITEMNO", "Sıra No").width(8),
                                     invoice("RECEIPTNO", "Fiş No").width(9),
                                     invoice("DOCUMENTNO", "Evrak No").hidden(),
-                                    invoice("TRANSDATE", "Evrak Tarihi").width(10),
+                                    invoice("TRANSDATE", "Evrak Tarihi").format("dd.mm.yyyy").width(11),
                                     invoice("STOCKNO", "Stok No").width(8),
                                     invoice("STOCKNAME", "Stok Adı").width(12),
                                     invoice("QUANTITY", "Miktar").width(7),
@@ -156,7 +157,7 @@ class TfrmManuelFF final : public TfrmupFisForm {
             columns.push_back(
                 contract(QString("SDISCOUNT%1").arg(i), QString("Söz İsk %1").arg(i)).hidden(i > 1).width(9));
         columns.push_back(contract("REFNO", "Söz.Ref.No").hidden());
-        columns.push_back(contract("STOCKCONTDESC", "Sözleşme Açıklaması").width(17));
+        columns.push_back(contract("STOCKCONTDESC", "Sözleşme Açıklaması").width(20));
         columns.push_back(difference("FFPRICE", "Fiyat Farkı", 10));
         columns.push_back(difference("FFTOTAL", "Toplam Fiyat Farkı", 15, Footer::Sum));
         columns.push_back(difference("FFPERCENT", "Fiyat Farkı %", 12));

@@ -418,7 +418,8 @@ TEST_F(ManualPriceDifferences, APurchaseAtAnHourOfTheLastDayIsStillCompared) {
                           {"ENDDATE", today.toString("dd.MM.yyyy")}});
     document.click("btnHesapla");
     document.screenshot("manual_price_difference_last_day");
-    EXPECT_THAT(document.lines({"FFPRICE", "FFTOTAL"}), ElementsAre("10,00|20,00"));
+    EXPECT_THAT(document.lines({"TRANSDATE", "FFPRICE", "FFTOTAL"}),
+                ElementsAre(today.toString("dd.MM.yyyy") + "|10,00|20,00"));
 }
 
 TEST_F(ManualPriceDifferences, RefusesToCalculateWithoutSupplierOrDates) {
