@@ -9,6 +9,7 @@
 #include "core/numbers/numbers.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/invoice_link_costs.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
 #include "documents/saving/document_rules.h"
@@ -119,45 +120,20 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     refuseFixedAssetsTakenTwice(draft, findings);
 }
 
-/// Whether a line of the draft is linked to a line of a source: rows of a link table name it by its number.
-bool takenFromASource(const DocumentDraft& draft, const Record& line) {
-    const Value number = line["ITEMNO"];
-    return !number.isNull() && std::ranges::any_of(draft.links, [&](const TableRows& links) {
-        return std::ranges::any_of(
-            links.rows, [&](const Record& link) { return link["ROOTRECEIPTITEMNO"].toInt() == number.toInt(); });
-    });
-}
-
 /// A document type may take its lines, or its stock lines, only as they are chosen from other documents through the
 /// line menu ("İşlemler"): the screen drops a line typed by hand there. Of such a draft, a line new to the document
 /// that no link takes from a source is refused in the same words; the lines that a change keeps stay as they were.
 void refuseLinesOfNoSource(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
-    if (!savedAsItsScreen(draft) || draft.header["RECEIPTTYPE"].toInt() <= 0)
+    if (!savedAsItsScreen(draft))
         return;
-    const TupQuery type("SELECT NOTRANSRECORD, NOTRANSNORECORD FROM DOCUMENTTYPE WHERE" + CompanyCond() +
-                            " AND DOCUMENTTYPEID = :ID",
-                        draft.header["RECEIPTTYPE"]);
-    if (type.IsEmpty())
+    const LinesFromSources type = linesFromSourcesOf(draft);
+    if (!type.everyLine && !type.stockLines)
         return;
-    const bool everyLine = type["NOTRANSNORECORD"].AsBoolean(), stockLines = type["NOTRANSRECORD"].AsBoolean();
-    if (!everyLine && !stockLines)
-        return;
-    std::set<int> kept;
-    if (draft.id > 0) {
-        const TupQuery stored("SELECT ITEMNO FROM " + DocumentTables::of(draft.kind).lines + " WHERE" +
-                                  CompanyPeriodCond() + " AND RECEIPTID = :ID",
-                              draft.id);
-        for (int row = 0; row < stored.rowCount(); ++row)
-            kept.insert(stored.valueAt(row, stored["ITEMNO"]).toInt());
-    }
     const auto ofStock = [](const Record& line) {
         return line["STOCKID"].toInt() > 0 || !line["STOCKNO"].toString().isEmpty();
     };
-    for (const Record& line : draft.lines) {
-        if (kept.contains(line["ITEMNO"].toInt()) || (!everyLine && !ofStock(line)) || takenFromASource(draft, line))
-            continue;
-        return findings.push_back({.text = "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"});
-    }
+    if (hasNewLineOfNoSource(draft, [&](const Record& line) { return type.everyLine || ofStock(line); }))
+        findings.push_back({.text = LineOfNoSource});
 }
 
 /// A new line of the screen takes the header's warehouse, budget and due date; a line of such a draft that names none

@@ -12,6 +12,7 @@
 #include "documents/items/item_document.h"
 #include "documents/items/item_ports.h"
 #include "documents/links/line_links.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/slips/record_fields.h"
 #include "documents/totals/document_totals.h"
 #include "forms/base/record_checks.h"
@@ -330,7 +331,7 @@ void TfrmFISPARAMIKTARCLASS::checkLineHasSource() {
     if (EvraktaStokTransferFisiSecildi() && !isLinked(tmpDetail, tmpStockTransRecTrans))
         dropLine(tmpDetail, "Stok Transfer Fişinden Seçim Yapılmış, İlave Stok Seçemezsiniz");
     if (!FasonSecim && (IslemsizEvrakYok || (IslemsizKayitYok && stockOf(tmpDetail) > 0)))
-        dropLine(tmpDetail, "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz");
+        dropLine(tmpDetail, LineOfNoSource);
 }
 
 void TfrmFISPARAMIKTARCLASS::checkLineValues() {

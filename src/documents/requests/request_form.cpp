@@ -12,6 +12,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/prices/line_amounts.h"
 #include "documents/requests/request_saving.h"
 #include "documents/requests/request_status.h"
@@ -385,7 +386,7 @@ void TfrmSatinalmaTalepleri::tmpDetailCalcFields() {
 void TfrmSatinalmaTalepleri::DBGDetailBandEditValueChanged(GridColumn& column) {
     TfrmFISPARACLASS::DBGDetailBandEditValueChanged(column);
     if (tmpDetail.State() == dsInsert && IslemsizEvrakYok) {
-        MsgUyar("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz");
+        MsgUyar(LineOfNoSource);
         tmpDetail.Cancel();
         throw Abort();
     }

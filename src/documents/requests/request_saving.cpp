@@ -8,6 +8,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/requests/request_approvals.h"
 #include "documents/requests/request_status.h"
 #include "documents/saving/document_draft.h"
@@ -259,12 +260,28 @@ void checkRequestLines(const DocumentDraft& draft, const std::vector<Record>& st
     }
 }
 
+/// Of a document type that takes every line of a request from other documents, a request that code saves as its
+/// screen would brings no new line that the screen would refuse as typed: one that neither a link of the draft takes
+/// from a material request nor names the document that it comes from (ROOT, ROOTID: a production order, a mould, an
+/// order's packages).
+void refuseLinesOfNoSource(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    if (!asItsScreen(draft.origin) || !linesFromSourcesOf(draft).everyLine)
+        return;
+    const auto namesItsSource = [](const Record& line) {
+        return line["ROOT"].toInt() > 0 && line["ROOTID"].toInt() > 0;
+    };
+    if (hasNewLineOfNoSource(
+            draft, [](const Record&) { return true; }, namesItsSource))
+        findings.push_back({.text = LineOfNoSource});
+}
+
 /// A cancelled request names who cancelled it and has a note, and its lines ask what their screen lets them ask; a
 /// change keeps what documents took and what the final approval locks, as the stored request stands now (and again in
 /// `withdrawRequest`, with the books held).
 void checkRequest(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
     if (!cancellationComplete(draft.header["STATUS"].toInt(), draft.header["CANCELEMPLOYEE"].toInt(), draft.notes))
         findings.push_back({.text = CancellationNeedsNote});
+    refuseLinesOfNoSource(draft, findings);
     const std::vector<Record> storedHeader =
         draft.id > 0 ? Record::allOf(TupQuery(
                            "SELECT * FROM REQUEST WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID", draft.id))

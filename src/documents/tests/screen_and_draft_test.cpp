@@ -1185,6 +1185,21 @@ DocumentDraft itemisedReceipt(int kind) {
     return draft;
 }
 
+/// Two pens and a notebook from the main warehouse to the branch's, which an import saves, of the firm's type.
+DocumentDraft transferOfPensAndANotebook() {
+    DocumentDraft draft{.kind = kind::StockTransfer, .origin = DraftOrigin::Import};
+    draft.header = {{"TRANSDATE", ServerDate()},
+                    {"RECEIPTTYPE", firm::typeOf(kind::StockTransfer)},
+                    {"DEPOTIDEXIT", firm::MainDepot},
+                    {"DEPOTIDENTRY", firm::BranchDepot}};
+    for (const auto& [stock, quantity] : {std::pair{firm::Pen, 2}, {firm::Notebook, 1}})
+        draft.lines.push_back({{"STOCKID", stock},
+                               {"QUANTITY", quantity},
+                               {"DEPOTIDEXIT", firm::MainDepot},
+                               {"DEPOTIDENTRY", firm::BranchDepot}});
+    return draft;
+}
+
 /// A purchase request of the pen, in place of the draft, of these approvals (APPROVE2 to APPROVE).
 DocumentDraft requestApproved(std::initializer_list<const char*> approvals) {
     DocumentDraft draft{.kind = kind::PurchaseRequest};
@@ -1282,6 +1297,44 @@ std::function<void(DocumentDraft&)> linesOnlyFromSources(const char* column, boo
         DocumentDraft dispatch = drafts::draftOf(102, firm::Customer, {{firm::Pen, 2, 10}});
         draft.lines[0]["ITEMNO"] = 1;
         draft.links = {{"DELIVERYTRANS", {firstLineTaken(2, {{"RECEIPTID", saveDocument(dispatch).id}})}}};
+    };
+}
+
+/// The firm's document type of the kind takes its lines only from other documents (by the column, as the kind's
+/// screen reads it).
+void typeTakesLinesFromSources(int kind, const char* column) {
+    if (CompanyTest::count("DOCUMENTTYPE", QString("DOCUMENTTYPEID = %1").arg(firm::typeOf(kind))) == 0)
+        TradingTest::addDefaultDocumentType(kind, QString::number(kind));
+    db().execute(QString("UPDATE DOCUMENTTYPE SET %1 = 1 WHERE DOCUMENTTYPEID = :ID").arg(column), firm::typeOf(kind));
+}
+
+/// In place of the draft, a purchase request of the pen and the notebook that an import saves, of the firm's type,
+/// which takes every line from other documents; the lines of these places (from 0) name the production order line
+/// that they ask for.
+std::function<void(DocumentDraft&)> requestOfLinesFromSources(std::vector<std::size_t> sourced) {
+    return [sourced](DocumentDraft& draft) {
+        typeTakesLinesFromSources(kind::PurchaseRequest, "NOTRANSNORECORD");
+        draft = requestApproved({});
+        draft.origin = DraftOrigin::Import;
+        draft.header["RECEIPTTYPE"] = firm::typeOf(kind::PurchaseRequest);
+        draft.lines.push_back(drafts::lineOf(firm::Notebook, 1, 5).set("STATUS", 2));
+        for (const std::size_t place : sourced)
+            draft.lines[place].set("ROOT", 8021).set("ROOTID", 1).set("ROOTRECEIPTITEMNO", 1);
+    };
+}
+
+/// In place of the draft, a transfer of two pens and a notebook from the main warehouse to the branch's that an
+/// import saves, of the firm's type, which takes the transfer's lines only from other documents; the lines of these
+/// places (from 0) carry the line of a sales order of them.
+std::function<void(DocumentDraft&)> transferOfLinesFromSources(std::vector<std::size_t> sourced) {
+    return [sourced](DocumentDraft& draft) {
+        typeTakesLinesFromSources(kind::StockTransfer, "NOTRANSRECORD");
+        draft = transferOfPensAndANotebook();
+        for (const std::size_t place : sourced) {
+            DocumentDraft order = drafts::draftOf(kind::SalesOrder, firm::Customer,
+                                                  {{std::as_const(draft.lines[place])["STOCKID"].toInt(), 2, 10}});
+            draft.lines[place].set("ORDERSID", saveDocument(order).id).set("ORDERSITEMNO", 1);
+        }
     };
 }
 
@@ -1451,6 +1504,14 @@ INSTANTIATE_TEST_SUITE_P(
                          db().execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKID = :ID", firm::Pen);
                      },
                      "Lot Seçiniz\rSatır No\tMiktar\tLot Miktar\tStok Adı\r1\t2\t0\tKurşun Kalem"},
+        RefusedDraft{"ARequestsFirstLineOfNoSourceOnATypeOfLinesFromSources", 322, requestOfLinesFromSources({1}),
+                     "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ARequestsLastLineOfNoSourceOnATypeOfLinesFromSources", 322, requestOfLinesFromSources({0}),
+                     "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ATransfersFirstLineOfNoSourceOnATypeOfLinesFromSources", kind::StockTransfer,
+                     transferOfLinesFromSources({1}), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ATransfersLastLineOfNoSourceOnATypeOfLinesFromSources", kind::StockTransfer,
+                     transferOfLinesFromSources({0}), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
         RefusedDraft{"ARequestsSecondApprovalBeforeItsFirst", 322,
                      [](DocumentDraft& draft) { draft = requestApproved({"APPROVE3"}); },
                      "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : "
@@ -1501,6 +1562,37 @@ TEST_F(LinesFromSources, AStoredLineStaysAndAnIncomeLineNeedsASourceOnlyWhereEve
         EXPECT_EQ(refused.message(), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz");
     }
     EXPECT_EQ(count("INVOICEITEM"), 2);
+}
+
+/// A purchase request's or a transfer's lines that name their sources are stored on a type that takes its lines from
+/// other documents; so are lines of none where the type asks that only of what the kind's screen does not ask it of
+/// (a request's stock lines, a transfer's every line).
+TEST_F(LinesFromSources, ARequestsAndATransfersLinesOfTheirSourcesOrOfATypeThatTheirScreenDoesNotAsk) {
+    struct Case {
+        const char* name;
+        std::function<void(DocumentDraft&)> draft;
+        const char* otherColumn;
+        const char* linesTable;
+    };
+    for (const Case& one :
+         {Case{"request", requestOfLinesFromSources({0, 1}), "NOTRANSRECORD", "REQUESTITEM"},
+          Case{"transfer", transferOfLinesFromSources({0, 1}), "NOTRANSNORECORD", "STOCKTRANSRECITEM"}}) {
+        SCOPED_TRACE(one.name);
+        DocumentDraft sourced;
+        one.draft(sourced);
+        const int id = saveDocument(sourced).id;
+        EXPECT_EQ(count(one.linesTable, QString("RECEIPTID = %1").arg(id)), 2);
+
+        db().execute("UPDATE DOCUMENTTYPE SET NOTRANSRECORD = 0, NOTRANSNORECORD = 0 WHERE DOCUMENTTYPEID = :ID",
+                     sourced.header["RECEIPTTYPE"]);
+        typeTakesLinesFromSources(sourced.kind, one.otherColumn);
+        DocumentDraft ofNoSource = sourced;
+        for (Record& line : ofNoSource.lines)
+            for (const char* column : {"ROOT", "ROOTID", "ROOTRECEIPTITEMNO", "ORDERSID", "ORDERSITEMNO"})
+                line.remove(column);
+        const int typed = saveDocument(ofNoSource).id;
+        EXPECT_EQ(count(one.linesTable, QString("RECEIPTID = %1").arg(typed)), 2);
+    }
 }
 
 /// A sale that another screen made (a retail sale, an instalment sale, a restaurant's bill) changes only from its own

@@ -9,6 +9,7 @@
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/item_requests.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/saving/document_save.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
@@ -485,7 +486,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         if (OnLoadTmp || !tmpDetail.editing())
             return;
         if (IslemsizKayitYok && tmpDetail.State() == dsInsert) {
-            MsgUyar("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz", mtWarning);
+            MsgUyar(LineOfNoSource, mtWarning);
             tmpDetail.Cancel();
             throw Abort();
         }
@@ -705,7 +706,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         key.swallow();
         if (IslemsizKayitYok && tmpDetail.State() == dsInsert) {
             DBGDetailBand.HideEdit(false);
-            MsgUyar("İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz", mtWarning);
+            MsgUyar(LineOfNoSource, mtWarning);
             tmpDetail.Cancel();
             return;
         }

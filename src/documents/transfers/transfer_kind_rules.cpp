@@ -7,6 +7,7 @@
 #include "core/documents/root_record.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
+#include "documents/links/lines_of_no_source.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
@@ -36,6 +37,18 @@ void postTransferSlip(const TRootRecord& slip, const DocumentInSave& document) {
     const bool entries = !receivingSideApproves() || document.header["APPROVE"].AsBoolean();
     postTransfer(slip, entries, lotsOfType(document.header["RECEIPTTYPE"].value()),
                  keepsLotsByAccount() ? accountOfLot : nullptr);
+}
+
+/// Of a document type that takes a transfer's lines only from other documents, a transfer that code saves as its
+/// screen would brings no new line that the screen would refuse as typed: one that neither a link of the draft takes
+/// from a material request nor carries an order line (ORDERSID).
+void refuseLinesOfNoSource(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    if (!asItsScreen(draft.origin) || !linesFromSourcesOf(draft).stockLines)
+        return;
+    const auto carriesAnOrder = [](const Record& line) { return line["ORDERSID"].toInt() > 0; };
+    if (hasNewLineOfNoSource(
+            draft, [](const Record&) { return true; }, carriesAnOrder))
+        findings.push_back({.text = LineOfNoSource});
 }
 
 /// With the books held: a change that approves a slip that the clerk read unapproved, and that another workstation
@@ -74,6 +87,7 @@ void settleTransfer(const WrittenDocument& written, const DocumentInSave& docume
 const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
                                        .documentNoFromNumber = true,
                                        .makesVoucher = makesNoVoucher,
+                                       .check = refuseLinesOfNoSource,
                                        .complete = refuseAnApprovalGivenElsewhere,
                                        .withdraw = takeBackTransfer,
                                        .posts = postTransferSlip,
