@@ -3,6 +3,7 @@
 #include "core/data/queries.h"
 #include "core/numbers/currency.h"
 #include "core/session/session.h"
+#include "documents/saving/document_draft.h"
 #include "documents/saving/document_save.h"
 #include "forms/base/form_rules.h"
 #include "platform/data/dataset.h"
@@ -122,6 +123,25 @@ double rateOfDraft(const QString& currency, const Value& day, const QString& rat
 
 double rateOfLine(int formCode, DataSet& header, const QString& currency, const Value& day, int stockId) {
     return CurrencyOfDraft(formCode, header).rateOf(currency, day, stockId);
+}
+
+bool giveLineItsCardsCurrency(const Record& given, DataSet& line, const QString& cardKind, int cardId,
+                              const std::function<double(const QString&)>& rateOf, bool localMoneyToo) {
+    Field* code = line.FindField("CURRCODE");
+    if (!given["CURRCODE"].isNull() || !code || cardId <= 0 || !tableHasColumn(cardKind, "CURRCODE"))
+        return false;
+    const QString currency = GetCompanyFieldValue(cardKind, "CURRCODE", cardKind + "ID", cardId).trimmed();
+    if (currency.isEmpty() || (!localMoneyToo && isLocalCurrency(currency)) || currency == code->AsString().trimmed())
+        return false;
+    const bool edits = !line.editing();
+    if (edits)
+        line.Edit();
+    line["CURRCODE"] = currency;
+    if (given["CURREXC"].isNull() && line.has("CURREXC"))
+        line["CURREXC"] = rateOf(currency);
+    if (edits)
+        line.Post();
+    return true;
 }
 
 void giveCurrencyWhereLacking(int formCode, DataSet& header, DataSet& lines) {

@@ -82,21 +82,17 @@ private:
     /// the day's rate that the screen then reads, where the line gives none either.
     void giveCardsCurrency() {
         const int row = lines.currentRow();
-        if (row >= std::ssize(given) || !given[row]["CURRCODE"].isNull())
+        if (row >= std::ssize(given))
             return;
         const QString card = cardKindOfLine(lines, row);
-        const int id = card == "EXPREV" || card == "FIXTURE" ? cardOf(qPrintable(card + "ID")) : 0;
-        const QString currency = id > 0 ? GetCompanyFieldValue(card, "CURRCODE", card + "ID", id).trimmed() : QString();
-        if (isInLocalMoney(currency) || currency == lines["CURRCODE"].AsString().trimmed())
+        if (card != "EXPREV" && card != "FIXTURE")
             return;
-        lines.Edit();
-        lines["CURRCODE"] = currency;
-        if (given[row]["CURREXC"].isNull()) {
-            const Field* date = lines.FindField("CURRDATE");
-            lines["CURREXC"] = rateOfLine(formCode, header, currency,
-                                          date && !date->IsNull() ? date->value() : header["TRANSDATE"].value());
-        }
-        lines.Post();
+        giveLineItsCardsCurrency(
+            given[row], lines, card, cardOf(qPrintable(card + "ID")), [&](const QString& currency) {
+                const Field* date = lines.FindField("CURRDATE");
+                return rateOfLine(formCode, header, currency,
+                                  date && !date->IsNull() ? date->value() : header["TRANSDATE"].value());
+            });
     }
 
     static DocumentType typeOf(const DataSet& header) {

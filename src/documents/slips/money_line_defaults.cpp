@@ -29,24 +29,11 @@ QString defaultDescription(int kind, const DataSet& header) {
         .toString();
 }
 
-/// A line that leaves out its currency is in its card's, where the card is kept in another money than the company's,
-/// as the line takes it once its card is typed; at the day's rate where the line gives none either.
-void giveCardsCurrency(const Record& given, DataSet& line, const QString& cardKind) {
-    if (!given["CURRCODE"].isNull() || !line.has(cardKind + "ID") || !tableHasColumn(cardKind, "CURRCODE"))
-        return;
-    const int card = line[cardKind + "ID"].AsInteger();
-    const QString currency = card > 0 ? GetCompanyFieldValue(cardKind, "CURRCODE", cardKind + "ID", card) : QString();
-    if (isInLocalMoney(currency.trimmed()) || currency == line["CURRCODE"].AsString())
-        return;
-    line["CURRCODE"] = currency;
-    if (given["CURREXC"].isNull())
-        line["CURREXC"] = rateOfDraft(currency, line["CURRDATE"].value());
-}
-
 /// A line that leaves out the screen's key of its card (CARDID) takes it from the column of its kind of card; one that
-/// leaves out its currency takes its card's (`giveCardsCurrency`); one that gives its amount in its currency alone
-/// has its amount, to the kuruş, and one that leaves out its amount in its currency has that, at its rate; one without
-/// a description takes the slip's default; and each takes what the slip base gives a new line. What a line gives stays.
+/// leaves out its currency takes its card's (`giveLineItsCardsCurrency`); one that gives its amount in its currency
+/// alone has its amount, to the kuruş, and one that leaves out its amount in its currency has that, at its rate; one
+/// without a description takes the slip's default; and each takes what the slip base gives a new line. What a line
+/// gives stays.
 void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
     DataSet& lines = slip.lines;
     giveLinesTheHeadersCodeAndProject(slip.header, lines);
@@ -65,8 +52,10 @@ void giveLinesWhatTheScreenGives(const DocumentInSave& slip) {
         lines.Edit();
         if (card && ownCard && card->AsInteger() == 0 && ownCard->AsInteger() > 0)
             *card = ownCard->value();
-        if (row < std::ssize(given) && !cardKind.isEmpty() && lines.has("CURRCODE") && rate)
-            giveCardsCurrency(given[row], lines, cardKind);
+        if (row < std::ssize(given) && ownCard && rate)
+            giveLineItsCardsCurrency(given[row], lines, cardKind, ownCard->AsInteger(), [&](const QString& currency) {
+                return rateOfDraft(currency, lines["CURRDATE"].value());
+            });
         if (total && currencyTotal && rate && total->IsNull() && !currencyTotal->IsNull())
             *total = MyRound(currencyTotal->AsFloat() * rate->AsFloat(), RoundToKurus);
         if (currencyTotal && total && rate && currencyTotal->IsNull() && rate->AsFloat() > 0)

@@ -33,20 +33,14 @@ bool postsALineTwice(int id) {
     return false;
 }
 
-/// A line that leaves out its currency is in that of its card, where the card has one, as the line takes it once its
-/// card is typed; at the day's rate where the line gives none either.
+/// A line that leaves out its currency is in that of its card, where the card has one, the company's money too, as the
+/// line takes it once its card is typed; at the day's rate where the line gives none either.
 void giveCardsCurrency(const Record& given, DataSet& line) {
     const QString ledger = line["TRANSCODE"].AsString().trimmed();
-    const int card = line["CARDID"].AsInteger();
-    if (!given["CURRCODE"].isNull() || card <= 0 ||
-        !QStringList{"ACT", "BANK", "CASH", "EXPREV", "WORKER", "ACC"}.contains(ledger))
-        return;
-    const QString currency = GetCompanyFieldValue(ledger, "CURRCODE", ledger + "ID", card).trimmed();
-    if (currency.isEmpty() || currency == line["CURRCODE"].AsString())
-        return;
-    line["CURRCODE"] = currency;
-    if (given["CURREXC"].isNull())
-        line["CURREXC"] = rateOfDraft(currency, line["CURRDATE"].value());
+    if (QStringList{"ACT", "BANK", "CASH", "EXPREV", "WORKER", "ACC"}.contains(ledger))
+        giveLineItsCardsCurrency(
+            given, line, ledger, line["CARDID"].AsInteger(),
+            [&](const QString& currency) { return rateOfDraft(currency, line["CURRDATE"].value()); }, true);
 }
 
 /// What a new line of the screen has, given to a line that code writes without it: it falls due on the slip's date,
