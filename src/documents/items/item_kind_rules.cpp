@@ -120,6 +120,20 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     refuseFixedAssetsTakenTwice(draft, findings);
 }
 
+/// A document that takes lines of stock transfer slips takes no other new line: the screen drops one typed beside
+/// them. Of a draft that code saves as the screen would, a line new to the document that no transfer's link takes is
+/// refused in the same words.
+void refuseLinesBesideTransfers(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    const auto transfers = std::ranges::find_if(draft.links, [](const TableRows& links) {
+        return links.table.compare("STOCKTRANSRECTRANS", Qt::CaseInsensitive) == 0 && !links.rows.empty();
+    });
+    if (!savedAsItsScreen(draft) || transfers == draft.links.end())
+        return;
+    if (hasNewLineOfNoSource(
+            draft, [](const Record&) { return true; }, {}, transfers->table))
+        findings.push_back({.text = "Stok Transfer Fişinden Seçim Yapılmış, İlave Stok Seçemezsiniz"});
+}
+
 /// A document type may take its lines, or its stock lines, only as they are chosen from other documents through the
 /// line menu ("İşlemler"): the screen drops a line typed by hand there. Of such a draft, a line new to the document
 /// that no link takes from a source is refused in the same words; the lines that a change keeps stay as they were.
@@ -163,6 +177,7 @@ void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
 const KindRulesRegistration asOnItsScreen{{.check =
                                                [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
                                                    refuseWhatTheScreenRefuses(draft, findings);
+                                                   refuseLinesBesideTransfers(draft, findings);
                                                    refuseLinesOfNoSource(draft, findings);
                                                },
                                            .complete = giveLinesTheHeadersDefaults}};

@@ -10,12 +10,22 @@
 namespace kavrel {
 namespace {
 
-/// Whether rows of a link table of the draft name the line by its number.
-bool takenByALink(const DocumentDraft& draft, const Record& line) {
+bool isTable(const TableRows& rows, const QString& table) {
+    return rows.table.compare(table, Qt::CaseInsensitive) == 0;
+}
+
+/// Whether a row of a link table of the draft (of `linkTable` alone, where one is named) takes the line, by its
+/// number, from a document: one that the row names by its key (RECEIPTID; a row of ROOTTRANS by ROOTID).
+bool takenByALink(const DocumentDraft& draft, const Record& line, const QString& linkTable) {
     const Value number = line["ITEMNO"];
     return !number.isNull() && std::ranges::any_of(draft.links, [&](const TableRows& links) {
-        return std::ranges::any_of(
-            links.rows, [&](const Record& link) { return link["ROOTRECEIPTITEMNO"].toInt() == number.toInt(); });
+        const auto fromADocument = [&](const Record& link) {
+            return link["RECEIPTID"].toInt() > 0 || (isTable(links, "ROOTTRANS") && link["ROOTID"].toInt() > 0);
+        };
+        return (linkTable.isEmpty() || isTable(links, linkTable)) &&
+               std::ranges::any_of(links.rows, [&](const Record& link) {
+                   return link["ROOTRECEIPTITEMNO"].toInt() == number.toInt() && fromADocument(link);
+               });
     });
 }
 
@@ -46,11 +56,11 @@ LinesFromSources linesFromSourcesOf(const DocumentDraft& draft) {
 }
 
 bool hasNewLineOfNoSource(const DocumentDraft& draft, const std::function<bool(const Record&)>& needsSource,
-                          const std::function<bool(const Record&)>& namesItsSource) {
+                          const std::function<bool(const Record&)>& namesItsSource, const QString& linkTable) {
     const std::set<int> kept = storedLineNumbers(draft);
     return std::ranges::any_of(draft.lines, [&](const Record& line) {
         const bool keptAsStored = !line["ITEMNO"].isNull() && kept.contains(line["ITEMNO"].toInt());
-        return !keptAsStored && needsSource(line) && !takenByALink(draft, line) &&
+        return !keptAsStored && needsSource(line) && !takenByALink(draft, line, linkTable) &&
                !(namesItsSource && namesItsSource(line));
     });
 }

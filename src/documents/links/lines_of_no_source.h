@@ -20,9 +20,10 @@ struct LinesFromSources {
 LinesFromSources linesFromSourcesOf(const DocumentDraft& draft);
 
 /// Whether a line of the draft that `needsSource` names, and that is new to the document, comes from no source: no
-/// link row of the draft takes it (by its ITEMNO), nor does it name a source of its own (`namesItsSource`, where the
+/// link row of the draft (of the table `linkTable` alone, where one is named) takes it from a document of its source
+/// (by its ITEMNO, and the source's RECEIPTID), nor does it name a source of its own (`namesItsSource`, where the
 /// kind's lines carry one). A line that a change keeps from the stored document stays as it was.
 bool hasNewLineOfNoSource(const DocumentDraft& draft, const std::function<bool(const Record&)>& needsSource,
-                          const std::function<bool(const Record&)>& namesItsSource = {});
+                          const std::function<bool(const Record&)>& namesItsSource = {}, const QString& linkTable = {});
 
 } // namespace kavrel

@@ -1300,9 +1300,10 @@ std::function<void(DocumentDraft&)> linesOnlyFromSources(const char* column, boo
     };
 }
 
-/// The firm's document type of the kind takes its lines only from other documents (by the column, as the kind's
-/// screen reads it).
-void typeTakesLinesFromSources(int kind, const char* column) {
+/// The firm's document type of the kind, added where the firm has none, says yes in the column: it takes its lines
+/// only from other documents (NOTRANSRECORD, NOTRANSNORECORD, as the kind's screen reads them), it carries the lots
+/// onto the header's account (LOTACTTRANS).
+void typeSays(int kind, const char* column) {
     if (CompanyTest::count("DOCUMENTTYPE", QString("DOCUMENTTYPEID = %1").arg(firm::typeOf(kind))) == 0)
         TradingTest::addDefaultDocumentType(kind, QString::number(kind));
     db().execute(QString("UPDATE DOCUMENTTYPE SET %1 = 1 WHERE DOCUMENTTYPEID = :ID").arg(column), firm::typeOf(kind));
@@ -1313,7 +1314,7 @@ void typeTakesLinesFromSources(int kind, const char* column) {
 /// that they ask for.
 std::function<void(DocumentDraft&)> requestOfLinesFromSources(std::vector<std::size_t> sourced) {
     return [sourced](DocumentDraft& draft) {
-        typeTakesLinesFromSources(kind::PurchaseRequest, "NOTRANSNORECORD");
+        typeSays(kind::PurchaseRequest, "NOTRANSNORECORD");
         draft = requestApproved({});
         draft.origin = DraftOrigin::Import;
         draft.header["RECEIPTTYPE"] = firm::typeOf(kind::PurchaseRequest);
@@ -1328,13 +1329,28 @@ std::function<void(DocumentDraft&)> requestOfLinesFromSources(std::vector<std::s
 /// places (from 0) carry the line of a sales order of them.
 std::function<void(DocumentDraft&)> transferOfLinesFromSources(std::vector<std::size_t> sourced) {
     return [sourced](DocumentDraft& draft) {
-        typeTakesLinesFromSources(kind::StockTransfer, "NOTRANSRECORD");
+        typeSays(kind::StockTransfer, "NOTRANSRECORD");
         draft = transferOfPensAndANotebook();
         for (const std::size_t place : sourced) {
             DocumentDraft order = drafts::draftOf(kind::SalesOrder, firm::Customer,
                                                   {{std::as_const(draft.lines[place])["STOCKID"].toInt(), 2, 10}});
             draft.lines[place].set("ORDERSID", saveDocument(order).id).set("ORDERSITEMNO", 1);
         }
+    };
+}
+
+/// The draft's line of this place (from 0) takes the pens of a stored transfer of two pens and a notebook to the
+/// branch's warehouse; the other line is typed beside it.
+std::function<void(DocumentDraft&)> lineBesideATransfer(std::size_t linked) {
+    return [linked](DocumentDraft& draft) {
+        DocumentDraft transfer = transferOfPensAndANotebook();
+        const int transferred = saveDocument(transfer).id;
+        draft.lines[linked]["ITEMNO"] = int(linked) + 1;
+        draft.links = {{"STOCKTRANSRECTRANS",
+                        {{{"RECEIPTID", transferred},
+                          {"ITEMNO", 1},
+                          {"ROOTRECEIPTITEMNO", int(linked) + 1},
+                          {"QUANTITY", std::as_const(draft.lines[linked])["QUANTITY"]}}}}};
     };
 }
 
@@ -1441,6 +1457,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDraft{"ALastStockLineOfNoSourceOnATypeOfStockLinesFromSources", 101,
                      linesOnlyFromSources("NOTRANSRECORD", true),
                      "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"AStockLineTakenFromNoDocumentOnATypeOfStockLinesFromSources", 101,
+                     [](DocumentDraft& draft) {
+                         linesOnlyFromSources("NOTRANSRECORD", true)(draft);
+                         draft.lines[1]["ITEMNO"] = 2;
+                         draft.links[0].rows.push_back(
+                             {{"RECEIPTID", 0}, {"ITEMNO", 1}, {"ROOTRECEIPTITEMNO", 2}, {"QUANTITY", 1}});
+                     },
+                     "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"AnInvoicesLastLineBesideTheLinesOfATransfer", 101, lineBesideATransfer(0),
+                     "Stok Transfer Fişinden Seçim Yapılmış, İlave Stok Seçemezsiniz"},
+        RefusedDraft{"ADispatchsFirstLineBesideTheLinesOfATransfer", 102, lineBesideATransfer(1),
+                     "Stok Transfer Fişinden Seçim Yapılmış, İlave Stok Seçemezsiniz"},
         RefusedDraft{"ALastLineInLiraOfTwoPrices", 101, liraLinesOfTwoPrices({1}),
                      "DEFTER Nolu stoğun doviz fiyatı TL oldğundan, Fiyat ve doviz fiyatı aynı olmalıdır"},
         RefusedDraft{"APurchasesLinesInLiraOfTwoPrices", 201, liraLinesOfTwoPrices({0, 1}),
@@ -1512,6 +1540,12 @@ INSTANTIATE_TEST_SUITE_P(
                      transferOfLinesFromSources({1}), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
         RefusedDraft{"ATransfersLastLineOfNoSourceOnATypeOfLinesFromSources", kind::StockTransfer,
                      transferOfLinesFromSources({0}), "İşlemler Menüsünden Seçim Yapmadan Hareket Giremezsiniz"},
+        RefusedDraft{"ATransferOfTheAccountsLotsWithoutItsAccount", kind::StockTransfer,
+                     [](DocumentDraft& draft) {
+                         typeSays(kind::StockTransfer, "LOTACTTRANS");
+                         draft = transferOfPensAndANotebook();
+                     },
+                     "Evrak türü cari transfer olduğundan Cari Seçiniz."},
         RefusedDraft{"ARequestsSecondApprovalBeforeItsFirst", 322,
                      [](DocumentDraft& draft) { draft = requestApproved({"APPROVE3"}); },
                      "Bağlı olduğunuz Departman Onay Mekanizması Aşamalı. Önceki Onay İşaretlenmemiş! \rAşama Sayısı : "
@@ -1585,7 +1619,7 @@ TEST_F(LinesFromSources, ARequestsAndATransfersLinesOfTheirSourcesOrOfATypeThatT
 
         db().execute("UPDATE DOCUMENTTYPE SET NOTRANSRECORD = 0, NOTRANSNORECORD = 0 WHERE DOCUMENTTYPEID = :ID",
                      sourced.header["RECEIPTTYPE"]);
-        typeTakesLinesFromSources(sourced.kind, one.otherColumn);
+        typeSays(sourced.kind, one.otherColumn);
         DocumentDraft ofNoSource = sourced;
         for (Record& line : ofNoSource.lines)
             for (const char* column : {"ROOT", "ROOTID", "ROOTRECEIPTITEMNO", "ORDERSID", "ORDERSITEMNO"})

@@ -574,7 +574,7 @@ class TfrmStokTransfer final : public TfrmFISCLASS {
         commit();
         // Refused before anything of the slip, its packages among them, is changed.
         if (ActLotTrans && qryMaster["ACTID"].AsInteger() < 1)
-            MessageAbort("Evrak türü cari transfer olduğundan Cari Seçiniz.", mtWarning);
+            MessageAbort(TransferNeedsItsAccount, mtWarning);
         PaketToDetay();
         if (qryMaster["TRANSTYPE"].AsInteger() == 0)
             qryMaster["TRANSTYPE"] = TransferKind;

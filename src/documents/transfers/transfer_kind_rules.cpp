@@ -51,6 +51,13 @@ void refuseLinesOfNoSource(const DocumentDraft& draft, std::vector<SaveFinding>&
         findings.push_back({.text = LineOfNoSource});
 }
 
+/// A transfer of a document type that carries its lots onto the header's account names that account, whoever saves
+/// it, as its screen refuses to save it without one.
+void refuseTransferWithoutItsAccount(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+    if (draft.header["ACTID"].toInt() < 1 && lotsOfType(draft.header["RECEIPTTYPE"]).toHeaderAccount)
+        findings.push_back({.text = TransferNeedsItsAccount});
+}
+
 /// With the books held: a change that approves a slip that the clerk read unapproved, and that another workstation
 /// approved since, is refused.
 void refuseAnApprovalGivenElsewhere(const DocumentInSave& document) {
@@ -87,7 +94,11 @@ void settleTransfer(const WrittenDocument& written, const DocumentInSave& docume
 const KindRulesRegistration transfers{{.kinds = {kind::StockTransfer},
                                        .documentNoFromNumber = true,
                                        .makesVoucher = makesNoVoucher,
-                                       .check = refuseLinesOfNoSource,
+                                       .check =
+                                           [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
+                                               refuseLinesOfNoSource(draft, findings);
+                                               refuseTransferWithoutItsAccount(draft, findings);
+                                           },
                                        .complete = refuseAnApprovalGivenElsewhere,
                                        .withdraw = takeBackTransfer,
                                        .posts = postTransferSlip,

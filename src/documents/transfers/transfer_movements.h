@@ -19,6 +19,8 @@ struct TransferLots {
 
 /// The refusal of a transfer's approval that another workstation gave first.
 inline constexpr auto approvedElsewhere = "Bu transfer fişi başka bir kullanıcı tarafından onaylanmış.";
+/// A transfer of a document type that carries its lots onto the header's account is not saved without that account.
+inline constexpr auto TransferNeedsItsAccount = "Evrak türü cari transfer olduğundan Cari Seçiniz.";
 
 /// The receiving side approves a transfer before its goods arrive (YESNO_STOCKTRANSAPP_304).
 bool receivingSideApproves();
