@@ -311,15 +311,10 @@ void TfrmSatinalmaTalepleri::statusChanged() {
     qryMaster["CANCELEMPLOYEE"] = status == StatusOpen ? 0 : session().EmployeeId;
     if (status == EskiStatus)
         return;
-    const auto askReason = [this](const char* name) {
-        Field& reason = qryMaster[name];
-        if (const auto typed = ShowInputBox(reason.DisplayLabel, reason.DisplayLabel, reason.AsString()))
-            reason = *typed;
-    };
     if (status == StatusRefused)
-        askReason("REJECTREASON");
+        askReason(qryMaster["REJECTREASON"]);
     else if (status == StatusCancelled)
-        askReason("CANCELREASON");
+        askReason(qryMaster["CANCELREASON"]);
     if (!MsgSor(status == StatusOpen ? "Satırlardaki Talepler Açılsın mı?" : "Satırlardaki Talepler Kapatılsın mı?"))
         return;
     const auto remember = qScopeGuard([this, status] { EskiStatus = status; });
@@ -401,9 +396,14 @@ void TfrmSatinalmaTalepleri::DBGDetailBandEditValueChanged(GridColumn& column) {
 void TfrmSatinalmaTalepleri::lineStatusChanged() {
     if (tmpDetail["STATUS"].AsInteger() != StatusRefused)
         return;
-    Field& reason = tmpDetail["REJECTREASON"];
+    askReason(tmpDetail["REJECTREASON"]);
+}
+
+/// The reason of a rejection or a cancellation, asked in a box by the field's caption, as much of it as its column
+/// holds.
+void TfrmSatinalmaTalepleri::askReason(Field& reason) {
     if (const auto typed = ShowInputBox(reason.DisplayLabel, reason.DisplayLabel, reason.AsString()))
-        reason = typed->left(100);
+        reason = reason.Size > 0 ? typed->left(reason.Size) : *typed;
 }
 
 void TfrmSatinalmaTalepleri::TmpDetailSatirAlanDegisti(Field& field) {

@@ -95,6 +95,7 @@ private:
     void statusChanged();
     void approvalChanged(Field& approval, int box);
     void lineStatusChanged();
+    void askReason(Field& reason);
     void checkRequiredDate();
     void applyLock(const ScreenLock& lock);
     int departmentId() const;

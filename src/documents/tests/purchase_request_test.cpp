@@ -407,6 +407,20 @@ void dropLine(DocumentDraft& draft, int itemNo) {
 
 /// Whoever saves a request, what offers and orders took of it, its closed lines and what its final approval locks stay
 /// as they are; the rest may change.
+/// A reason typed for a rejection keeps to its column, on the header as on the lines that take it.
+TEST_F(PurchaseRequests, ARejectionsReasonTypedPastItsColumnKeepsToIt) {
+    CardDriver requests = request({{"KALEM", 5, 6}, {"DEFTER", 2, 15}});
+    answerInput("Red Gerekçe", QString(99, 'r') + "ğü");
+    answer(Yes).to("Satırlardaki Talepler Kapatılsın mı?");
+    requests.change().enter({{"EDTSTATUS", "Red"}});
+    EXPECT_FALSE(requests.save().editing());
+    requests.screenshot("purchase_request_rejected");
+    const QString kept = QString(99, 'r') + "ğ";
+    EXPECT_THAT(rows("SELECT H.REJECTREASON, I.REJECTREASON, I.STATUS FROM REQUEST H JOIN REQUESTITEM I ON "
+                     "I.COMPANYID = H.COMPANYID AND I.RECEIPTID = H.RECEIPTID ORDER BY I.ITEMNO"),
+                ElementsAre(kept + "|" + kept + "|15111", kept + "|" + kept + "|15111"));
+}
+
 TEST_F(PurchaseRequests, AChangeByCodeIsRefusedWhereTheScreenRefusesItAndSavedWhereItAllowsIt) {
     auto requests = request({{"KALEM", 10, 6}, {"DEFTER", 4, 15}, {"KAGIT", 2, 30}});
     const int id = requests["RECEIPTID"].AsInteger();
