@@ -348,10 +348,13 @@ private:
                 continue;
             const double total = tmpDetail.valueAt(row, tmpDetail["TOTAL"]).toDouble();
             const double difference = newRate * (total / oldRate - total / newRate);
+            // The invoice is of whole kuruş: a difference that rounds to none leaves nothing to invoice or to ask.
+            const double amount = MyRound(difference, RoundToKurus);
+            if (amount == 0)
+                continue;
             if (!MsgSor(QString("%1 Kur Farkı Oluştu. ").arg(formatNumber(difference, "###,###.00")) + "\r\n" +
                         "Kur Farkı Faturası Kesilsinmi"))
                 continue;
-            const double amount = MyRound(difference, RoundToKurus);
             FaturaOlustur(difference > 0 ? 101 : 201,
                           tmpDetail.valueAt(row, tmpDetail["BANKCHEQUENO"]).toString() + " - Banka Çek Nolu Kayıt",
                           amount, cheque, newRate);

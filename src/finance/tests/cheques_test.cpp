@@ -830,18 +830,24 @@ TEST_F(Cheques, ThePickerTicksPapersAndPutsThemOnTheSlip) {
 }
 
 /// A customer kept in dollars hands over cheques in lira; collected at 40, the account is owed the difference, or owes
-/// it.
+/// it. A difference that rounds to no kuruş asks nothing and opens no invoice.
 TEST_F(Cheques, ALiraChequeOfADollarAccountCollectedAtAnotherRateOffersItsExchangeDifferenceInvoiceOnce) {
     db().execute("UPDATE ACT SET CURRCODE = 'USD' WHERE ACTNO = '120.002'");
     const struct {
-        const char *number, *entryRate, *difference;
+        const char *number, *total, *entryRate, *difference;
         int invoiceKind;
         double price;
     } cases[] = {
         // 40 x (3000 / 30 - 3000 / 40) = 1000, a sales invoice.
-        {"TL-1", "30", "1.000,00", 101, 1000},
+        {"TL-1", "3000", "30", "1.000,00", 101, 1000},
         // 40 x (3000 / 50 - 3000 / 40) = -600, a purchase invoice of 600.
-        {"TL-2", "50", "-600,00", 201, 600},
+        {"TL-2", "3000", "50", "-600,00", 201, 600},
+        // 40 x (10 / 39,984 - 10 / 40) = 0,0040016: nothing.
+        {"TL-3", "10", "39,984", nullptr, 0, 0},
+        // 40 x (10 / 39,98 - 10 / 40) = 0,0050025, an invoice of a kuruş.
+        {"TL-4", "10", "39,98", "0,01", 101, 0.01},
+        // 40 x (10 / 39,96 - 10 / 40) = 0,01001.
+        {"TL-5", "10", "39,96", "0,01", 101, 0.01},
     };
     for (const auto& paper : cases) {
         receive("frmCekMusGiris", 503,
@@ -850,11 +856,17 @@ TEST_F(Cheques, ALiraChequeOfADollarAccountCollectedAtAnotherRateOffersItsExchan
                   {"BANKCHEQUENO", "B-77"},
                   {"DUEDAY", "0"},
                   {"CURRCODE", "TL"},
-                  {"TOTAL", "3000"}}});
-        answer(Yes).to(QString(paper.difference) + " Kur Farkı Oluştu. \r\nKur Farkı Faturası Kesilsinmi");
+                  {"TOTAL", paper.total}}});
+        if (paper.difference)
+            answer(Yes).to(QString(paper.difference) + " Kur Farkı Oluştu. \r\nKur Farkı Faturası Kesilsinmi");
         CardDriver collected =
             move("frmCekMusHar", 504, {{"TRANSTYPE", "Tahsil Kasa"}, {"CASHNO", "100.001"}}, {paper.number});
         ASSERT_FALSE(collected.editing());
+        if (!paper.difference) {
+            EXPECT_EQ(&collected.form(), dispatcher().lastOpened.get()) << paper.number << ": an invoice opened";
+            collected.close();
+            continue;
+        }
         CardDriver invoice = Screen(*dispatcher().lastOpened);
         EXPECT_EQ(invoice.slip().Tag, paper.invoiceKind);
         EXPECT_EQ(invoice["ACTID"].AsInteger(), firm::OtherCustomer);
@@ -864,7 +876,7 @@ TEST_F(Cheques, ALiraChequeOfADollarAccountCollectedAtAnotherRateOffersItsExchan
         EXPECT_DOUBLE_EQ(line["PRICE"].AsFloat(), paper.price);
         EXPECT_DOUBLE_EQ(line["CURRPRICE"].AsFloat(), paper.price / 40);
         EXPECT_DOUBLE_EQ(line["CURREXC"].AsFloat(), 40);
-        invoice.screenshot(QString("exchange_difference_invoice_%1").arg(paper.invoiceKind));
+        invoice.screenshot(QString("exchange_difference_invoice_%1").arg(paper.number));
         answer(Yes).to("Vazgeçmek");
         invoice.cancel();
         // Saved again, the slip offers no second invoice for the same collection.
