@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "documents/items/item_document.h"
 #include "documents/pickers/quantity_picker.h"
+#include "documents/prices/line_amounts.h"
 #include "forms/base/data_form.h"
 #include "platform/ui/screen.h"
 #include "stock/prices/price_list.h"
@@ -289,6 +290,11 @@ void spreadDifferences(TfrmFISPARAMIKTARCLASS& document, DataSet& chosen) {
 void takePriceDifferenceLines(TfrmFISPARAMIKTARCLASS& document) {
     if (!document.qryMaster.editing())
         return;
+    // The differences are in local money, which a document in another currency holds at its rate: without one they
+    // would come to nothing, and their lines go while their links stay.
+    DataSet& header = document.qryMaster;
+    if (!isInLocalMoney(header["CURRCODE"].AsString()) && header["CURREXC"].AsFloat() <= 0)
+        document.refuseAt(header["CURREXC"], "Döviz Kuru Giriniz");
     // Its lines have no card until the user chooses one.
     Field& card = document.lineCard();
     const bool required = card.Required;

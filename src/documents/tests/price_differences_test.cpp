@@ -292,6 +292,33 @@ TEST_F(PriceDifferences, ALineOfDifferencesIsOneUnitAtItsTotal) {
                 ElementsAre("32|6.40|38.40"));
 }
 
+// The differences are lira, held in dollars at the document's rate; without a rate they would come to nothing.
+TEST_F(PriceDifferences, ADocumentInAnotherCurrencyTakesDifferencesOnlyAtARate) {
+    expectMessage("Olarak Değiştirildi");
+    auto purchase = buy("320.001", {{"KALEM", 10, 12}});
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
+    }
+    auto invoice = openDocuments(101);
+    invoice.add().enter({{"ACTNO", "320.001"}, {"CURRCODE", "USD"}, {"CURREXC", "0"}});
+    auto& document = invoice.as<TfrmFISPARAMIKTARCLASS>();
+    expectMessage("Döviz Kuru Giriniz");
+    invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
+    EXPECT_THAT(rowsOf(document.tmpDetail, "TOTAL"), IsEmpty());
+    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO"), IsEmpty());
+
+    invoice.enter({{"CURREXC", "40"}});
+    const QString number = purchase["RECEIPTNO"].AsString();
+    whenShown("TfrmFFFaturasiSec", [number](Screen picker) {
+        picker.focus("edtFisNo").type(number + "\n");
+        picker.click("BtnTamam");
+    });
+    invoice.chooseFromMenu("DBGDetail", "miFiyatFarki");
+    EXPECT_THAT(invoice.lines({"QUANTITY", "TOTAL", "CURRTOTAL"}), ElementsAre("1|20,00|0,50"));
+    EXPECT_THAT(rowsOf(document.tmpInvoiceTrans, "ITEMNO;ROOTRECEIPTITEMNO;QUANTITYTRANS"), ElementsAre("1|1|20"));
+}
+
 TEST_F(PriceDifferences, ContractedStocksBecomeLinesWithTheContractsTerms) {
     insert("ACTSTOCKCONT", {{"ACTID", firm::Customer},
                             {"STOCKID", firm::Pen},
