@@ -39,6 +39,9 @@ Difference overContract(double netPrice, double contractPrice, const std::array<
     double contract = contractPrice;
     for (const double discount : discounts)
         contract *= 1 - discount / 100;
+    // Without the noise of its discounts, a net price equal to the contract's is no difference: 120 less 3 % is
+    // 116.4, not 116.39999999999999.
+    contract = withoutBinaryNoise(contract);
     const double unit = netPrice - contract;
     return {.percent = netPrice == 0 ? 0 : 100 - contract / netPrice * 100, .unit = unit, .total = unit * quantity};
 }

@@ -51,6 +51,9 @@ TEST(PriceDifferenceRules, SharesAddUpToTheKurus) {
     EXPECT_DOUBLE_EQ(over.unit, 30);
     EXPECT_DOUBLE_EQ(over.total, 150);
     EXPECT_DOUBLE_EQ(over.percent, 25);
+    const Difference equal = overContract(116.4, 120, {3, 0, 0, 0, 0, 0}, 5);
+    EXPECT_EQ(equal.unit, 0);
+    EXPECT_EQ(equal.total, 0);
     const Profit overLast = profitOver(120, 100), overInvoice = profitOver(120, 96), unbought = profitOver(120, 0);
     EXPECT_DOUBLE_EQ(overLast.percent, 20);
     EXPECT_DOUBLE_EQ(overInvoice.percent, 25);
