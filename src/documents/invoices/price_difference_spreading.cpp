@@ -316,7 +316,9 @@ public:
             invoices << row["RECEIPTID"].AsInteger();
 
         const int accountId = header["ACTID"].AsInteger();
-        const QDateTime date = header["TRANSDATE"].AsDateTime();
+        // A purchase dated at an hour of the invoice's day is of that day, the year's last among them.
+        const QDate day = header["TRANSDATE"].AsDateTime().date();
+        const QDateTime date = day.isValid() ? QDateTime(day, QTime(23, 59, 59, 999)) : QDateTime();
         const Owned<> choice = makeFormWithCode("TfrmInvoiceSelect", InvoicePickerCode);
         auto& invoicePicker = roleOf<TfrmUpSecimClass>(*choice);
         invoicePicker.qrySecilen.sql(

@@ -303,7 +303,10 @@ void takePriceDifferenceLines(TfrmFISPARAMIKTARCLASS& document) {
     const Owned<> form = makeFormWithCode("TfrmFFFaturasiSec", PriceDifferencePickerCode, &document);
     auto& picker = roleOf<TfrmUpMiktarSecimClass>(*form);
     picker.tmpTrans = &document.tmpInvoiceTrans;
-    picker.DosyaHazirla(document.accountId(), kind::PurchaseInvoice, document.qryMaster["TRANSDATE"].AsDateTime());
+    // A purchase dated at an hour of the document's day is of that day, the year's last among them.
+    const QDate day = header["TRANSDATE"].AsDateTime().date();
+    picker.DosyaHazirla(document.accountId(), kind::PurchaseInvoice,
+                        day.isValid() ? QDateTime(day, QTime(23, 59, 59, 999)) : QDateTime());
     if (picker.ShowModal() != mrOk)
         return;
     spreadDifferences(document, picker.tmpSecilen);

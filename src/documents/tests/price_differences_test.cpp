@@ -76,6 +76,9 @@ protected:
     std::pair<CardDriver, CardDriver> spreadOverAPurchase() {
         expectMessage("Olarak Değiştirildi");
         auto purchase = buy("320.001", {{"KALEM", 10, 10}, {"DEFTER", 10, 30}});
+        // Dated at an hour of the day of the difference invoice, which still spreads over it.
+        seedDocuments(
+            [] { db().execute("UPDATE INVOICE SET TRANSDATE = :D", QDateTime(ServerDate(), QTime(14, 25))); });
         const QString number = purchase["RECEIPTNO"].AsString();
         setDocumentType(101, {{"PRICEDIFF", true}});
         answer(Yes).to("Alış Faturalarına Maliyet Dağıtımı");
@@ -261,10 +264,11 @@ TEST_F(PriceDifferences, APriceDifferenceInvoiceTakesTheDifferencesOneLineForEac
 TEST_F(PriceDifferences, ALineOfDifferencesIsOneUnitAtItsTotal) {
     expectMessage("Olarak Değiştirildi");
     auto purchase = buy("320.001", {{"KALEM", 10, 12}, {"KAGIT", 2, 45}, {"DEFTER", 4, 30}});
-    {
-        const DocumentSeeding seeding;
+    seedDocuments([] {
         db().execute("UPDATE INVOICEITEM SET DIFFPRICEUNIT = 2, DIFFPRICETOTAL = 2 * QUANTITY");
-    }
+        // Received at an hour of the day on which the difference is invoiced, as an e-invoice is dated.
+        db().execute("UPDATE INVOICE SET TRANSDATE = :D", QDateTime(ServerDate(), QTime(14, 25)));
+    });
     const QString number = purchase["RECEIPTNO"].AsString();
     auto invoice = openDocuments(101);
     invoice.add().enter({{"ACTNO", "320.001"}});
