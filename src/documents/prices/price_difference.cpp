@@ -81,7 +81,10 @@ void compareWithContract(DataSet& row, const ContractPrice& contract) {
     const double agreed = withoutBinaryNoise(row["CONTPRICE"].AsFloat() * row["QUANTITY"].AsFloat());
     row["CONTTOTAL"] = agreed;
     const double excess = SimpleRoundTo(row["CURRTOTAL"].AsFloat() - agreed);
-    if (row["CURRCODE"].AsString() == row["CONTCURRCODE"].AsString() && agreed > 0 && excess > 0)
+    // A contract whose currency is left blank is in lira, as a line is.
+    const QString currency = row["CURRCODE"].AsString(), agreedIn = row["CONTCURRCODE"].AsString();
+    const bool sameCurrency = currency == agreedIn || (isInLocalMoney(currency) && isInLocalMoney(agreedIn));
+    if (sameCurrency && agreed > 0 && excess > 0)
         row["REM"] = excess;
 }
 

@@ -196,7 +196,8 @@ TEST_F(LinePrices, ASalesPriceMayGoToEverySalesList) {
 
 TEST_F(LinePrices, LinesDearerThanTheirContractAreOfferedForInvoicingBack) {
     setSwitch("YESNO_OTOFIYATFARKI");
-    contract(1, {2026, 1, 1}, {{"PRICE", 10}, {"CURRCODE", "TL"}});
+    // A lira contract whose currency is left blank.
+    contract(1, {2026, 1, 1}, {{"PRICE", 10}, {"CURRCODE", ""}});
     contract(2, {2026, 1, 1}, {{"PRICE", 2}, {"CURRCODE", "USD"}});
     insert("INVOICE", {{"RECEIPTID", 1}, {"ACTID", Supplier}, {"TRANSDATE", QDate(2026, 3, 1)}});
     TupQuery header("SELECT * FROM INVOICE");
