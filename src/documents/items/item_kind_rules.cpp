@@ -120,18 +120,30 @@ void refuseWhatTheScreenRefuses(const DocumentDraft& draft, std::vector<SaveFind
     refuseFixedAssetsTakenTwice(draft, findings);
 }
 
+const QString TransferLinks = "STOCKTRANSRECTRANS";
+
+/// Whether the draft takes lines of stock transfer slips.
+bool takesTransferredLines(const DocumentDraft& draft) {
+    return std::ranges::any_of(draft.links, [](const TableRows& links) {
+        return links.table.compare(TransferLinks, Qt::CaseInsensitive) == 0 && !links.rows.empty();
+    });
+}
+
 /// A document that takes lines of stock transfer slips takes no other new line: the screen drops one typed beside
 /// them. Of a draft that code saves as the screen would, a line new to the document that no transfer's link takes is
 /// refused in the same words.
 void refuseLinesBesideTransfers(const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
-    const auto transfers = std::ranges::find_if(draft.links, [](const TableRows& links) {
-        return links.table.compare("STOCKTRANSRECTRANS", Qt::CaseInsensitive) == 0 && !links.rows.empty();
-    });
-    if (!savedAsItsScreen(draft) || transfers == draft.links.end())
+    if (!savedAsItsScreen(draft) || !takesTransferredLines(draft))
         return;
     if (hasNewLineOfNoSource(
-            draft, [](const Record&) { return true; }, {}, transfers->table))
+            draft, [](const Record&) { return true; }, {}, TransferLinks))
         findings.push_back({.text = "Stok Transfer Fişinden Seçim Yapılmış, İlave Stok Seçemezsiniz"});
+}
+
+/// The transfer whose lines a document takes moved the goods to the account's warehouse already: whoever saves the
+/// document, its save moves nothing.
+std::optional<PostingMode> transferredLinesMoveNothing(const DocumentDraft& draft) {
+    return takesTransferredLines(draft) ? std::optional(PostingMode::None) : std::nullopt;
 }
 
 /// A document type may take its lines, or its stock lines, only as they are chosen from other documents through the
@@ -181,6 +193,7 @@ const KindRulesRegistration asOnItsScreen{{.check =
                                                    refuseLinesOfNoSource(draft, findings);
                                                },
                                            .complete = giveLinesTheHeadersDefaults}};
+const KindRulesRegistration transferredLines{{.posting = transferredLinesMoveNothing}};
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
 const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};
 

@@ -1629,6 +1629,23 @@ TEST_F(LinesFromSources, ARequestsAndATransfersLinesOfTheirSourcesOrOfATypeThatT
     }
 }
 
+/// The transfer whose lines a document takes moved the goods already: an invoice of them that code saves moves
+/// nothing, as its screen's does not.
+TEST_F(LinesFromSources, AnInvoiceOfATransfersLinesMovesNothing) {
+    DocumentDraft invoice = drafts::draftOf(101, firm::Customer, {{firm::Pen, 2, 10}, {firm::Notebook, 1, 5}});
+    invoice.origin = DraftOrigin::Import;
+    lineBesideATransfer(0)(invoice);
+    invoice.lines[1]["ITEMNO"] = 2;
+    invoice.links[0].rows.push_back({{"RECEIPTID", std::as_const(invoice.links[0].rows[0])["RECEIPTID"]},
+                                     {"ITEMNO", 2},
+                                     {"ROOTRECEIPTITEMNO", 2},
+                                     {"QUANTITY", 1}});
+    const int id = saveDocument(invoice).id;
+    EXPECT_EQ(count("INVOICEITEM", QString("RECEIPTID = %1").arg(id)), 2);
+    for (const char* movements : {"STOCKTRANS", "ACTTRANS"})
+        EXPECT_EQ(count(movements, QString("ROOT = 101 AND ROOTID = %1").arg(id)), 0) << movements;
+}
+
 /// A sale that another screen made (a retail sale, an instalment sale, a restaurant's bill) changes only from its own
 /// place, whoever else writes it; an instalment sale goes only from its own screen too.
 class SalesOfTheirOwnPlace : public TradingTest {
