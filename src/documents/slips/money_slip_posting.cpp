@@ -107,7 +107,12 @@ void TfrmFISPARACLASS::afterSaveCommitted() {
     TfrmFISCLASS::afterSaveCommitted();
     if (makesVoucherAfterSave()) {
         showCollectedWarnings();
+        // Where the memory tables show the lines as stored already, the details' rows, which the voucher reads, are
+        // copied into them while the server makes the voucher durable rather than before it is shown; and, whatever
+        // became of it, before anything else.
+        DefersTempTables = showsDetailsAsStored();
         guarded([this] { btnMuhKayitAt.Click(); });
+        guarded([this] { loadOwedTempTables(); });
     }
     guarded([this] { BakiyeKapa(); });
     offerShelves();

@@ -1211,6 +1211,77 @@ TEST_F(Invoices, ANewOneIsWrittenAndPostedWithoutReadingItsLinesAgain) {
     EXPECT_THAT(disagreementsInBooks(), IsEmpty());
 }
 
+/// Counts the paints of a window's grids while the server makes a commit durable.
+class GridPaintsWhileCommitting final : public QObject {
+public:
+    explicit GridPaintsWhileCommitting(const QWidget& window) : window(window) { qApp->installEventFilter(this); }
+    ~GridPaintsWhileCommitting() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == &window &&
+            qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) && db().awaitsCommit())
+            ++count;
+        return false;
+    }
+    const QWidget& window;
+};
+
+// Where the screen's lines hold what the save stored, as they were given, the rows of their details come into them
+// while the server makes the voucher's commit durable, and not before the voucher is shown for review, and the grid
+// shows them there; a review closed without a voucher has them come all the same, before the save returns. The lines
+// show the same throughout.
+TEST_F(Invoices, TheStoredLinesComeToTheScreenWhileItsVoucherCommits) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    struct Copies {
+        int beforeReview = -1, whileCommitting = 0, gridPaintsWhileCommitting = 0;
+        QStringList shownDuringReview;
+    };
+    const auto save = [&](CardDriver& invoice, const char* button) {
+        Copies copies;
+        const LinesCopied copied(invoice);
+        const GridPaintsWhileCommitting painted(*invoice.form().widget()->window());
+        TfrmUpKartForm& form = invoice.card();
+        const EventBase::Id watching = form.get<DataSet>("tmpDetail").AfterPost +=
+            [&] { copies.whileCommitting += form.OnLoadTmp && db().awaitsCommit(); };
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            copies.beforeReview = copied.count;
+            copies.shownDuringReview = invoice.lines({"CARDNO", "QUANTITY", "DESCRIPTION"});
+            if (QString(button) == "BTNKaydet") {
+                invoice.screenshot("sales_invoice_behind_its_voucher");
+                voucher.screenshot("voucher_review_of_a_sale");
+            }
+            voucher.click(button);
+        });
+        invoice.save();
+        form.get<DataSet>("tmpDetail").AfterPost -= watching;
+        copies.gridPaintsWhileCommitting = painted.count;
+        EXPECT_EQ(copied.count, 2) << "the lines come to the screen once";
+        return copies;
+    };
+
+    auto accepted = draft(101, "120.001", {{"KALEM", 2}, {"KAGIT", 1}});
+    const Copies reviewed = save(accepted, "BTNKaydet");
+    EXPECT_EQ(reviewed.beforeReview, 0);
+    EXPECT_EQ(reviewed.whileCommitting, 2);
+    EXPECT_GT(reviewed.gridPaintsWhileCommitting, 0);
+    EXPECT_THAT(reviewed.shownDuringReview, ElementsAre("KALEM|2|Kurşun Kalem", "KAGIT|1|Ambalaj Kağıdı"));
+    EXPECT_EQ(accepted.lines({"CARDNO", "QUANTITY", "DESCRIPTION"}), reviewed.shownDuringReview);
+    EXPECT_TRUE(accepted["ACCCHECK"].AsBoolean());
+    accepted.screenshot("sales_invoice_after_its_reviewed_voucher");
+
+    auto closed = draft(101, "120.001", {{"DEFTER", 3}, {"KALEM", 1}});
+    const Copies dropped = save(closed, "BTNKapat");
+    EXPECT_EQ(dropped.beforeReview, 0);
+    EXPECT_EQ(dropped.whileCommitting, 0) << "no voucher was committed";
+    EXPECT_EQ(closed.lines({"CARDNO", "QUANTITY", "DESCRIPTION"}), dropped.shownDuringReview);
+    EXPECT_FALSE(closed["ACCCHECK"].AsBoolean());
+    EXPECT_THAT(disagreementsInBooks(), IsEmpty());
+}
+
 TEST_F(Invoices, AFailureAfterTheCommitLeavesTheInvoiceSavedOnce) {
     auto invoice = draft(101, "120.001", {{"KALEM", 2}});
     // The record's claim is given back with the commit, in its exchange.

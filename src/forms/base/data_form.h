@@ -6,6 +6,8 @@
 #include "platform/os/owned_part.h"
 #include "platform/ui/screen.h"
 
+#include <optional>
+
 namespace kavrel {
 
 class KeyLookups;
@@ -210,6 +212,11 @@ protected:
     /// While set, loading the memory tables leaves alone those that still hold what they last copied from their
     /// query: for a caller who has kept the rows of the queries since that copy.
     bool KeepsLoadedTempTables = false;
+    /// Set, the next loading of the memory tables copies nothing: it is owed, to the loading after it or to
+    /// `loadOwedTempTables`, whichever comes first.
+    bool DefersTempTables = false;
+    /// Makes the loading that `DefersTempTables` left owed, if no loading has made it since, and defers no more.
+    void loadOwedTempTables();
 
 private:
     QString Sonuc;                                       ///< the timing trace
@@ -233,6 +240,7 @@ private:
     std::vector<Watched<DataSet>> heldDataSets_;
     std::vector<std::pair<Watched<DataSet>, DataRole>> roles_;
     std::vector<Watched<GridView>> heldViews_;
+    std::optional<bool> owedTempTables_; ///< the loading left owed, with its KeepsLoadedTempTables
     /// For a kept form, what each view (in the order of `all<GridView>()`) showed when it was kept.
     struct KeptView {
         GridLayout layout;

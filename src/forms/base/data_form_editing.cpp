@@ -197,6 +197,12 @@ void TfrmupDBForm::focusFieldAtFault(const FieldError& error) {
 // Memory tables
 
 void TfrmupDBForm::TableActionTemp(bool tmpKaydet) {
+    if (!tmpKaydet && std::exchange(DefersTempTables, false)) {
+        owedTempTables_ = KeepsLoadedTempTables;
+        return;
+    }
+    if (!tmpKaydet)
+        owedTempTables_.reset();
     {
         const HoldControls hold(*this);
         for (DataSet* data : TableList()) {
@@ -219,6 +225,14 @@ void TfrmupDBForm::TableActionTemp(bool tmpKaydet) {
 void TfrmupDBForm::TableLoadAllTemp() {
     const Override loading(OnLoadTmp, true);
     TableActionTemp(false);
+}
+
+void TfrmupDBForm::loadOwedTempTables() {
+    DefersTempTables = false;
+    if (const std::optional<bool> owed = std::exchange(owedTempTables_, std::nullopt)) {
+        const Override reusing(KeepsLoadedTempTables, *owed);
+        TfrmupDBForm::TableLoadAllTemp();
+    }
 }
 
 void TfrmupDBForm::TableSaveAllTemp() {

@@ -166,6 +166,9 @@ public:
     void takeVoucherMarkMeanwhile(int voucherId);
     /// Where that commit fails: the record shows itself without the mark again.
     void putVoucherMarkBack();
+    /// From the commit of `storeThrough`'s save until what follows it is done: the memory tables and their details
+    /// show what the save stored, as `detailsAsStored_` says.
+    bool showsDetailsAsStored() const { return detailsAsStored_; }
 
     // Documents, notes and printing
     void BTNDocumentsClick();

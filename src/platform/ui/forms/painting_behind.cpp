@@ -28,8 +28,9 @@ PaintingBehind::~PaintingBehind() {
 }
 
 void PaintingBehind::paintNow() {
-    if (waiting_.empty() || !behind_)
+    if (!behind_)
         return;
+    // Also what changed there since it last painted, hidden or not.
     const Override released(released_, true);
     paintWaiting();
     QCoreApplication::sendPostedEvents(behind_, QEvent::UpdateRequest);

@@ -22,7 +22,7 @@ public:
     PaintingBehind(const PaintingBehind&) = delete;
     PaintingBehind& operator=(const PaintingBehind&) = delete;
 
-    /// Paints at once what waits, while the modal window still hides it.
+    /// Paints at once what waits, while the modal window still hides it, and what else has changed behind it.
     void paintNow();
     const QWidget* modal() const { return modal_; }
 
@@ -42,8 +42,9 @@ private:
 };
 
 /// Paints now what the modal window `modal` hides of the window behind it and holds back, as its going would paint
-/// it: for a moment that is spent waiting anyway, such as for the server to make a commit durable, before the window
-/// goes. Nothing shows sooner, since the window still covers it.
+/// it, and what has changed there since the window behind last painted: for a moment that is spent waiting anyway,
+/// such as for the server to make a commit durable, before the window goes. Nothing hidden shows sooner, since the
+/// window still covers it.
 void paintBehindNow(const QWidget& modal);
 
 } // namespace kavrel

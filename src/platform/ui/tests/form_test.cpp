@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms/form_tabs.h"
 #include "platform/ui/forms/kept_forms.h"
+#include "platform/ui/forms/painting_behind.h"
 #include "platform/ui/forms/painting_now.h"
 #include "tests/support/screens/screen_test.h"
 
@@ -667,6 +668,14 @@ TEST_F(ScreenTest, AKeptFormServesWhileWhatItWasMadeFromHoldsAndOneCallerAtATime
     EXPECT_FALSE(isFormKept("TfrmKeptAmount"));
 }
 
+/// A modal window that covers the middle of a window of 700 × 500 behind it.
+class TfrmCover final : public Form {
+    void define() override {
+        WindowSize = {400, 300};
+        layout({Buttons{OkButton{}}});
+    }
+};
+
 /// How often each widget is painted, while it is installed.
 struct PaintCounts : QObject {
     std::map<const QObject*, int> count;
@@ -678,12 +687,6 @@ struct PaintCounts : QObject {
 
 /// What the modal window hides waits, and is painted as it shows again with what it holds by then.
 TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
-    class TfrmCover final : public Form {
-        void define() override {
-            WindowSize = {400, 300};
-            layout({Buttons{OkButton{}}});
-        }
-    };
     PaintCounts paintings;
 
     QWidget behind;
@@ -731,6 +734,34 @@ TEST_F(ScreenTest, AModalWindowPutsOffPaintingWhatItHides) {
     qApp->removeEventFilter(&paintings);
     EXPECT_EQ(paintings.count[hidden], 3);
     EXPECT_EQ(hidden->text(), "Son");
+}
+
+/// Painting now what the modal window hides paints also what has changed behind it since the window behind last
+/// painted, hidden or in sight, where nothing that it hides waited yet.
+TEST_F(ScreenTest, PaintingBehindAModalWindowNowPaintsWhatChangedThere) {
+    PaintCounts paintings;
+    QWidget behind;
+    behind.resize(700, 500);
+    auto* hidden = new QLabel("Önce", &behind);
+    hidden->setGeometry(300, 235, 100, 30);
+    auto* seen = new QLabel("Önce", &behind);
+    seen->setGeometry(10, 10, 100, 30);
+    behind.show();
+    behind.activateWindow();
+    settleEvents();
+
+    whenShown("TfrmCover", [&](Screen cover) {
+        settleEvents();
+        qApp->installEventFilter(&paintings);
+        hidden->setText("Sonra");
+        seen->setText("Sonra");
+        paintBehindNow(*cover.form().widget());
+        qApp->removeEventFilter(&paintings);
+        EXPECT_EQ(paintings.count[hidden], 1);
+        EXPECT_EQ(paintings.count[seen], 1);
+        cover.click("btnOk");
+    });
+    EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
 }
 
 /// What has changed in a window is painted at once, and nothing else is handled meanwhile; a widget left for later
