@@ -199,7 +199,11 @@ double GetStockLifoPriceAt(int stockId, QDate date, const QDateTime& inserted) {
 }
 
 double GetStockWeightedAvgPriceAt(int stockId, QDate date, const QDateTime& inserted) {
-    return averageEntryPrice(stockId, depotOfMovement(stockId, date, "INSERTDATE", orNow(inserted)), date, 0);
+    Value depotId = depotOfMovement(stockId, date, "INSERTDATE", orNow(inserted));
+    // A line that has not moved yet, of a new document, is priced in the stock's own warehouse, as its whole stock is.
+    if (depotId.isNull())
+        depotId = SqlLookupField("STOCK", "DEPOTID", "COMPANYID;STOCKID", {session().CompanyId, stockId});
+    return averageEntryPrice(stockId, depotId, date, 0);
 }
 
 double GetStockMovingAvgCost(const CostedLine& line) {
@@ -209,7 +213,9 @@ double GetStockMovingAvgCost(const CostedLine& line) {
           AND ROOT = :ROOT AND ROOTID = :ROOTID AND ROOTRECEIPTITEMNO = :LINE)",
                                         session().CompanyId, line.stockId, line.gradeId, line.depotId, line.root,
                                         line.rootId, line.rootItemNo);
-    const int ownItemNo = line.rootId > 0 ? own.rows[0][0].toInt() : std::numeric_limits<int>::max();
+    // A line that has not moved yet (of a new document, or a new line of a stored one) comes after the whole day.
+    const bool hasMoved = line.rootId > 0 && !own.rows[0][0].isNull();
+    const int ownItemNo = hasMoved ? own.rows[0][0].toInt() : std::numeric_limits<int>::max();
     const Movements newestFirst = movementsUpTo(
         line.stockId, line.date, "AND GRADEID = :GRADE AND DEPOTID = :DEPOT ORDER BY TRANSDATE DESC, ITEMNO DESC",
         line.gradeId, line.depotId);

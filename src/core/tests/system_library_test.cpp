@@ -70,10 +70,14 @@ TEST_F(SystemLibrary, EachCostMethodPricesTheSameSaleInItsOwnWay) {
     EXPECT_EQ(GetStockWeightedAvgCost(1, 1, march(3)), 2.5);
     EXPECT_EQ(GetStockWeightedAvgCost(1, WholeStock, march(4)), 3.4);
     EXPECT_EQ(GetStockWeightedAvgPriceAt(1, march(3), march(3).startOfDay()), 2.5);
+    EXPECT_EQ(GetStockWeightedAvgPriceAt(1, march(3), march(3).addDays(1).startOfDay()), 2.5)
+        << "a moment at which nothing moved is priced in the stock's warehouse";
     EXPECT_EQ(GetStockFifoPriceAt(1, march(4), march(5).startOfDay()), 3);
     EXPECT_DOUBLE_EQ(GetStockLifoPriceAt(1, march(3), march(5).startOfDay()), 40.0 / 15);
     EXPECT_EQ(GetStockMovingAvgCost({1, 0, 4, 101, 3, 1, march(3)}), 2.5);
     EXPECT_EQ(GetStockMovingAvgCost({1, 0, 4, 101, 0, 1, march(4)}), 5);
+    EXPECT_EQ(GetStockMovingAvgCost({1, 0, 4, 101, 9, 1, march(4)}), 5)
+        << "a stored document's line that has not moved comes after the day's movements, as a new one does";
     EXPECT_EQ(GetStokFifoFiyat(1, march(4)), 5);
     EXPECT_EQ(GetStokLifoFiyat(1, march(3)), 2);
     EXPECT_EQ(GetStokMaliyetData(1, CostFifo, march(4)).sum("QREM"), 10);

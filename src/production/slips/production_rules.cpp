@@ -5,11 +5,14 @@
 #include "core/data/number_series.h"
 #include "core/documents/record_status.h"
 #include "core/documents/root_record.h"
+#include "core/numbers/currency.h"
+#include "core/numbers/rounding.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/defaults/new_documents.h"
 #include "documents/prices/cost_type_prices.h"
+#include "documents/rules/draft_currency.h"
 #include "documents/saving/document_rules.h"
 #include "documents/saving/kind_rules.h"
 #include "documents/slips/document_type.h"
@@ -19,6 +22,7 @@
 #include "posting/engine/movement_rows.h"
 #include "posting/engine/posting_engine.h"
 #include "stock/library/stock_facts.h"
+#include "stock/prices/line_price.h"
 #include "stock/serials/serial_numbers.h"
 #include "stock/units/unit_conversion.h"
 
@@ -42,7 +46,70 @@ namespace {
 
 double kurus(double amount) { return std::round(amount * 100) / 100; }
 
+constexpr int ProductionSlip = 306;
+
+/// The rate of the line's currency: 1 for the company's money.
+double rateOfItsCurrency(const DataSet& line) {
+    return isLocalCurrency(line["CURRCODE"].AsString()) || line["CURRCODE"].AsString().isEmpty()
+               ? 1
+               : line["CURREXC"].AsFloat();
+}
+
+/// Under no cost method, the stock's price lookup prices the line in the currency of its price, which the line then
+/// keeps, at that currency's rate on its day.
+void lookUpPrice(const DataSet& header, DataSet& line, int priceType, const RateOfDay& rateOf) {
+    const QString before = line["CURRCODE"].AsString();
+    FiyatBul(header["TRANSDATE"].AsDateTime(), line, 0, line["STOCKID"].AsInteger(), line["GRADEID"].AsInteger(),
+             priceType, ProductionSlip);
+    QString currency = line["CURRCODE"].AsString();
+    if (currency.isEmpty())
+        line["CURRCODE"] = currency = session().SystemDoviz;
+    if (isLocalCurrency(currency)) {
+        line["CURREXC"] = 1;
+    } else if (currency != before || line["CURREXC"].AsFloat() <= 0) {
+        if (line["CURRDATE"].IsNull())
+            line["CURRDATE"] = header["TRANSDATE"].value();
+        line["CURREXC"] = rateOf(currency, line["CURRDATE"].value());
+    }
+    followComponentAmounts(line, "CURRPRICE");
+}
+
 } // namespace
+
+int componentPriceType(const DataSet& header) {
+    const TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
+                        header.has("RECEIPTTYPE") ? header["RECEIPTTYPE"].AsInteger() : 0);
+    return priceTypeOf(ProductionSlip, type.IsEmpty() ? DocumentType{} : DocumentType::of(type));
+}
+
+void priceComponent(const DataSet& header, DataSet& line, int costType, int priceType, const RateOfDay& rateOf) {
+    if (line["STOCKID"].AsInteger() < 1)
+        return;
+    if (costType == 0)
+        return lookUpPrice(header, line, priceType, rateOf);
+    if (costType >= Fifo && costType <= MovingAverage)
+        line["PRICE"] = priceByCostType(costType, {.stockId = line["STOCKID"].AsInteger(),
+                                                   .gradeId = line["GRADEID"].AsInteger(),
+                                                   .depotId = line["DEPOTID"].AsInteger(),
+                                                   .root = ProductionSlip,
+                                                   .rootId = header["RECEIPTID"].AsInteger(),
+                                                   .rootItemNo = line["ITEMNO"].AsInteger(),
+                                                   .date = header["TRANSDATE"].AsDateTime().date(),
+                                                   .inserted = header["INSERTDATE"].AsDateTime()});
+    followComponentAmounts(line, "PRICE");
+}
+
+void followComponentAmounts(DataSet& line, const QString& changed) {
+    const double quantity = line["QUANTITY"].AsFloat(), rate = rateOfItsCurrency(line);
+    if (changed == "CURRPRICE")
+        line["PRICE"] = line["CURRPRICE"].AsFloat() * rate;
+    else if (changed == "TOTAL" && quantity != 0)
+        line["PRICE"] = line["TOTAL"].AsFloat() / quantity;
+    if (changed != "CURRPRICE" && rate > 0)
+        line["CURRPRICE"] = line["PRICE"].AsFloat() / rate;
+    line["TOTAL"] = MyRound(line["PRICE"].AsFloat() * quantity, RoundToKurus);
+    line["CURRTOTAL"] = line["CURRPRICE"].AsFloat() * quantity;
+}
 
 std::vector<LotShare> shareAmongLots(const std::vector<double>& lotQuantities, double total, double loss) {
     std::vector<LotShare> shares;
@@ -62,7 +129,6 @@ std::vector<LotShare> shareAmongLots(const std::vector<double>& lotQuantities, d
 
 namespace {
 
-constexpr int ProductionSlip = 306;
 enum MovementType { Produced = 3557, Loss = 3541 };
 
 class ProductionMovements {
@@ -220,19 +286,16 @@ void passProductPriceOn(const WrittenDocument& written, const DocumentInSave&) {
     const DataSet& header = written.header;
     if (!isSwitchOn("YESNO_UPDATEPURCHPRICE") || header["STATUS"].AsInteger() == StatusCancelled)
         return;
-    const TupQuery type("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID",
-                        header.has("RECEIPTTYPE") ? header["RECEIPTTYPE"].AsInteger() : 0);
     db().execute("UPDATE STOCKPRICE SET PRICE = :PRICE WHERE COMPANYID = :CI AND STOCKID = :STOCK AND "
                  "STOCKPRICETYPEID = :TYPE",
                  header["PRICE"].value(), session().CompanyId, header["STOCKID"].AsInteger(),
-                 priceTypeOf(written.kind, type.IsEmpty() ? DocumentType{} : DocumentType::of(type)));
+                 componentPriceType(header));
 }
 
 /// What a new line of the screen and its stock give a line that code writes without it: the slip's warehouse, the
-/// stock's units and the line's quantity in them, and the unit cost of the company's cost method, which the line's
-/// total then follows. A cost method of no routine (the stock's price list, a price type) leaves the line's price as
-/// the writer gives it.
-void completeLine(const DataSet& header, DataSet& line, int costType) {
+/// stock's units and the line's quantity in them, and the price that the company's cost method gives it as its stock
+/// is entered (`priceComponent`), which its amounts then follow. A rate that the day lacks refuses the save.
+void completeLine(DataSet& header, DataSet& line, int costType, int priceType) {
     if (line["DEPOTID"].IsNull())
         line["DEPOTID"] = header["DEPOTID"];
     if (line["STOCKID"].AsInteger() < 1)
@@ -247,17 +310,10 @@ void completeLine(const DataSet& header, DataSet& line, int costType) {
         if (!third.isNull())
             line["QUANTITY3"] = third;
     }
-    if (line["PRICE"].IsNull() && costType >= Fifo && costType <= MovingAverage) {
-        line["PRICE"] = priceByCostType(costType, {.stockId = line["STOCKID"].AsInteger(),
-                                                   .gradeId = line["GRADEID"].AsInteger(),
-                                                   .depotId = line["DEPOTID"].AsInteger(),
-                                                   .root = ProductionSlip,
-                                                   .rootId = header["RECEIPTID"].AsInteger(),
-                                                   .rootItemNo = line["ITEMNO"].AsInteger(),
-                                                   .date = header["TRANSDATE"].AsDateTime().date(),
-                                                   .inserted = header["INSERTDATE"].AsDateTime()});
-        line["TOTAL"] = line["PRICE"].AsFloat() * line["QUANTITY"].AsFloat();
-    }
+    if (line["PRICE"].IsNull() && line["CURRPRICE"].IsNull())
+        priceComponent(header, line, costType, priceType, [&](const QString& currency, const Value& day) {
+            return rateOfLine(ProductionSlip, header, currency, day, line["STOCKID"].AsInteger());
+        });
 }
 
 /// A line that code writes gets what the slip base gives a new line and what the screen gives a line
@@ -265,9 +321,10 @@ void completeLine(const DataSet& header, DataSet& line, int costType) {
 void completeLines(const DocumentInSave& slip) {
     giveLinesTheHeadersCodeAndProject(slip.header, slip.lines);
     const int costType = GetSysParamInt("MALIYETTIPI_306");
+    const int priceType = costType == 0 ? componentPriceType(slip.header) : 0;
     slip.lines.forEach([&] {
         slip.lines.Edit();
-        completeLine(slip.header, slip.lines, costType);
+        completeLine(slip.header, slip.lines, costType, priceType);
         slip.lines.Post();
     });
 }

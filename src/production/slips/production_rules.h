@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <vector>
 
 namespace kavrel {
 class DataSet;
+class Value;
 struct TRootRecord;
 } // namespace kavrel
 
@@ -20,6 +23,25 @@ double bookedLoss(double quantity, double loss);
 /// A component's quantity for the produced quantity, from a recipe that gives `perRecipe` for `recipeQuantity` of the
 /// product; a recipe quantity of 0 or less counts as 1.
 double componentQuantity(double perRecipe, double produced, double recipeQuantity);
+
+/// The price type of the slip's components under no cost method: its document type's, else the kind's.
+int componentPriceType(const DataSet& header);
+
+/// The rate of a currency on a day, as the caller reads it: the screen asks for a missing one, the save refuses.
+using RateOfDay = std::function<double(const QString& currency, const Value& day)>;
+
+/// Prices a component line whose stock or quantity has been entered, by the company's cost method `costType`: the
+/// unit cost of its stock by FIFO, LIFO or the weighted average at the slip's date and moment (INSERTDATE), the newest
+/// price at which it came in, or its moving average; under no method (0) the stock's price lookup for the slip, in
+/// the currency that the price is kept in, at that currency's rate on the line's day (`rateOf`). Any other method
+/// leaves its price as it is. The line's amounts then follow its price.
+void priceComponent(const DataSet& header, DataSet& line, int costType, int priceType, const RateOfDay& rateOf);
+
+/// Brings a component line's total and currency amounts in step with its quantity after its QUANTITY, PRICE,
+/// CURRPRICE or TOTAL changed: the total is the quantity times the price, to the kuruş, so that a component of which
+/// nothing is used costs nothing; a typed total gives the price of a quantity that is not 0. The slip's cost is in
+/// the company's money: a price in another currency is worth its rate.
+void followComponentAmounts(DataSet& line, const QString& changed);
 
 /// What one lot of a line takes of the line's total and loss.
 struct LotShare {

@@ -1,15 +1,16 @@
 // The production slip: a quantity of one product is made in a warehouse out of the components of its recipe.
 #include "core/barcodes/weighed_barcodes.h"
 #include "core/data/conditions.h"
+#include "core/lookups/definitions.h"
 #include "core/lookups/lookup_fields.h"
 #include "core/messages/dialogs.h"
+#include "core/numbers/currency.h"
 #include "core/screens/dispatcher.h"
 #include "core/screens/screen_roles.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
 #include "core/session/system_parameters.h"
 #include "documents/pickers/order_picker.h"
-#include "documents/prices/cost_type_prices.h"
 #include "documents/saving/document_draft.h"
 #include "documents/slips/document_slip.h"
 #include "documents/slips/voucher_writing.h"
@@ -391,31 +392,17 @@ class TfrmImalat final : public TfrmFISCLASS {
             lineAmounts(name);
     }
 
-    /// The component's unit cost by the company's cost method.
+    /// The component's price by the company's cost method, as its save would give a line of code without one. A
+    /// currency that the day has no rate for is asked for as the line's currency is.
     void priceLine() {
-        if (costType == 0) {
-            DetayTutarIslemleri(tmpDetail["STOCKID"]);
-            return;
-        }
-        if (costType >= Fifo && costType <= MovingAverage)
-            tmpDetail["PRICE"] = priceByCostType(costType, {.stockId = tmpDetail["STOCKID"].AsInteger(),
-                                                            .gradeId = tmpDetail["GRADEID"].AsInteger(),
-                                                            .depotId = tmpDetail["DEPOTID"].AsInteger(),
-                                                            .root = ProductionSlip,
-                                                            .rootId = documentId(),
-                                                            .rootItemNo = tmpDetail["ITEMNO"].AsInteger(),
-                                                            .date = qryMaster["TRANSDATE"].AsDateTime().date(),
-                                                            .inserted = qryMaster["INSERTDATE"].AsDateTime()});
-        lineAmounts("QUANTITY");
+        const int priceType = GetDefaultPriceType();
+        // The rate is read here once, not again by the line's currency fields as they change.
+        const Override byCode(tmpDetail.Tag, TagFilledByCode);
+        production::priceComponent(qryMaster, tmpDetail, costType, priceType,
+                                   [](const QString& currency, const Value& day) { return DovizKur(day, currency); });
     }
 
-    void lineAmounts(const QString& changed) {
-        const double quantity = tmpDetail["QUANTITY"].AsFloat();
-        if (changed == "TOTAL" && quantity != 0)
-            tmpDetail["PRICE"] = tmpDetail["TOTAL"].AsFloat() / quantity;
-        else
-            tmpDetail["TOTAL"] = tmpDetail["PRICE"].AsFloat() * quantity;
-    }
+    void lineAmounts(const QString& changed) { production::followComponentAmounts(tmpDetail, changed); }
 
     void askForLots(bool fromMenu) {
         GetStockBilgi(tmpDetail["STOCKID"].AsInteger());

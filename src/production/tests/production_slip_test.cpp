@@ -85,8 +85,8 @@ TEST_F(Production, ASlipUsesUpTheRecipeAndBooksTheProductAtItsCost) {
 /// A slip typed on its screen and the same written by code store the same rows, with the same movements and costs:
 /// the writer gives its lines their stocks and quantities, and leaves to the save what the screen fills from the slip,
 /// the stocks' units and the company's cost method, and the slip's cost, which follows from its lines. So under each
-/// cost method, for the recipe's lines and one typed by its stock: first in, and none and the stock's price type, under
-/// which neither prices a component.
+/// cost method, for the recipe's lines and one typed by its stock: first in, none, under which the stock's price lookup
+/// prices a component, and the stock's price type, which prices none.
 TEST_F(Production, ASlipWritesTheSameRowsFromItsScreenAndFromItsDraft) {
     notebookRecipe();
     for (const char* method : {"3601", "0", "3606"}) {
@@ -131,6 +131,87 @@ TEST_F(Production, ASlipGoesAlikeFromItsScreenAndByTheWithdraw) {
     withdrawDocument({.kind = 306, .id = saveDocument(written).id});
     SCOPED_TRACE("deleted by the withdraw");
     expectSameRows(byScreen, savedDocumentRows());
+}
+
+/// A component's price under each cost method, worked by hand: 200 kilos of paper came in at 30 and then 100 at 36,
+/// which average 32; the paper's sales price, which the stock's price lookup gives under no method, is 40. Ten
+/// notebooks use two kilos. The slip typed on its screen and the same written by code without prices store the same.
+TEST_F(Production, AComponentCostsWhatTheCompanysCostMethodGives) {
+    notebookRecipe();
+    expectMessage("Olarak Değiştirildi"); // the purchase price of the paper
+    buy("320.001", {{"KAGIT", 100, 36}}).save();
+    const auto paper = [] {
+        return rows(QString("SELECT PRICE, TOTAL FROM WORKPROITEM WHERE STOCKID = %1").arg(firm::Paper));
+    };
+    struct Case {
+        const char* method;
+        QString price; // of a kilo, and the two kilos' total
+    };
+    for (const auto& [method, price] :
+         {Case{"3601", "30|60.00"}, Case{"3602", "36|72.00"}, Case{"3603", "36|72.00"}, Case{"3604", "32|64.00"},
+          Case{"3605", "32|64.00"}, Case{"0", "40|80.00"}, Case{"3606", "0|0.00"}}) {
+        SCOPED_TRACE(method);
+        setParameter("MALIYETTIPI_306", method);
+        auto slip = produce("DEFTER", "10");
+        slip.save();
+        EXPECT_THAT(paper(), ElementsAre(price)) << "typed on the screen";
+        DocumentDraft written = asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
+                                                {"PRICE", "CURRPRICE", "TOTAL", "CURRTOTAL"});
+        answer(Yes).to("Silmek");
+        slip.remove();
+        const int id = saveDocument(written).id;
+        EXPECT_THAT(paper(), ElementsAre(price)) << "written by code";
+        withdrawDocument({.kind = 306, .id = id});
+    }
+}
+
+/// Under no cost method a component's price is its price list's, in the currency that the list keeps it in: pens
+/// listed at half a dollar cost 20 at the day's rate of 40, and the slip's cost is in lira, on its screen and written
+/// by code alike. A currency that the day has no rate for refuses the slip with the same words, and stores nothing.
+TEST_F(Production, AComponentListedInAnotherCurrencyCostsItAtTheDaysRate) {
+    setParameter("MALIYETTIPI_306", "0");
+    notebookRecipe();
+    const auto listPens = [](const char* currency) {
+        db().execute("UPDATE STOCKPRICE SET CURRCODE = :C, PRICE = 0.5 WHERE STOCKID = :S AND STOCKPRICETYPEID = :T",
+                     currency, firm::Pen, firm::SalesPrices);
+    };
+    listPens("USD");
+    auto slip = produce("DEFTER", "10");
+    slip.save();
+    slip.screenshot("production_slip_priced");
+    const auto lines = [] {
+        return rows("SELECT STOCKID, CURRCODE, CURREXC, CURRPRICE, CURRTOTAL, PRICE, TOTAL FROM WORKPROITEM "
+                    "ORDER BY ITEMNO");
+    };
+    const QStringList typed = lines();
+    EXPECT_THAT(typed, ElementsAre("43|TL|1|40|80|40|80.00", "41|USD|40|0.5|2.5|20|100.00"));
+    EXPECT_THAT(rows("SELECT PRICE, TOTAL FROM WORKPRO"), ElementsAre("18|180.00"));
+
+    DocumentDraft written =
+        asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
+                        {"PRICE", "CURRPRICE", "TOTAL", "CURRTOTAL", "CURRCODE", "CURREXC", "CURRDATE"});
+    written.header.remove("TOTAL");
+    written.header.remove("PRICE");
+    DocumentDraft inEuros = written;
+    answer(Yes).to("Silmek");
+    slip.remove();
+    const int id = saveDocument(written).id;
+    EXPECT_EQ(lines(), typed) << "written by code";
+    withdrawDocument({.kind = 306, .id = id});
+
+    listPens("EUR");
+    QString refusal;
+    try {
+        saveDocument(inEuros);
+    } catch (const SaveRefused& refused) {
+        refusal = refused.message();
+    }
+    EXPECT_EQ(refusal, QString("EUR için %1 tarihli döviz kuru bulunamadı.")
+                           .arg(written.header["TRANSDATE"].toDate().toString("dd.MM.yyyy")));
+    EXPECT_EQ(count("WORKPRO"), 0);
+    expectMessage(refusal);
+    produce("DEFTER", "10").save();
+    EXPECT_EQ(count("WORKPRO"), 0) << "typed on the screen, which has no rate to ask for";
 }
 
 TEST_F(Production, ANewCompanyCostsTheComponentsFirstIn) { EXPECT_EQ(GetSysParamInt("MALIYETTIPI_306"), 3601); }
