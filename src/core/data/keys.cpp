@@ -78,6 +78,37 @@ int GetMaxId(const QString& TableName, const QString& FieldName) {
     return drawnKey(TableName, FieldName);
 }
 
+KeyWithNextTransaction::KeyWithNextTransaction(const QString& TableName, const QString& FieldName)
+    : table(checkedName(TableName)), field(checkedName(FieldName)) {
+    if (const auto found = keysAhead().find(counterName(table, field)); found != keysAhead().end() && !found->isEmpty())
+        kept = found->takeFirst();
+    else if (!InTransaction())
+        // The counter's statement of the key procedure, without its first use of a column, which makes the counter.
+        waiting =
+            db().commitAhead(QString("UPDATE FIELDMAXVALUE SET MAXVALUE = CASE WHEN MAXVALUE + 1 >= USED.FREE THEN "
+                                     "MAXVALUE + 1 ELSE USED.FREE + 1 END OUTPUT inserted.MAXVALUE FROM (SELECT "
+                                     "ISNULL(MAX([%1]), 0) + 1 AS FREE FROM [%2]) USED WHERE TABLENAME = :TBL AND "
+                                     "FIELDNAME = :COL")
+                                 .arg(field, table),
+                             {table, field});
+}
+
+// A draw left waiting would go with a transaction that is not its drawer's.
+KeyWithNextTransaction::~KeyWithNextTransaction() {
+    if (waiting && db().isOpen())
+        db().takeCommittedAhead();
+}
+
+int KeyWithNextTransaction::take() {
+    if (kept != 0)
+        return std::exchange(kept, 0);
+    waiting = false;
+    if (const std::optional<sql::Outcome> drawn = db().takeCommittedAhead();
+        drawn && !drawn->results.empty() && !drawn->results.front().rows.empty())
+        return drawn->results.front().rows.front().front().toInt();
+    return GetMaxId(table, field);
+}
+
 void drawKeysAhead(const QString& TableName, const QString& FieldName, int count) {
     if (InTransaction())
         return;

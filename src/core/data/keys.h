@@ -15,6 +15,27 @@ int GetMaxId(const QString& TableName, const QString& FieldName);
 /// while it waits. Keys that a refused save left unused go to the next. Inside a transaction it draws nothing.
 void drawKeysAhead(const QString& TableName, const QString& FieldName, int count);
 
+/// A new id for the column, drawn in the exchange that begins the next transaction, ahead of it and committed on its
+/// own (`sql::Connection::commitAhead`): a save that needs the key only once its transaction has sent its first
+/// statement pays no exchange for it, and holds the counter for none of that transaction. Made outside a
+/// transaction; one drawn ahead of the saves (`drawKeysAhead`) serves first. `take` answers it, or, where it did not
+/// come so (the column's first key, which makes its counter, or a transaction whose first exchange was no
+/// statement's), a key drawn then as `GetMaxId` draws it. A key drawn and not taken stays unused, as one drawn for a
+/// save that is then refused.
+class KeyWithNextTransaction {
+public:
+    KeyWithNextTransaction(const QString& TableName, const QString& FieldName);
+    ~KeyWithNextTransaction();
+    KeyWithNextTransaction(const KeyWithNextTransaction&) = delete;
+    KeyWithNextTransaction& operator=(const KeyWithNextTransaction&) = delete;
+    int take();
+
+private:
+    QString table, field;
+    int kept = 0;         ///< a key drawn before
+    bool waiting = false; ///< the draw waits to go, or went and was not taken: the next transaction's alone
+};
+
 /// Gives the record being inserted its key; does nothing in any other state.
 void TableMaxValue(DataSet& Table, const QString& TableName, const QString& FieldName);
 /// Puts a new key into the current record. "STOCKID" draws an id; "ITEMNO;ROOT;ROOTID" takes the highest ITEMNO of

@@ -711,8 +711,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
     EXPECT_EQ(customersAccount, duplicatesCheck) << "behind the invoice's COMMIT, with the check of its reading";
     EXPECT_EQ(stocksAccounts, duplicatesCheck);
-    // The invoice's, its payment plan's and the voucher's keys are drawn before the books are locked, each in a
-    // transaction of its own whose commit goes with the statement that draws it; the record log's entries of the
+    // The invoice's and its payment plan's keys are drawn before the books are locked, each in a transaction of its
+    // own whose commit goes with the statement that draws it, and the voucher's in one of its own ahead of the
+    // voucher's transaction, in the exchange that locks the books; the record log's entries of the
     // invoice and of the voucher go with the statement after them, and the record's claim is given back with the
     // invoice's commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write,
     // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
@@ -727,7 +728,7 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
     // which nothing can have paid yet, asks for none. The new header and the batches that write its rows are opened
     // from the catalogue, sending nothing.
-    EXPECT_EQ(exchanges, 17) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    EXPECT_EQ(exchanges, 16) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -610,6 +610,21 @@ Outcome Connection::runCommittedLazily(const QString& text, const Values& parame
     return outcome;
 }
 
+bool Connection::commitAhead(const QString& text, const Values& parameters) {
+    if (transactionCount() > 0)
+        return false;
+    return session->opened().commitAhead(text, parameters);
+}
+
+std::optional<Outcome> Connection::takeCommittedAhead() {
+    if (!session->interpreter)
+        return std::nullopt;
+    std::optional<Interpreter::ReadAhead> read = session->interpreter->takeCommittedAhead();
+    if (!read)
+        return std::nullopt;
+    return std::move(read->outcome);
+}
+
 void Connection::readAhead(const std::vector<Batch>& given) {
     // What was read ahead before stays good: readings change nothing. A batch whose rows wait already is not asked
     // again.

@@ -143,6 +143,16 @@ public:
     /// nothing that the first one's transaction holds. Inside a transaction it runs in that one, as `run` does.
     Outcome runCommittedLazily(const QString& text, const Values& parameters = {});
 
+    /// Outside a transaction, has a batch of one INSERT, UPDATE or DELETE that returns its rows by OUTPUT, such as
+    /// drawing a key, run in the exchange that begins the next transaction, ahead of its BEGIN, in a transaction of
+    /// its own that commits there without waiting for the disk: it costs no exchange of its own, and holds nothing of
+    /// the transaction after it, which neither its failure nor a rollback undoes. Answers false, and holds nothing,
+    /// inside a transaction and for any other batch. That transaction's end drops it where it did not go, as an
+    /// exchange that is no statement's (a savepoint's, a script's) leaves it.
+    bool commitAhead(const QString& text, const Values& parameters = {});
+    /// What the batch of `commitAhead` returned once it went; null where it failed or has not gone, which drops it.
+    std::optional<Outcome> takeCommittedAhead();
+
     /// Runs a batch and answers the rows that it affected.
     template <class... Parameters>
     int execute(const QString& text, const Parameters&... parameters) {

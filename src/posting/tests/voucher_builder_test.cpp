@@ -1,6 +1,8 @@
+#include "core/data/keys.h"
 #include "core/data/transactions.h"
 #include "core/session/clock.h"
 #include "forms/base/form_ports.h"
+#include "platform/sql/server/link.h"
 #include "platform/ui/forms/kept_forms.h"
 #include "posting/accounts/ledger_accounts.h"
 #include "posting/engine/posting_engine.h"
@@ -516,6 +518,32 @@ TEST_F(Vouchers, TheUserCorrectsTheVoucherBeforeItIsSaved) {
     EXPECT_THAT(vouchers(), ElementsAre("77|120.00"));
 }
 
+// A voucher of its own takes the counter's next key, drawn in the exchange that takes the lock of the books but in a
+// transaction of its own, which the voucher's refusal under the lock leaves drawn: above a key stored past the
+// counter too, and where the counter is still to be made, as the key procedure draws it.
+TEST_F(Vouchers, AVouchersKeyIsTheCountersNextDrawnApartFromItsTransaction) {
+    const auto post = [&](const StoredDocument& document) {
+        EXPECT_TRUE(FisParaMuhasebe(document.root, true));
+        return db().scalar("SELECT MAX(RECEIPTID) FROM ACCRECEIPTITEM WHERE ROOTID = :ID", document.id()).toInt();
+    };
+    const int first = post(sale);
+    EXPECT_EQ(GetMaxId("ACCRECEIPT", "RECEIPTID"), first + 1) << "the counter stands at the voucher's key";
+    const StoredDocument posted(101, customer, {pens});
+    const int second = post(posted);
+    EXPECT_EQ(second, first + 2);
+    expectMessage(DocumentHasVoucher);
+    EXPECT_FALSE(FisParaMuhasebe(posted.root, true));
+    EXPECT_EQ(GetMaxId("ACCRECEIPT", "RECEIPTID"), second + 2) << "the refused voucher's key stays drawn";
+    const auto postNew = [&] { return post(StoredDocument(101, customer, {pens})); };
+
+    storeVoucher(second + 50, "X", ServerDate());
+    EXPECT_GT(postNew(), second + 50);
+    db().execute("DELETE FROM FIELDMAXVALUE WHERE TABLENAME = 'ACCRECEIPT'");
+    const int made = postNew();
+    EXPECT_GT(made, second + 50);
+    EXPECT_EQ(GetMaxId("ACCRECEIPT", "RECEIPTID"), made + 1);
+}
+
 // The review has read the voucher's accounts: its save reads them again with the books' other questions, under
 // their lock, and asks about sub-accounts by the numbers that the review read; again where a number changed since.
 TEST_F(Vouchers, AReviewedVoucherReadsItsAccountsWithTheBooksQuestions) {
@@ -531,7 +559,7 @@ TEST_F(Vouchers, AReviewedVoucherReadsItsAccountsWithTheBooksQuestions) {
     ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
     whenShown("TfrmMuhFisTmp", saveCounted);
     ASSERT_TRUE(FisParaMuhasebe(sale.root, false));
-    EXPECT_EQ(exchanges, 3) << "the voucher's key, the lock with the questions, the writes with the commit";
+    EXPECT_EQ(exchanges, 2) << "the lock with the questions and the voucher's key, the writes with the commit";
 
     const StoredDocument renumbered(101, customer, {pens});
     insert("ACC", {{"ACCID", 950}, {"ACCNO", "600.009.1"}});

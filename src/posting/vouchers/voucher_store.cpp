@@ -171,10 +171,12 @@ void logOnDocument(const QString& action, const TRootRecord& document) {
 }
 
 /// What a voucher needs that the books do not guard, found before they are locked so that other workstations do not
-/// wait for it: the number that its kind gives, and the keys of the vouchers of their own that its groups become.
+/// wait for it: the number that its kind gives, and the keys of the vouchers of their own that its groups become. The
+/// key of a voucher of one group comes in the exchange that takes the lock, drawn and committed ahead of it.
 struct VoucherDraws {
     std::optional<QString> defaultNumber;
     std::deque<int> keys;
+    std::optional<KeyWithNextTransaction> withLock;
 };
 
 class VoucherStore {
@@ -184,14 +186,17 @@ public:
         : voucher(voucher), accounts(accounts), writes(writes), drawn(drawn) {}
 
     /// Outside a transaction. A key drawn for a voucher that is then refused stays unused.
-    static VoucherDraws draw(const VoucherBuilder& voucher) {
-        VoucherDraws drawn;
+    static void draw(const VoucherBuilder& voucher, VoucherDraws& drawn) {
         if (voucher.header.RECEIPTNO.isEmpty())
             drawn.defaultNumber = defaultNumberOf(voucher.Root);
-        // Only a voucher of its own is sure to need its key; rows that join the day's voucher take none.
-        for (size_t group = 0, groups = voucher.NewSlip ? voucher.groups().size() : 0; group < groups; ++group)
-            drawn.keys.push_back(GetMaxId("ACCRECEIPT", "RECEIPTID"));
-        return drawn;
+        // Only a voucher of its own is sure to need its key; rows that join the day's voucher take none. The keys of
+        // several groups are drawn in their order.
+        const size_t groups = voucher.NewSlip ? voucher.groups().size() : 0;
+        if (groups == 1 && voucher.newKey <= 0)
+            drawn.withLock.emplace("ACCRECEIPT", "RECEIPTID");
+        else
+            for (size_t group = 0; group < groups; ++group)
+                drawn.keys.push_back(GetMaxId("ACCRECEIPT", "RECEIPTID"));
     }
 
     /// Answers the id of the voucher that has taken the rows.
@@ -337,6 +342,9 @@ private:
         VoucherHeader stored = header;
         if (voucher.newKey > 0 && isFirstGroup) {
             stored.RECEIPTID = voucher.newKey;
+        } else if (drawn.withLock) {
+            stored.RECEIPTID = drawn.withLock->take();
+            drawn.withLock.reset();
         } else if (drawn.keys.empty()) {
             stored.RECEIPTID = GetMaxId("ACCRECEIPT", "RECEIPTID");
         } else {
@@ -439,7 +447,9 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
         });
     };
     // Inside another transaction a key would hold its counter until that one ends, and the books may be locked.
-    VoucherDraws drawn = ownTransaction ? VoucherStore::draw(voucher) : VoucherDraws{};
+    VoucherDraws drawn;
+    if (ownTransaction)
+        VoucherStore::draw(voucher, drawn);
     // The store is the save of a voucher: its header and rows, and the mark of its document, are written by it alone.
     const DocumentWriting writing;
     // A commit that fails has the work put back before its failure is told.

@@ -49,6 +49,22 @@ void analyseWhenTemporary(Link& link, const Relation& table, int insertedRows) {
         link.script("ANALYZE (SKIP_LOCKED) " + table.sql);
 }
 
+/// The statement of a batch of one INSERT of rows, UPDATE or DELETE, once its frame has taken the parameters; null
+/// for any other batch.
+const ast::Statement* singleWriteOf(Frame& batch, const Values& parameters) {
+    const Program& program = *batch.program;
+    if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() ||
+        std::ssize(parameters) < program.valueCount)
+        return nullptr;
+    const ast::Statement& statement = *program.batch.statements.front();
+    const auto* insert = statement.as<ast::Insert>();
+    if (!(insert && !insert->execute) && !statement.as<ast::Update>() && !statement.as<ast::Delete>())
+        return nullptr;
+    for (const Value& value : parameters)
+        batch.parameters.push_back(Datum::of(value));
+    return &statement;
+}
+
 } // namespace
 
 int Interpreter::perform(const ast::SelectStatement& select) {
@@ -140,16 +156,10 @@ bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters,
         return false;
     try {
         Frame batch{.program = programs.programOf(text)};
-        const Program& program = *batch.program;
-        if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() ||
-            std::ssize(parameters) < program.valueCount)
+        const ast::Statement* const write = singleWriteOf(batch, parameters);
+        if (!write)
             return false;
-        const ast::Statement& statement = *program.batch.statements.front();
-        const auto* insert = statement.as<ast::Insert>();
-        if (!(insert && !insert->execute) && !statement.as<ast::Update>() && !statement.as<ast::Delete>())
-            return false;
-        for (const Value& value : parameters)
-            batch.parameters.push_back(Datum::of(value));
+        const ast::Statement& statement = *write;
         if (rows)
             batch.relations.insert("@ROWS", rows);
         objects->followAnnouncements(true);
@@ -178,6 +188,50 @@ bool Interpreter::sendWriteAtOnce(const QString& text, const Values& parameters,
         settleFailureBefore(failure.error);
         throw;
     }
+}
+
+bool Interpreter::commitAhead(const QString& text, const Values& parameters) {
+    aheadOfBegin.reset();
+    server->takeCommittedAhead();
+    if (frame || options.rowLimit > 0 || server->isAtomic() || !server->isOpen() || transactionCount() > 0)
+        return false;
+    try {
+        auto batch = std::make_unique<Frame>(Frame{.program = programs.programOf(text)});
+        const ast::Statement* const write = singleWriteOf(*batch, parameters);
+        if (!write)
+            return false;
+        const ast::Statement& statement = *write;
+        objects->followAnnouncements(true);
+        followRowAnnouncements(false);
+        const QScopedValueRollback inside(frame, batch.get());
+        frame->statement = &statement;
+        const Compilation compile = [&statement](Environment& environment) {
+            return compileStatement(statement, environment, {.returnIdentity = true});
+        };
+        PlanPtr plan = planFor(&statement, compile);
+        const CompiledStatement& compiled = plan->compiled;
+        if (!plan->shownBindings.empty() || plan->answersNothing || !compiled.target || compiled.columns.empty() ||
+            !compiled.assignedVariables.isEmpty() || !compiled.rowSteps.empty() || !compiled.tableLocks.isEmpty() ||
+            compiled.writesIdentity || compiled.joinsByHashing || readsWhatWritesSet(*plan))
+            return false;
+        checkWrite(*plan);
+        if (objects->observer)
+            objects->observer(compiled.sql);
+        server->commitAhead(plan->sql, argumentsOf(*plan));
+        aheadOfBegin = ReadingSent{.frame = std::move(batch), .plan = std::move(plan)};
+        return true;
+    } catch (const SqlError&) {
+        return false; // running it reports the fault
+    }
+}
+
+std::optional<Interpreter::ReadAhead> Interpreter::takeCommittedAhead() {
+    std::optional<ReadingSent> sent = std::exchange(aheadOfBegin, std::nullopt);
+    std::optional<Rows> rows = server->takeCommittedAhead();
+    if (!sent || !rows)
+        return std::nullopt;
+    rowsChanged(sent->plan->compiled.target->name);
+    return readingRead(*sent, *rows, false);
 }
 
 /// Those of the batches that can go with others, compiled, with the statements that send them.

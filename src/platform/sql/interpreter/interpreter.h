@@ -58,6 +58,14 @@ public:
     /// What the readings of `readAfterCommit` read at the last commit, by the place of their batch; nothing for one
     /// that was not sent or failed, and for all when the commit failed.
     std::vector<std::optional<ReadAhead>> takeReadAfterCommit();
+    /// Outside a transaction, has a batch of one INSERT, UPDATE or DELETE that returns rows by its OUTPUT and sets
+    /// nothing here, such as drawing a key, go in the exchange that begins the next transaction, ahead of it and
+    /// committed on its own (`Link::commitAhead`), and answers true. Any other batch it leaves alone, unrun, and
+    /// answers false.
+    bool commitAhead(const QString& text, const Values& parameters);
+    /// What that batch returned once it went; nothing where it failed or has not gone, which drops it.
+    std::optional<ReadAhead> takeCommittedAhead();
+
     /// What a batch that read `rows` sets, when its rows were read ahead.
     void tookReadAhead(int rows);
 
@@ -302,7 +310,8 @@ private:
     std::vector<ReadingSent> readingsToSend(std::span<const std::pair<QString, Values>> batches,
                                             std::vector<Link::Statement>& statements);
     std::optional<ReadAhead> readingRead(const ReadingSent& reading, const Rows& rows, bool catalogueChanged);
-    std::vector<ReadingSent> behindCommit; ///< of `readAfterCommit`
+    std::vector<ReadingSent> behindCommit;   ///< of `readAfterCommit`
+    std::optional<ReadingSent> aheadOfBegin; ///< of `commitAhead`
     size_t batchesBehindCommit = 0;
     std::vector<std::optional<ReadAhead>> readBehindCommit;
     /// Inside INSERT ... EXEC: the transactions open when it began, which its procedure may not end.

@@ -17,6 +17,8 @@ constexpr int secondsToConnect = 15;
 const char* const beginTransaction = "BEGIN";
 const char* const commitTransaction = "COMMIT";
 const char* const commitLazily = "SET LOCAL synchronous_commit TO off";
+/// The same for a transaction of a pipeline's statements up to its synchronisation point, which begins without BEGIN.
+const char* const commitLazilyWithoutBlock = "SELECT set_config('synchronous_commit', 'off', true)";
 const char* const setGuard = "SAVEPOINT guard";
 const char* const releaseGuard = "RELEASE guard";
 
@@ -53,15 +55,19 @@ bool failed(const Rows& answer) { return PQresultStatus(answer.handle()) == PGRE
 
 /// Reads a pipeline to its end, and answers its first error or else its last result. `kept` gets the results of
 /// the steps that ran. `behind` sends what follows its synchronisation point, whose reader then leaves the pipeline.
-/// `meanwhile` is done once all has gone, before the first answer is read.
+/// `meanwhile` is done once all has gone, before the first answer is read. `ahead` reads the answers that come before
+/// the pipeline's own, those of what went ahead of it behind a synchronisation point of its own.
 Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept = nullptr,
-                    const std::function<void()>& behind = {}, const std::function<void()>& meanwhile = {}) {
+                    const std::function<void()>& behind = {}, const std::function<void()>& meanwhile = {},
+                    const std::function<void()>& ahead = {}) {
     Rows answer;
     PQpipelineSync(connection);
     if (behind)
         behind();
     if (meanwhile)
         meanwhile();
+    if (ahead)
+        ahead();
     while (PQstatus(connection) == CONNECTION_OK) {
         PGresult* next = PQgetResult(connection);
         if (!next)
@@ -79,6 +85,35 @@ Rows finishPipeline(PGconn* connection, int& succeeded, std::vector<Rows>* kept 
     if (!behind)
         PQexitPipelineMode(connection);
     return answer;
+}
+
+/// The answers of a pipeline's steps up to its next synchronisation point.
+struct Segment {
+    std::optional<Rows> rows; ///< of the last step from `rowsFrom` on that returned rows
+    bool good = true;         ///< every step ran
+    bool prepared = false;    ///< the step `preparation`, a preparation, succeeded
+};
+
+Segment readSegment(PGconn* server, int preparation, int rowsFrom) {
+    Segment read;
+    for (int step = 0; PQstatus(server) == CONNECTION_OK;) {
+        PGresult* next = PQgetResult(server);
+        if (!next)
+            continue;
+        Rows result(next);
+        const auto status = PQresultStatus(next);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        const int at = step++;
+        read.prepared = read.prepared || (at == preparation && status == PGRES_COMMAND_OK);
+        if (status == PGRES_TUPLES_OK) {
+            if (at >= rowsFrom)
+                read.rows = std::move(result);
+        } else if (status != PGRES_COMMAND_OK) {
+            read.good = false;
+        }
+    }
+    return read;
 }
 
 /// The steps of one pipeline, counted so that its first failure tells whose it is, and the savepoints among them.
@@ -277,6 +312,8 @@ bool Link::openPipeline() {
     const bool guardsEach = !atomic && (begins || inTransaction());
     if (!PQenterPipelineMode(server))
         return false;
+    if (begins)
+        sendCommittedAhead();
     beginning = false;
     flowing = std::make_unique<Flowing>(server);
     flowing->guardsEach = guardsEach;
@@ -321,7 +358,8 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     const std::function<void()> behind = readsBehind ? std::function<void()>([this] { sendBehindCommit(); }) : nullptr;
     const std::function<void()> meanwhileDone =
         std::exchange(meanwhileWithNext, false) ? std::function<void()>([this] { doMeanwhile(); }) : nullptr;
-    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr, behind, meanwhileDone);
+    Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr, behind, meanwhileDone,
+                                 readerOfCommittedAhead());
     if (readsBehind)
         readBehindCommitOf(!failed(answer) && isOpen());
     // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
@@ -351,6 +389,8 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!PQenterPipelineMode(server))
         return answers;
+    if (begins)
+        sendCommittedAhead();
     beginning = false;
     const auto before = std::exchange(ahead, {});
     const bool guardsEach = begins || inTransaction();
@@ -378,7 +418,7 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     ++sent;
     int succeeded = 0;
     std::vector<Rows> results;
-    Rows answer = finishPipeline(server, succeeded, &results);
+    Rows answer = finishPipeline(server, succeeded, &results, {}, {}, readerOfCommittedAhead());
     if (!pipeline.savepointsAt.empty())
         guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
     restartsOnFailure = failed(answer) && pipeline.restartsAfter(succeeded);
@@ -433,28 +473,13 @@ void Link::readBehindCommitOf(bool committed) {
     PGconn* server = connection.get();
     std::vector<std::optional<Rows>> read;
     for (size_t place = 0; place < behindCommit.size() && PQstatus(server) == CONNECTION_OK; ++place) {
-        std::optional<Rows> rows;
-        bool good = true;
-        bool preparedHere = false; ///< its preparation, which comes first, succeeded
-        for (int step = 0; PQstatus(server) == CONNECTION_OK;) {
-            PGresult* next = PQgetResult(server);
-            if (!next)
-                continue;
-            Rows result(next);
-            const auto status = PQresultStatus(next);
-            if (status == PGRES_PIPELINE_SYNC)
-                break;
-            preparedHere = preparedHere || (step++ == 0 && status == PGRES_COMMAND_OK);
-            if (status == PGRES_TUPLES_OK)
-                rows = std::move(result);
-            else if (status != PGRES_COMMAND_OK)
-                good = false;
-        }
-        if (preparedHere)
+        // Its preparation, where it has one, comes first.
+        Segment answered = readSegment(server, 0, 0);
+        if (answered.prepared)
             for (const auto& [at, signature] : preparingBehind)
                 if (at == static_cast<int>(place))
                     prepared[signature.first].push_back(signature.second);
-        read.push_back(good ? std::move(rows) : std::nullopt);
+        read.push_back(answered.good ? std::move(answered.rows) : std::nullopt);
     }
     PQexitPipelineMode(server);
     if (!preparingBehind.empty())
@@ -463,6 +488,57 @@ void Link::readBehindCommitOf(bool committed) {
     behindCommit.clear();
     if (committed)
         readBehindCommit = std::move(read);
+}
+
+void Link::commitAhead(const QByteArray& sql, Arguments arguments) {
+    committedAheadRows.reset();
+    aheadOfBegin.reset();
+    if (!inTransaction() && isOpen())
+        aheadOfBegin.emplace(sql, std::move(arguments));
+}
+
+std::optional<Rows> Link::takeCommittedAhead() {
+    aheadOfBegin.reset();
+    return std::exchange(committedAheadRows, {});
+}
+
+/// Into the pipeline just entered, ahead of the BEGIN of its transaction: the statement of `commitAhead`, in a
+/// transaction that its synchronisation point commits.
+void Link::sendCommittedAhead() {
+    if (!aheadOfBegin)
+        return;
+    const auto [sql, arguments] = *std::exchange(aheadOfBegin, {});
+    aheadOfBeginText = sql;
+    PQsendQueryPrepared(connection.get(), commitLazilyWithoutBlock, 0, nullptr, nullptr, nullptr, 0);
+    int step = 1;
+    preparingAheadOfBegin.clear();
+    sendAhead(step, sql, arguments, preparingAheadOfBegin);
+    PQpipelineSync(connection.get());
+    aheadOfBeginSent = true;
+}
+
+/// What reads the answers of the statement of `commitAhead` that went in the open pipeline, up to its
+/// synchronisation point, and keeps its rows where it committed; none when nothing went.
+std::function<void()> Link::readerOfCommittedAhead() {
+    if (!std::exchange(aheadOfBeginSent, false))
+        return {};
+    return [this] {
+        // Its preparation, where it has one, follows the setting of the commit.
+        Segment answered = readSegment(connection.get(), 1, 1);
+        if (answered.prepared)
+            for (const auto& [at, signature] : preparingAheadOfBegin)
+                prepared[signature.first].push_back(signature.second);
+        const bool good = answered.good;
+        // A statement whose preparation no longer serves, such as one whose table changed, is prepared anew the next
+        // time.
+        if (!good && prepared.remove(aheadOfBeginText) > 0)
+            preparedAt.clear();
+        if (!preparingAheadOfBegin.empty())
+            preparedAt.clear();
+        preparingAheadOfBegin.clear();
+        if (good && answered.rows)
+            committedAheadRows = std::move(answered.rows);
+    };
 }
 
 void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
@@ -618,7 +694,8 @@ void Link::forgetPrepared() {
     preparedCount = 0;
     // What the link sends of its own accord, prepared once under its own text, so that the server does not parse it
     // each time; the commits are also known by it when they go as statements.
-    for (const char* sql : {beginTransaction, setGuard, releaseGuard, commitLazily, commitTransaction}) {
+    for (const char* sql :
+         {beginTransaction, setGuard, releaseGuard, commitLazily, commitLazilyWithoutBlock, commitTransaction}) {
         ++sent;
         checked(Rows(PQprepare(connection.get(), sql, sql, 0, nullptr)));
     }
@@ -732,6 +809,7 @@ void Link::beginAgainAfterCommit() {
 
 void Link::commit(Durability durability) {
     commitsWithFirst.reset();
+    aheadOfBegin.reset();
     if (const auto own = std::exchange(committing, {}))
         durability = *own;
     // It went with the first statement already, and nothing was sent since; what waits to go begins anew.
@@ -807,6 +885,7 @@ void Link::doMeanwhile() {
 
 void Link::rollBack() {
     meanwhile = {};
+    aheadOfBegin.reset();
     ahead.clear();
     behindCommit.clear();
     commitsWithFirst.reset();
@@ -818,7 +897,7 @@ void Link::rollBack() {
     if (flowing) {
         flowing.reset();
         int ignored = 0;
-        finishPipeline(connection.get(), ignored);
+        finishPipeline(connection.get(), ignored, nullptr, {}, {}, readerOfCommittedAhead());
     }
     guard = Guard::Absent;
     if (!std::exchange(beginning, false))
@@ -890,6 +969,7 @@ QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownT
 
 void Link::close() {
     flowing.reset();
+    aheadOfBeginSent = false;
     connection.reset();
 }
 

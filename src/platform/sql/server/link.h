@@ -92,6 +92,16 @@ public:
     /// which whoever sends it on its own hears of then.
     std::vector<std::optional<Rows>> takeReadAfterCommit() { return std::exchange(readBehindCommit, {}); }
 
+    /// Has a statement that needs nothing of a transaction, such as drawing a key, go in the exchange that begins the
+    /// next transaction, ahead of its BEGIN, in a transaction of its own that commits there, without waiting for the
+    /// disk, behind a synchronisation point of its own: it costs no exchange, and holds nothing of the transaction
+    /// after it, which neither its failure nor a rollback reaches. Only an exchange of the pipeline takes it along
+    /// (`read`, `write`, `readTogether`, `sendAtOnce`); the end of that transaction drops it unsent. Outside a
+    /// transaction only; given again, it replaces the one that waits.
+    void commitAhead(const QByteArray& sql, Arguments arguments);
+    /// The rows that it answered once it went; null where it failed or has not gone, which drops it.
+    std::optional<Rows> takeCommittedAhead();
+
     /// Has `work`, which needs nothing of this connection, done while the open transaction's COMMIT waits for the
     /// server's answer, so that the program goes on while the server makes the commit durable. The next `commit` does
     /// it once, whether it then succeeds or fails: once the COMMIT has gone, or, where it needs no exchange of its own,
@@ -157,6 +167,8 @@ private:
     Rows finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all = nullptr);
     void sendBehindCommit();
     void readBehindCommitOf(bool committed);
+    void sendCommittedAhead();
+    std::function<void()> readerOfCommittedAhead();
     struct Preparation {
         QByteArray name;
         bool isNew = false;
@@ -216,6 +228,11 @@ private:
     bool sendsBehindCommit = false;                         ///< the exchange on its way is the COMMIT that takes them
     std::vector<std::pair<int, Signature>> preparingBehind; ///< by the place of the reading that prepares it
     std::vector<std::optional<Rows>> readBehindCommit;
+    std::optional<Statement> aheadOfBegin; ///< of `commitAhead`, until it goes
+    bool aheadOfBeginSent = false;         ///< it went in the pipeline that is open, whose answers are to be read
+    QByteArray aheadOfBeginText;
+    std::vector<std::pair<int, Signature>> preparingAheadOfBegin;
+    std::optional<Rows> committedAheadRows;
     std::function<void()> meanwhile; ///< of `whileCommitting`
     bool awaiting = false;           ///< that work is being done
     bool meanwhileWithNext = false;  ///< the next pipeline read is the COMMIT's, which does that work

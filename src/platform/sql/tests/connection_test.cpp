@@ -1203,6 +1203,14 @@ TEST_F(Connections, AWriteSentAtOnceKeepsItsGuardForWhatFollows) {
     EXPECT_EQ(link.read("SELECT string_agg(\"A\"::text, ' ' ORDER BY 1) FROM dbo.\"G\"").text(0), "1 2 3 4");
 }
 
+/// The table W of numbers below 100, whose commits `noteEachCommit` notes; answers what it stores, as `link` reads it.
+std::function<QString()> checkedTableNotingCommits(Connection& db, Link& link) {
+    db.execute("CREATE TABLE W (A INT)");
+    noteEachCommit(link, link.read("SELECT current_database()").text(0));
+    link.script(R"(ALTER TABLE dbo."W" ADD CHECK ("A" < 100))");
+    return [&link] { return link.read(R"(SELECT string_agg("A"::text, ' ' ORDER BY "A") FROM dbo."W")").text(0); };
+}
+
 TEST_F(Connections, ACommitWithDelayedDurabilityReturnsBeforeTheDisk) {
     db.execute("CREATE TABLE W (A INT)");
     Link link(database.address());
@@ -1252,14 +1260,9 @@ TEST_F(Connections, ACommitIsPreparedWithTheConnection) {
 
 // A transaction of one write, such as a key drawn, costs one exchange: its BEGIN, the write and its COMMIT.
 TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
-    db.execute("CREATE TABLE W (A INT)");
     Link link(database.address());
-    noteEachCommit(link, database.address().database);
-    link.script(R"(ALTER TABLE dbo."W" ADD CHECK ("A" < 100))");
+    const auto stored = checkedTableNotingCommits(db, link);
     Connection connection(database.address());
-    const auto stored = [&] {
-        return link.read(R"(SELECT string_agg("A"::text, ' ' ORDER BY "A") FROM dbo."W")").text(0);
-    };
     const auto exchanges = [&](const QString& batch) {
         const qint64 before = connection.statementCount();
         const Outcome outcome = connection.runCommittedLazily(batch);
@@ -1287,6 +1290,55 @@ TEST_F(Connections, ATransactionOfItsOwnCommitsWithItsFirstStatement) {
     connection.execute("ROLLBACK TRAN");
     EXPECT_EQ(stored(), "1 2 3 4");
     EXPECT_EQ(link.read("SELECT string_agg(waited, ' ' ORDER BY n) FROM public.commits").text(0), "off off off off");
+}
+
+// A write that needs nothing of a transaction, such as a key drawn, goes in the exchange that begins the next one,
+// ahead of it, committed on its own without waiting for the disk: what it stored stays whatever that transaction
+// does, its failure is its own, and what it returned is taken once it has gone.
+TEST_F(Connections, AWriteCommittedAheadGoesWithTheNextTransactionsFirstExchange) {
+    Link link(database.address());
+    const auto stored = checkedTableNotingCommits(db, link);
+    Connection connection(database.address());
+    const auto taken = [&] {
+        const std::optional<Outcome> outcome = connection.takeCommittedAhead();
+        return outcome ? outcome->results.at(0).rows.at(0).at(0).toInt() : -1;
+    };
+    connection.scalar("SELECT COUNT(*) FROM W"); // the table's definition, from the catalogue
+    // Again and again, as a statement that gets prepared on its way; with a statement, or with readings together.
+    for (int each = 1; each <= 3; ++each) {
+        ASSERT_TRUE(connection.commitAhead("INSERT W OUTPUT inserted.A VALUES (:A)", {each}));
+        const qint64 before = connection.statementCount();
+        connection.execute("BEGIN TRAN");
+        if (each == 2)
+            connection.readAhead({{"SELECT COUNT(*) FROM W", {}}, {"SELECT MAX(A) FROM W", {}}});
+        EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM W"), each);
+        EXPECT_EQ(connection.statementCount() - before, 1) << each;
+        EXPECT_EQ(taken(), each);
+        connection.execute("ROLLBACK TRAN");
+    }
+    EXPECT_EQ(stored(), "1 2 3") << "each committed, whatever became of the transaction after it";
+    EXPECT_EQ(taken(), -1) << "taken once";
+
+    // Its failure leaves the transaction after it as it was.
+    ASSERT_TRUE(connection.commitAhead("INSERT W OUTPUT inserted.A VALUES (100)"));
+    connection.execute("BEGIN TRAN");
+    connection.execute("INSERT W VALUES (4)");
+    EXPECT_EQ(taken(), -1);
+    connection.execute("COMMIT TRAN");
+    EXPECT_EQ(stored(), "1 2 3 4");
+
+    // A transaction that ends before anything went drops it; inside one, and for a reading, nothing is held.
+    ASSERT_TRUE(connection.commitAhead("INSERT W OUTPUT inserted.A VALUES (5)"));
+    connection.execute("BEGIN TRAN ROLLBACK TRAN");
+    connection.execute("BEGIN TRAN");
+    EXPECT_EQ(connection.scalar("SELECT COUNT(*) FROM W"), 4);
+    EXPECT_FALSE(connection.commitAhead("INSERT W OUTPUT inserted.A VALUES (6)"));
+    connection.execute("COMMIT TRAN");
+    EXPECT_FALSE(connection.commitAhead("SELECT 7"));
+    EXPECT_FALSE(connection.commitAhead("INSERT W VALUES (8)"));
+    EXPECT_EQ(taken(), -1);
+    EXPECT_EQ(stored(), "1 2 3 4");
+    EXPECT_EQ(link.read("SELECT string_agg(waited, ' ' ORDER BY n) FROM public.commits").text(0), "off off off on");
 }
 
 // Readings behind the COMMIT, in its exchange: they see what it stored, each in a transaction of its own, whether the
