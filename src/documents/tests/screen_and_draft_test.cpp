@@ -867,6 +867,19 @@ void stocksByTheirCodes(DocumentDraft& draft, int) {
     }
 }
 
+/// A second company of the database keeps stocks of the firm's codes.
+int anotherCompanysStocksOfTheSameCodes() {
+    CompanyTest::insert("COMPANY", {{"COMPANYID", 90}, {"COMPANYTYPE", 1}, {"COMPANYNO", "IKINCI"}, {"STATUS", 2}});
+    for (const auto& [key, code] : {std::pair{901, "KALEM"}, {902, "DEFTER"}})
+        CompanyTest::insert("STOCK", {{"COMPANYID", 90},
+                                      {"STOCKID", key},
+                                      {"STOCKNO", code},
+                                      {"STOCKNAME", "İkinci şirketin"},
+                                      {"STOCKTYPE", 900},
+                                      {"STATUS", 2}});
+    return 0;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScreenAndDraft,
     testing::Values(
@@ -1096,6 +1109,12 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3}, {"DEFTER", 2}},
                      .besides = stocksByTheirCodes},
+        SameDocument{.name = "PurchaseOfStocksGivenByCodesThatAnotherCompanyKeepsToo",
+                     .kind = 201,
+                     .account = "320.001",
+                     .goods = {{"KALEM", 3}, {"DEFTER", 2}},
+                     .sources = anotherCompanysStocksOfTheSameCodes,
+                     .besides = stocksByTheirCodes},
         SameDocument{.name = "SaleOfAStockTaxedByRate",
                      .kind = 101,
                      .account = "120.001",
@@ -1118,6 +1137,24 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"KALEM", 3}},
                      .sources = aProject,
                      .header = typedHeader({{"PROJECTNO", "P-1"}})},
+        // the whole rest of a source's line, which closes it
+        ofPensTakenOver("DispatchOfAWholeOrder", 102, "120.001", 10, orderOfPens, "tmpOrdersTrans"),
+        ofPensTakenOver("PurchaseDispatchOfAWholeRequest", 202, "320.001", 10, requestOfPens, "tmpTalepTrans",
+                        {{"RECEIPTID", 9}}),
+        ofPensTakenOver("ReturnOfAWholeInvoiceLine", 104, "120.001", 10, saleOfPens, "tmpInvoiceTrans"),
+        // two lines of the same stock, at two prices
+        SameDocument{"SaleOfTwoLinesOfTheSameStock", 101, "120.001", {{"KALEM", 3}, {"KALEM", 2, 12.5}}},
+        SameDocument{"PurchaseOfTwoLinesOfTheSameStock", 201, "320.001", {{"KALEM", 3, 10}, {"KALEM", 2, 12.5}}},
+        // a discount of the whole line, beside a line at its list price
+        SameDocument{"SaleOfALineDiscountedToNothing",
+                     101,
+                     "120.001",
+                     {{"KALEM", 3, 10, {{"DISCOUNT1", "100"}}}, {"DEFTER", 1}}},
+        SameDocument{"PurchaseOfALineDiscountedToNothing",
+                     201,
+                     "320.001",
+                     {{"KALEM", 3, 10, {{"DISCOUNT1", "100"}}}, {"DEFTER", 1, 16}},
+                     {expense}},
         SameDocument{.name = "SaleWithTextsAtTheirWidth",
                      .kind = 101,
                      .account = "120.001",
