@@ -867,6 +867,17 @@ void stocksByTheirCodes(DocumentDraft& draft, int) {
     }
 }
 
+/// A sale of three lines typed on its screen, whose line of that place (from 0) is deleted before it is saved.
+std::function<CardDriver(ScreenScript&)> typedWithALineDeleted(int place) {
+    return [place](ScreenScript& script) {
+        CardDriver sale = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}, {"KALEM", 1, 12}});
+        script.answer(Yes).to("silinsin");
+        sale.clickCell("DBGDetail", place, "QUANTITY").press("Ctrl+Del");
+        EXPECT_THAT(sale.lines({"CARDNO"}), testing::SizeIs(2));
+        return sale;
+    };
+}
+
 /// A second company of the database keeps stocks of the firm's codes.
 int anotherCompanysStocksOfTheSameCodes() {
     CompanyTest::insert("COMPANY", {{"COMPANYID", 90}, {"COMPANYTYPE", 1}, {"COMPANYNO", "IKINCI"}, {"STATUS", 2}});
@@ -1109,6 +1120,14 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "320.001",
                      .goods = {{"KALEM", 3}, {"DEFTER", 2}},
                      .besides = stocksByTheirCodes},
+        SameDocument{.name = "SaleOfAMiddleLineDeletedBeforeItsSave",
+                     .kind = 101,
+                     .account = "120.001",
+                     .typed = typedWithALineDeleted(1)},
+        SameDocument{.name = "SaleOfALastLineDeletedBeforeItsSave",
+                     .kind = 101,
+                     .account = "120.001",
+                     .typed = typedWithALineDeleted(2)},
         SameDocument{.name = "PurchaseOfStocksGivenByCodesThatAnotherCompanyKeepsToo",
                      .kind = 201,
                      .account = "320.001",
