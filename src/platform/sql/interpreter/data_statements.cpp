@@ -114,7 +114,7 @@ PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
     const bool readsOnly = plan->isReadOnly && !compiled.target && compiled.assignedVariables.isEmpty() &&
                            compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() && !compiled.writesIdentity &&
                            !compiled.joinsByHashing;
-    if (!readsOnly || compiled.columns.empty() || !plan->shownBindings.empty() || plan->answersNothing ||
+    if (!readsOnly || compiled.columns.empty() || !plan->shownBindings.empty() || answersNothing(*plan) ||
         readsWhatWritesSet(*plan))
         return nullptr;
     return plan;

@@ -164,6 +164,8 @@ private:
                                    const ast::Statement* statement = nullptr);
     std::vector<int> shownBindingsOf(const Plan& plan, const std::vector<const ast::Expr*>& values) const;
     bool holds(const Plan& plan) const;
+    /// Whether the plan's rows are known to be none, by its text or, of the frame's values, a null parameter.
+    bool answersNothing(const Plan& plan) const;
     Arguments argumentsOf(const Plan& plan) const;
     Rows send(const Plan& plan, const Arguments& arguments);
     void checkWrite(const Plan& plan) const;

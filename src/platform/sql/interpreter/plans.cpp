@@ -92,6 +92,40 @@ bool selectsNothing(const ast::Statement& statement) {
     });
 }
 
+/// The parameters whose null value makes the condition never true: those that a comparison for equality, among the
+/// conditions that all have to hold, takes as one side. Equal to a null is nothing, whatever the other side.
+void placesNeverTrueWhenNull(const ast::Expr* condition, const Program& program, std::vector<int>& places) {
+    if (!condition)
+        return;
+    if (condition->kind == ast::ExprKind::And) {
+        for (const ast::ExprPtr& operand : condition->operands)
+            placesNeverTrueWhenNull(operand.get(), program, places);
+    } else if (condition->kind == ast::ExprKind::Compare && condition->text == u"=") {
+        for (const ast::ExprPtr& operand : condition->operands)
+            if (operand->kind == ast::ExprKind::Parameter && operand->number < std::ssize(program.valueOfMarker))
+                places.push_back(program.valueOfMarker[operand->number]);
+    }
+}
+
+/// Of a SELECT of columns, without anything that makes a row of nothing, the parameters of which a null one leaves
+/// it without rows (`Plan::nothingWhenNull`).
+std::vector<int> nothingWhenNull(const ast::Statement& statement, const Program& program) {
+    const auto* select = statement.as<ast::SelectStatement>();
+    if (!select || select->into)
+        return {};
+    const ast::Query& query = *select->query;
+    const auto* body = std::get_if<ast::Select>(&query.body);
+    if (!body || query.forXml || !body->groupBy.empty() || body->having ||
+        !std::ranges::all_of(body->items, [](const ast::SelectItem& item) {
+            const ast::ExprKind kind = item.value->kind;
+            return item.variable.isEmpty() && (kind == ast::ExprKind::Star || kind == ast::ExprKind::Column);
+        }))
+        return {};
+    std::vector<int> places;
+    placesNeverTrueWhenNull(body->where.get(), program, places);
+    return places;
+}
+
 /// The characters of a text in UTF-8, as PostgreSQL counts them.
 qsizetype charactersOf(const QByteArray& text) {
     return std::ranges::count_if(text, [](char byte) { return (byte & 0xC0) != 0x80; });
@@ -222,10 +256,18 @@ std::shared_ptr<Plan> Interpreter::makePlan(const Compilation& compile, const Pl
     if (statement)
         plan->shownBindings = shownBindingsOf(*plan, shownValues(*statement));
     const CompiledStatement& compiled = plan->compiled;
-    plan->answersNothing = statement && plan->isReadOnly && selectsNothing(*statement) &&
-                           compiled.assignedVariables.isEmpty() && compiled.rowSteps.empty() &&
-                           compiled.tableLocks.isEmpty() && !compiled.joinsByHashing;
+    const bool readsAsCompiled = statement && plan->isReadOnly && compiled.assignedVariables.isEmpty() &&
+                                 compiled.rowSteps.empty() && compiled.tableLocks.isEmpty() && !compiled.joinsByHashing;
+    plan->answersNothing = readsAsCompiled && selectsNothing(*statement);
+    if (readsAsCompiled && !plan->answersNothing)
+        plan->nothingWhenNull = nothingWhenNull(*statement, *frame->program);
     return plan;
+}
+
+bool Interpreter::answersNothing(const Plan& plan) const {
+    return plan.answersNothing || std::ranges::any_of(plan.nothingWhenNull, [this](int place) {
+               return place < std::ssize(frame->parameters) && !frame->parameters[place].cell;
+           });
 }
 
 /// Empty unless each value is one binding, and the column has the binding's type.
@@ -315,7 +357,7 @@ Rows Interpreter::send(const Plan& plan, const Arguments& arguments) {
             row.push_back(arguments[binding].text);
         return Rows::ofRow(row);
     }
-    if (plan.answersNothing)
+    if (answersNothing(plan))
         return {};
     if (const auto tag = std::exchange(holdingAs, std::nullopt); tag && isHoldable(plan)) {
         server->sendBefore(plan.sql, arguments, *tag);

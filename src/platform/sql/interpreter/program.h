@@ -34,6 +34,9 @@ struct Plan {
     std::vector<int> shownBindings;
     /// Of a SELECT that reads only columns under a condition that is never true: its rows, none, are known.
     bool answersNothing = false;
+    /// Of a SELECT that reads only columns: the parameters, by their places among the batch's values, of which a null
+    /// one makes its condition never true, as a null `:ID` does to `WHERE ID = :ID`. Its rows, none, are then known.
+    std::vector<int> nothingWhenNull;
     std::optional<QString> identityInsert; ///< the setting, when it mattered
     Type target;                           ///< that an expression is converted to
     ast::ExprPtr expression;               ///< kept alive, because its address is the plan's key

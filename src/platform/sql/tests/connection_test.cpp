@@ -170,6 +170,53 @@ TEST_F(Connections, ASelectUnderAConditionNeverTrueIsAnsweredWithoutTheServer) {
                 testing::Throws<SqlError>(testing::Field(&SqlError::number, 207)));
 }
 
+// A new record's details are read under its key, which is still null: equal to a null is nothing, so no row can come.
+TEST_F(Connections, ASelectOfANullKeyIsAnsweredWithoutTheServer) {
+    db.execute(R"(CREATE TABLE T (A INT IDENTITY PRIMARY KEY, B INT, S NVARCHAR(5)) INSERT T VALUES (1, 'x')
+                  EXEC('CREATE VIEW V AS SELECT A, B, S, (SELECT MAX(S) FROM T AS O WHERE O.A = T.B) AS NAME FROM T'))");
+    const auto describedBy = [](const Result& result) {
+        QStringList columns;
+        for (const Column& column : result.columns)
+            columns << QString("%1 %2 %3 %4 %5 %6.%7")
+                           .arg(column.name)
+                           .arg(int(column.type))
+                           .arg(column.size)
+                           .arg(column.nullable)
+                           .arg(column.identity)
+                           .arg(column.baseTable, column.baseColumn);
+        return columns;
+    };
+    struct Case {
+        QString text;
+        Values values;
+        std::vector<Values> rows;
+        bool asked; ///< whether the server answers it
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM T WHERE A = :A", {Null}, {}, false},
+        {"SELECT S, T.A FROM T WHERE S = N'x' AND (1 = 1 AND :A = A) ORDER BY A", {Null}, {}, false},
+        {"SELECT * FROM V WHERE A = :A AND B = :B ORDER BY A", {1, Null}, {}, false},
+        {"SELECT * FROM V WHERE A = :A AND B = :B ORDER BY A", {1, 1}, {{1, 1, "x", "x"}}, true},
+        // What a null leaves true, or what makes a row of nothing, is the server's.
+        {"SELECT A FROM T WHERE A = :A OR :A IS NULL", {Null}, {{1}}, true},
+        {"SELECT A FROM T WHERE NOT (A = :A) OR 1 = 1", {Null}, {{1}}, true},
+        {"SELECT COUNT(*) AS N FROM T WHERE A = :A", {Null}, {{0}}, true},
+        {"SELECT A, ISNULL(:A, 0) AS N FROM T WHERE A = 1", {Null}, {{1, 0}}, true},
+    };
+    db.select("SELECT * FROM V WHERE 0 = 1"); // the view's definition is read once
+    for (const Case& each : cases) {
+        const qint64 before = db.statementCount();
+        const Result result = db.run(each.text, each.values).results.at(0);
+        EXPECT_EQ(db.statementCount() > before, each.asked) << each.text;
+        EXPECT_EQ(result.rows, each.rows) << each.text;
+        // The columns are those that the server describes for a key that finds nothing.
+        Values missing = each.values;
+        std::ranges::replace_if(
+            missing, [](const Value& value) { return value.isNull(); }, Value(-1));
+        EXPECT_EQ(describedBy(result), describedBy(db.run(each.text, missing).results.at(0))) << each.text;
+    }
+}
+
 TEST_F(Connections, TextsJoinedFromKnownTextsAreJoinedAsTheServerJoinsThem) {
     const QString joined = "N'<' + QUOTENAME(@T) + '>' + QUOTENAME(@T, ']') + @T";
     const QString batch = "DECLARE @T VARCHAR(150) = :T DECLARE @S NVARCHAR(MAX) = " + joined +
