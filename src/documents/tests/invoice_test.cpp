@@ -1169,6 +1169,42 @@ struct LinesCopied {
     int count = 0;
 };
 
+// A new invoice's details are read under its key, which is still null: they hold no rows, and the server is not asked
+// for them, nor which of them have rows.
+TEST_F(Invoices, ANewOneAsksTheServerNothingOfItsDetails) {
+    auto invoice = sell("120.001", {{"KALEM", 3}});
+    QSet<QString> details;
+    for (const TupQuery* query : invoice.card().all<TupQuery>())
+        if (query->master() == &invoice.card().qryMaster)
+            details << GetOrgTblName(GetTableNameFromSQL(query->SQL)).toUpper();
+    ASSERT_TRUE(details.contains("INVOICEITEM"));
+    // What the server was sent of the statements emitted, by the tables that they read.
+    QStringList sent;
+    std::optional<std::pair<qint64, QStringList>> emitted;
+    const auto settle = [&] {
+        if (emitted && db().statementCount() > emitted->first)
+            sent << emitted->second;
+        emitted.reset();
+    };
+    db().observeEmittedSql([&](const QString& sql) {
+        settle();
+        static const QRegularExpression table(R"re(FROM dbo\."(\w+)" AS _t\d+\b)re");
+        QStringList tables;
+        for (auto match = table.globalMatch(sql); match.hasNext();)
+            tables << match.next().captured(1);
+        emitted.emplace(db().statementCount(), tables);
+    });
+    invoice.add();
+    settle();
+    db().observeEmittedSql({});
+    QStringList asked;
+    for (const QString& table : sent)
+        if (details.contains(table))
+            asked << table;
+    EXPECT_THAT(asked, IsEmpty());
+    EXPECT_TRUE(invoice.card().get<DataSet>("qryDetail").IsEmpty());
+}
+
 TEST_F(Invoices, ANewOneAsksOnceWhichOfItsStocksFollowLots) {
     auto invoice = draft(101, "120.001", {{"KALEM", 3}, {"DEFTER", 2}});
     int asked = 0;

@@ -36,6 +36,18 @@ bool askableInside(const QString& text) {
     return *verdicts.insert(text, scanAskableInside(text));
 }
 
+/// Whether the detail's reading under these values is known to find nothing, such as one under the key of a record that
+/// is not stored yet: it has no rows to ask about.
+bool readsNothing(TupQuery& query, const std::vector<std::pair<QString, Value>>& parameters) {
+    if (&query.connection() != &db() ||
+        std::ranges::none_of(parameters, [](const auto& parameter) { return parameter.second.isNull(); }))
+        return false;
+    Values values;
+    for (const auto& [name, value] : parameters)
+        values.push_back(value);
+    return db().columnsOfNothing(query.SQL, values).has_value();
+}
+
 Values parametersOf(TupQuery& query) {
     Values values;
     for (const QString& name : query.ParamNames())
@@ -102,6 +114,8 @@ KeptDetailRows::Asking KeptDetailRows::asking(const ValueOf& valueOf) const {
                 known >= 0 && asking.parameters[size_t(known)] != own.back().second)
                 agrees = false;
         }
+        if (readsNothing(*query, own))
+            continue;
         if (!agrees) {
             asking.toRead.insert(query);
             continue;

@@ -727,10 +727,10 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
     return entry ? entry->info : nullptr;
 }
 
-std::optional<std::vector<Column>> Connection::columnsOfNothing(const QString& text) {
+std::optional<std::vector<Column>> Connection::columnsOfNothing(const QString& text, const Values& parameters) {
     // The catalogue may be read here, as for `tableInfo`.
     session->sendLocksAlone();
-    return session->opened().columnsOfNothing(text);
+    return session->opened().columnsOfNothing(text, parameters);
 }
 
 QString Connection::procedureSource(const QString& name) {

@@ -228,10 +228,11 @@ public:
     /// The definition of a table, from the cached catalogue; null when there is no such table.
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
 
-    /// The columns of a SELECT without parameters whose condition is never true, such as `SELECT * FROM T WHERE 0 = 1`,
-    /// as running it would give them, from the cached catalogue: nothing goes to the server, and the observer of
-    /// `observeEmittedSql` hears of nothing. Nothing for another text, which it leaves unrun.
-    std::optional<std::vector<Column>> columnsOfNothing(const QString& text);
+    /// The columns of a SELECT whose condition is never true, such as `SELECT * FROM T WHERE 0 = 1`, or never true for
+    /// these values of its parameters, such as `WHERE ID = :ID` for a null one, as running it would give them, from the
+    /// cached catalogue: nothing goes to the server, and the observer of `observeEmittedSql` hears of nothing. Nothing
+    /// for another text, which it leaves unrun.
+    std::optional<std::vector<Column>> columnsOfNothing(const QString& text, const Values& parameters = {});
 
     /// The CREATE PROCEDURE text of a stored procedure, from the cached catalogue, which drops it as soon as this
     /// or another connection is known to have changed it; empty when there is no such procedure.

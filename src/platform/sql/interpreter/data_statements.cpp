@@ -120,17 +120,20 @@ PlanPtr Interpreter::readablePlan(const ast::Statement& statement) {
     return plan;
 }
 
-std::optional<std::vector<Column>> Interpreter::columnsOfNothing(const QString& text) {
+std::optional<std::vector<Column>> Interpreter::columnsOfNothing(const QString& text, const Values& parameters) {
     if (frame)
         return std::nullopt;
     try {
         Frame batch{.program = programs.programOf(text)};
         const Program& program = *batch.program;
-        if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() || program.valueCount > 0)
+        if (program.isLong() || program.statementCount() != 1 || !program.variables.empty() ||
+            std::ssize(parameters) < program.valueCount)
             return std::nullopt;
         const ast::Statement& statement = *program.batch.statements.front();
         if (!statement.as<ast::SelectStatement>())
             return std::nullopt;
+        for (const Value& value : parameters)
+            batch.parameters.push_back(Datum::of(value));
         objects->followAnnouncements(true);
         followRowAnnouncements(false);
         const QScopedValueRollback inside(frame, &batch);
@@ -139,7 +142,7 @@ std::optional<std::vector<Column>> Interpreter::columnsOfNothing(const QString& 
             return compileStatement(statement, environment, {.returnIdentity = true});
         };
         const PlanPtr plan = planFor(&statement, compile);
-        if (!plan->answersNothing)
+        if (!answersNothing(*plan))
             return std::nullopt;
         return readResult({}, plan->layout).columns;
     } catch (const SqlError&) {

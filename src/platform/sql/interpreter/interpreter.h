@@ -30,10 +30,10 @@ public:
     /// answers false.
     bool sendWriteAtOnce(const QString& text, const Values& parameters, const RelationPtr& rows, qint64 tag);
 
-    /// The columns of a batch of one SELECT whose rows are known to be none without the server
-    /// (`Plan::answersNothing`), as running it would give them, from the catalogue: nothing is sent, and no observer
-    /// hears of it. Nothing for any other batch, which it leaves unrun.
-    std::optional<std::vector<Column>> columnsOfNothing(const QString& text);
+    /// The columns of a batch of one SELECT whose rows are known to be none without the server, by its text or by the
+    /// parameters' values (`answersNothing`), as running it would give them, from the catalogue: nothing is sent, and
+    /// no observer hears of it. Nothing for any other batch, which it leaves unrun.
+    std::optional<std::vector<Column>> columnsOfNothing(const QString& text, const Values& parameters = {});
 
     /// Sends what `holdWrite` holds now, one exchange each; a failure is raised as a held write's is.
     void sendHeldAlone();
