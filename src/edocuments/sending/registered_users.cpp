@@ -83,15 +83,17 @@ std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocum
     const bool reload = !module.Provider || module.Provider->Provider != "EFB";
     DataSet* aliases = module.GetKullaniciListesi(
         taxNo, {}, reload, invoices ? TDocumentsType{dteInvoice, dteArchiveInvoice} : TDocumentsType{dteDespatch});
+    // A card's mailbox of blanks names none: nothing may be sent to it.
+    const QString given = usual.trimmed();
     if (!aliases || aliases->RecordCount() < 2)
-        return usual;
+        return given;
     const auto window = makeForm<TfrmKullaniciListele>();
     window->SetProvider(module.Provider);
     window->fModule = &module;
     window->get<TupFlatButton>("btnYenile").Visible = false;
     window->copyFrom(*aliases);
     window->showOnly(taxNo);
-    window->tmpGIBAdresList.Locate("etiket", usual);
+    window->tmpGIBAdresList.Locate("etiket", given);
     if (window->ShowModal() != mrYes)
         return {};
     return window->SelectedAlias;

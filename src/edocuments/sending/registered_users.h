@@ -12,7 +12,7 @@ std::unique_ptr<AliasList> LoadEDocProviders(const QString& taxNo, const TDocume
                                              const QString& waitText = {});
 
 /// The mailbox that a document goes to. Of several the user chooses, and nothing means that they cancelled; otherwise
-/// it is `usual`, or without that the taxpayer's only one, or empty.
+/// it is `usual`, which may be empty: a blank one is.
 std::optional<QString> SelectMusteriAlias(const QString& taxNo, TdataModuleDocument& module, const QString& usual,
                                           TDocumentType kind);
 

@@ -131,11 +131,13 @@ TEST_F(OutgoingDesks, ATaxpayerWithOneMailboxGetsTheOneOnItsCard) {
     send("İşlem Başarı İle Tamamlandı.");
     ASSERT_EQ(callsOf("SendUBLInvoice"), 1);
     EXPECT_TRUE(server.requests("SendUBLInvoice").front().body.contains("urn:mail:kart@alici.example"));
-    // Nor when the card names none.
+    // Nor when the card names none, or only blanks.
     unsentInvoices(1);
-    db().execute("UPDATE ACT SET GIBETIKET = '' WHERE ACTID = :ID", firm::Customer);
-    send("1234567890 Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı");
-    EXPECT_EQ(callsOf("SendUBLInvoice"), 1);
+    for (const char* none : {"", "   "}) {
+        db().execute("UPDATE ACT SET GIBETIKET = :ALIAS WHERE ACTID = :ID", QString(none), firm::Customer);
+        send("1234567890 Vergi Numaralı Müşterinizin GIB Alici Posta Kutusuna Ulaşılamadı");
+        EXPECT_EQ(callsOf("SendUBLInvoice"), 1) << '"' << none << '"';
+    }
 }
 
 TEST_F(OutgoingDesks, ADocumentNotYetTypedTakesItsCustomersTypeButOneToTheSocialSecurityInstitutionStaysBasic) {
