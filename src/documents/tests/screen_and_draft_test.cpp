@@ -1499,6 +1499,14 @@ INSTANTIATE_TEST_SUITE_P(
                          draft.lines[1]["STOCKNO"] = "YOK-1";
                      },
                      "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : YOK-1"},
+        RefusedDraft{
+            "ALastLineOfACodePastItsColumnsWidthWhoseFirstCharactersNameAStock", 201,
+            [](DocumentDraft& draft) {
+                db().execute("UPDATE STOCK SET STOCKNO = :NO WHERE STOCKID = :ID", QString(50, 'D'), firm::Notebook);
+                draft.lines[1].remove("STOCKID");
+                draft.lines[1]["STOCKNO"] = QString(51, 'D');
+            },
+            "Tanımlı Kayıt Bulunamadı.\rSatır No : 2  Stok No : DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"},
         RefusedDraft{"ALineOfTheCodeOfAStockOutOfUse", 201,
                      [](DocumentDraft& draft) {
                          db().execute("UPDATE STOCK SET STATUS = 3 WHERE STOCKID = :ID", firm::Notebook);
