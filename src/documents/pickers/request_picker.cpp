@@ -73,6 +73,9 @@ class TfrmStokTalepSelect final : public TfrmUpMiktarSecimClass {
 public:
     /// Only approved requests, where the company approves them.
     bool approvedOnly = false;
+    /// The kind of the calling document. A purchase offer or a purchase request counts as delivered of a line only
+    /// what transfers and documents of its own kind took, and is offered only the lines that leave something.
+    int SenderTag = 0;
     /// The lots scanned for the request lines, to leave from.
     TupMemoryData& tmpStockLotsSec = add<TupMemoryData>("tmpStockLotsSec")
                                          .with({{"RECEIPTID", ftInteger},
@@ -180,10 +183,43 @@ private:
         tmpSecilen.Post();
     }
 
+    bool countsOwnKindOnly() const { return SenderTag == kind::PurchaseOffer || SenderTag == kind::PurchaseRequest; }
+
+    /// The line's columns, with what was delivered of it counted by the links of transfers and of the caller's kind.
+    QString lineColumns() const {
+        if (!countsOwnKindOnly())
+            return "I.*";
+        QStringList columns;
+        const auto line = db().columnsOfNothing("SELECT * FROM VE_STOCKREQITEM WHERE 0 = 1");
+        for (const sql::Column& column : line.value())
+            if (column.name.compare("DQUANTITY", Qt::CaseInsensitive) != 0)
+                columns << "I." + column.name;
+        return columns.join(", ") + ", " + deliveredByOwnKind() + " DQUANTITY";
+    }
+
+    QString deliveredByOwnKind() const {
+        return QString(R"(ISNULL((SELECT SUM(L.QUANTITY) FROM STOCKREQTRANS L WHERE L.COMPANYID = I.COMPANYID
+                AND L.RECEIPTID = I.RECEIPTID AND L.ITEMNO = I.ITEMNO AND L.ROOT IN (%1, %2)), 0))")
+            .arg(kind::StockTransfer)
+            .arg(SenderTag);
+    }
+
+    /// What the caller asks of the requests: their approval, and for a purchase offer or request that something be
+    /// left of the line. A purchase request asks the approval where the company approves material requests; an offer
+    /// lists the unapproved ones too.
+    QString callersConditions() const {
+        const bool approved =
+            countsOwnKindOnly() ? SenderTag == kind::PurchaseRequest && isSwitchOn("YESNO_APPROVE_315") : approvedOnly;
+        QString condition = approved ? " AND T.APPROVE = 1" : "";
+        if (countsOwnKindOnly())
+            condition += " AND I.QUANTITY - " + deliveredByOwnKind() + " > 0";
+        return condition;
+    }
+
     void offerLines() {
-        const QString select = R"(
+        const QString select = QString(R"(
             SELECT B.*, B.STOKBAKIYE - B.QUANTITY FARK FROM (
-            SELECT I.*, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, T.PORDERSID, T.PORDERSNO, I.STOCKNO CARDNO,
+            SELECT %1, T.RECEIPTNO, T.DOCUMENTNO, T.TRANSDATE, T.DEPOTIDREQ BDEPOTID, T.PORDERSID, T.PORDERSNO, I.STOCKNO CARDNO,
                 I.STOCKNAME CARDNAME,
                 ISNULL((SELECT SUM(ISNULL(S.QENTRY, 0) - ISNULL(S.QEXIT, 0)) FROM STOCKTRANS S
                         WHERE S.COMPANYID = I.COMPANYID AND S.CPERIODID = I.CPERIODID AND S.STOCKID = I.STOCKID
@@ -193,13 +229,14 @@ private:
                           AND ISNULL(S.GRADEID, 0) = ISNULL(I.GRADEID, 0) AND S.DEPOTID = I.DEPOTID), 0) DEPOTQUANTITY
             FROM VE_STOCKREQ T
             JOIN VE_STOCKREQITEM I ON I.COMPANYID = T.COMPANYID AND I.CPERIODID = T.CPERIODID
-                AND I.RECEIPTID = T.RECEIPTID)";
+                AND I.RECEIPTID = T.RECEIPTID)")
+                                   .arg(lineColumns());
         candidates({.sql = select + R"(
             WHERE T.COMPANYID = :QCID AND T.CPERIODID = :QCPID AND T.TRANSDATE <= :QTD AND T.STATUS = 2
                 AND I.STATUS = 2
                 AND (ISNULL(T.APPROVE, 0) = 1 OR ISNULL((SELECT D.APPROVE FROM DOCUMENTTYPE D
                      WHERE D.COMPANYID = T.COMPANYID AND D.DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1))" +
-                           QString(approvedOnly ? " AND T.APPROVE = 1" : "") + ") B ORDER BY B.RECEIPTNO, B.ITEMNO",
+                           callersConditions() + ") B ORDER BY B.RECEIPTNO, B.ITEMNO",
                     .byId = select + R"(
             WHERE T.COMPANYID = :COMPANYID AND T.CPERIODID = :CPERIODID AND T.RECEIPTID = :RECEIPTID
                 AND I.ITEMNO = :ITEMNO) B)"});
@@ -262,6 +299,7 @@ void takeMaterialRequests(TfrmFISCLASS& document, const std::function<TakeOverRu
     const Owned<> form = makeFormWithCode("TfrmStokTalepSelect", MaterialRequestPickerCode, &document);
     auto& picker = dynamic_cast<TfrmStokTalepSelect&>(*form);
     picker.approvedOnly = document.DefMalzemeTalepOnay;
+    picker.SenderTag = document.Root.Root;
     picker.tmpTrans = &document.tmpStokTalepTrans;
     picker.DosyaHazirla(0, 0, document.qryMaster["TRANSDATE"].AsDateTime());
     if (picker.ShowModal() != mrOk)

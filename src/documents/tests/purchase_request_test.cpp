@@ -1,5 +1,7 @@
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/items/item_document.h"
+#include "documents/pickers/request_picker.h"
 #include "documents/requests/request_approvals.h"
 #include "documents/requests/request_form.h"
 #include "documents/requests/request_status.h"
@@ -64,6 +66,8 @@ struct MaterialRequestLine {
     double quantity;
     int jobOrder = 0;
     int daysLater = 0;
+    bool approved = false;
+    double delivered = 0;
 };
 
 /// A purchasing department of three stages: Ayşe asks and gives the first, Deniz the second, Cem the final approval.
@@ -121,11 +125,13 @@ protected:
                                 {"RECEIPTNO", number},
                                 {"TRANSDATE", QDateTime(ServerDate(), {})},
                                 {"STATUS", 2},
+                                {"APPROVE", request.approved},
                                 {"DEPOTIDREQ", firm::MainDepot}});
             insert("STOCKREQITEM", {{"RECEIPTID", request.receipt},
                                     {"ITEMNO", 1},
                                     {"STOCKID", firm::Pen},
                                     {"QUANTITY", request.quantity},
+                                    {"DQUANTITY", request.delivered},
                                     {"STATUS", 2},
                                     {"PJOBORDERID", request.jobOrder},
                                     {"REQUIREDDATE", QDateTime(ServerDate().addDays(request.daysLater), {})},
@@ -701,6 +707,48 @@ TEST_F(PurchaseRequests, APurchaseRequestTakingMaterialRequestsAgainGivesBackWha
     EXPECT_FALSE(requests.save().editing());
     EXPECT_THAT(rows("SELECT RECEIPTID, QUANTITY FROM STOCKREQTRANS ORDER BY RECEIPTID"), ElementsAre("70|5", "71|3"));
     EXPECT_THAT(rows("SELECT QUANTITY FROM REQUESTITEM"), ElementsAre("10"));
+}
+
+TEST_F(PurchaseRequests, PurchaseDocumentsCountOnlyWhatTransfersAndTheirOwnKindTookOfAMaterialRequest) {
+    requestMaterials({{70, 10, 0, 0, true, 9}, {71, 4, 0, 0, true, 4}, {72, 6, 0, 0, false, 2.5}});
+    // What each document took of the lines: a transfer, another purchase request, a stock exit, an offer.
+    int link = 0;
+    for (const auto& [request, root, quantity] : std::vector<std::tuple<int, int, double>>{
+             {70, 304, 3}, {70, 322, 2}, {70, 303, 4}, {71, 304, 1}, {71, 322, 3}, {72, 213, 2.5}})
+        insert("STOCKREQTRANS", {{"RECEIPTID", request},
+                                 {"ITEMNO", 1},
+                                 {"TRANSITEMNO", ++link},
+                                 {"ROOT", root},
+                                 {"ROOTID", 900 + link},
+                                 {"ROOTRECEIPTITEMNO", 1},
+                                 {"QUANTITY", quantity}});
+    setSwitch("YESNO_APPROVE_315");
+    const auto offered = [this](QStringList& listed, const char* picture = nullptr) {
+        whenShown("TfrmStokTalepSelect", [&listed, picture](Screen picker) {
+            listed = picker.rows("dbgSecilen", {"RECEIPTNO", "QUANTITY", "QREM"});
+            if (picture)
+                picker.clickCell("dbgSecilen", 0, "SEC").screenshot(picture);
+            picker.click("BtnVazgec");
+        });
+    };
+
+    QStringList listed;
+    auto requests = openRequests();
+    requests.add();
+    offered(listed, "material_requests_for_purchase_request");
+    requests.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(listed, ElementsAre("315-00070|10|5"))
+        << "the transfer's 3 and the other purchase request's 2 are taken; the stock exit's 4 are not counted; the "
+           "wholly taken line and the unapproved request are not offered";
+    answer(Yes).to("Vazgeçmek İstediğinize Eminmisiniz?");
+    requests.cancel();
+
+    CardDriver offer = openCard("frmTeklifler", 213);
+    offer.add().enter({{"ACTNO", "320.001"}});
+    offered(listed);
+    takeMaterialRequestLines(offer.as<TfrmFISPARAMIKTARCLASS>());
+    EXPECT_THAT(listed, ElementsAre("315-00070|10|7", "315-00071|4|3", "315-00072|6|3,5"))
+        << "an offer counts the transfers and the offers only, and lists unapproved requests";
 }
 
 TEST_F(PurchaseRequests, APurchaseRequestKeepsMaterialsOfOtherDaysAndWhereAskedOfOtherWorkOrdersApart) {
