@@ -9,10 +9,13 @@
 #include "core/numbers/numbers.h"
 #include "core/session/system_parameters.h"
 #include "documents/items/invoice_link_costs.h"
+#include "documents/items/item_document.h"
 #include "documents/links/lines_of_no_source.h"
 #include "documents/prices/contract_prices.h"
 #include "documents/prices/price_list_update.h"
+#include "documents/risk/credit_risk.h"
 #include "documents/saving/document_rules.h"
+#include "documents/saving/document_save.h"
 #include "documents/saving/document_tables.h"
 #include "documents/saving/kind_rules.h"
 #include "forms/base/form_rules.h"
@@ -186,13 +189,47 @@ void giveLinesTheHeadersDefaults(const DocumentInSave& document) {
     fromHeader("DUEDATE", [](const Field& field) { return field.IsNull(); });
 }
 
+/// An account's credit limit and risks, where they refuse, refuse such a draft as its screen does, once its totals are
+/// worked out: by what it adds to the account, a change by what it adds to what was stored there.
+void refuseWhatTheAccountCannotCarry(const DocumentInSave& document) {
+    const DocumentDraft& draft = document.draft;
+    const DataSet& header = document.header;
+    if (!savedAsItsScreen(draft) || !header.has("ACTID") || !header.has("PAYMENTTYPE") || !isRiskChecked())
+        return;
+    const auto givesCredit = [&](int paymentType) {
+        return paymentType == PaymentOnAccount || hasTrait(draft.kind, KindTrait::CountsAsCredit);
+    };
+    const int account = header["ACTID"].AsInteger();
+    if (account <= 0 || !givesCredit(header["PAYMENTTYPE"].AsInteger()))
+        return;
+    double total = header["TOTAL"].AsFloat(), currencyTotal = header["CURRTOTAL"].AsFloat();
+    if (draft.id > 0) {
+        const TupQuery stored("SELECT ACTID, PAYMENTTYPE, TOTAL, CURRTOTAL FROM " +
+                                  DocumentTables::of(draft.kind).header + " WHERE" + CompanyPeriodCond() +
+                                  " AND RECEIPTID = :ID",
+                              draft.id);
+        if (!stored.IsEmpty() && stored["ACTID"].AsInteger() == account &&
+            givesCredit(stored["PAYMENTTYPE"].AsInteger())) {
+            total -= stored["TOTAL"].AsFloat();
+            currencyTotal -= stored["CURRTOTAL"].AsFloat();
+        }
+    }
+    for (const SaveFinding& finding : creditRiskFindings(account, draft.kind, total, currencyTotal))
+        if (finding.weight == SaveFinding::Weight::Refuses)
+            throw SaveRefused(finding.text);
+}
+
 const KindRulesRegistration asOnItsScreen{{.check =
                                                [](const DocumentDraft& draft, std::vector<SaveFinding>& findings) {
                                                    refuseWhatTheScreenRefuses(draft, findings);
                                                    refuseLinesBesideTransfers(draft, findings);
                                                    refuseLinesOfNoSource(draft, findings);
                                                },
-                                           .complete = giveLinesTheHeadersDefaults}};
+                                           .complete =
+                                               [](const DocumentInSave& document) {
+                                                   giveLinesTheHeadersDefaults(document);
+                                                   refuseWhatTheAccountCannotCarry(document);
+                                               }}};
 const KindRulesRegistration transferredLines{{.posting = transferredLinesMoveNothing}};
 const KindRulesRegistration pricesPassedOn{{.afterPosting = passPricesOn}};
 const KindRulesRegistration linkedInvoicesCharged{{.afterPosting = chargeLinkedInvoices}};

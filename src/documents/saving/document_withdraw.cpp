@@ -24,6 +24,7 @@
 #include "posting/vouchers/document_tables.h"
 #include "posting/vouchers/document_vouchers.h"
 #include "posting/vouchers/voucher_locks.h"
+#include "stock/checks/negative_stock.h"
 
 namespace kavrel {
 namespace {
@@ -120,6 +121,7 @@ private:
                 throw SaveRefused(refusal);
         if (request.cancels && header->has("STATUS") && (*header)["STATUS"].AsInteger() == StatusCancelled)
             throw SaveRefused("Bu evrak iptal edilmiş.");
+        refuseShortages();
         // The voucher would be left without its document.
         if ((header->has("ACCCHECK") && (*header)["ACCCHECK"].AsBoolean()) || MuhasebeFisiVar(storedKind, id)) {
             if (!request.deletesVoucher || request.cancels)
@@ -128,6 +130,25 @@ private:
         }
         // The kind's own refusals, and what it takes back beside its tables.
         withdrawByKind(asStored(), request.formCode);
+    }
+
+    /// Where shortages block, a delete that would take a balance below zero, read with the books held; where they only
+    /// warn, the caller has asked. The lines that came from a dispatch moved nothing of their own.
+    void refuseShortages() const {
+        if (request.cancels || !IsStockCheckBlocking() || !lines->has("STOCKID") || lines->IsEmpty() ||
+            std::ranges::any_of(kindRulesOf(storedKind, request.formCode),
+                                [](const KindRules* kind) { return kind->checksNoStock; }))
+            return;
+        const auto ofDocument = [&](const QString& columns, const QString& table) {
+            return TupQuery("SELECT " + columns + " FROM " + table +
+                                " WHERE COMPANYID = :CI AND CPERIODID = :PI AND ROOT = :ROOT AND ROOTID = :ID",
+                            session().CompanyId, session().CPeriodId, storedKind, id);
+        };
+        const TupQuery lots = ofDocument("ROOTRECEIPTITEMNO, STOCKLOTSID, ENTRYEXIT, QUANTITY", "STOCKLOTSTRANS");
+        const TupQuery dispatched = ofDocument("ROOTRECEIPTITEMNO", "DELIVERYTRANS");
+        StockFindings found = findStockShortages(*header, *lines, &lots, &dispatched, storedKind, id, true);
+        if (!found.shortages.empty())
+            throw StockShortagesRefused(stockRefusalText(found), std::move(found));
     }
 
     /// What its going leaves elsewhere: the kind's last step, and the budgets that its lines counted in, worked out

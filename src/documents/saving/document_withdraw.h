@@ -9,9 +9,10 @@
 ///
 ///  1. the stored header is read, in the log-on's company and period, and its date checked against the period and
 ///     its closing;
-///  2. the kind's refusals: a document that others have taken over (an invoiced dispatch, an invoice that a return
-///     took lines of), and one whose accounting voucher stands, unless the caller asked that the voucher go with it:
-///     then its rows go, where the voucher's date still allows a change;
+///  2. the refusals: where shortages block, a delete that would take a stock balance below zero; a document that
+///     others have taken over (an invoiced dispatch, an invoice that a return took lines of), and one whose accounting
+///     voucher stands, unless the caller asked that the voucher go with it: then its rows go, where the voucher's date
+///     still allows a change;
 ///  3. what the document moved is taken back by the posting engine, with the closings of its movements; its links'
 ///     sources get back what it had taken of them, its lots, serial numbers, plan, crates, reservations, shelf
 ///     entries, costs and the rows of other documents that it was the target of go;

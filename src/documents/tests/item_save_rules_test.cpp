@@ -80,6 +80,59 @@ TEST_F(ItemSaveRules, APurchaseDispatchMovesTheRequestBehindItsLineOnAndAChangeT
     EXPECT_THAT(states(), ElementsAre("9615|9615|0")) << "back in the pool";
 }
 
+/// Where shortages block, a purchase whose goods have been sold is not deleted, by whoever deletes it: the balance is
+/// read with the books held, so that no sale on another workstation slips in between.
+TEST_F(ItemSaveRules, APurchaseWhoseGoodsAreSoldIsNotDeletedWhereShortagesBlock) {
+    setParameter("STOKMIKTARKONTROL_SMK", "921");
+    const auto onHand = [] {
+        return db()
+            .scalar("SELECT SUM(ISNULL(QENTRY, 0) - ISNULL(QEXIT, 0)) FROM STOCKTRANS WHERE STOCKID = :PEN", firm::Pen)
+            .toDouble();
+    };
+    const double before = onHand();
+    DocumentDraft purchase = drafts::draftOf(201, firm::Supplier, {{firm::Pen, 5, 10}});
+    saveDocument(purchase);
+    DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, before + 5, 12}});
+    saveDocument(sale);
+    ASSERT_EQ(onHand(), 0) << "a sale of the whole balance goes";
+
+    EXPECT_THROW(withdrawDocument({.kind = 201, .id = purchase.id, .formCode = 201}), StockShortagesRefused);
+    EXPECT_EQ(count("INVOICE"), 2);
+    EXPECT_EQ(onHand(), 0) << "nothing taken back";
+
+    setParameter("STOKMIKTARKONTROL_SMK", "920"); // the delete asks nothing: its screen has asked
+    withdrawDocument({.kind = 201, .id = purchase.id, .formCode = 201});
+    EXPECT_EQ(onHand(), -5);
+}
+
+/// An invoice that code saves as its screen would is refused where the account's credit limit refuses, as on the
+/// screen: reaching the limit goes, a kuruş over it does not, and a change adds only what it adds.
+TEST_F(ItemSaveRules, AnImportedSaleIsRefusedOverTheAccountsCreditLimit) {
+    setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
+    const TupQuery card("SELECT REMTOTAL, REMTYPE FROM VE_ACT WHERE ACTID = :ID", firm::Customer);
+    const double owed = card["REMTYPE"].AsInteger() == 551 ? -card["REMTOTAL"].AsFloat() : card["REMTOTAL"].AsFloat();
+    db().execute("UPDATE ACT SET CREDITLIMIT = :LIMIT WHERE ACTID = :ID", owed + 36, firm::Customer);
+    const auto imported = [](double quantity, double price) {
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, quantity, price}});
+        sale.origin = DraftOrigin::Import;
+        return sale;
+    };
+    DocumentDraft sale = imported(3, 10); // 36 with its VAT
+    saveDocument(sale);
+    DocumentDraft again = loadDraft(101, sale.id);
+    again.origin = DraftOrigin::Import;
+    saveDocument(again);
+
+    DocumentDraft over = imported(1, 0.01);
+    try {
+        saveDocument(over);
+        ADD_FAILURE() << "saved over the limit";
+    } catch (const SaveRefused& refused) {
+        EXPECT_THAT(refused.what(), testing::HasSubstr("Kredi Limiti aşıldı."));
+    }
+    EXPECT_EQ(count("INVOICE"), 1);
+}
+
 TEST_F(ItemSaveRules, ARequestLineShowsWhatWasDeliveredOfTheOffersThatItWentInto) {
     // Ten pens asked for, four offered by one supplier and six by another. The request of the same key in the next
     // period is another one.
