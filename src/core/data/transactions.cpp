@@ -98,6 +98,7 @@ bool isSaveRunning() { return awaitingCommit; }
 void runWithoutRaising(Access access, const std::function<void()>& work,
                        const std::function<void(const Error&)>& failed) {
     const bool saving = InTransaction();
+    const sql::GuardedStatements goingOn(db());
     try {
         work();
     } catch (const Error& error) {

@@ -234,6 +234,7 @@ void compareWithRequests(const ItemDocumentRecord& document, int mode) {
 void dnBagliTalepler(int kind, DataSet& noted, const DataSet& requestLinks, const DataSet& offerLinks) {
     if (kind != PurchaseInvoice && kind != PurchaseDispatch && kind != PurchaseOffer && kind != PurchaseOrder)
         return;
+    const sql::GuardedStatements goingOn(db());
     try {
         for (const auto& link : requestLinks.rows())
             note(noted, link["RECEIPTID"].value(), link["ITEMNO"].value());

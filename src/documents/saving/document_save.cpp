@@ -1605,7 +1605,11 @@ SavedDocument saveDocument(DocumentDraft& draft) {
     DocumentSave save(draft);
     save.check();
     const bool ownsTransaction = !InTransaction();
-    inTransaction([&] { save.write(); });
+    inTransaction([&] {
+        // Nothing in the save goes on after a statement that fails: the save rolls back, and the user reads why.
+        const sql::UnguardedStatements endingAtAFailure(db());
+        save.write();
+    });
     SavedDocument saved = save.outcome();
     if (ownsTransaction)
         save.afterCommit(saved);

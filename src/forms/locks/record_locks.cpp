@@ -108,7 +108,8 @@ void releaseClaimsWithCommit(const QString& FormName, const QString& Root,
                              std::function<void(const std::exception&)> failed) {
     db().writeAtOnce({.text = windowsClaims,
                       .parameters = {session().CompanyId, Root.toInt(), FormName},
-                      .failed = [failed = std::move(failed)](const sql::SqlError& error) { failed(error); }});
+                      .failed = [failed = std::move(failed)](const sql::SqlError& error) { failed(error); },
+                      .tolerated = true});
 }
 
 bool KayitAcikMi(const QString& Root, const QString& RootID, bool Ekle, QString& oExename, QString& oUsername,

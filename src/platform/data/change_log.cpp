@@ -306,7 +306,8 @@ void tolerate(const SqlError& error) {
         throw error;
 }
 
-void writeTolerating(const std::function<void()>& write) {
+void writeTolerating(sql::Connection& connection, const std::function<void()>& write) {
+    const sql::GuardedStatements tolerating(connection);
     try {
         write();
     } catch (const SqlError& error) {
@@ -325,17 +326,22 @@ thread_local std::weak_ptr<WaitingRows> waitingRows;
 /// The rows go together, and row by row when that fails, so that the rows before a faulty one are written.
 sql::HeldWrite writeOf(const std::shared_ptr<WaitingRows>& waiting) {
     if (waiting->rows.size() == 1)
-        return {.text = insertLogRow, .parameters = waiting->rows.front(), .failed = tolerate};
-    return {.table = "LOGS", .columns = logColumns, .rows = waiting->rows, .failed = [waiting](const SqlError& error) {
-                tolerate(error);
-                for (const Values& row : waiting->rows)
-                    writeTolerating([&] { waiting->connection->run(insertLogRow, row); });
-            }};
+        return {.text = insertLogRow, .parameters = waiting->rows.front(), .failed = tolerate, .tolerated = true};
+    return {.table = "LOGS",
+            .columns = logColumns,
+            .rows = waiting->rows,
+            .failed =
+                [waiting](const SqlError& error) {
+                    tolerate(error);
+                    for (const Values& row : waiting->rows)
+                        writeTolerating(*waiting->connection, [&] { waiting->connection->run(insertLogRow, row); });
+                },
+            .tolerated = true};
 }
 
 void writeLogRow(sql::Connection& connection, Values row) {
     if (connection.transactionCount() == 0)
-        return writeTolerating([&] { connection.run(insertLogRow, row); });
+        return writeTolerating(connection, [&] { connection.run(insertLogRow, row); });
     auto waiting = waitingRows.lock();
     if (!waiting || waiting->connection != &connection) {
         waiting = std::make_shared<WaitingRows>(WaitingRows{.connection = &connection});
@@ -427,6 +433,7 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
 
 void writeChangeLogRows(sql::Connection& connection, const std::vector<Values>& rows) {
     if (rows.size() > 1) {
+        const sql::GuardedStatements tolerating(connection);
         try {
             return connection.insertRows("LOGS", logColumns, rows);
         } catch (const SqlError& error) {

@@ -265,6 +265,7 @@ void RowWriter::findHiddenKeys() {
 
     sql::Result result;
     try {
+        const sql::GuardedStatements mayFail(query.connection());
         result = query.run(QString(query.SQL).insert(from, '\n' + keyColumns)).results.at(0);
     } catch (const SqlError& error) {
         if (error.kind == SqlError::Kind::ConnectionLost || error.kind == SqlError::Kind::Deadlock)
@@ -335,8 +336,10 @@ void RowWriter::insert(const ColumnValues& row) {
         insertColumns = row.columns;
     }
     if (query.insertsWithNextStatement && !identity)
-        return query.connection().writeAtOnce(
-            {.text = insertText, .parameters = row.values, .failed = query.insertsWithNextStatement});
+        return query.connection().writeAtOnce({.text = insertText,
+                                               .parameters = row.values,
+                                               .failed = query.insertsWithNextStatement,
+                                               .tolerated = true});
     query.connection().run(insertText, row.values);
 }
 

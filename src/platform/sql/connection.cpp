@@ -238,6 +238,7 @@ public:
             const auto settle = qScopeGuard([this] { settleHeldWrites(); });
             try {
                 const bool sent = underItsCheck(last, [&] {
+                    const auto survived = survivedIf(write.tolerated);
                     return write.table.isEmpty()
                                ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
                                : interpreter->sendWriteAtOnce(
@@ -302,6 +303,11 @@ public:
     /// A statement that `commits` the outermost transaction takes them along whatever it is.
     void runStatement(const QString& text, const std::function<void(Interpreter&)>& statement, bool commits = false) {
         const auto ended = qScopeGuard([this] { tellEndedHolds(); });
+        // A failed transaction runs nothing more: what waits for its next statement goes with its rollback.
+        if (interpreter && interpreter->link().failedUnguarded()) {
+            deferred.clear();
+            locksAhead.clear();
+        }
         while (heldCanGoWith(text, commits)) {
             sendLocksAlone();
             std::optional<std::pair<HeldWrite, SqlError>> failure;
@@ -373,7 +379,19 @@ public:
         return {};
     }
 
+    /// Has the statements that a held write sends keep their guard where its sender goes on after its failure; what
+    /// it answers sets that back, on the link of then.
+    QScopeGuard<std::function<void()>> survivedIf(bool tolerated) {
+        const bool before = interpreter->link().failureSurvived;
+        interpreter->link().failureSurvived = before || tolerated;
+        return QScopeGuard<std::function<void()>>([this, before] {
+            if (interpreter)
+                interpreter->link().failureSurvived = before;
+        });
+    }
+
     bool holdWrite(const HeldWrite& write, qint64 tag) {
+        const auto survived = survivedIf(write.tolerated);
         if (write.table.isEmpty())
             return interpreter->holdWrite(write.text, write.parameters, nullptr, tag);
         const QString text = insertionInto(write.table, write.columns);
@@ -411,6 +429,8 @@ public:
         sendLocksAlone();
         Outcome ignored;
         try {
+            opened();
+            const auto survived = survivedIf(write.tolerated);
             if (write.table.isEmpty())
                 return opened().run(ignored, write.text, write.parameters);
             const QString text = insertionInto(write.table, write.columns);
@@ -809,6 +829,32 @@ Value Connection::firstValue(Outcome&& outcome) {
     if (outcome.results.empty() || outcome.results.front().rows.empty())
         return {};
     return std::move(outcome.results.front().rows.front().front());
+}
+
+UnguardedStatements::UnguardedStatements(Connection& connection) : connection(connection) {
+    if (!connection.session->interpreter)
+        return;
+    Link& server = connection.session->interpreter->link();
+    before = server.isUnguarded();
+    server.setUnguarded(true);
+}
+
+UnguardedStatements::~UnguardedStatements() {
+    if (connection.session->interpreter)
+        connection.session->interpreter->link().setUnguarded(before);
+}
+
+GuardedStatements::GuardedStatements(Connection& connection) : connection(connection) {
+    if (!connection.session->interpreter)
+        return;
+    Link& server = connection.session->interpreter->link();
+    before = server.failureSurvived;
+    server.failureSurvived = true;
+}
+
+GuardedStatements::~GuardedStatements() {
+    if (connection.session->interpreter)
+        connection.session->interpreter->link().failureSurvived = before;
 }
 
 Transaction::Transaction(Connection& connection) : connection(connection) {

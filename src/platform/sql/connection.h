@@ -83,6 +83,8 @@ struct HeldWrite {
     std::vector<Values> rows;
     /// Hears of the failure, once the write was undone, and before the statement that it went ahead of runs.
     std::function<void(const SqlError&)> failed;
+    /// Whether `failed` lets the transaction go on: then the write keeps its guard inside `UnguardedStatements`.
+    bool tolerated = false;
 };
 
 /// What a write of a stored table must pass before it goes to the server: it raises to keep the write from going.
@@ -268,8 +270,41 @@ private:
     static Value firstValue(Outcome&& outcome);
 
     friend class Transaction;
+    friend class UnguardedStatements;
+    friend class GuardedStatements;
     class Session;
     OwnedPart<Session> session;
+};
+
+/// While it lasts, the writes of the connection's transaction go without the savepoint that keeps a transaction
+/// usable after one of them fails, for work in which nobody goes on after a failed statement: the failure leaves the
+/// transaction failed, and what is sent after it, and the commit, is refused with that failure until it rolls back.
+/// Readings keep their savepoint, and so do the batches' statements after which the batch goes on, or whose failure a
+/// CATCH hears of, held writes that are `tolerated`, and whatever runs inside `GuardedStatements`.
+class UnguardedStatements {
+public:
+    explicit UnguardedStatements(Connection& connection);
+    UnguardedStatements(const UnguardedStatements&) = delete;
+    UnguardedStatements& operator=(const UnguardedStatements&) = delete;
+    ~UnguardedStatements();
+
+private:
+    Connection& connection;
+    bool before = false;
+};
+
+/// Inside `UnguardedStatements`, for work that catches the failure of a statement and goes on: its statements keep
+/// their savepoint, so that a failure leaves the transaction usable.
+class GuardedStatements {
+public:
+    explicit GuardedStatements(Connection& connection);
+    GuardedStatements(const GuardedStatements&) = delete;
+    GuardedStatements& operator=(const GuardedStatements&) = delete;
+    ~GuardedStatements();
+
+private:
+    Connection& connection;
+    bool before = false;
 };
 
 /// Rolls back unless committed. Inside another transaction it nests as BEGIN TRAN does:

@@ -271,6 +271,10 @@ Interpreter::Flow Interpreter::runLong() {
 
 Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
     frame->statement = &statement;
+    // A statement such as USE connects anew: what is set back is the link of now.
+    const bool survivedBefore = server->failureSurvived;
+    server->failureSurvived = survivedBefore || goesOnAfterFailureOf(statement);
+    const auto setBack = qScopeGuard([&] { server->failureSurvived = survivedBefore; });
     const auto dispatch = [&]<class Node>(const Node& node) {
         if constexpr (requires { this->flow(node); }) {
             return flow(node);
@@ -303,6 +307,14 @@ Interpreter::Flow Interpreter::step(const ast::Statement& statement) {
         reportStatementError(error);
         return Flow::Next;
     }
+}
+
+/// Whether the batch goes on after the statement fails, or a CATCH hears of it; otherwise its failure ends the batch
+/// and goes to whoever ran the batch, as the last statement of a batch that no procedure called.
+bool Interpreter::goesOnAfterFailureOf(const ast::Statement& statement) const {
+    const Program& program = *frame->program;
+    return tryDepth > 0 || frame->caller || program.isLong() || program.batch.statements.empty() ||
+           program.batch.statements.back().get() != &statement;
 }
 
 /// What a lock that was asked for in a batch of its own would have done on failing, before this batch began.

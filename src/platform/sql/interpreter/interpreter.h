@@ -134,6 +134,7 @@ private:
     Flow runAll(const ast::Statements& statements);
     Flow runLong();
     Flow step(const ast::Statement& statement);
+    bool goesOnAfterFailureOf(const ast::Statement& statement) const;
     void report(Failure failure, bool isOwnMessage, bool endsBatch);
     void reportStatementError(const SqlError& error);
     [[noreturn]] void failBefore(const ServerError& error);

@@ -86,7 +86,7 @@ void Interpreter::rollBack(const QString& name) {
         transaction.savepoints.resize(savepoint + 1);
     } else if (name.isEmpty() || name == transaction.name) {
         // Held writes would be dropped unheard of; their senders hear of a failure as they did before the batch.
-        if (frame && server->holdsTagged())
+        if (frame && server->holdsTagged() && !server->failedUnguarded())
             server->sendAheadAlone();
         behindCommit.clear();
         undo([&] { server->rollBack(); });
@@ -98,7 +98,8 @@ void Interpreter::rollBack(const QString& name) {
 /// Table variables keep their rows through a rollback.
 void Interpreter::undo(const std::function<void()>& rollback) {
     std::vector<std::pair<const TableVariable*, Cell>> kept;
-    for (const Frame* owner = frame; owner; owner = owner->caller)
+    // A failed transaction reads nothing more: its table variables go back with it.
+    for (const Frame* owner = server->failedUnguarded() ? nullptr : frame; owner; owner = owner->caller)
         for (const TableVariable& table : owner->tableVariables)
             kept.emplace_back(&table, server->read("SELECT " + table.rowsCall().toUtf8()).cell(0, 0));
     rollback();

@@ -116,19 +116,26 @@ Segment readSegment(PGconn* server, int preparation, int rowsFrom) {
     return read;
 }
 
-/// The steps of one pipeline, counted so that its first failure tells whose it is, and the savepoints among them.
-struct Steps {
+} // namespace
+
+/// The steps of one pipeline, counted so that its first failure tells whose it is, and the guard at each of them.
+struct Link::Steps {
     PGconn* server;
     int count = 0;
-    std::vector<int> savepointsAt;
-    bool begins = false;   ///< the transaction begins in this pipeline
-    bool standing = false; ///< a guard stands behind what was sent so far
+    Guard initial = Guard::Absent;            ///< the guard that stood before the pipeline
+    Guard at = Guard::Absent;                 ///< once what was sent so far has run
+    std::vector<std::pair<int, Guard>> turns; ///< each step that changed the guard, and what it left
+    std::vector<int> guardStepsAt;
+    std::vector<int> changesAt; ///< of what went ahead
+    bool begins = false;        ///< the transaction begins in this pipeline
+
+    void start(Guard standing) { initial = at = standing; }
 
     void send(const char* prepared) {
         PQsendQueryPrepared(server, prepared, 0, nullptr, nullptr, nullptr, 0);
-        if (prepared == setGuard) {
-            savepointsAt.push_back(count);
-            standing = true;
+        if (prepared == setGuard || prepared == releaseGuard) {
+            guardStepsAt.push_back(count);
+            turns.emplace_back(count, at = prepared == setGuard ? Guard::Current : Guard::Absent);
         }
         ++count;
     }
@@ -137,7 +144,6 @@ struct Steps {
     /// statement of a transaction goes without a guard: what its failure leaves is the transaction begun anew.
     void guard(bool beginning, int guardSteps, bool guards) {
         begins = beginning && guards;
-        standing = guards && !beginning;
         if (beginning)
             send(beginTransaction);
         if (guardSteps == 2)
@@ -146,29 +152,37 @@ struct Steps {
             send(setGuard);
     }
 
-    /// After a statement that goes ahead of others: the guard that keeps what it did when a later one fails.
+    /// A guard of its own before what follows, which keeps what ran before it when that fails.
     void keepWhatRan() {
-        if (standing)
+        if (at != Guard::Absent)
             send(releaseGuard);
         send(setGuard);
+    }
+
+    /// What went ahead at `step` changed the transaction: the guard before it would take that back too.
+    void changed(int step) {
+        changesAt.push_back(step);
+        if (at == Guard::Current)
+            turns.emplace_back(step, at = Guard::Outdated);
     }
 
     /// Whether a failure once `succeeded` steps ran left nothing of the transaction but its BEGIN, so that it can be
     /// rolled back and begun again. Reads that ran before it changed nothing and took no lock.
     bool restartsAfter(int succeeded) const {
-        return begins && (savepointsAt.empty() || succeeded < savepointsAt.front());
+        return begins && std::ranges::none_of(changesAt, [&](int step) { return step < succeeded; });
     }
 
-    /// Whether a guard stands once `succeeded` steps ran: the last one set before the failure, unless the failure was
-    /// in setting one. Returning to an older one would silently undo earlier statements.
-    bool leaveAGuard(int succeeded) const {
-        const bool failedSettingOne = std::ranges::count(savepointsAt, succeeded) > 0;
-        const bool setOne = std::ranges::any_of(savepointsAt, [&](int at) { return at < succeeded; });
-        return setOne && !failedSettingOne;
+    /// The guard once `succeeded` steps ran: none where the failure was in a guard's own step.
+    Guard after(int succeeded) const {
+        if (std::ranges::count(guardStepsAt, succeeded) > 0)
+            return Guard::Absent;
+        Guard left = initial;
+        for (const auto& [step, to] : turns)
+            if (step < succeeded)
+                left = to;
+        return left;
     }
 };
-
-} // namespace
 
 /// One pipeline, from its guards to what goes ahead of the statement that ends it: built by an exchange, or begun by
 /// `sendAtOnce` and left open for the next one.
@@ -196,7 +210,12 @@ Link::Link(const Address& address) : connection(connectTo(address), PQfinish) {
     forgetPrepared();
 }
 
-Rows Link::read(const QByteArray& sql, const Arguments& arguments) { return run(sql, arguments); }
+/// A reading keeps its guard while the transaction goes unguarded: its failure changes nothing, and a reading whose
+/// rows changed their type since it was prepared is prepared anew and sent again.
+Rows Link::read(const QByteArray& sql, const Arguments& arguments) {
+    const QScopedValueRollback survived(failureSurvived, true);
+    return run(sql, arguments);
+}
 
 Rows Link::write(const QByteArray& sql, const Arguments& arguments) {
     Rows answer = run(sql, arguments);
@@ -306,9 +325,11 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
 /// the guard.
 bool Link::openPipeline() {
     beginAgainAfterCommit();
+    refuseWhileFailed();
     PGconn* server = connection.get();
     const bool begins = beginning;
-    const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
+    const bool firstSurvived = ahead.empty() ? failureSurvived : ahead.front().survived;
+    const int guardSteps = !guards(firstSurvived) || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     const bool guardsEach = !atomic && (begins || inTransaction());
     if (!PQenterPipelineMode(server))
         return false;
@@ -318,8 +339,7 @@ bool Link::openPipeline() {
     flowing = std::make_unique<Flowing>(server);
     flowing->guardsEach = guardsEach;
     flowing->begins = begins;
-    if (guardsEach && guardSteps == 0 && !begins && !ahead.empty())
-        flowing->pipeline.savepointsAt.push_back(-1); // the guard that stands already
+    flowing->pipeline.start(begins ? Guard::Absent : guard);
     flowing->pipeline.guard(begins, guardSteps, guardsEach);
     return true;
 }
@@ -328,14 +348,17 @@ bool Link::openPipeline() {
 void Link::sendWaiting(const QByteArray& next) {
     Flowing& flow = *flowing;
     // Each keeps what it took, as a statement of its own would, when the next one fails; but a COMMIT that fails
-    // takes the whole transaction, so the last one before it needs no guard.
-    const auto payGuard = [&] {
-        if (std::exchange(flow.guardOwed, false))
+    // takes the whole transaction, so the last one before it needs no guard, nor does one whose failure nobody goes
+    // on after while the transaction goes unguarded.
+    const auto payGuard = [&](bool survived) {
+        if ((!unguarded || survived) && std::exchange(flow.guardOwed, false))
             flow.pipeline.keepWhatRan();
     };
     for (Ahead& each : std::exchange(ahead, {})) {
-        payGuard();
+        payGuard(each.survived);
         const auto [at, wasPrepared] = sendAhead(flow.pipeline.count, each.sql, each.arguments, flow.preparing);
+        if (flow.guardsEach)
+            flow.pipeline.changed(at);
         flow.aheadAt.push_back(at);
         flow.aheadWasPrepared.push_back(wasPrepared);
         flow.before.push_back(std::move(each));
@@ -344,7 +367,7 @@ void Link::sendWaiting(const QByteArray& next) {
     if (next == commitTransaction)
         flow.guardOwed = false;
     else if (!next.isEmpty())
-        payGuard();
+        payGuard(failureSurvived);
 }
 
 /// Reads the pipeline to its end, and tells what went ahead in it and ran, and what it prepared. `all` gets the
@@ -363,8 +386,7 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     if (readsBehind)
         readBehindCommitOf(!failed(answer) && isOpen());
     // Without a guard that stands, a failure takes the whole transaction, unless it had run nothing else.
-    if (!flow.pipeline.savepointsAt.empty())
-        guard = flow.pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
+    guard = flow.pipeline.after(succeeded);
     restartsOnFailure = failed(answer) && flow.pipeline.restartsAfter(succeeded);
     for (size_t each = 0; each < flow.aheadAt.size() && flow.aheadAt[each] < succeeded; ++each) {
         lastTagRun = std::max(lastTagRun, before[each].tag);
@@ -382,11 +404,13 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
 std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     std::vector<Rows> answers;
     PGconn* server = connection.get();
-    if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen())
+    if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen() || failure)
         return answers;
     beginAgainAfterCommit();
     const bool begins = beginning;
-    const int guardSteps = !needsGuard() || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
+    // The reads' failures are survived: they are undone, and heard of again when the statement goes alone.
+    const bool firstSurvived = ahead.empty() || ahead.front().survived;
+    const int guardSteps = !guards(firstSurvived) || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
     if (!PQenterPipelineMode(server))
         return answers;
     if (begins)
@@ -397,19 +421,26 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     Steps pipeline{server};
     int& steps = pipeline.count;
     std::vector<int> aheadAt;
-    if (guardsEach && guardSteps == 0 && !begins && !before.empty())
-        pipeline.savepointsAt.push_back(-1); // the guard that stands already
+    pipeline.start(begins ? Guard::Absent : guard);
     pipeline.guard(begins, guardSteps, guardsEach);
     std::vector<std::pair<int, Signature>> preparing;
     const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
         return sendAhead(steps, sql, arguments, preparing).first;
     };
     // What goes ahead, the locks that the reads wait for, keeps what it took behind a guard of its own.
-    for (const auto& [sql, arguments, tag] : before) {
+    bool guardOwed = false;
+    const auto payGuard = [&](bool survived) {
+        if ((!unguarded || survived) && std::exchange(guardOwed, false))
+            pipeline.keepWhatRan();
+    };
+    for (const auto& [sql, arguments, tag, survived] : before) {
+        payGuard(survived);
         aheadAt.push_back(sendStatement(sql, arguments));
         if (guardsEach)
-            pipeline.keepWhatRan();
+            pipeline.changed(aheadAt.back());
+        guardOwed = guardsEach;
     }
+    payGuard(true);
     const int stepsBefore = steps;
     // Reads change nothing, so they all share the guard that stands before the first of them.
     std::vector<int> readsAt;
@@ -419,8 +450,7 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     int succeeded = 0;
     std::vector<Rows> results;
     Rows answer = finishPipeline(server, succeeded, &results, {}, {}, readerOfCommittedAhead());
-    if (!pipeline.savepointsAt.empty())
-        guard = pipeline.leaveAGuard(succeeded) ? Guard::Current : Guard::Absent;
+    guard = pipeline.after(succeeded);
     restartsOnFailure = failed(answer) && pipeline.restartsAfter(succeeded);
     for (const auto& [at, signature] : preparing)
         if (at < succeeded)
@@ -448,10 +478,10 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
         checked(std::move(answer)); // the connection was lost on the way
         return answers;
     }
-    if (ServerError(answer.handle()).kind == SqlError::Kind::ConnectionLost)
+    if (const ServerError error(answer.handle()); error.kind == SqlError::Kind::ConnectionLost)
         connection.reset();
     else
-        recover();
+        recover(error);
     return answers;
 }
 
@@ -542,11 +572,11 @@ std::function<void()> Link::readerOfCommittedAhead() {
 }
 
 void Link::sendBefore(const QByteArray& sql, Arguments arguments, qint64 tag) {
-    ahead.push_back({sql, std::move(arguments), tag});
+    ahead.push_back({sql, std::move(arguments), tag, failureSurvived});
 }
 
 bool Link::sendAtOnce(const QByteArray& sql, Arguments arguments, qint64 tag) {
-    if (atomic || !isOpen() || !inTransaction())
+    if (atomic || !isOpen() || !inTransaction() || failure)
         return false;
     sendBefore(sql, std::move(arguments), tag);
     if (!flowing && !openPipeline()) {
@@ -592,9 +622,10 @@ void Link::sendAheadAlone() {
         if (succeeded < flow.pipeline.count)
             checked(std::move(answer)); // a guard that failed, or the connection lost on the way
     }
-    for (auto& [sql, arguments, tag] : std::exchange(ahead, {})) {
+    for (auto& [sql, arguments, tag, survived] : std::exchange(ahead, {})) {
         Rows answer;
         try {
+            const QScopedValueRollback asHandedOver(failureSurvived, survived);
             answer = write(sql, arguments);
         } catch (const ServerError& error) {
             throw FailedBefore{error, tag};
@@ -704,6 +735,7 @@ void Link::forgetPrepared() {
 }
 
 Rows Link::command(const QByteArray& sql) {
+    refuseWhileFailed();
     if (flowing)
         sendAheadAlone();
     beginAgainAfterCommit();
@@ -728,11 +760,19 @@ Rows Link::checked(Rows answer) {
     if (error.kind == SqlError::Kind::ConnectionLost)
         connection.reset();
     else if (!atomic)
-        recover();
+        recover(error);
     throw error;
 }
 
-bool Link::needsGuard() const { return !atomic && guard != Guard::Current && inTransaction(); }
+/// Whether a statement sent now needs a guard of its own, by whether its failure is `survived`.
+bool Link::guards(bool survived) const {
+    return !atomic && guard != Guard::Current && inTransaction() && (!unguarded || survived);
+}
+
+void Link::refuseWhileFailed() const {
+    if (failure)
+        throw *failure;
+}
 
 void Link::renewGuard() {
     if (!needsGuard())
@@ -751,13 +791,20 @@ void Link::keepChanges() {
         guard = Guard::Outdated;
 }
 
-/// Undoes the statement that failed.
-void Link::recover() {
+/// Undoes the statement that failed. While the transaction goes unguarded, a guard that statements changed the
+/// transaction behind since it was set would undo them too: the transaction is left failed instead, unless the guard
+/// was set for the work that failed (`ownGuard`).
+void Link::recover(const SqlError& error, bool ownGuard) {
     const bool restarts = std::exchange(restartsOnFailure, false);
     if (!inTransaction())
         return;
+    const bool returns = guard == Guard::Current || (guard == Guard::Outdated && (!unguarded || ownGuard));
+    if (!returns && unguarded && !restarts) {
+        failure = error;
+        return;
+    }
     ++sent;
-    if (guard != Guard::Absent) {
+    if (returns) {
         if (!failed(Rows(PQexec(connection.get(), "ROLLBACK TO guard")))) {
             guard = Guard::Current;
             return;
@@ -777,11 +824,15 @@ void Link::atomically(const std::function<void()>& work) {
 
     const bool ownTransaction = !inTransaction();
     ownTransaction ? begin() : renewGuard();
+    const bool guarded = guard == Guard::Current; // right before the work, which its writes outdate
     try {
         const QScopedValueRollback inside(atomic, true);
         work();
+    } catch (const SqlError& error) {
+        recover(error, guarded);
+        throw;
     } catch (...) {
-        recover();
+        recover(SqlError(SqlError::Kind::Other, 50000, "The statement was not completed."), guarded);
         throw;
     }
     ownTransaction ? commit() : keepChanges();
@@ -821,6 +872,7 @@ void Link::commit(Durability durability) {
         meanwhileWithNext = false;
         doMeanwhile();
     });
+    refuseWhileFailed();
     if (committedAhead && !hasSentBefore()) {
         committedAhead = false;
         guard = Guard::Absent;
@@ -884,6 +936,7 @@ void Link::doMeanwhile() {
 }
 
 void Link::rollBack() {
+    failure.reset();
     meanwhile = {};
     aheadOfBegin.reset();
     ahead.clear();
@@ -913,8 +966,14 @@ void Link::save(const QString& savepoint) {
 }
 
 void Link::rollBackTo(const QString& savepoint) {
-    sendAheadAlone();
-    renewGuard();
+    // Back to a savepoint set before the failure, the transaction is usable again; what waited to go never ran.
+    if (std::exchange(failure, std::nullopt)) {
+        ahead.clear();
+        guard = Guard::Absent;
+    } else {
+        sendAheadAlone();
+        renewGuard();
+    }
     command("ROLLBACK TO " + quotedIdentifier(savepoint).toUtf8());
     guard = Guard::Absent;
     restoreSettings();

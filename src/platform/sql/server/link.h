@@ -32,13 +32,27 @@ enum class Durability { Immediate, Delayed };
 
 /// One libpq connection, which takes PostgreSQL's own SQL.
 ///
-/// A statement that fails leaves the transaction usable: it runs behind a savepoint, which is sent along with it.
-/// BEGIN travels with the first statement of its transaction, so that a transaction in which nothing happens costs
-/// nothing. A statement that is repeated gets prepared.
+/// A statement that fails leaves the transaction usable: it runs behind a savepoint, which is sent along with it;
+/// but not while the transaction goes unguarded (`setUnguarded`). BEGIN travels with the first statement of its
+/// transaction, so that a transaction in which nothing happens costs nothing. A statement that is repeated gets
+/// prepared.
 class Link {
 public:
     explicit Link(const Address& address);
     ~Link();
+
+    /// Has the open transaction's writes go without their guard while `on`, but for those whose failure is survived
+    /// (`failureSurvived`), for work after whose failed statement nobody goes on; readings keep theirs. Such a failure
+    /// leaves the transaction failed: what is sent after it, and the commit, is refused with that failure, until the
+    /// transaction rolls back, or back to a savepoint set before it. A failure where no statement had changed anything
+    /// since the guard, or in the first statement of the transaction, leaves it usable as ever.
+    void setUnguarded(bool on) { unguarded = on; }
+    bool isUnguarded() const { return unguarded; }
+    /// Whether whoever sends statements now goes on after one of them fails: they keep their guard when the
+    /// transaction goes unguarded. What `sendBefore` holds keeps what this says as it is handed over.
+    bool failureSurvived = false;
+    /// The failure that left the transaction failed, while it goes unguarded.
+    const std::optional<SqlError>& failedUnguarded() const { return failure; }
 
     /// A statement that changes nothing and keeps no lock, so that the next one can share its savepoint.
     Rows read(const QByteArray& sql, const Arguments& arguments = {});
@@ -150,6 +164,7 @@ public:
 private:
     /// The savepoint that a failed statement returns to.
     enum class Guard { Absent, Current, Outdated };
+    struct Steps;
 
     struct Prepared {
         QByteArray name;
@@ -188,11 +203,13 @@ private:
     Rows command(const QByteArray& sql);
     void requireOpen() const;
     Rows checked(Rows answer);
-    bool needsGuard() const;
+    bool needsGuard() const { return guards(failureSurvived); }
+    bool guards(bool survived) const;
+    void refuseWhileFailed() const;
     QByteArray guardCommands() const;
     void renewGuard();
     void keepChanges();
-    void recover();
+    void recover(const SqlError& error, bool ownGuard = false);
     void restoreSettings();
     void beginAgainAfterCommit();
 
@@ -204,6 +221,8 @@ private:
     std::optional<Durability> committing;       ///< how the transaction of `commitWithFirstStatement` commits
     bool committedAhead = false;                ///< its COMMIT went with its first statement, and nothing since
     Guard guard = Guard::Absent;
+    bool unguarded = false;
+    std::optional<SqlError> failure; ///< of `failedUnguarded`
     bool atomic = false;
     qint64 sent = 0;
     QSet<size_t> seenOnce;
@@ -220,6 +239,7 @@ private:
         QByteArray sql;
         Arguments arguments;
         qint64 tag = -1;
+        bool survived = true; ///< `failureSurvived` as it was handed over
     };
     std::vector<Ahead> ahead;         ///< of `sendBefore`
     std::unique_ptr<Flowing> flowing; ///< the pipeline of `sendAtOnce`, left open

@@ -21,6 +21,20 @@ std::optional<Kind> failureOf(const std::function<void()>& work) {
     }
 }
 
+/// The tag of the statement sent before whose failure `work` raised; -1 when none failed.
+qint64 failsBefore(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const Link::FailedBefore& failure) {
+        return failure.tag;
+    }
+    return -1;
+}
+
+/// The rows of dbo."G" that the open transaction wrote itself, behind no savepoint.
+const QByteArray ownRows = "SELECT string_agg(\"A\"::text, ' ' ORDER BY \"A\") FROM dbo.\"G\" "
+                           "WHERE xmin::text = (pg_current_xact_id()::text::int8 % 4294967296)::text";
+
 /// A deferred trigger runs inside each commit that inserted into W and notes in public.commits whether that commit
 /// waited for the disk; the database's commits wait unless told otherwise.
 void noteEachCommit(Link& link, const QString& database) {
@@ -1173,19 +1187,9 @@ TEST_F(Connections, TheFirstStatementOfATransactionNeedsNoGuard) {
     Link link(database.address());
     link.script("CREATE TABLE dbo.\"G\" (\"A\" int PRIMARY KEY)");
     const QByteArray inserting = "INSERT INTO dbo.\"G\" VALUES ($1)";
-    const QByteArray ownRows = "SELECT string_agg(\"A\"::text, ' ' ORDER BY \"A\") FROM dbo.\"G\" "
-                               "WHERE xmin::text = (pg_current_xact_id()::text::int8 % 4294967296)::text";
     const QByteArray failing = "SELECT 1 / (\"A\" - \"A\") FROM dbo.\"G\"";
     const auto rows = [&] {
         return link.read("SELECT string_agg(\"A\"::text, ' ' ORDER BY 1) FROM dbo.\"G\"").text(0);
-    };
-    const auto failsBefore = [&](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const Link::FailedBefore& failure) {
-            return failure.tag;
-        }
-        return qint64(-1);
     };
 
     link.begin();
@@ -1230,6 +1234,119 @@ TEST_F(Connections, TheFirstStatementOfATransactionNeedsNoGuard) {
     EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(1)}); }), Kind::DuplicateKey);
     link.commit();
     EXPECT_EQ(rows(), "1 2 5");
+}
+
+// While a transaction goes unguarded its writes set no savepoints, but for those whose failure is survived; readings
+// keep theirs. A failure that no guard of its own covers leaves the whole transaction failed: what follows, and the
+// commit, is refused with that failure, sending nothing, until the transaction rolls back, or back to a savepoint set
+// before the failure.
+TEST_F(Connections, AnUnguardedTransactionFailsWholeAtAFailedStatement) {
+    Link link(database.address());
+    link.script("CREATE TABLE dbo.\"G\" (\"A\" int PRIMARY KEY)");
+    const QByteArray inserting = "INSERT INTO dbo.\"G\" VALUES ($1)";
+    const auto rows = [&] {
+        return link.read("SELECT coalesce(string_agg(\"A\"::text, ' ' ORDER BY 1), '') FROM dbo.\"G\"").text(0);
+    };
+    const auto survived = [&](const std::function<void()>& work) {
+        const QScopedValueRollback goesOn(link.failureSurvived, true);
+        work();
+    };
+
+    link.setUnguarded(true);
+    link.begin();
+    EXPECT_EQ(failureOf([&] { link.write("SELECT 1 / 0"); }), Kind::Arithmetic);
+    EXPECT_FALSE(link.failedUnguarded()) << "the first statement's failure leaves the transaction begun anew";
+    link.write(inserting, {qint64(1)});
+    link.sendBefore(inserting, {qint64(2)});
+    link.write(inserting, {qint64(3)});
+    EXPECT_EQ(link.read(ownRows).text(0), "1 2 3") << "no savepoint among them";
+    survived([&] { EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(1)}); }), Kind::DuplicateKey); });
+    link.sendBefore(inserting, {qint64(4)}, 1);
+    survived([&] { link.sendBefore(inserting, {qint64(4)}, 2); });
+    EXPECT_EQ(failsBefore([&] { link.read("SELECT 1"); }), 2);
+    EXPECT_FALSE(link.failedUnguarded()) << "what survived returned to a guard of its own";
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(4)}); }), Kind::DuplicateKey);
+    EXPECT_FALSE(link.failedUnguarded()) << "nothing had changed since that guard";
+    link.write(inserting, {qint64(5)});
+    EXPECT_EQ(failureOf([&] { link.read("SELECT 1 / 0"); }), Kind::Arithmetic);
+    EXPECT_FALSE(link.failedUnguarded()) << "a reading keeps its guard";
+    link.write(inserting, {qint64(7)});
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(3)}); }), Kind::DuplicateKey);
+    ASSERT_TRUE(link.failedUnguarded());
+    EXPECT_EQ(link.failedUnguarded()->number, 2627);
+
+    const qint64 before = link.statementCount();
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(6)}); }), Kind::DuplicateKey);
+    EXPECT_TRUE(link.readTogether({{"SELECT 1", {}}, {"SELECT 2", {}}}).empty());
+    EXPECT_FALSE(link.sendAtOnce(inserting, {qint64(6)}, 3));
+    link.dropSentBefore();
+    EXPECT_EQ(failureOf([&] { link.commit(); }), Kind::DuplicateKey) << "a failed transaction commits nothing";
+    EXPECT_EQ(link.statementCount(), before) << "nothing went to the server";
+    link.rollBack();
+    EXPECT_FALSE(link.failedUnguarded());
+    EXPECT_EQ(rows(), "");
+
+    link.begin();
+    link.write(inserting, {qint64(1)});
+    link.save("before");
+    link.write(inserting, {qint64(2)});
+    EXPECT_EQ(failureOf([&] { link.write(inserting, {qint64(2)}); }), Kind::DuplicateKey);
+    link.rollBackTo("before");
+    link.write(inserting, {qint64(3)});
+    link.commit();
+    EXPECT_EQ(rows(), "1 3");
+}
+
+// Inside `UnguardedStatements`, the statements of a batch that goes on after them, or whose failure a CATCH hears of,
+// and those of `GuardedStatements` keep their guard. The failure of a batch's last statement tells its own number and
+// text, as behind a guard, and leaves nothing of the transaction: what follows is refused with the same words.
+TEST_F(Connections, UnguardedStatementsEndTheTransactionWhereNobodyGoesOn) {
+    db.execute("CREATE TABLE T (ID INT PRIMARY KEY, NAME NVARCHAR(5))");
+    const auto errorOf = [](const std::function<void()>& work) -> SqlError {
+        try {
+            work();
+        } catch (const SqlError& error) {
+            return error;
+        }
+        return {Kind::Other, 0, "no error"};
+    };
+    const QString duplicate = "INSERT T VALUES (1, 'x')";
+    const SqlError guarded = [&] {
+        const Transaction save(db);
+        db.execute("INSERT T VALUES (1, 'a')");
+        return errorOf([&] { db.execute(duplicate); });
+    }();
+    ASSERT_EQ(guarded.number, 2627);
+
+    {
+        Transaction save(db);
+        const UnguardedStatements ending(db);
+        db.execute("INSERT T VALUES (1, 'a')");
+        db.execute("BEGIN TRY " + duplicate + " END TRY BEGIN CATCH INSERT T VALUES (2, 'b') END CATCH");
+        EXPECT_EQ(errorOf([&] { db.execute(duplicate + " INSERT T VALUES (3, 'c')"); }).number, 2627);
+        EXPECT_EQ(errorOf([&] {
+                      db.execute("EXEC('" + QString(duplicate).replace("'", "''") + "') INSERT T VALUES (4, 'd')");
+                  }).number,
+                  2627);
+        {
+            const GuardedStatements goingOn(db);
+            EXPECT_EQ(errorOf([&] { db.execute(duplicate); }).number, 2627);
+        }
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 4) << "each failure undid only itself";
+        db.execute("INSERT T VALUES (5, 'e')");
+
+        const SqlError ended = errorOf([&] { db.execute(duplicate); });
+        EXPECT_EQ(std::tie(ended.number, ended.kind), std::tie(guarded.number, guarded.kind));
+        EXPECT_EQ(ended.message(), guarded.message());
+        EXPECT_EQ(errorOf([&] { db.scalar("SELECT COUNT(*) FROM T"); }).message(), guarded.message());
+        EXPECT_EQ(errorOf([&] { db.execute("COMMIT"); }).message(), guarded.message());
+        EXPECT_EQ(errorOf([&] { save.commit(); }).message(), guarded.message());
+        // What waits for the next statement goes with the rollback.
+        db.beforeNextStatement([&] { db.execute("INSERT T VALUES (6, 'f')"); });
+        db.execute("ROLLBACK");
+    }
+    EXPECT_EQ(db.transactionCount(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T"), 0);
 }
 
 // The guard after a write sent at once goes with what follows it, and a COMMIT needs none; a statement that fails after
