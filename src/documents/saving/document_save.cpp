@@ -445,8 +445,8 @@ public:
     /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
     void afterCommit(SavedDocument& saved) { runAfterCommit(saved, tables, *header, *lines, writtenDocument(), root); }
 
-    /// What the draft and the caller learn of the stored document.
-    SavedDocument outcome() {
+    /// What the caller learns of the stored document, and, unless it drops the draft, the draft too.
+    SavedDocument outcome(bool givesBack) {
         SavedDocument saved{.kind = draft.kind,
                             .id = id,
                             .number = header->has(tables.number) ? (*header)[tables.number].AsString() : QString(),
@@ -462,9 +462,11 @@ public:
         saved.written = written;
         saved.lines = lines;
         draft.id = id;
-        draft.header = saved.header;
-        draft.lines = Record::allOf(*lines);
-        draft.readEditDate = saved.header["EDITDATE"];
+        if (givesBack) {
+            draft.header = saved.header;
+            draft.lines = Record::allOf(*lines);
+            draft.readEditDate = saved.header["EDITDATE"];
+        }
         return saved;
     }
 
@@ -1599,7 +1601,9 @@ LockOrder lockOrderOf(const DocumentDraft& draft) {
     });
 }
 
-SavedDocument saveDocument(DocumentDraft& draft) {
+namespace {
+
+SavedDocument saveDraft(DocumentDraft& draft, bool givesBack) {
     const DocumentWriting writing;
     const BooksOf books(draft.company, draft.period);
     DocumentSave save(draft);
@@ -1610,11 +1614,17 @@ SavedDocument saveDocument(DocumentDraft& draft) {
         const sql::UnguardedStatements endingAtAFailure(db());
         save.write();
     });
-    SavedDocument saved = save.outcome();
+    SavedDocument saved = save.outcome(givesBack);
     if (ownsTransaction)
         save.afterCommit(saved);
     return saved;
 }
+
+} // namespace
+
+SavedDocument saveDocument(DocumentDraft& draft) { return saveDraft(draft, true); }
+
+SavedDocument saveDocument(DocumentDraft&& draft) { return saveDraft(draft, false); }
 
 void postAgain(DocumentDraft& draft) {
     const DocumentWriting writing;

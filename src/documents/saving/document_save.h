@@ -99,6 +99,9 @@ struct SavedDocument {
 /// its header's keys, number and totals, and its lines as stored (with their ITEMNO and amounts, and the columns of
 /// the view that the change log reads them from), so that a second call saves a change of it.
 SavedDocument saveDocument(DocumentDraft& draft);
+/// The same, for a caller that drops the draft once it is saved (a screen, which keeps what was stored from the
+/// outcome): the draft is not given back the stored header and lines.
+SavedDocument saveDocument(DocumentDraft&& draft);
 
 /// The movements of the stored document that the draft names (`kind`, `id`) made again, as its save makes them: with
 /// the save's checks of the date, in one transaction with the books locked, what the document moved is taken back and

@@ -23,7 +23,7 @@ void DraftedSlip::store() {
     try {
         storeThrough([&] {
             DocumentDraft document = draft();
-            const SavedDocument saved = saveDocument(document);
+            const SavedDocument saved = saveDocument(std::move(document));
             notices = saved.notices;
             writeWithStoredKey(saved.id, saved.number);
             // The screen keeps the header and the lines as the save stored them, with their numbers and amounts.

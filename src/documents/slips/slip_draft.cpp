@@ -80,7 +80,7 @@ void TfrmFISCLASS::store() {
             checkRequiredFields();
             DocumentDraft document = draft();
             requireAllDrafted();
-            const SavedDocument saved = saveDocument(document);
+            const SavedDocument saved = saveDocument(std::move(document));
             // In the save's transaction: the screen's record takes the stored key and number, with its user fields,
             // and what a screen still writes itself.
             writeWithStoredKey(saved.id, saved.number);
