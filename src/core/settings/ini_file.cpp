@@ -75,20 +75,22 @@ OpenFileStatus& openFileStatus() {
     return status;
 }
 
-/// The stamp of the file as its open descriptor tells it: opening it makes the client of a shared folder ask its server
-/// again, where a `stat` of the path may answer from the attributes that it keeps for up to a minute.
-std::optional<FileStamp> stampOf(const QString& path) {
+/// The stamp of the file, or with `folder` of the folder, as its open descriptor tells it: opening it makes the client
+/// of a shared folder ask its server again, where a `stat` of the path may answer from the attributes that it keeps for
+/// up to a minute.
+std::optional<FileStamp> stampOf(const QString& path, bool folder = false) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     int status = -1;
-    if (const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); descriptor >= 0) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0);
+    if (const int descriptor = ::open(name.constData(), flags); descriptor >= 0) {
         status = openFileStatus() ? openFileStatus()(descriptor, info) : ::fstat(descriptor, &info);
         ::close(descriptor);
     } else if (errno != ENOENT && errno != ENOTDIR) {
         // A file that this user may not open is told of by its reading.
         status = ::stat(name.constData(), &info);
     }
-    if (status != 0 || !S_ISREG(info.st_mode))
+    if (status != 0 || !(folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)))
         return std::nullopt;
     constexpr qint64 billion = 1'000'000'000;
     return FileStamp{.device = qint64(info.st_dev),
@@ -113,8 +115,51 @@ qint64 steadyNow() {
 /// with the same stamp. Its times are the file server's, whose clock need not be this workstation's, so a stamp is
 /// settled only when this program has seen it for longer than the coarsest tick: any later change falls in a later
 /// tick, and shows another stamp.
+///
+/// A file found missing is missing still while its folder shows the stamp that it showed before the file was last
+/// looked for, settled alike: nothing was created, renamed or removed in the folder since, so its name is not looked
+/// for again in every spelling of the folder.
 class ReadFiles {
 public:
+    static constexpr qint64 tick = 2'000'000'000;
+
+    /// A folder's stamp as it was seen before a file in it was looked for.
+    struct FolderSeen {
+        QString folder;
+        std::optional<FileStamp> stamp;
+        qint64 seen = 0;
+    };
+    /// Whether the file named `given` is known to be missing still. Where it was missing before, its folder's stamp as
+    /// seen now is given back, for the file to be looked for again behind it.
+    bool missingStill(const QString& given, std::optional<FolderSeen>& folder) {
+        bool settled = false;
+        {
+            const std::scoped_lock lock(mutex);
+            const auto found = missing.find(given);
+            if (found == missing.end())
+                return false;
+            folder.emplace(FolderSeen{.folder = found->second.folder});
+            settled = found->second.settled;
+        }
+        folder->seen = steadyNow();
+        folder->stamp = stampOf(folder->folder, true);
+        const std::scoped_lock lock(mutex);
+        const auto found = missing.find(given);
+        return settled && folder->stamp && found != missing.end() && found->second.stamp == *folder->stamp;
+    }
+    /// The file named `given` was missing after its folder showed its stamp.
+    void keepMissing(const QString& given, const FolderSeen& folder) {
+        const std::scoped_lock lock(mutex);
+        Missing& kept = missing[given];
+        if (kept.folder != folder.folder || !(kept.stamp == *folder.stamp))
+            kept = Missing{.folder = folder.folder, .stamp = *folder.stamp, .since = folder.seen};
+        kept.settled = kept.settled || folder.seen - kept.since > tick;
+    }
+    void forgetMissing(const QString& given) {
+        const std::scoped_lock lock(mutex);
+        missing.erase(given);
+    }
+
     std::optional<IniFile> find(const QString& path, const FileStamp& stamp, const QString& key) {
         const std::scoped_lock lock(mutex);
         const auto found = files.find(path);
@@ -125,7 +170,6 @@ public:
 
     /// What the file held when it showed `stamp` at `seen` and again once it had been read.
     void keep(const QString& path, const FileStamp& stamp, qint64 seen, const QString& key, const IniFile& ini) {
-        constexpr qint64 tick = 2'000'000'000;
         const std::scoped_lock lock(mutex);
         Kept& kept = files[path];
         if (!(kept.stamp == stamp) || kept.since == 0)
@@ -148,8 +192,16 @@ private:
         QString key;
         std::optional<IniFile> ini;
     };
+    struct Missing {
+        QString folder;
+        FileStamp stamp;
+        qint64 since = 0;
+        bool settled = false;
+    };
     std::mutex mutex;
     std::map<QString, Kept> files;
+    /// By the name as given, of an absolute name only: a relative one follows the data folder.
+    std::map<QString, Missing> missing;
 };
 
 ReadFiles& readFiles() {
@@ -217,12 +269,32 @@ QString IniFile::toText() const {
 }
 
 IniFile LoadIniFile(const QString& fileName) {
+    const bool absolute = fileName.startsWith(u'/');
+    std::optional<ReadFiles::FolderSeen> folder;
+    if (absolute && readFiles().missingStill(fileName, folder))
+        return {};
     const QString path = absolutePathOf(fileName);
     const std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {
         readFiles().forget(path);
+        if (!absolute)
+            return {};
+        // The folder's stamp is one seen before the file was looked for, so that a file that came since shows in its
+        // next stamp: seen first now, where the file was not missing before, and the file looked for once more.
+        if (!folder || folder->folder != folderOf(path)) {
+            folder.emplace(ReadFiles::FolderSeen{.folder = folderOf(path), .seen = steadyNow()});
+            folder->stamp = stampOf(folder->folder, true);
+            if (stampOf(absolutePathOf(fileName)))
+                return LoadIniFile(fileName);
+        }
+        // A link to a file elsewhere may come to lead to one with nothing changed in this folder.
+        struct stat link {};
+        if (folder->stamp && ::lstat(QFile::encodeName(path).constData(), &link) != 0)
+            readFiles().keepMissing(fileName, *folder);
         return {};
     }
+    if (absolute)
+        readFiles().forgetMissing(fileName);
     const qint64 seen = steadyNow();
     const QString key = settingsKey();
     if (std::optional<IniFile> known = readFiles().find(path, *stamp, key))
@@ -246,6 +318,7 @@ void statOpenFilesWith(OpenFileStatus status) { openFileStatus() = std::move(sta
 void SaveIniFile(const IniFile& ini, const QString& fileName) {
     const QByteArray content = AesEncryptString(ini.toText(), settingsKey()).toLatin1();
     readFiles().forget(absolutePathOf(fileName));
+    readFiles().forgetMissing(fileName);
     // The server's file is read by every workstation, so it keeps the permissions that it has.
     if (nativePath(fileName) == nativePath(SettingsFilePath()))
         writePrivateFile(fileName, content);

@@ -8,7 +8,9 @@
 #include "core/settings/cipher.h"
 #include "core/settings/ini_file.h"
 #include "platform/os/error.h"
+#include "platform/os/paths.h"
 
+#include <QThread>
 #include <sys/stat.h>
 
 namespace kavrel {
@@ -88,6 +90,38 @@ TEST_F(Settings, AChangeWithinTheSameSecondOfAServerWhoseClockIsBehindIsRead) {
     stored("iki");
     EXPECT_EQ(ReadSystemIni("DataBase", "ServerName"), "iki");
     EXPECT_GT(asked, 0) << "asked of the open file, which makes the shared folder's client ask its server again";
+}
+
+/// A missing file is not looked for in every spelling of its folder at each reading once the folder has stayed as it
+/// was; it is read as soon as it comes, in any spelling, and a dangling link to it is followed once it leads to one.
+TEST_F(Settings, AFileThatComesWhereItWasMissingIsRead) {
+    const QString path = SettingsFilePath();
+    const QString lower = folderOf(path) + fileNameOf(path).toLower();
+    const QString elsewhere = ensureFolder(GetAppDir() + "elsewhere") + "elsewhere.ini";
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(lower);
+        QFile::remove(elsewhere);
+    });
+    const auto missingAWhile = [&] {
+        EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "yok");
+        QThread::msleep(2100);
+        EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "yok");
+        EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "yok");
+    };
+    QFile::remove(path);
+    missingAWhile();
+    writeFile(lower, "[DataBase]\r\nServerName=kucuk\r\n");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "kucuk");
+    QFile::remove(lower);
+    missingAWhile();
+    writeFile(path, "[DataBase]\r\nServerName=buyuk\r\n");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "buyuk");
+
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    missingAWhile();
+    writeFile(elsewhere, "[DataBase]\r\nServerName=bagli\r\n");
+    EXPECT_EQ(ReadSystemIni("DataBase", "ServerName", "yok"), "bagli");
 }
 
 TEST_F(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
