@@ -7,6 +7,9 @@
 #include "platform/data/sql_text.h"
 #include "platform/os/error.h"
 
+#include <array>
+#include <memory>
+
 namespace kavrel {
 namespace {
 
@@ -16,13 +19,29 @@ const Value none;
 /// than made anew for each column that they are compared with.
 QString upperName(const QString& column) { return nameInCapitals(column); }
 
-/// The dataset's fields that a record takes, with their names in capitals.
-std::vector<std::pair<const Field*, QString>> dataFieldsOf(const DataSet& data) {
-    std::vector<std::pair<const Field*, QString>> fields;
+using DataFields = std::vector<std::pair<const Field*, QString>>;
+
+/// The dataset's fields that a record takes, with their names in capitals. A save takes records of the same few
+/// datasets several times, so those of the last few are kept while their fields stay the same: any change of the
+/// fields gives them a new stamp, which no other dataset shares.
+std::shared_ptr<const DataFields> dataFieldsOf(const DataSet& data) {
+    struct Kept {
+        const DataSet* data = nullptr;
+        quint64 stamp = 0;
+        std::shared_ptr<const DataFields> fields;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    for (const Kept& each : kept)
+        if (each.fields && each.data == &data && each.stamp == data.fieldsStamp())
+            return each.fields;
+    auto fields = std::make_shared<DataFields>();
     for (const Field* field : data.Fields()) {
         if (field->FieldKind == fkData)
-            fields.emplace_back(field, upperName(field->FieldName()));
+            fields->emplace_back(field, upperName(field->FieldName()));
     }
+    kept[next] = {&data, data.fieldsStamp(), fields};
+    next = (next + 1) % kept.size();
     return fields;
 }
 
@@ -75,7 +94,9 @@ void Record::removeNull(const QStringList& columns) {
 
 Record Record::of(const DataSet& data) {
     Record record;
-    for (const auto& [field, name] : dataFieldsOf(data))
+    const std::shared_ptr<const DataFields> fields = dataFieldsOf(data);
+    record.columns_.reserve(fields->size());
+    for (const auto& [field, name] : *fields)
         record.columns_.emplace_back(name, field->value());
     return record;
 }
@@ -91,10 +112,10 @@ std::vector<Record> Record::allOf(const DataSet& data, const QStringList& leftOu
         bool leftOutWhereNull;
     };
     std::vector<Taken> taken;
-    for (auto& [field, name] : dataFieldsOf(data)) {
-        const bool leftOut = leftOutWhereNull.contains(name);
-        taken.push_back({field, std::move(name), leftOut});
-    }
+    const std::shared_ptr<const DataFields> fields = dataFieldsOf(data);
+    taken.reserve(fields->size());
+    for (const auto& [field, name] : *fields)
+        taken.push_back({field, name, leftOutWhereNull.contains(name)});
     for (int row = 0; row < rows; ++row) {
         std::vector<std::pair<QString, Value>>& columns = records.emplace_back().columns_;
         columns.reserve(taken.size());
