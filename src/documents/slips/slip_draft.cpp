@@ -8,6 +8,7 @@
 #include "documents/slips/slip_kinds.h"
 #include "documents/slips/slip_lots.h"
 #include "documents/slips/slip_serials.h"
+#include "platform/data/sql_text.h"
 
 namespace kavrel {
 namespace {
@@ -31,9 +32,9 @@ void draftHeaderOf(TfrmUpKartForm& card, DocumentDraft& document) {
     for (const Field* field : card.qryMaster.Fields()) {
         // What the screen works out of a column, it does not store; what it shows under a caption is logged so.
         if (field->FieldKind != fkData)
-            document.keptColumns << field->FieldName().toUpper();
+            document.keptColumns << nameInCapitals(field->FieldName());
         else if (field->DisplayLabel != field->FieldName())
-            document.captions.emplace_back(field->FieldName().toUpper(), field->DisplayLabel);
+            document.captions.emplace_back(nameInCapitals(field->FieldName()), field->DisplayLabel);
     }
     if (document.id > 0 && card.qryMaster.has("EDITDATE"))
         document.readEditDate = card.qryMaster["EDITDATE"].OldValue();

@@ -2,6 +2,7 @@
 
 #include "platform/data/query.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -114,6 +115,16 @@ QString firstTableAlias(const QString& text) {
     return match.hasCaptured(2) ? match.captured(2) : match.captured(1).section('.', -1);
 }
 
-QString GetTableNameFromSQL(const QString& text) { return firstTable(text).captured(1).remove('[').remove(']'); }
+QString GetTableNameFromSQL(const QString& text) {
+    // A query's text comes again at each of its saves and logs: its table is found in it once, and the texts met are
+    // forgotten together once there are many.
+    thread_local QHash<QString, QString> tables;
+    if (const auto kept = tables.constFind(text); kept != tables.cend())
+        return *kept;
+    constexpr qsizetype limit = 512;
+    if (tables.size() >= limit)
+        tables.clear();
+    return *tables.insert(text, firstTable(text).captured(1).remove('[').remove(']'));
+}
 
 } // namespace kavrel
