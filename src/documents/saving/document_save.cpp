@@ -28,6 +28,7 @@
 #include "platform/data/change_log.h"
 #include "platform/data/document_writes.h"
 #include "platform/data/query.h"
+#include "platform/data/sql_text.h"
 #include "platform/data/typed_text.h"
 #include "posting/engine/cost_rows.h"
 #include "posting/engine/posting_engine.h"
@@ -145,13 +146,14 @@ public:
             findDefaulted(rows);
         if (defaulted->empty())
             return;
-        std::ranges::sort(named);
-        // The records of one draft mostly name the same columns: what they leave is worked out again only for others.
+        // The records of one draft mostly name the same columns, in the same order: what they leave is worked out
+        // again only for others.
         if (!left || named != lastNamed) {
+            lastNamed = named;
+            std::ranges::sort(named);
             auto rest = std::make_shared<std::vector<const Field*>>();
             std::ranges::set_difference(*defaulted, named, std::back_inserter(*rest));
             left = std::move(rest);
-            lastNamed = named;
         }
         rows.leaveToTable(left);
     }
@@ -177,7 +179,7 @@ private:
             return;
         for (const Field* field : rows.Fields())
             if (field->FieldKind == fkData && !field->AutoIncrement && sameName(field->BaseTable, table->name) &&
-                withDefault.contains(field->BaseColumn.toUpper()))
+                withDefault.contains(nameInCapitals(field->BaseColumn)))
                 defaulted->push_back(field);
         std::ranges::sort(*defaulted);
     }
