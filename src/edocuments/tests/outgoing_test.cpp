@@ -195,6 +195,20 @@ TEST_F(Outgoing, ALineIsWorthWhatRemainsAfterItsDiscount) {
     EXPECT_THAT(view, Not(HasSubstr("4.800,00")));
 }
 
+TEST_F(Outgoing, ALineThatComesToNoTaxAddsNoSubtotal) {
+    // Priced at nothing, discounted to nothing, and at no rate: none of them says why it bears no VAT.
+    write(sell("120.001", {{"KALEM", 2, 10},
+                           {"DEFTER", 1, 0},
+                           {"KAGIT", 3, 10, {{"DISCOUNT1", "100"}}},
+                           {"DEFTER", 1, 5, {{"VAT", "0"}}}}));
+    EXPECT_THAT(taxes(), ElementsAre("0015|20.00|20|4.00|"));
+    EXPECT_EQ(totals(), "25.00|0|25.00|29.00|29.00");
+    // The lines still carry their own.
+    EXPECT_THAT(
+        each(root, "InvoiceLine", {"LineExtensionAmount", "AllowanceCharge/Amount", "TaxTotal/TaxSubtotal/Percent"}),
+        ElementsAre("20.00|0|20", "0|0|10", "0|30.00|20", "5.00|0|0"));
+}
+
 TEST_F(Outgoing, TheSenderNamesOnlyTheRegistryNumbersThatItsCardHolds) {
     const auto identifiers = [this] {
         QStringList schemes;

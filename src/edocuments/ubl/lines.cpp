@@ -143,10 +143,13 @@ TVergiler groupedTaxes(const TUBLDocument& doc) {
     TUBLDocument summed = doc;
     summed.BaslikVergileriHesapla();
     TVergiler& taxes = summed.Vergiler;
-    // A tax that comes to nothing is left out, unless it tells why it does.
-    std::erase_if(taxes, [](const TVergi& tax) {
-        return tax.Tutar == 0 && tax.MuafiyetKodu.isEmpty() && tax.Kodu != NoVat.Kodu;
-    });
+    // A tax that comes to nothing is left out, unless it tells why it does: the rules want a reason for each VAT of
+    // nothing, and a line priced at nothing, discounted to nothing or at no rate gives none. An e-archive return or
+    // exemption keeps them all.
+    const bool keepsTaxesOfNothing =
+        doc.DokumanTipi == dteArchiveInvoice && (doc.Tipi == TBelgeTipi::IADE || doc.Tipi == TBelgeTipi::ISTISNA);
+    std::erase_if(
+        taxes, [&](const TVergi& tax) { return tax.Tutar == 0 && tax.MuafiyetKodu.isEmpty() && !keepsTaxesOfNothing; });
     for (const TVergi& tax : taxes) {
         if (!tax.Oran || !tax.Matrah)
             throw Error(QString("%1 vergisinin oranı ya da matrahı yok.").arg(tax.Adi));
