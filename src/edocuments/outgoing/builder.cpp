@@ -181,8 +181,8 @@ void fillPictures(TUBLDocument& doc) {
     doc.SignLogo = company["COMPANYSIGNLOGO"].AsBytes().toBase64();
 }
 
-/// What the rules of an export, a passenger's invoice and a dispatch want filled is refused empty, before it is
-/// written, so that no receiver gets an empty element.
+/// What the rules of an export, a passenger's invoice and a dispatch want filled, and the kind of each tax, is refused
+/// empty, before it is written, so that no receiver gets an empty element.
 void refuseMissingFields(const TUBLDocument& doc) {
     const auto require = [](const QString& value, const QString& field) {
         if (value.trimmed().isEmpty())
@@ -192,6 +192,8 @@ void refuseMissingFields(const TUBLDocument& doc) {
     int number = 0;
     for (const TKalem& line : doc.Kalemler) {
         const QString ofLine = QString("%1. satırın ").arg(++number);
+        for (const TVergi& tax : line.Vergiler)
+            require(tax.Kodu, tax.Adi + " Türünü");
         if (!doc.isEIhracat || !line.IHRACAT)
             continue;
         require(line.IHRACAT->PackagingTypeCode, ofLine + "Kap Cinsini");
@@ -208,6 +210,14 @@ void refuseMissingFields(const TUBLDocument& doc) {
                 "Teslim adresinin Posta Kodunu");
         require(doc.Shipment.ActualDespatchDate, "Fiili Sevk Tarihini");
         require(doc.Shipment.ActualDespatchTime, "Fiili Sevk Saatini");
+        const TShipment& shipment = doc.Shipment;
+        if (shipment.DriverPersons.empty())
+            require(shipment.TCNO + shipment.TAXNO, "Taşıyıcıyı ya da Şoförü");
+        for (const TDriverPerson& driver : shipment.DriverPersons) {
+            require(driver.FirstName, "Şoför Adını");
+            require(driver.FamilyName, "Şoför Soyadını");
+            require(driver.NationalityID, "Şoför TC Numarasını");
+        }
     }
 }
 

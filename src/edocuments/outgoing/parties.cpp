@@ -213,9 +213,11 @@ void fillDriversAndPlates(TShipment& shipment, const Source& source) {
         shipment.DriverPersons.push_back({driver["SURUCUADI"].AsString(), driver["SURUCUSOYADI"].AsString(), title,
                                           driver["SURUCUTCNO"].AsString()});
     }
-    if (shipment.DriverPersons.empty())
-        shipment.DriverPersons = {
-            {source.text("DEFDRVNAME"), source.text("DEFDRVSURNAME"), title, source.text("DEFDRVTCNO")}};
+    // A carrier may take the goods without a driver of its own named; then none is written.
+    const TDriverPerson typed{source.text("DEFDRVNAME"), source.text("DEFDRVSURNAME"), title,
+                              source.text("DEFDRVTCNO")};
+    if (shipment.DriverPersons.empty() && !joined({typed.FirstName, typed.FamilyName, typed.NationalityID}).isEmpty())
+        shipment.DriverPersons = {typed};
 
     for (const auto& [list, type] :
          {std::pair("VECHICLEIDS", TPlateNumber::Vehicle), {"DORSEIDS", TPlateNumber::Trailer}}) {

@@ -505,6 +505,21 @@ TEST_F(Outgoing, ADispatchWithoutACarrierNamesItsOwnDriver) {
     EXPECT_EQ(root["Shipment/Delivery/DeliveryAddress/CityName"].text(), "Ankara");
 }
 
+TEST_F(Outgoing, ADispatchGoesWithItsCarrierOrADriver) {
+    insert("CARRIER", {{"CARRIERID", 4}, {"ACTID", firm::Supplier}});
+    const int id = store(102, {{"ACTUALDESPATCHTIME", QDateTime(QDate(2026, 5, 6), QTime(9, 15))}}, {pens(1, 6)});
+    const auto refusal = [](const char* text) { return testing::ThrowsMessage<Error>(HasSubstr(text)); };
+    EXPECT_THAT([&] { write(id, dteDespatch); }, refusal("Taşıyıcıyı ya da Şoförü belirtmelisiniz."));
+    update("DELIVERY", "1 = 1", {{"DEFDRVNAME", "Ece"}, {"DEFDRVSURNAME", "Tan"}});
+    EXPECT_THAT([&] { write(id, dteDespatch); }, refusal("Şoför TC Numarasını belirtmelisiniz."));
+
+    // A carrier that names no driver of its own takes the goods alone.
+    update("DELIVERY", "1 = 1", {{"DEFDRVNAME", ""}, {"DEFDRVSURNAME", ""}, {"CARRIERID", 4}});
+    write(id, dteDespatch);
+    EXPECT_FALSE(root["Shipment/ShipmentStage/DriverPerson"]);
+    EXPECT_EQ(root["Shipment/Delivery/CarrierParty/PartyName/Name"].text(), "Cem Kağıtçılık");
+}
+
 TEST_F(Outgoing, ProducerReceipt) {
     update("ACT", "ACTNO = '320.001'", {{"TAXNO", ""}, {"TCNO", "10000000146"}, {"ACTNAME", "Hasan Ali Çiftçi"}});
     insert("MUSTAHSIL", {{"RECEIPTID", 9},
@@ -541,6 +556,12 @@ TEST_F(Outgoing, WhatCannotBeSentIsRefused) {
     EXPECT_THAT([&] { write(404); }, refusal("bulunamadı"));
     EXPECT_THAT([&] { write(store(201, {}, {pens(1, 1)})); }, refusal("gönderilemez"));
     EXPECT_THAT([&] { write(store(101, {{"CURRCODE", "USD"}, {"CURREXC", 0}}, {pens(1, 1)})); }, refusal("kuru"));
+    // The rules know an excise by its kind.
+    EXPECT_THAT(
+        [&] {
+            write(store(101, {}, {pens(1, 1, {{"TAXPRIVATE", 20}, {"TAXPRIVATETOTAL", 0.2}})}));
+        },
+        refusal("ÖTV Türünü belirtmelisiniz."));
     update("ACT", "1 = 1", {{"TAXNO", ""}});
     EXPECT_THAT([&] { write(store(101, {}, {pens(1, 1)})); }, refusal("10 veya 11 hane"));
 }
