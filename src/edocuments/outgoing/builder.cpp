@@ -181,8 +181,8 @@ void fillPictures(TUBLDocument& doc) {
     doc.SignLogo = company["COMPANYSIGNLOGO"].AsBytes().toBase64();
 }
 
-/// What the rules of an export, a passenger's invoice and a dispatch want filled, and the kind of each tax, is refused
-/// empty, before it is written, so that no receiver gets an empty element.
+/// What the rules of an export, a passenger's invoice, a public administration's invoice and a dispatch want filled,
+/// and the kind of each tax, is refused empty, before it is written, so that no receiver gets an empty element.
 void refuseMissingFields(const TUBLDocument& doc) {
     const auto require = [](const QString& value, const QString& field) {
         if (value.trimmed().isEmpty())
@@ -205,6 +205,9 @@ void refuseMissingFields(const TUBLDocument& doc) {
     }
     if (doc.Senaryo == TFaturaSenaryo::YOLCUBERABERFATURA)
         require(doc.Alici.TuristAraciGibetiket, "Aracı kurumun GİB Etiketini");
+    // A public administration pays into the account that its invoice names.
+    if (doc.KamuFaturasi)
+        require(doc.SirketIban.empty() ? QString() : doc.SirketIban.front().Iban, "Şirketin banka hesabının IBAN'ını");
     if (doc.DokumanTipi == dteDespatch) {
         require(doc.Shipment.DeliveryAddress ? doc.Shipment.DeliveryAddress->PostalZone : QString(),
                 "Teslim adresinin Posta Kodunu");

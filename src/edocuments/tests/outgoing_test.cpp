@@ -414,6 +414,13 @@ TEST_F(Outgoing, Archive) {
 }
 
 TEST_F(Outgoing, PublicBody) {
+    const auto invoice = [] {
+        return store(
+            101, {{"ISGOVINVOICE", true}, {"ACTID_GOV", firm::OtherCustomer}},
+            {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", firm::Service}, {"QUANTITY", 2}, {"PRICE", 50}, {"VAT", 20}}});
+    };
+    EXPECT_THAT([&] { write(invoice()); },
+                testing::ThrowsMessage<Error>(HasSubstr("Şirketin banka hesabının IBAN'ını belirtmelisiniz.")));
     insert("COMPANYBANK",
            {{"BANKA_ID", 1}, {"ITEMNO", 1}, {"IBAN_NO", "TR020001000999901234567890"}, {"CURRCODE", "TL"}});
     insert("COMPANYBANK", {{"BANKA_ID", 2},
@@ -421,9 +428,7 @@ TEST_F(Outgoing, PublicBody) {
                            {"IBAN_NO", "TR420004600012345678901234"},
                            {"CURRCODE", "TL"},
                            {"PUBLICUSE", true}});
-    write(
-        store(101, {{"ISGOVINVOICE", true}, {"ACTID_GOV", firm::OtherCustomer}},
-              {{{"ACTIONCODE", "EXPREV"}, {"EXPREVID", firm::Service}, {"QUANTITY", 2}, {"PRICE", 50}, {"VAT", 20}}}));
+    write(invoice());
     EXPECT_EQ(type(), "KAMU|SATIS|TRY");
     EXPECT_EQ(texts(root["PaymentMeans/PayeeFinancialAccount"], {"ID", "CurrencyCode"}),
               "TR420004600012345678901234|TRY");
