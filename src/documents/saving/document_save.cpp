@@ -1011,13 +1011,15 @@ private:
             !checked.has("STOCKID") || checked.IsEmpty())
             return;
         TupQuery* stored = changing ? &storedLines() : nullptr;
+        const TakenOver taken = takenOver();
+        const bool issues = integerOf(*header, "STATUS") != StatusCancelled; // a cancelled document takes nothing
         // The counts, the balances and the blocked stock that the three checks read do not depend on each other's
         // answers: they go to the server together, and each check still speaks in its turn.
         std::vector<sql::Connection::Batch> readings;
         for (auto reading :
              {stockCountReading(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get()),
               storedId == 0 ? stockShortageReading(checked, lots.get(), dispatched.get(), draft.kind) : std::nullopt,
-              blockageReading(checked, draft.kind, storedId)})
+              issues ? blockageReading(checked, draft.kind, storedId, taken) : std::nullopt})
             if (reading)
                 readings.push_back(std::move(*reading));
         db().readAhead(readings);
@@ -1028,8 +1030,19 @@ private:
         if (shortages.refuses())
             throw StockShortagesRefused(stockRefusalText(shortages), std::move(shortages));
         stockWarnings = std::move(shortages);
-        if (const QString blocked = blockedStockRefusal(checked, draft.kind, storedId); !blocked.isEmpty())
+        if (const QString blocked = issues ? blockedStockRefusal(checked, draft.kind, storedId, taken) : QString();
+            !blocked.isEmpty())
             throw SaveRefused(blocked);
+    }
+
+    /// The lines that their dispatches moved, and what the document delivers of order lines.
+    TakenOver takenOver() const {
+        TakenOver taken{.dispatchLinks = dispatched.get()};
+        for (const TableRows& table : draft.links)
+            if (table.table.compare("ORDERSTRANS", Qt::CaseInsensitive) == 0)
+                for (const Record& row : table.rows)
+                    taken.ofOrderLines[{row["RECEIPTID"].toInt(), row["ITEMNO"].toInt()}] += row["QUANTITY"].toDouble();
+        return taken;
     }
 
     void giveNumber() {

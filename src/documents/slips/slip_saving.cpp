@@ -67,7 +67,7 @@ void TfrmFISCLASS::askBeforeLocking() {
         !MsgSor("Bu fişe ait Raf hareketleri mevcut! Devam ederseniz raf hareketleri silinecek!"))
         throw Abort();
     if (tmpDetail.has("STOCKID"))
-        warnBelowMinimum(tmpDetail, Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime());
+        warnBelowMinimum(tmpDetail, Root.Root, documentId(), qryMaster["TRANSDATE"].AsDateTime(), &tmpDeliveryTrans);
     TfrmupFisForm::askBeforeLocking();
 }
 

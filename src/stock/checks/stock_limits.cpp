@@ -21,11 +21,16 @@ constexpr auto minimumSwitch = "YESNO_STKMINMIKTARKONTROL";
 /// Quantities by stock, then by warehouse; 0 is the stock's own.
 using Issues = std::map<int, std::map<int, double>>;
 
-Issues issuesOf(const DataSet& lines) {
+/// An invoice's lines that their dispatch moved issue nothing again.
+Issues issuesOf(const DataSet& lines, int root, const DataSet* dispatchLinks) {
+    std::set<int> dispatched;
+    for (int row = 0; dispatchLinks && kind::isInvoice(root) && row < dispatchLinks->rowCount(); ++row)
+        dispatched.insert(valueIn(*dispatchLinks, row, "ROOTRECEIPTITEMNO").toInt());
     const QString depotField = lines.has("DEPOTIDEXIT") ? "DEPOTIDEXIT" : "DEPOTID";
     Issues issues;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (const int stock = valueIn(lines, row, "STOCKID").toInt(); stock != 0)
+        if (const int stock = valueIn(lines, row, "STOCKID").toInt();
+            stock != 0 && !dispatched.contains(valueIn(lines, row, "ITEMNO").toInt()))
             issues[stock][valueIn(lines, row, depotField).toInt()] += lineQuantity(lines, row);
     }
     return issues;
@@ -38,22 +43,20 @@ QString stockList(const Issues& issues) {
     return idList(stocks);
 }
 
-/// The stocks that open order lines have blocked, with their balance before this document. A sales order is not held
-/// against its own blockages.
+/// The open order lines' blockages of the stocks, each with its stock's balance before this document. A sales order is
+/// not held against its own blockages.
 constexpr auto blockedStocks = R"(
-    SELECT S.STOCKID, S.STOCKNO, B.BLOKQTY,
+    SELECT S.STOCKID, S.STOCKNO, K.CPERIODID, K.RECEIPTID, K.ITEMNO, ISNULL(K.QUANTITY, 0) AS BLOKQTY,
            ISNULL(S.QREM, 0) + ISNULL((SELECT SUM(T.QEXIT) FROM STOCKTRANS T
                                        WHERE T.COMPANYID = S.COMPANYID AND T.CPERIODID = :CPERIODID AND T.ROOT = :ROOT
                                          AND T.ROOTID = :ROOTID AND T.STOCKID = S.STOCKID), 0) AS QREM
-    FROM (SELECT K.STOCKID, SUM(K.QUANTITY) AS BLOKQTY
-          FROM STOCKBLOCKAGE K
-          JOIN ORDERSITEM O ON O.COMPANYID = K.COMPANYID AND O.CPERIODID = K.CPERIODID AND O.RECEIPTID = K.RECEIPTID
-                           AND O.ITEMNO = K.ITEMNO
-          WHERE K.COMPANYID = :COMPANYID AND K.STOCKID IN %1 AND O.STATUS = 2
-            AND (K.LASTDATE IS NULL OR K.LASTDATE >= :TODAY) AND NOT (:ROOT = 103 AND K.RECEIPTID = :ROOTID)
-          GROUP BY K.STOCKID) B
-    JOIN STOCK S ON S.COMPANYID = :COMPANYID AND S.STOCKID = B.STOCKID
-    ORDER BY S.STOCKNO)";
+    FROM STOCKBLOCKAGE K
+    JOIN ORDERSITEM O ON O.COMPANYID = K.COMPANYID AND O.CPERIODID = K.CPERIODID AND O.RECEIPTID = K.RECEIPTID
+                     AND O.ITEMNO = K.ITEMNO
+    JOIN STOCK S ON S.COMPANYID = :COMPANYID AND S.STOCKID = K.STOCKID
+    WHERE K.COMPANYID = :COMPANYID AND K.STOCKID IN %1 AND O.STATUS = 2
+      AND (K.LASTDATE IS NULL OR K.LASTDATE >= :TODAY) AND NOT (:ROOT = 103 AND K.RECEIPTID = :ROOTID)
+    ORDER BY S.STOCKNO, S.STOCKID)";
 
 /// What the warehouses hold of the stocks that have a minimum, in this period up to a date and without the document's
 /// exits: the period's balance, with what does not count taken out again.
@@ -74,6 +77,8 @@ constexpr auto levelsOfStocks = R"(
     ORDER BY S.STOCKNO)";
 
 bool warnOfMinimums(Issues issues, int root, int rootId, const QDateTime& date, bool namingStocks) {
+    if (issues.empty())
+        return false;
     QStringList warnings;
     TupQuery levels(QString(levelsOfStocks).arg(stockList(issues)), session().CompanyId, session().CPeriodId, date,
                     root, rootId);
@@ -96,14 +101,14 @@ bool warnOfMinimums(Issues issues, int root, int rootId, const QDateTime& date, 
 }
 
 /// What a document issues; empty when its lines or its kind take nothing from blocked stock.
-Issues blockedIssuesOf(const DataSet& lines, int root) {
+Issues blockedIssuesOf(const DataSet& lines, int root, const TakenOver& taken) {
     for (const QString& unit : UnitSuffixes) {
         if (!lines.has("QUANTITY" + unit))
             return {};
     }
     if (root != kind::SalesOrder && stockSideOf(root) != StockSide::Exit)
         return {};
-    return issuesOf(lines);
+    return issuesOf(lines, root, taken.dispatchLinks);
 }
 
 std::pair<QString, Values> blockedReading(const Issues& issues, int root, int rootId) {
@@ -113,41 +118,62 @@ std::pair<QString, Values> blockedReading(const Issues& issues, int root, int ro
 
 } // namespace
 
-std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTable, int Root, int RootId) {
-    const Issues issues = blockedIssuesOf(DetayTable, Root);
+std::optional<std::pair<QString, Values>> blockageReading(const DataSet& DetayTable, int Root, int RootId,
+                                                          const TakenOver& taken) {
+    const Issues issues = blockedIssuesOf(DetayTable, Root, taken);
     if (issues.empty())
         return {};
     return blockedReading(issues, Root, RootId);
 }
 
-QString blockedStockRefusal(const DataSet& DetayTable, int Root, int RootId) {
-    const Issues issues = blockedIssuesOf(DetayTable, Root);
+QString blockedStockRefusal(const DataSet& DetayTable, int Root, int RootId, const TakenOver& taken) {
+    const Issues issues = blockedIssuesOf(DetayTable, Root, taken);
     if (issues.empty())
         return {};
+    // The blockages of a stock count together. Of an order line that the document delivers, what is left counts.
+    struct Blocked {
+        int stock = 0;
+        QString number;
+        double balance = 0, held = 0;
+    };
+    std::vector<Blocked> judged;
+    const auto [text, values] = blockedReading(issues, Root, RootId);
+    TupQuery blockages;
+    blockages.sql(text).openWith(values);
+    for (DataSet& blockage : blockages) {
+        double held = blockage["BLOKQTY"].AsFloat();
+        if (const auto delivered =
+                taken.ofOrderLines.find({blockage["RECEIPTID"].AsInteger(), blockage["ITEMNO"].AsInteger()});
+            delivered != taken.ofOrderLines.end() && blockage["CPERIODID"].AsInteger() == session().CPeriodId) {
+            held -= delivered->second;
+            if (!exceeds(held, 0))
+                continue;
+        }
+        const int stock = blockage["STOCKID"].AsInteger();
+        if (judged.empty() || judged.back().stock != stock)
+            judged.push_back({stock, blockage["STOCKNO"].AsString(), blockage["QREM"].AsFloat()});
+        judged.back().held += std::max(held, 0.0);
+    }
     const auto shown = [](double quantity) { return formatNumber(quantity, "###,##0.0###"); };
     QString message;
-    const auto [text, values] = blockedReading(issues, Root, RootId);
-    TupQuery blocked;
-    blocked.sql(text).openWith(values);
-    for (DataSet& stock : blocked) {
+    for (const Blocked& stock : judged) {
         double issued = 0;
-        for (const auto& [depot, quantity] : issues.at(stock["STOCKID"].AsInteger()))
+        for (const auto& [depot, quantity] : issues.at(stock.stock))
             issued += quantity;
-        const double balance = stock["QREM"].AsFloat(), held = stock["BLOKQTY"].AsFloat();
-        if (exceeds(issued, balance - held))
+        if (exceeds(issued, stock.balance - stock.held))
             message +=
                 QString("'%1' Stoğun Bakiye Yetersiz. \nBakiye : %2\nBloklanan : %3\nÇıkılacak : %4\nFark : %5\n")
-                    .arg(stock["STOCKNO"].AsString(), shown(balance), shown(held), shown(issued),
-                         shown(balance - held - issued));
+                    .arg(stock.number, shown(stock.balance), shown(stock.held), shown(issued),
+                         shown(stock.balance - stock.held - issued));
     }
     return message;
 }
 
-bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId) {
-    if (blockedIssuesOf(DetayTable, Root).empty())
+bool BlokKontrol(const DataSet& DetayTable, int Root, int RootId, const TakenOver& taken) {
+    if (blockedIssuesOf(DetayTable, Root, taken).empty())
         return true;
     lockBooks();
-    if (const QString refusal = blockedStockRefusal(DetayTable, Root, RootId); !refusal.isEmpty())
+    if (const QString refusal = blockedStockRefusal(DetayTable, Root, RootId, taken); !refusal.isEmpty())
         MessageAbort(refusal);
     return true;
 }
@@ -157,10 +183,11 @@ bool StokMinMiktarKontrol(int StockId, int Root, int RootId, const QDateTime& Tr
            warnOfMinimums({{StockId, {{DepotId, Miktar}}}}, Root, RootId, TransDate, false);
 }
 
-bool warnBelowMinimum(const DataSet& lines, int Root, int RootId, const QDateTime& TransDate) {
+bool warnBelowMinimum(const DataSet& lines, int Root, int RootId, const QDateTime& TransDate,
+                      const DataSet* dispatchLinks) {
     if (!isSwitchOn(minimumSwitch) || (Root != kind::StockTransfer && stockSideOf(Root) != StockSide::Exit))
         return false;
-    return warnOfMinimums(issuesOf(lines), Root, RootId, TransDate, true);
+    return warnOfMinimums(issuesOf(lines, Root, dispatchLinks), Root, RootId, TransDate, true);
 }
 
 } // namespace kavrel

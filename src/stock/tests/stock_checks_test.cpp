@@ -247,6 +247,11 @@ TEST_F(StockChecks, TheMinimumIsHeldAgainstThePeriodUpToTheDate) {
     expectMessage("'KALEM' Stok Seviyesi");
     EXPECT_TRUE(warnBelowMinimum(lines, Sale, 0, day(20)));
     EXPECT_FALSE(messages().last().contains("BOYA"));
+
+    links.append({{"ROOTRECEIPTITEMNO", 2}});
+    EXPECT_FALSE(warnBelowMinimum(lines, Sale, 0, day(20), &links)) << "an invoice's line that its dispatch moved";
+    expectMessage("'KALEM' Stok Seviyesi");
+    EXPECT_TRUE(warnBelowMinimum(lines, 303, 0, day(20), &links)) << "an exit slip's line moves what it names";
 }
 
 TEST_F(StockChecks, TheMinimumWindowSetsReservationsAgainstWhatIsOnHand) {
