@@ -1059,11 +1059,12 @@ private:
             if (!changing || number->changed())
                 settleOwnNumber(*number, own);
         } else if (number->AsString().trimmed().isEmpty()) {
-            drawFreeNumber(*number);
-            const auto undrawn =
-                std::ranges::find_if(rules, [](const KindRules* kind) { return !kind->undrawnNumber.isEmpty(); });
-            if (number->AsString().isEmpty() && undrawn != rules.end()) {
-                *number = (*undrawn)->undrawnNumber;
+            const auto blank =
+                std::ranges::find_if(rules, [](const KindRules* kind) { return bool(kind->blankNumber); });
+            if (blank == rules.end())
+                drawFreeNumber(*number);
+            else {
+                *number = (*blank)->blankNumber(inSave(false));
                 settleGivenNumber(*number);
             }
         } else if (!changing || number->changed())

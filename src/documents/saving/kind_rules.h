@@ -103,10 +103,11 @@ struct KindRules {
     /// Unset leaves it to the screen (`DocumentRules::documentNoFromNumber`): its own drafts, and those of stock lines
     /// that code saves as it would, take it. The first of the kind's rules that says decides.
     std::optional<bool> documentNoFromNumber;
-    /// The number of a new document of the kind that neither its type's series nor the kind's counter numbers, held as
-    /// a typed number is (a material request's "00001"); empty gives it its key. The first of the kind's rules that
-    /// has one gives it.
-    QString undrawnNumber;
+    /// The number of a new document of the kind whose number is left blank, with the books held, in place of the
+    /// series and counters of its type and kind, held as a typed number is: a material request takes the one after the
+    /// highest of its table, else "00001". The first of the kind's rules that has the step gives it; empty leaves the
+    /// series and counters to number it, else its key.
+    std::function<QString(const DocumentInSave&)> blankNumber;
     /// Whether the save numbers the document not at all, from what its draft holds: a header without RECEIPTNO keeps
     /// none (a document known by its key), and one that has a number keeps it as given (a vehicle slip, which its
     /// `beforeHeader` numbers; a production package, whose writer numbers it; a stock count's receipt, known by its

@@ -1,6 +1,9 @@
+#include "core/documents/document_kinds.h"
 #include "core/screens/form_registry.h"
 #include "core/session/clock.h"
 #include "core/session/session.h"
+#include "documents/saving/document_save.h"
+#include "documents/saving/tests/draft_fixture.h"
 #include "platform/data/database.h"
 #include "tests/support/books/books_check.h"
 #include "tests/support/books/small_firm.h"
@@ -9,6 +12,7 @@
 #include "tests/support/trading/trading_test.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace kavrel {
 namespace {
@@ -804,8 +808,8 @@ TEST_F(ProductionTransfers, TheLotsChosenOnARequestLineAreKeptWithTheRequestAndL
     EXPECT_THAT(rows("SELECT COUNT(*) FROM STOCKTRANS WHERE ROOT = 315"), ElementsAre("0"));
 }
 
-/// The first request that nothing numbers is "00001"; the next one takes its key, which its document number follows. A
-/// line whose chosen lots fall short of it is marked as lots that differ, and so is its request.
+/// The first request that nothing numbers is "00001"; the next one the number after it, which its document number
+/// follows. A line whose chosen lots fall short of it is marked as lots that differ, and so is its request.
 TEST_F(ProductionTransfers, ARequestThatNothingNumbersAndItsLotsThatFallShort) {
     auto request = openCard("frmStokTalep", 315);
     request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
@@ -821,13 +825,73 @@ TEST_F(ProductionTransfers, ARequestThatNothingNumbersAndItsLotsThatFallShort) {
     request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
     request.addLine({{"STOCKNO", "KAGIT"}, {"QUANTITY", "1"}, {"DEPOTID", "Merkez Depo"}});
     request.command("UstPanel");
-    expectMessage("Aynı Fiş No'ya ait başka kayıt var.");
     EXPECT_FALSE(request.save().editing());
-    const QString second = request["RECEIPTID"].AsString();
     EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO, GLBALERTID FROM STOCKREQ ORDER BY RECEIPTID"),
-                ElementsAre("00001|00001|1", second + "|" + second + "|1"));
+                ElementsAre("00001|00001|1", "00002|00002|1"));
     EXPECT_THAT(rows("SELECT COMPANYID, INSERTUSERID, ROOTRECEIPTNO, QUANTITY FROM STOCKLOTSTRANS WHERE ROOT = 315"),
                 ElementsAre(QString("%1|%2|00001|4").arg(session().CompanyId).arg(session().UserId)));
+}
+
+/// Two pens that the branch asks for, saved by code as an import saves them.
+SavedDocument draftedRequest() {
+    DocumentDraft draft = drafts::draftOf(kind::MaterialRequest, 0, {{firm::Pen, 2, 0}});
+    draft.origin = DraftOrigin::Import;
+    draft.header = {{"TRANSDATE", ServerDate()}, {"DEPOTIDREQ", firm::BranchDepot}};
+    return saveDocument(draft);
+}
+
+/// A request left without a number takes the one after the highest of the company's requests, of every period, typed
+/// on its screen or saved by code alike, and nothing is asked: another company's requests do not count.
+TEST_F(Transfers, ARequestLeftWithoutANumberTakesTheOneAfterTheCompanysHighest) {
+    const auto stored = [](int id, const QString& number, const std::pair<QString, Value>& where) {
+        insert("STOCKREQ", {{"RECEIPTID", id},
+                            {"TRANSTYPE", 315},
+                            {"RECEIPTNO", number},
+                            {"TRANSDATE", QDateTime(ServerDate(), {})},
+                            {"STATUS", 2},
+                            where});
+    };
+    const auto typed = [] {
+        auto request = openCard("frmStokTalep", 315);
+        request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+        request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
+        request.command("UstPanel");
+        EXPECT_FALSE(request.save().editing());
+        return request["RECEIPTNO"].AsString();
+    };
+    stored(80, "00007", {"COMPANYID", session().CompanyId + 1});
+    EXPECT_EQ(typed(), "00001") << "the company's first";
+    EXPECT_EQ(typed(), "00002");
+    stored(81, "00009", {"CPERIODID", session().CPeriodId + 100});
+    EXPECT_EQ(draftedRequest().number, "00010") << "after the highest of another period";
+    EXPECT_EQ(typed(), "00011");
+    EXPECT_THAT(rows("SELECT RECEIPTNO, DOCUMENTNO FROM STOCKREQ WHERE COMPANYID = :CI AND CPERIODID = :PI ORDER BY "
+                     "RECEIPTID",
+                     {session().CompanyId, session().CPeriodId}),
+                ElementsAre("00001|00001", "00002|00002", "00010|00010", "00011|00011"));
+}
+
+/// Workstations that save requests at the same moment, each on its own connection, take numbers one after the other
+/// and are asked nothing.
+TEST_F(Transfers, RequestsSavedAtTheSameMomentTakeNumbersOneAfterTheOther) {
+    constexpr int Workstations = 4;
+    std::vector<SavedDocument> saved(Workstations);
+    {
+        std::vector<std::jthread> workstations;
+        for (int workstation = 0; workstation < Workstations; ++workstation)
+            workstations.emplace_back([&saved, workstation, address = address()] {
+                db().open(address);
+                EXPECT_NO_THROW(saved[workstation] = draftedRequest());
+                db().close();
+            });
+    }
+    QStringList numbers;
+    for (const SavedDocument& request : saved) {
+        numbers << request.number;
+        EXPECT_THAT(request.notices, IsEmpty());
+    }
+    numbers.sort();
+    EXPECT_THAT(numbers, ElementsAre("00001", "00002", "00003", "00004"));
 }
 
 TEST_F(ProductionTransfers, TheLotsThatARequestNamesAreScannedIntoItsLine) {

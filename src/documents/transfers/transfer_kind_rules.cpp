@@ -3,6 +3,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/data/number_series.h"
 #include "core/documents/document_kinds.h"
 #include "core/documents/root_record.h"
 #include "core/session/session.h"
@@ -11,6 +12,7 @@
 #include "documents/saving/document_rules.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/kind_rules.h"
+#include "documents/slips/record_fields.h"
 #include "documents/transfers/transfer_movements.h"
 #include "documents/transfers/transfer_orders.h"
 #include "platform/data/database.h"
@@ -111,11 +113,17 @@ const KindRulesRegistration stockToStock{
      .makesVoucher = makesNoVoucher,
      .posts = [](const TRootRecord& slip, const DocumentInSave&) { postStockToStock(slip); }}};
 
-/// A material request moves no stock; its document number is its number where none is typed, and a request that
-/// nothing numbers is the first.
+/// A request left without a number takes the next of its table, that of its document type's series where the type
+/// has one, else the one after the highest of the company's requests; the first of them is "00001".
+QString nextRequestNumber(const DocumentInSave& request) {
+    const QString number = GetKartLastNo("STOCKREQ", "RECEIPTNO", {}, integerIn(request.header, "RECEIPTTYPE"));
+    return number.isEmpty() ? "00001" : number;
+}
+
+/// A material request moves no stock; its document number is its number where none is typed.
 const KindRulesRegistration materialRequests{{.kinds = {kind::MaterialRequest},
                                               .documentNoFromNumber = true,
-                                              .undrawnNumber = "00001",
+                                              .blankNumber = nextRequestNumber,
                                               .posting = movesNothing}};
 
 } // namespace
