@@ -1120,26 +1120,35 @@ TEST_F(Transfers, ASavedTransferBecomesASalesDispatchToItsAccount) {
     EXPECT_EQ(count("STOCKTRANSRECTRANS", "ROOT = 102 AND QUANTITY = 3"), 1);
 }
 
+/// The request lines offered are those of the focused transfer line's stock, from the first line focused as the
+/// dialog opens.
 TEST_F(Transfers, ALineThatIsThereAlreadyIsMatchedWithARequestLine) {
     auto request = openCard("frmStokTalep", 315);
     request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
     request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
     request.command("UstPanel");
+    request.addLine({{"STOCKNO", "DEFTER"}, {"QUANTITY", "2"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
     request.save();
 
-    auto slip = transfer({{"KALEM", 4}});
+    auto slip = transfer({{"KALEM", 4}, {"DEFTER", 2}});
     whenShown("TfrmMalzemeTalepMatch", [](Screen matching) {
         EXPECT_THAT(matching.rows("dbgKaynak", {"RECEIPTNO", "STOCKNO", "REMQTY"}), ElementsAre("00001|KALEM|6,00"));
         matching.click("btnSecAktar");
         EXPECT_THAT(matching.rows("dbgTrans", {"STOCKNO", "ROOTRECEIPTITEMNO", "QUANTITY"}), ElementsAre("KALEM|1|4"));
         EXPECT_THAT(matching.rows("dbgKaynak", {"SQUANTITY"}), ElementsAre("4"));
         matching.screenshot("request_matching");
+        matching.clickCell("dbgDetail", 0, "STOCKNO").press("Down");
+        EXPECT_THAT(matching.rows("dbgKaynak", {"RECEIPTNO", "STOCKNO", "REMQTY"}), ElementsAre("00001|DEFTER|2,00"));
+        matching.click("btnSecAktar");
         matching.click("btnOk");
     });
     slip.chooseFromMenu("DBGDetail", "miMalzemeTalepEslestir");
     EXPECT_FALSE(slip.save().editing());
-    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS FROM STOCKREQITEM I"), ElementsAre("4|2"))
-        << "delivered in part, the request line stays open";
+    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, R.STATUS FROM STOCKREQITEM I JOIN STOCKREQ R ON "
+                     "R.RECEIPTID = I.RECEIPTID ORDER BY I.ITEMNO"),
+                ElementsAre("4|2|2", "2|3|2"))
+        << "delivered in part, the first line stays open, and with it the request; the second, delivered exactly, closes";
 }
 
 class Shelves : public Transfers {

@@ -41,13 +41,16 @@ public:
                           AND D.DOCUMENTTYPEID = T.RECEIPTTYPE), 0) <> 1
             ORDER BY T.RECEIPTNO, I.ITEMNO)",
                       session().CompanyId, session().CPeriodId, date);
-        const Override loading(OnLoadTmp, true);
-        TblKaynak.LoadFromDataSet(open);
-        tmpDetail.LoadFromDataSet(lines);
-        tmpTrans.LoadFromDataSet(links);
-        takeExistingLinks();
-        TblKaynak.First();
-        tmpDetail.First();
+        {
+            const Override loading(OnLoadTmp, true);
+            TblKaynak.LoadFromDataSet(open);
+            tmpDetail.LoadFromDataSet(lines);
+            tmpTrans.LoadFromDataSet(links);
+            takeExistingLinks();
+            TblKaynak.First();
+            tmpDetail.First();
+        }
+        tmpDetailAfterScroll(); // the dialog opens on the first line
     }
 
 private:
