@@ -1,7 +1,10 @@
 #include "core/documents/document_kinds.h"
 #include "core/documents/record_status.h"
+#include "core/session/clock.h"
+#include "documents/pickers/source_documents.h"
 #include "documents/saving/document_save.h"
 #include "documents/saving/tests/draft_fixture.h"
+#include "tests/support/invoices/invoice_driver.h"
 #include "tests/support/trading/trading_test.h"
 
 namespace kavrel {
@@ -59,6 +62,25 @@ TEST_F(BlockedStock, ADispatchOfAnOrderUsesWhatTheOrderBlocked) {
     part.lines.push_back(drafts::lineOf(firm::Pen, 10, 10));
     EXPECT_EQ(refusalOf(part), "") << "what is left of the first order's, 40, and the second's 30 leave 30 exactly";
     EXPECT_EQ(onHand("KALEM"), 70);
+}
+
+/// Its dispatch, typed on the screen from the order or made by the bulk conversion.
+TEST_F(BlockedStock, TheOrderThatBlockedTheStockIsDelivered) {
+    blockingOrder(60, 60);
+    CardDriver typed = draft(kind::SalesDispatch, "120.001", {});
+    whenShown("TfrmOrderSelection", [](Screen picker) { picker.clickCell("dbgSecilen", 0, "SEC").click("BtnTamam"); });
+    typed.chooseFromMenu("DBGDetail", "miSiparis");
+    const int converted = blockingOrder(38, 38);
+    typed.screenshot("dispatch_of_the_blocked_order");
+    EXPECT_FALSE(typed.save().editing()) << "100 less the other order's 38 leave 62";
+    EXPECT_EQ(onHand("KALEM"), 40);
+
+    QList<int> taken;
+    DocumentDraft conversion = draftFromSources(kind::SalesDispatch, {{"TRANSDATE", ServerDate()}}, kind::SalesOrder,
+                                                {converted}, false, taken);
+    conversion.origin = DraftOrigin::Conversion;
+    EXPECT_EQ(refusalOf(conversion), "");
+    EXPECT_EQ(onHand("KALEM"), 2);
 }
 
 TEST_F(BlockedStock, AnInvoiceOfADispatchTakesNothingAgain) {
