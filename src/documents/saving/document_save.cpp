@@ -444,6 +444,18 @@ public:
         post();
     }
 
+    /// What the voucher that follows the commit reads first is known before it: it goes behind the COMMIT, in its
+    /// exchange, and reads what the commit stored, as the voucher would once it has committed. The table's procedure,
+    /// which runs first, would leave it unread.
+    void readVoucherAfterCommit() {
+        if (!root.AUTOACC || !db().procedureSource(tableProcedureOf(tables.header)).isEmpty())
+            return;
+        TRootRecord document = root;
+        document.TableMaster = header.get();
+        document.TableDetail = lines.get();
+        db().readAfterCommit(firstVoucherReadings(document));
+    }
+
     /// Once the transaction has committed; a failure of one step is a notice, and the others still run.
     void afterCommit(SavedDocument& saved) { runAfterCommit(saved, tables, *header, *lines, writtenDocument(), root); }
 
@@ -1629,6 +1641,8 @@ SavedDocument saveDraft(DocumentDraft& draft, bool givesBack) {
         // Nothing in the save goes on after a statement that fails: the save rolls back, and the user reads why.
         const sql::UnguardedStatements endingAtAFailure(db());
         save.write();
+        if (ownsTransaction)
+            save.readVoucherAfterCommit();
     });
     SavedDocument saved = save.outcome(givesBack);
     if (ownsTransaction)

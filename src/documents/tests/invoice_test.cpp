@@ -741,6 +741,39 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 }
 
+// A sale that code saves, whose voucher follows its commit, sends what the voucher reads first, the row of its type
+// and the accounts of its customer and of its stocks, behind its COMMIT, in its exchange: the voucher takes them there
+// and reads them not again, and stores the rows that it stores when it reads them itself.
+TEST_F(Invoices, ASaleOfCodeSendsWhatItsVoucherReadsFirstBehindItsCommit) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    const auto sell = [&](const char* picture = nullptr) {
+        whenShown("TfrmMuhFisTmp", [picture](Screen voucher) {
+            if (picture)
+                voucher.screenshot(picture);
+            voucher.click("BTNKaydet");
+        });
+        DocumentDraft sale = drafts::draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
+        const qint64 before = db().statementCount();
+        const int id = saveDocument(std::move(sale)).id;
+        return std::pair(id, db().statementCount() - before);
+    };
+    sell(); // the connection's first statements are prepared as they are met again
+    std::map<QString, std::vector<qint64>> sent;
+    db().observeEmittedSql([&](const QString& text) {
+        for (const char* reading : {R"(FROM dbo."DOCUMENTTYPE" AS _t1 WHERE ((_t1."COMPANYID" = 11) AND)",
+                                    R"(SELECT _t1."ACCID" FROM dbo."ACT")", R"(dbo."STOCKCARDACC")"})
+            if (text.contains(reading))
+                sent[reading].push_back(db().statementCount());
+    });
+    const auto [id, exchanges] = sell("sale_of_code_voucher_review");
+    db().observeEmittedSql({});
+    ASSERT_EQ(sent.size(), 3u);
+    for (const auto& [reading, at] : sent)
+        EXPECT_THAT(at, ElementsAre(sent.begin()->second.front())) << reading << ": once, with the others";
+    EXPECT_EQ(exchanges, 16) << "the sale, its voucher's review and its voucher";
+    EXPECT_THAT(voucherOf(101, id), UnorderedElementsAre("120.001 B 96", "600.001 A 80", "391.020 A 16"));
+}
+
 TEST_F(Invoices, ATypeThatTheTableProcedureChangesIsReadAgainAfterTheSave) {
     db().execute("CREATE PROCEDURE VE_INVOICEPROC @RECEIPTTYPESENDER INT AS "
                  "UPDATE DOCUMENTTYPE SET CASHID = " +

@@ -27,7 +27,8 @@ struct VoucherSource {
 void writeMoneyRows(const VoucherSource& source);
 /// Lines of stocks, income, expenses or fixed assets.
 void writePricedRows(const VoucherSource& source);
-/// What `writePricedRows` asks the server first, as it will ask it of the document as it stands.
+/// What `writePricedRows` asks the server first, as it will ask it of the document as it stands: the row of its type,
+/// where the document gives none, and the first accounts.
 std::vector<sql::Connection::Batch> pricedRowsFirstQuestions(const RuledDocument& document);
 /// The header is a row of YAZARKASASATISOZET.
 void writeRegisterDayRows(VoucherBuilder& voucher);

@@ -61,6 +61,11 @@ std::vector<int> stocksOfLines(const DataSet& line, int stockId) {
     return stocks;
 }
 
+/// The row of the document's type, where its form has read none.
+sql::Connection::Batch typeReading(int type) {
+    return {"SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", {type}};
+}
+
 /// The stocks' accounts of the kind that the first line is to ask for, with the question that reads them.
 struct StocksAsked {
     int stockId, kind;
@@ -522,7 +527,7 @@ private:
         if (given && given->Active() && mark != 0 && mark == document.DocumentTypeMark &&
             given->has("DOCUMENTTYPEID") && (*given)["DOCUMENTTYPEID"].AsInteger() == type)
             return *given;
-        return ownType.emplace("SELECT * FROM DOCUMENTTYPE WHERE" + CompanyCond() + " AND DOCUMENTTYPEID = :ID", type);
+        return ownType.emplace(typeReading(type).first, type);
     }
 
     const int root = document.Root;
@@ -552,7 +557,11 @@ private:
 void writePricedRows(const VoucherSource& source) { PricedRows(source).writeAll(); }
 
 std::vector<sql::Connection::Batch> pricedRowsFirstQuestions(const RuledDocument& document) {
-    return firstAccountsOf(document).questions();
+    std::vector<sql::Connection::Batch> questions;
+    if (!document.DocumentType)
+        questions.push_back(typeReading(optionalId(*document.TableMaster, "RECEIPTTYPE")));
+    std::ranges::move(firstAccountsOf(document).questions(), std::back_inserter(questions));
+    return questions;
 }
 
 } // namespace kavrel
