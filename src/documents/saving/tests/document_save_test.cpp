@@ -684,12 +684,12 @@ TEST_F(DocumentSave, ADrawnNumberPassesOverATakenOneAndATakenGivenNumberFollowsT
     EXPECT_EQ(saved.number, "101-00003");
     EXPECT_EQ(saved.notices, QStringList{"Aynı Fiş No'ya ait başka kayıt var.\rYenisi veriliyor."});
 
-    // A kind that nothing numbers starts at a first number of its own, which one document holds.
-    for (const QString& expected : {QString("00001"), QString()}) {
+    // A kind that numbers what is left blank by its table starts at a first number of its own, and counts on.
+    for (const char* expected : {"00001", "00002"}) {
         DocumentDraft request = draftOf(315, 0, {{firm::Pen, 1, 0}});
         const SavedDocument unnumbered = saveDocument(request);
-        EXPECT_EQ(unnumbered.number, expected.isEmpty() ? QString::number(unnumbered.id) : expected);
-        EXPECT_EQ(unnumbered.notices.size(), expected.isEmpty() ? 1 : 0) << "a taken one is replaced, and said so";
+        EXPECT_EQ(unnumbered.number, expected);
+        EXPECT_EQ(unnumbered.notices.size(), 0);
     }
 
     DocumentDraft byKey = draftOf(103, firm::Customer, {{firm::Pen, 1, 10}});
