@@ -785,6 +785,17 @@ std::function<void(DocumentDraft&, int)> givingOfItsLines(QStringList columns,
     };
 }
 
+/// A writer that gives each line the value in the column, as it stands.
+std::function<void(DocumentDraft&, int)> givingEachLine(const char* column, Value value,
+                                                        std::function<void(DocumentDraft&, int)> besides = {}) {
+    return [column, value = std::move(value), besides = std::move(besides)](DocumentDraft& draft, int typed) {
+        for (Record& line : draft.lines)
+            line.set(column, value);
+        if (besides)
+            besides(draft, typed);
+    };
+}
+
 /// A writer that gives the return its lines and their dispatch links alone: no lots, no marks, no order links.
 void returnOfItsLinesAlone(DocumentDraft& draft, int) {
     draft.header.remove("GLBALERTID");
@@ -1179,7 +1190,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .account = "120.001",
                      .goods = {{"KALEM", 2, {}, {{"DESCRIPTION", QString(150, 'y')}}}},
                      .besides = givingOfItsLines({"DESCRIPTION"}),
-                     .header = typedHeader({{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}})}),
+                     .header = typedHeader({{"DESCRIPTION", QString(100, 'x')}, {"DOCUMENTNO", QString(50, '7')}})},
+        // a writer that gives a line's currency blank and its rate as 0, which the screen's line fills in, or its VAT
+        // rate as 0, which the screen's line keeps where it is typed
+        SameDocument{.name = "SaleOfLinesWhoseCurrencyIsGivenBlank",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}, {"DEFTER", 1}},
+                     .besides = givingEachLine("CURRCODE", QString(" "), givingEachLine("CURREXC", 0))},
+        SameDocument{.name = "SaleOfALineOfNoVat",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3, 10, {{"VAT", "0"}}}, {"DEFTER", 1}},
+                     .besides = givingOfItsLines({"VAT"})}),
     [](const testing::TestParamInfo<SameDocument>& info) { return std::string(info.param.name); });
 
 const char* const planOffTheTotal = "Ödeme/Tahsilat Planı Toplamı ile Fiş Toplamına Eşit Değil.";

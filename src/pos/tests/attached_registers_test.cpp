@@ -413,7 +413,7 @@ TEST_F(AttachedRegisters, OlivettiSalesMakeOneInvoiceAndItsProductFileIsTabSepar
 /// A register's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
 /// by the database's retail procedure, row for row in every table that a document's save writes.
 TEST_F(AttachedRegisters, ARegistersInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
-    const QStringList typed = retailSlipRows(*this, Customer, {"KALEM", 8, 10}, 80);
+    const QStringList typed = retailSlipRows(*this, Customer, {{"KALEM", 8, 10}}, 80);
 
     const std::vector<pos::RegisterSale> sold{
         {.stockId = Pen, .unitId = 1, .vat = 20, .department = "1", .price = 10, .quantity = 8, .amount = 80}};

@@ -268,15 +268,32 @@ TEST_F(RegisterDay, TheStatusStopsAtARegisterWithoutFolderAndKeepsOnlyTheRowsMad
 }
 
 /// Receipts staged as a reader leaves them, for the cases that a file would only hide.
+/// A line of a register's receipt: a pen, or a notebook, sold at a price that holds its VAT (none where the register
+/// gives none); a negative price takes it back.
+struct ReceiptLine {
+    int stockId = Pen;
+    double quantity = 1;
+    double price = 0;
+    Value vat = 20;
+};
+
 class StagedRegisterDay : public RegisterDay {
 protected:
     int summary = 0;
+    QDate on = day; ///< the day of the receipts staged
 
     void stage(const QString& kind, int id, const Row& values, double amount) {
+        stage(kind, id, values, std::vector<ReceiptLine>{{.price = amount}});
+    }
+
+    void stage(const QString& kind, int id, const Row& values, const std::vector<ReceiptLine>& lines) {
+        double amount = 0;
+        for (const ReceiptLine& line : lines)
+            amount += line.quantity * line.price;
         Row receipt{{"YAZARKASASATISID", id},
                     {"SUBEID", Branch},
                     {"YAZARKASANO", "1"},
-                    {"TARIH", QDateTime(day, QTime(0, 0))},
+                    {"TARIH", QDateTime(on, QTime(0, 0))},
                     {"FISNO", QString::number(id)},
                     {"FISTIPI", kind},
                     {"TOPLAM", amount},
@@ -284,24 +301,26 @@ protected:
                     {"PAYMENTTYPE", 5001}};
         receipt.insert(receipt.end(), values.begin(), values.end());
         insert("YAZARKASASATIS", receipt);
-        insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", id},
-                                      {"ITEMNO", 1},
-                                      {"STOCKID", Pen},
-                                      {"KDV", 20},
-                                      {"MIKTAR", 1},
-                                      {"FIYAT", amount},
-                                      {"TUTAR", amount},
-                                      {"BARCODE", "KALEM"}});
+        int item = 0;
+        for (const ReceiptLine& line : lines)
+            insert("YAZARKASASATISITEM", {{"YAZARKASASATISID", id},
+                                          {"ITEMNO", ++item},
+                                          {"STOCKID", line.stockId},
+                                          {"KDV", line.vat},
+                                          {"MIKTAR", line.quantity},
+                                          {"FIYAT", line.price},
+                                          {"TUTAR", line.quantity * line.price},
+                                          {"BARCODE", line.stockId == Pen ? "KALEM" : "DEFTER"}});
     }
 
     Screen integrate() {
         insert("YAZARKASASATISOZET", {{"YAZARKASASATISOZETID", 9},
                                       {"SUBEID", Branch},
                                       {"YAZARKASANO", "1"},
-                                      {"TARIH", QDateTime(day, QTime(0, 0))}});
+                                      {"TARIH", QDateTime(on, QTime(0, 0))}});
         Screen screen = open("TfrmYazarKasaVeriAlma");
-        screen.edit("edtSTARTDATE").setEditValue(QDateTime(day, QTime(0, 0)));
-        screen.edit("edtENDDATE").setEditValue(QDateTime(day, QTime(0, 0)));
+        screen.edit("edtSTARTDATE").setEditValue(QDateTime(on, QTime(0, 0)));
+        screen.edit("edtENDDATE").setEditValue(QDateTime(on, QTime(0, 0)));
         screen.edit("cbHareketDosyasi").setChecked(false);
         screen.edit("cbOnayEkrani").setChecked(false);
         screen.clickCell("grdYazarKasa", 0, "SEC").click("btnVeriAl").click("btnEntegrasyon");
@@ -395,6 +414,11 @@ struct DaysDocument {
     /// What else follows from the day's own columns: a return's account movements, a line each, carry the line's
     /// description, which the day leaves out.
     std::vector<OwnColumns> own = {};
+    /// The receipt's lines, and the same typed on the kind's screen: a pen at 36.
+    std::vector<ReceiptLine> sold = {{.price = 36}};
+    TradeLines typed = {{"KALEM", 1, 36}};
+    /// Of the year's last day, where not of a day of its first month.
+    bool lastDay = false;
 };
 
 class TheDaysDocument : public StagedRegisterDay, public testing::WithParamInterface<DaysDocument> {};
@@ -403,10 +427,12 @@ class TheDaysDocument : public StagedRegisterDay, public testing::WithParamInter
 /// every table that a document's save writes; the day's own is its link to the document.
 TEST_P(TheDaysDocument, IsWhatItsScreenStoresForTheSameSale) {
     const DaysDocument& document = GetParam();
+    if (document.lastDay)
+        on = session().glbPeriodFinish.date();
     setDocumentType(document.kind, {{"VATINOUT", true}}); // the register's prices hold their VAT
     const QStringList before = savedDocumentRows();
-    CardDriver typed = draft(document.kind, "120.001", {{"KALEM", 1, 36}},
-                             {{"TRANSDATE", day.toString("dd.MM.yyyy")}, {"DUEDATE", day.toString("dd.MM.yyyy")}});
+    CardDriver typed = draft(document.kind, "120.001", document.typed,
+                             {{"TRANSDATE", on.toString("dd.MM.yyyy")}, {"DUEDATE", on.toString("dd.MM.yyyy")}});
     typed["DESCRIPTION"] = "1 Nolu Yazar Kasa Entegrasyonu";
     typed.save();
     ASSERT_FALSE(typed.editing());
@@ -416,7 +442,7 @@ TEST_P(TheDaysDocument, IsWhatItsScreenStoresForTheSameSale) {
     ASSERT_EQ(savedDocumentRows(), before);
 
     // The register's receipt brings the number that the typed one had.
-    stage(document.receipt, 1, {{"ACTID", Customer}, {"EVRAKNO", number}}, 36);
+    stage(document.receipt, 1, {{"ACTID", Customer}, {"EVRAKNO", number}}, document.sold);
     integrate();
     // The day writes its lines with the columns of its own statement, on terms of one day and without a plan, and
     // numbers the document only by RECEIPTNO; the rest is the save's and the kind's, and the same.
@@ -433,16 +459,58 @@ TEST_P(TheDaysDocument, IsWhatItsScreenStoresForTheSameSale) {
     expectSameRows(withoutOwnColumns(onScreen, own), withoutOwnColumns(savedDocumentRows(), own));
     EXPECT_THAT(rows(QString("SELECT DOCUMENTNO, DUEDAY FROM %1").arg(document.header)), ElementsAre("|1"));
     EXPECT_EQ(count("DCPLAN"), 0);
-    EXPECT_THAT(rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"),
-                ElementsAre(QString("%1|36").arg(document.kind)))
+    EXPECT_THAT(
+        rows("SELECT ROOT, TOPLAM FROM YAZARKASASATISOZETITEM"),
+        ElementsAre(
+            QString("%1|%2")
+                .arg(document.kind)
+                .arg(db().scalar(QString("SELECT TOTAL FROM %1 WHERE RECEIPTNO = :NO").arg(document.header), number)
+                         .toDouble())))
         << "the day's link to its document";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TheDaysDocument,
-    testing::Values(DaysDocument{"Invoice", "FAT", 101, "INVOICE"}, DaysDocument{"Dispatch", "IRS", 102, "DELIVERY"},
-                    DaysDocument{"Return", "GPS", 104, "INVOICE", {{"ACTTRANS", {"DESCRIPTION"}}}}),
+    testing::Values(
+        DaysDocument{"Invoice", "FAT", 101, "INVOICE"}, DaysDocument{"Dispatch", "IRS", 102, "DELIVERY"},
+        DaysDocument{"Return", "GPS", 104, "INVOICE", {{"ACTTRANS", {"DESCRIPTION"}}}},
+        // the same stock at two prices, a line of no VAT and one whose register gives none, and a pen
+        // given away
+        DaysDocument{.name = "InvoiceOfTheSameStockAtTwoPrices",
+                     .receipt = "FAT",
+                     .kind = 101,
+                     .header = "INVOICE",
+                     .sold = {{.price = 36}, {.quantity = 2, .price = 30}},
+                     .typed = {{"KALEM", 1, 36}, {"KALEM", 2, 30}}},
+        DaysDocument{.name = "InvoiceOfALineOfNoVatAndOneWithoutIt",
+                     .receipt = "FAT",
+                     .kind = 101,
+                     .header = "INVOICE",
+                     .sold = {{.price = 36, .vat = 0}, {.stockId = Notebook, .price = 27.5, .vat = Value()}},
+                     .typed = {{"KALEM", 1, 36, {{"VAT", "0"}}}, {"DEFTER", 1, 27.5}}},
+        DaysDocument{.name = "InvoiceOfAPenGivenAway",
+                     .receipt = "FAT",
+                     .kind = 101,
+                     .header = "INVOICE",
+                     .sold = {{.price = 36}, {.price = 0}},
+                     .typed = {{"KALEM", 1, 36}, {"KALEM", 1, 0}}},
+        DaysDocument{
+            .name = "InvoiceOfTheYearsLastDay", .receipt = "FAT", .kind = 101, .header = "INVOICE", .lastDay = true}),
     [](const testing::TestParamInfo<DaysDocument>& info) { return std::string(info.param.name); });
+
+/// A pen sold and brought back on the same receipt cancels out: an invoice keeps no line of it, a dispatch keeps its
+/// line of nothing, which no screen would take.
+TEST_F(StagedRegisterDay, ASaleAndItsReturnLeaveAnInvoiceNoLineAndADispatchALineOfNothing) {
+    const std::vector<ReceiptLine> sold{{.price = 36}, {.price = -36}, {.stockId = Notebook, .price = 27.5}};
+    stage("FAT", 1, {{"ACTID", Customer}}, sold);
+    stage("IRS", 2, {{"ACTID", Customer}}, sold);
+    integrate();
+    EXPECT_THAT(rows("SELECT STOCKID, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"), ElementsAre("42|1|27.50"));
+    EXPECT_THAT(rows("SELECT ITEMNO, STOCKID, QUANTITY, TOTAL FROM DELIVERYITEM ORDER BY ITEMNO"),
+                ElementsAre("2|41|0|0.00", "3|42|1|27.50"))
+        << "the pens' line is numbered as the last receipt line of the two";
+    EXPECT_EQ(count("YAZARKASASATISOZET", "ENTEGRE = 1"), 1);
+}
 
 /// The day's documents go by the withdraw of documents: one that another document took over stops the undo, and one
 /// deleted since leaves only the day to free.

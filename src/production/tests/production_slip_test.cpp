@@ -41,6 +41,28 @@ protected:
         return slip;
     }
 
+    /// The stored slip as a writer of code gives it: without its cost, which follows from its lines, and without the
+    /// columns of its lines that the save works out; with the number that the slip holds, the slips' counter having
+    /// moved on.
+    static DocumentDraft writtenByCode(const CardDriver& slip, const QStringList& worked) {
+        DocumentDraft written = asWrittenByCode(306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import, worked);
+        written.header.remove("TOTAL");
+        written.header.remove("PRICE");
+        written.header["RECEIPTNO"] = slip["RECEIPTNO"].AsString();
+        return written;
+    }
+
+    /// The slip deleted from its screen leaves the rows from before it, and written by code stores those that it
+    /// stored when typed; it is then withdrawn.
+    void rewrittenByCode(CardDriver& slip, DocumentDraft written, const QStringList& before, const QStringList& typed) {
+        answer(Yes).to("Silmek");
+        slip.remove();
+        expectSameRows(before, savedDocumentRows());
+        const int id = saveDocument(written).id;
+        expectSameRows(typed, savedDocumentRows(cardTables()));
+        withdrawDocument({.kind = 306, .id = id});
+    }
+
     static QStringList movements() {
         return rows("SELECT T.ROOTRECEIPTITEMNO, T.TRANSTYPE, S.STOCKNO, T.DEPOTID, T.QENTRY, T.QEXIT, T.TOTAL FROM "
                     "STOCKTRANS T JOIN STOCK S ON S.STOCKID = T.STOCKID WHERE T.ROOT = 306 ORDER BY "
@@ -97,18 +119,49 @@ TEST_F(Production, ASlipWritesTheSameRowsFromItsScreenAndFromItsDraft) {
         slip.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "2"}});
         slip.save();
         const QStringList typed = savedDocumentRows(cardTables());
-        DocumentDraft written = asWrittenByCode(
-            306, slip["RECEIPTID"].AsInteger(), DraftOrigin::Import,
-            {"DEPOTID", "UNITID", "QUANTITY2", "QUANTITY3", "PRICE", "CURRPRICE", "TOTAL", "CURRTOTAL"});
-        written.header.remove("TOTAL");
-        written.header.remove("PRICE");
-        written.header["RECEIPTNO"] = slip["RECEIPTNO"].AsString(); // the slips' counter has moved on
-        answer(Yes).to("Silmek");
-        slip.remove();
-        expectSameRows(before, savedDocumentRows());
-        const int id = saveDocument(written).id;
-        expectSameRows(typed, savedDocumentRows(cardTables()));
-        withdrawDocument({.kind = 306, .id = id});
+        rewrittenByCode(slip,
+                        writtenByCode(slip, {"DEPOTID", "UNITID", "QUANTITY2", "QUANTITY3", "PRICE", "CURRPRICE",
+                                             "TOTAL", "CURRTOTAL"}),
+                        before, typed);
+    }
+}
+
+/// The same at the boundaries of a slip's lines, each case typed on the screen and written by code as the writer would
+/// give it: a component of no quantity, the same stock on two lines, a description at its column's width, and lines
+/// whose writer gives their currency blank or their rate as 0, which the screen fills in.
+TEST_F(Production, ASlipAtItsBoundariesWritesTheSameRowsFromItsScreenAndFromItsDraft) {
+    setParameter("MALIYETTIPI_306", "3601");
+    notebookRecipe();
+    struct Case {
+        const char* name;
+        std::vector<CardDriver::Entries> added;
+        std::function<void(Record&)> gives = {}; ///< to each line of the draft
+    };
+    const auto each = [](const char* column, Value value) {
+        return [column, value](Record& line) { line.set(column, value); };
+    };
+    const std::vector<Case> cases{
+        {"a component of no quantity", {{{"STOCKNO", "KALEM"}, {"QUANTITY", "0"}}}},
+        {"the same stock twice", {{{"STOCKNO", "KAGIT"}, {"QUANTITY", "3"}}}},
+        {"a description at its width", {{{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}, {"DESCRIPTION", QString(150, 'y')}}}},
+        {"a blank currency", {}, each("CURRCODE", QString(""))},
+        {"a rate of 0", {}, each("CURREXC", 0)},
+    };
+    for (const Case& edge : cases) {
+        SCOPED_TRACE(edge.name);
+        const QStringList before = savedDocumentRows();
+        auto slip = produce("DEFTER", "5");
+        for (const CardDriver::Entries& line : edge.added)
+            slip.addLine(line);
+        slip.save();
+        ASSERT_FALSE(slip.editing());
+        const QStringList typed = savedDocumentRows(cardTables());
+        DocumentDraft written =
+            writtenByCode(slip, {"DEPOTID", "QUANTITY2", "QUANTITY3", "PRICE", "CURRPRICE", "TOTAL", "CURRTOTAL"});
+        if (edge.gives)
+            for (Record& line : written.lines)
+                edge.gives(line);
+        rewrittenByCode(slip, written, before, typed);
     }
 }
 

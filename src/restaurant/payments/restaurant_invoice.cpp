@@ -144,7 +144,7 @@ TableRows cardsOf(const InvoiceDraft& d) {
 std::vector<Record> linesOf(const InvoiceDraft& d, QDate day) {
     const auto& s = session();
     const auto rows = db().select(R"(SELECT ISNULL(O.STOCKID, 0), ISNULL(O.GRADEID, 0), O.DESCRIPTION, S.STOCKNAME,
-            ISNULL(O.QUANTITY, 0), ISNULL(O.PRICE, 0), ISNULL(O.TOTAL, 0), ISNULL(O.DEPOTID, 0), ISNULL(O.VAT, 0),
+            ISNULL(O.QUANTITY, 0), ISNULL(O.PRICE, 0), ISNULL(O.TOTAL, 0), ISNULL(O.DEPOTID, 0), O.VAT,
             ISNULL(O.EMPLOYEEID, 0), ISNULL(O.UNITID, 0)
         FROM ORDERSITEM O LEFT JOIN STOCK S ON S.COMPANYID = O.COMPANYID AND S.STOCKID = O.STOCKID
         WHERE O.COMPANYID = :CI AND O.CPERIODID = :CPI AND O.RECEIPTID = :ID ORDER BY O.OPERID2, O.ITEMNO)",
@@ -169,7 +169,8 @@ std::vector<Record> linesOf(const InvoiceDraft& d, QDate day) {
              {"CURRDATE", day},
              {"INSERTDATE", day},
              {"CURREXC", 1},
-             {"VAT", r[8].toDouble()},
+             // A line without its rate takes its stock's in the save, as a retail slip's line does.
+             {"VAT", r[8]},
              {"VATINOUT", true},
              {"STATUS", OpenStatus},
              {"EMPLOYEEID", r[9].toInt()},

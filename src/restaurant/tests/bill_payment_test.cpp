@@ -33,6 +33,17 @@ QString ownProgramName(const QTemporaryDir& folder) {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+/// An order line of pens or notebooks.
+OrderLine ordered(int stockId, double quantity, double price) {
+    OrderLine line;
+    line.stockId = stockId;
+    line.stockName = stockId == firm::Pen ? "Kalem" : "Defter";
+    line.quantity = quantity;
+    line.price = price;
+    line.total = quantity * price;
+    return line;
+}
+
 struct BillPayments : TradingTest {
     static constexpr int Table = 501;
 
@@ -46,13 +57,7 @@ struct BillPayments : TradingTest {
         RestaurantOrder order;
         order.header.actId = Table;
         auto add = [&](int stockId, double quantity, double price) {
-            OrderLine line;
-            line.stockId = stockId;
-            line.stockName = stockId == firm::Pen ? "Kalem" : "Defter";
-            line.quantity = quantity;
-            line.price = price;
-            line.total = quantity * price;
-            order.appendLine(line);
+            order.appendLine(ordered(stockId, quantity, price));
         };
         if (pens > 0)
             add(firm::Pen, pens, 10);
@@ -95,21 +100,45 @@ TEST_F(BillPayments, CashWithChangeSettlesTheBillAndItsInvoicePostsTheCashAndThe
     EXPECT_EQ(count("RESTORDERSITEM"), 1);
 }
 
+/// A bill of an order's lines, and the same sale typed on the retail slip screen.
+struct SameSale {
+    const char* name;
+    std::vector<OrderLine> ordered;
+    TradeLines typed;
+    /// What is done to the stored order before it is paid, as another writer of orders leaves it.
+    std::function<void(int order)> left = {};
+
+    friend void PrintTo(const SameSale& sale, std::ostream* out) { *out << sale.name; }
+};
+
+class BillsInvoice : public BillPayments, public testing::WithParamInterface<SameSale> {};
+
 /// A paid bill's invoice is the retail sale that the slip screen stores for the same goods paid in cash, posted alike
 /// by the database's retail procedure, row for row in every table that a document's save writes.
-TEST_F(BillPayments, ABillsInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
-    const QStringList typed = retailSlipRows(*this, Table, {"KALEM", 8, 10}, 80);
+TEST_P(BillsInvoice, IsWhatTheRetailSlipStoresForTheSameSale) {
+    const SameSale& sale = GetParam();
+    double total = 0;
+    for (const OrderLine& line : sale.ordered)
+        total += line.total;
+    const QStringList typed = retailSlipRows(*this, Table, sale.typed, total);
 
-    const int bill = order(8);
-    const int invoice = FaturaOlustur(paid(BillPayment::open(bill), 80), InvoiceSource::Settled, false);
+    RestaurantOrder order;
+    order.header.actId = Table;
+    for (const OrderLine& line : sale.ordered)
+        order.appendLine(line);
+    saveOrder(order, 0);
+    const int bill = order.header.siparisId;
+    if (sale.left)
+        seedDocuments([&] { sale.left(bill); });
+    const int invoice = FaturaOlustur(paid(BillPayment::open(bill), total), InvoiceSource::Settled, false);
     const QString number = db().scalar("SELECT RECEIPTNO FROM INVOICE WHERE RECEIPTID = :ID", invoice).toString();
     QStringList billed = savedDocumentRows();
     // Each is named by its own number in its movements' texts.
     billed.replaceInStrings(number, "#");
     // The bill's header and lines take the columns that its invoice is made of and no others: the order's number
     // as DOCUMENTNO, sales type 3, the user's type of sales invoices (none here), its cash sums only when it is part
-    // paid, and the order lines' texts, units and prices; the slip's own are its flag, its type and the option date
-    // and second quantities that its screen works out. The movements follow those columns.
+    // paid, and the order lines' texts, units and prices; the slip's own are its flag, its type and the option date and
+    // second quantities that its screen works out. The movements follow those columns.
     const std::vector<OwnColumns> own{
         {"INVOICE",
          {"DOCUMENTNO", "DUEOPSDATE", "PARTCOUNT", "RECEIPTTYPE", "SALESRECEIPT", "SALESTYPE", "CASHTOTAL",
@@ -122,6 +151,25 @@ TEST_F(BillPayments, ABillsInvoiceIsWhatTheRetailSlipStoresForTheSameSale) {
     EXPECT_THAT(rows("SELECT DOCUMENTNO, SALESTYPE, ISNULL(SALESRECEIPT, 0) FROM INVOICE"),
                 ElementsAre(QString("%1|3|0").arg(bill)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, BillsInvoice,
+    testing::Values(SameSale{"Pens", {ordered(firm::Pen, 8, 10)}, {{"KALEM", 8, 10}}},
+                    SameSale{"PensAtTwoPrices",
+                             {ordered(firm::Pen, 8, 10), ordered(firm::Pen, 2, 12)},
+                             {{"KALEM", 8, 10}, {"KALEM", 2, 12}}},
+                    SameSale{"PensAndANotebookGivenAway",
+                             {ordered(firm::Pen, 8, 10), ordered(firm::Notebook, 1, 0)},
+                             {{"KALEM", 8, 10}, {"DEFTER", 1, 0}}},
+                    // an order line that another writer left without its VAT rate is at its stock's
+                    SameSale{.name = "PensOfAnOrderLineWithoutItsVat",
+                             .ordered = {ordered(firm::Pen, 8, 10)},
+                             .typed = {{"KALEM", 8, 10}},
+                             .left =
+                                 [](int order) {
+                                     db().execute("UPDATE ORDERSITEM SET VAT = NULL WHERE RECEIPTID = :ID", order);
+                                 }}),
+    [](const testing::TestParamInfo<SameSale>& info) { return std::string(info.param.name); });
 
 TEST_F(BillPayments, TheInvoiceTakesTheUsersSalesInvoiceTypeAndItsBudget) {
     insert("USERDEFAULT",

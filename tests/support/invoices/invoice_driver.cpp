@@ -77,7 +77,7 @@ CardDriver::Entries byCard(const QString& bankNumber, double amount, int instalm
             {"PARTCOUNT", QString::number(instalments)}};
 }
 
-QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLine& line, double paid) {
+QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLines& lines, double paid) {
     constexpr int slipType = 105;
     TradingTest::addDefaultDocumentType(slipType, "Perakende");
     TradingTest::setDocumentType(
@@ -85,7 +85,8 @@ QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLine&
     const QStringList before = savedDocumentRows();
     CardDriver slip = openCard("frmSatisFisi_101", slipType);
     slip.add();
-    enterLine(slip, line);
+    for (const TradeLine& line : lines)
+        enterLine(slip, line);
     script.whenShown("TfrmSatisFisiSonuc", [paid](Screen window) {
         window.edit("EDTODEME").setEditValue(paid);
         window.click("BTNTamam");

@@ -37,9 +37,9 @@ CardDriver::Entries byCard(const QString& bankNumber, double amount, int instalm
 
 class ScreenScript;
 
-/// The rows that a retail slip of the account stores for the line, typed at the counter and paid in cash (its type
+/// The rows that a retail slip of the account stores for the lines, typed at the counter and paid in cash (its type
 /// takes the account, the cash box and prices with their VAT), its number written as "#"; the slip is then withdrawn
 /// and nothing of it stays. What a writer of code stores for the same sale is compared with them.
-QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLine& line, double paid);
+QStringList retailSlipRows(ScreenScript& script, int accountId, const TradeLines& lines, double paid);
 
 } // namespace kavrel
