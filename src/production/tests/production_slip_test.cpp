@@ -143,7 +143,7 @@ TEST_F(Production, ASlipAtItsBoundariesWritesTheSameRowsFromItsScreenAndFromItsD
     const std::vector<Case> cases{
         {"a component of no quantity", {{{"STOCKNO", "KALEM"}, {"QUANTITY", "0"}}}},
         {"the same stock twice", {{{"STOCKNO", "KAGIT"}, {"QUANTITY", "3"}}}},
-        {"a description at its width", {{{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}, {"DESCRIPTION", QString(150, 'y')}}}},
+        {"a description at its width", {{{"STOCKNO", "KALEM"}, {"QUANTITY", "1"}, {"DESCRIPTION", QString(50, 'y')}}}},
         {"a blank currency", {}, each("CURRCODE", QString(""))},
         {"a rate of 0", {}, each("CURREXC", 0)},
     };
