@@ -14,6 +14,10 @@
 #include "forms/base/form_rules.h"
 #include "platform/data/dataset.h"
 
+#include <array>
+#include <memory>
+#include <tuple>
+
 namespace kavrel {
 namespace {
 
@@ -77,15 +81,24 @@ constexpr Amount<Line> lineResults[] = {
     {"DUEDATE", &Line::dueDate},
 };
 
-/// A table of amounts, with their fields looked up once.
+/// The fields of a table of amounts in one dataset.
+template <class Record>
+using BoundAmounts = std::vector<std::pair<Field*, double Record::*>>;
+
+template <class Record>
+BoundAmounts<Record> bind(DataSet& data, std::span<const Amount<Record>> amounts) {
+    BoundAmounts<Record> fields;
+    for (const Amount<Record>& amount : amounts)
+        if (amount.presence == Required || data.has(amount.field))
+            fields.emplace_back(&data[amount.field], amount.member);
+    return fields;
+}
+
+/// A table of amounts of a dataset, through its bound fields.
 template <class Record>
 class Binding {
 public:
-    Binding(DataSet& data, std::span<const Amount<Record>> amounts) : data(data) {
-        for (const Amount<Record>& amount : amounts)
-            if (amount.presence == Required || data.has(amount.field))
-                fields.emplace_back(&data[amount.field], amount.member);
-    }
+    Binding(DataSet& data, const BoundAmounts<Record>& fields) : data(data), fields(fields) {}
 
     void read(int row, Record& record) const {
         for (const auto& [field, member] : fields)
@@ -113,31 +126,87 @@ private:
     }
 
     DataSet& data;
-    std::vector<std::pair<Field*, double Record::*>> fields;
+    const BoundAmounts<Record>& fields;
 };
 
-double numberOrZero(const DataSet& record, const char* name) { return FieldValueOrDefault(record, name, 0).toDouble(); }
+/// The header's fields that the calculation reads and writes.
+struct HeaderFields {
+    explicit HeaderFields(DataSet& data)
+        : inputs(bind<Header>(data, headerInputs)), results(bind<Header>(data, headerResults)),
+          currency(&data["CURRCODE"]), manualVat(data.FindField("MANUELVAT")),
+          withholdingMultiplier(data.FindField("TAKEUPMULT")), withholdingDivisor(data.FindField("TAKEUPDIV")),
+          incomeTaxRate(data.FindField("STOPAJRATE")), transType(data.FindField("TRANSTYPE")) {}
 
-Header readHeader(DataSet& data) {
+    BoundAmounts<Header> inputs, results;
+    const Field *currency, *manualVat, *withholdingMultiplier, *withholdingDivisor, *incomeTaxRate, *transType;
+};
+
+/// The lines' fields that the calculation reads and writes; the optional ones are null where the lines lack them.
+struct LineFields {
+    using Discounts = std::array<const Field*, std::tuple_size_v<decltype(Line::discounts)>>;
+
+    explicit LineFields(DataSet& data)
+        : inputs(bind<Line>(data, lineInputs)), results(bind<Line>(data, lineResults)), discounts(discountsOf(data)),
+          vatIncluded(&data["VATINOUT"]), exciseRate(data.FindField("OTVRATE")),
+          outsideBaBs(data.FindField("BABSCHECK")), withholdingMultiplier(data.FindField("TAKEUPMULTITEM")),
+          withholdingDivisor(data.FindField("TAKEUPDIVITEM")), card(data.FindField("CARDID")),
+          cards{data.FindField("STOCKID"), data.FindField("EXPREVID"), data.FindField("FIXTUREID")} {}
+
+    static Discounts discountsOf(DataSet& data) {
+        Discounts discounts{};
+        for (size_t i = 0; i < discounts.size(); ++i)
+            discounts[i] = &data[QString("DISCOUNT%1").arg(i + 1)];
+        return discounts;
+    }
+
+    BoundAmounts<Line> inputs, results;
+    Discounts discounts;
+    const Field *vatIncluded, *exciseRate, *outsideBaBs, *withholdingMultiplier, *withholdingDivisor, *card;
+    std::array<const Field*, 3> cards;
+};
+
+/// The fields of a dataset, found once for as long as its fields stay the same: a document's totals are worked out
+/// again and again from the same header and lines, at each change of a line and again as it is saved.
+template <class Fields>
+std::shared_ptr<const Fields> fieldsOf(DataSet& data) {
+    struct Kept {
+        quint64 stamp = 0;
+        std::shared_ptr<const Fields> fields;
+    };
+    thread_local std::array<Kept, 8> kept;
+    thread_local size_t next = 0;
+    const quint64 stamp = data.fieldsStamp();
+    for (const Kept& each : kept)
+        if (each.fields && each.stamp == stamp && stamp != 0)
+            return each.fields;
+    auto fields = std::make_shared<const Fields>(data);
+    kept[next] = {stamp, fields};
+    next = (next + 1) % kept.size();
+    return fields;
+}
+
+double numberOrZero(const Field* field) { return field ? field->value().toDouble() : 0; }
+
+Header readHeader(DataSet& data, const HeaderFields& fields) {
     Header header;
-    Binding<Header>(data, headerInputs).read(data.currentRow(), header);
-    Binding<Header>(data, headerResults).read(data.currentRow(), header);
+    Binding<Header>(data, fields.inputs).read(data.currentRow(), header);
+    Binding<Header>(data, fields.results).read(data.currentRow(), header);
     if (header.shipping > 0)
         header.shippingVatRate = GetDocumentTypeValue(data["RECEIPTTYPE"].AsInteger(), "SHIPPINGVAT").toInt();
-    header.manualVat = FieldValueOrDefault(data, "MANUELVAT", false).toBool();
-    header.withholding = {numberOrZero(data, "TAKEUPMULT"), numberOrZero(data, "TAKEUPDIV")};
-    header.withholdsVat = data.has("TAKEUPDIV");
-    header.withholdsIncomeTax = data.has("STOPAJRATE");
-    header.inForeignCurrency = !isLocalCurrency(data["CURRCODE"].AsString());
+    header.manualVat = fields.manualVat && fields.manualVat->value().toBool();
+    header.withholding = {numberOrZero(fields.withholdingMultiplier), numberOrZero(fields.withholdingDivisor)};
+    header.withholdsVat = fields.withholdingDivisor;
+    header.withholdsIncomeTax = fields.incomeTaxRate;
+    header.inForeignCurrency = !isLocalCurrency(fields.currency->AsString());
     // A document saved without its screen goes by the rules of its kind's own screen.
-    const int formCode = data.Owner() ? data.Owner()->Tag : FieldValueOrDefault(data, "TRANSTYPE", 0).toInt();
+    const int formCode = data.Owner() ? data.Owner()->Tag : fields.transType ? fields.transType->value().toInt() : 0;
     header.producerReceipt = hasRule(formCode, FormRule::BaBsTotalIsGross);
     return header;
 }
 
-std::vector<Line> readLines(DataSet& data) {
+std::vector<Line> readLines(DataSet& data, const LineFields& fields) {
     std::vector<Line> lines(data.rowCount());
-    const Binding<Line> inputs(data, lineInputs), results(data, lineResults);
+    const Binding<Line> inputs(data, fields.inputs), results(data, fields.results);
     for (int row = 0; row < data.rowCount(); ++row) {
         inputs.read(row, lines[row]);
         results.read(row, lines[row]);
@@ -147,19 +216,18 @@ std::vector<Line> readLines(DataSet& data) {
         for (int row = 0; field && row < data.rowCount(); ++row)
             take(lines[row], data.valueAt(row, *field));
     };
-    for (size_t i = 0; i < Line().discounts.size(); ++i)
-        readColumn(&data[QString("DISCOUNT%1").arg(i + 1)],
-                   [i](Line& line, const Value& rate) { line.discounts[i] = rate.toDouble(); });
-    readColumn(&data["VATINOUT"], [](Line& line, const Value& on) { line.vatIncluded = on.toBool(); });
-    readColumn(data.FindField("OTVRATE"), [](Line& line, const Value& on) { line.exciseTyped = !on.toBool(); });
-    readColumn(data.FindField("BABSCHECK"), [](Line& line, const Value& on) { line.outsideBaBs = on.toBool(); });
-    readColumn(data.FindField("TAKEUPMULTITEM"),
+    for (size_t i = 0; i < fields.discounts.size(); ++i)
+        readColumn(fields.discounts[i], [i](Line& line, const Value& rate) { line.discounts[i] = rate.toDouble(); });
+    readColumn(fields.vatIncluded, [](Line& line, const Value& on) { line.vatIncluded = on.toBool(); });
+    readColumn(fields.exciseRate, [](Line& line, const Value& on) { line.exciseTyped = !on.toBool(); });
+    readColumn(fields.outsideBaBs, [](Line& line, const Value& on) { line.outsideBaBs = on.toBool(); });
+    readColumn(fields.withholdingMultiplier,
                [](Line& line, const Value& number) { line.withholding.multiplier = number.toDouble(); });
-    readColumn(data.FindField("TAKEUPDIVITEM"),
+    readColumn(fields.withholdingDivisor,
                [](Line& line, const Value& number) { line.withholding.divisor = number.toDouble(); });
-    readColumn(data.FindField("CARDID"), [](Line& line, const Value& id) { line.empty = id.toInt() == 0; });
-    for (const char* card : {"STOCKID", "EXPREVID", "FIXTUREID"})
-        readColumn(data.FindField(card), [](Line& line, const Value& id) { line.empty &= id.toInt() == 0; });
+    readColumn(fields.card, [](Line& line, const Value& id) { line.empty = id.toInt() == 0; });
+    for (const Field* card : fields.cards)
+        readColumn(card, [](Line& line, const Value& id) { line.empty &= id.toInt() == 0; });
     return lines;
 }
 
@@ -236,16 +304,18 @@ void recalculate(DataSet& headerData, DataSet& lineData, bool averageDueDate) {
     convertShipping(headerData);
     spreadInterest(headerData, lineData);
 
-    Header header = readHeader(headerData);
+    const std::shared_ptr<const HeaderFields> headerFields = fieldsOf<HeaderFields>(headerData);
+    const std::shared_ptr<const LineFields> lineFields = fieldsOf<LineFields>(lineData);
+    Header header = readHeader(headerData, *headerFields);
     header.averageDueDate = averageDueDate;
-    std::vector<Line> lines = readLines(lineData);
+    std::vector<Line> lines = readLines(lineData, *lineFields);
     totals::calculate(header, lines);
 
-    const Binding<Line> results(lineData, lineResults);
+    const Binding<Line> results(lineData, lineFields->results);
     editRows(
         lineData, [&](int row) { return results.differs(row, lines[row]); },
         [&](int row) { results.write(lines[row]); });
-    Binding<Header>(headerData, headerResults).write(header);
+    Binding<Header>(headerData, headerFields->results).write(header);
 }
 
 } // namespace
