@@ -35,4 +35,13 @@ void takeOverLineCard(DataSet& line, const DataSet& source) {
         line["ACTIONCODE"] = "STOCK";
 }
 
+QString cardKindOf(const DataSet& source) {
+    if (source.has("ACTIONCODE") && !source["ACTIONCODE"].AsString().trimmed().isEmpty())
+        return source["ACTIONCODE"].AsString();
+    for (const char* kind : {"STOCK", "FIXTURE", "EXPREV"})
+        if (const QString key = QString(kind) + "ID"; source.has(key) && source[key].AsInteger() > 0)
+            return kind;
+    return "STOCK";
+}
+
 } // namespace kavrel

@@ -114,7 +114,7 @@ private:
                 lines.Append();
                 const Override copying(lines.Tag, TagFilledByCode);
                 lines.copyRecordFrom(source, ownFields);
-                lines["ACTIONCODE"] = "STOCK";
+                lines["ACTIONCODE"] = cardKindOf(source);
                 takeOverLineCard(lines, source);
                 lines["ITEMNO"] = invoice.DetailItemNo = std::max(itemNo, invoice.DetailItemNo + 1);
                 lines["QUANTITY"] = quantity;
@@ -264,7 +264,7 @@ private:
             if (!ownFields.contains(field->FieldName()) && !field->IsNull())
                 line.set(field->FieldName(), field->value());
         line.set("ITEMNO", static_cast<int>(draft.lines.size()) + 1);
-        line.set("ACTIONCODE", "STOCK");
+        line.set("ACTIONCODE", cardKindOf(source));
         const Record taken = quantitiesOf(source, quantity);
         for (const auto& [column, part] : taken.columns())
             line.set(column, part);

@@ -1022,6 +1022,53 @@ TEST_F(Orders, TheOpenRestOfPurchaseOrdersIsInvoicedInBulk) {
     EXPECT_EQ(balanceOf("320.001"), -216) << "6 at 30 with 20 % VAT";
 }
 
+/// An order's line of an income card is invoiced in bulk as a line of that card, as it was ordered, and not as a stock
+/// line that names no stock.
+TEST_F(Orders, ALineOfAnIncomeCardIsInvoicedInBulkAsALineOfItsCard) {
+    CardDriver document = openOrders(103);
+    document.add().enter({{"ACTNO", "120.001"}, {"DELIVERYDATE", tomorrow()}});
+    document.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "3"}});
+    document.addLine({{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"PRICE", "50"}});
+    EXPECT_FALSE(document.save().editing()) << "The order was not saved.";
+    Screen bulk = open("TfrmSatisTopluIslem");
+    bulk.click("btnIleri").click("btnIleri").click("btnIleri");
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    bulk.click("btnIleri");
+    EXPECT_THAT(rows("SELECT ACTIONCODE, STOCKID, EXPREVID, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY ITEMNO"),
+                ElementsAre("STOCK|41|0|3|30.00", "EXPREV|0|92|1|50.00"));
+    EXPECT_THAT(rows("SELECT DQUANTITY, STATUS FROM ORDERSITEM ORDER BY ITEMNO"), ElementsAre("3|3", "1|3"));
+    EXPECT_EQ(onHand("KALEM"), 97);
+}
+
+/// A dispatch's line of an income card is invoiced as a line of that card, from the dispatches' list as in bulk.
+TEST_F(Orders, ADispatchsLineOfAnIncomeCardIsInvoicedAsALineOfItsCardByEachWriter) {
+    for (int dispatch = 0; dispatch < 2; ++dispatch) {
+        auto entry = draft(102, "120.001", {{"KALEM", 3, 10}});
+        entry.addLine({{"ACTIONCODE", "Gelir"}, {"CARDNO", "602.001"}, {"PRICE", "50"}});
+        EXPECT_FALSE(entry.save().editing()) << "The dispatch was not saved.";
+    }
+    auto dispatches = openDocuments(102);
+    dispatches.toList().clickCell("dbgSorgula", 0, "RECEIPTNO");
+    whenShown("TfrmFaturalar", [](Screen screen) { CardDriver(screen).save().close(); });
+    dispatches.chooseFromMenu("dbgSorgula", "miFaturalastir");
+    dispatches.close();
+
+    Screen bulk = open("TfrmSatisTopluIslem");
+    DataSet& choice = bulk.as<Form>().get<DataSet>("tmpSecim");
+    bulk.click("btnIleri");
+    choice.Edit();
+    choice["SOURCE"] = 2;
+    choice.Post();
+    bulk.click("btnIleri").click("btnIleri");
+    EXPECT_EQ(bulk.rows("dbgKaynak", {"RECEIPTNO"}).size(), 1) << "the dispatch left open";
+    expectMessage("İşlem Başarıyla Tamamlandı");
+    bulk.click("btnIleri");
+    EXPECT_THAT(
+        rows("SELECT ACTIONCODE, STOCKID, EXPREVID, QUANTITY, TOTAL FROM INVOICEITEM ORDER BY RECEIPTID, ITEMNO"),
+        ElementsAre("STOCK|41|0|3|30.00", "EXPREV|0|92|1|50.00", "STOCK|41|0|3|30.00", "EXPREV|0|92|1|50.00"));
+    EXPECT_EQ(count("DELIVERY", "STATUS = 3"), 2);
+}
+
 /// The bulk conversion makes only the documents that the user may add on their own screen.
 TEST_F(Orders, BulkInvoicingNeedsTheRightToAddInvoices) {
     order(103, "120.001", {{"KALEM", 10}});
