@@ -1,6 +1,7 @@
 #include "core/checks/stock_counts.h"
 
 #include "core/data/field_copy.h"
+#include "core/data/id_parameter.h"
 #include "core/data/kept_select.h"
 #include "core/data/queries.h"
 #include "core/messages/dialogs.h"
@@ -43,15 +44,18 @@ QDateTime momentOf(QDate day, const QDateTime& written) {
 
 /// The approved counts of these stocks from a day on.
 std::pair<QString, Values> countsReading(QDate day, const Places& places) {
-    QStringList stockIds;
+    std::set<int> stockIds;
     for (const auto& [stockId, depotId] : places)
-        stockIds += QString::number(stockId);
+        stockIds.insert(stockId);
+    // The stock's number and name from its card, not through the lines' view, whose every other lookup the server
+    // would set up at each save for nothing.
     return {R"(
-            SELECT S.TRANSDATE, ISNULL(S.EDITDATE, S.TRANSDATE) AS EDITDATE, SI.STOCKID, SI.DEPOTID, SI.STOCKNO, SI.STOCKNAME
-            FROM STOCKCOUNT S JOIN VE_STOCKCOUNTITEM SI ON S.COMPANYID = SI.COMPANYID AND S.STOCKCOUNTID = SI.STOCKCOUNTID
-            WHERE S.COMPANYID = :CI AND S.APPROVE = 1 AND S.TRANSDATE >= :DAY AND SI.STOCKID IN ()" +
-                stockIds.join(u',') + ") ORDER BY S.TRANSDATE DESC",
-            {session().CompanyId, day}};
+            SELECT S.TRANSDATE, ISNULL(S.EDITDATE, S.TRANSDATE) AS EDITDATE, SI.STOCKID, SI.DEPOTID, K.STOCKNO, K.STOCKNAME
+            FROM STOCKCOUNT S JOIN STOCKCOUNTITEM SI ON S.COMPANYID = SI.COMPANYID AND S.STOCKCOUNTID = SI.STOCKCOUNTID
+            LEFT JOIN STOCK K ON K.COMPANYID = SI.COMPANYID AND K.STOCKID = SI.STOCKID
+            WHERE S.COMPANYID = :CI AND S.APPROVE = 1 AND S.TRANSDATE >= :DAY AND SI.STOCKID IN )" +
+                idsFrom(":STOCKS") + " ORDER BY S.TRANSDATE DESC",
+            {session().CompanyId, day, idsValue(stockIds)}};
 }
 
 /// The latest approved count at or after the moment that covers one of the places; empty when there is none.

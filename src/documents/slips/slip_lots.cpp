@@ -2,6 +2,7 @@
 
 #include "core/data/conditions.h"
 #include "core/data/field_copy.h"
+#include "core/data/id_parameter.h"
 #include "core/data/keys.h"
 #include "core/data/number_series.h"
 #include "core/data/standard_columns.h"
@@ -245,9 +246,10 @@ bool SlipLots::chooseExits() {
 
 namespace {
 
-QString trackedStocksOf(const DataSet& lines) {
-    return "SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN (" +
-           stockIdsOf(lines) + ")";
+sql::Connection::Batch trackedStocksOf(const DataSet& lines) {
+    return {"SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN " +
+                idsFrom(":STOCKS"),
+            {stockIdsOf(lines)}};
 }
 
 } // namespace
@@ -255,7 +257,7 @@ QString trackedStocksOf(const DataSet& lines) {
 std::optional<sql::Connection::Batch> SlipLots::followingLotsReading() const {
     if (!slip.tmpDetail.has("STOCKID") || slip.tmpDetail.IsEmpty() || slip.documentType().priceDifference)
         return std::nullopt;
-    return sql::Connection::Batch{trackedStocksOf(slip.tmpDetail), {}};
+    return trackedStocksOf(slip.tmpDetail);
 }
 
 void SlipLots::askFollowingStocksOnce(bool readAhead) {
@@ -265,11 +267,14 @@ void SlipLots::askFollowingStocksOnce(bool readAhead) {
 }
 
 std::set<int> SlipLots::followingStocksOf(const DataSet& lines) const {
-    const QString asking = trackedStocksOf(lines);
+    const auto [text, stocks] = trackedStocksOf(lines);
+    const QString asking = stocks.front().toString();
     if (stocksFollowingLots && stocksFollowingLots->first == asking)
         return stocksFollowingLots->second;
     std::set<int> following;
-    for (DataSet& stock : TupQuery(asking))
+    TupQuery tracked;
+    tracked.sql(text).openWith(stocks);
+    for (DataSet& stock : tracked)
         following.insert(stock["STOCKID"].AsInteger());
     if (stocksFollowingLots)
         *stocksFollowingLots = {asking, following};

@@ -2,6 +2,7 @@
 
 #include "core/data/books_lock.h"
 #include "core/data/field_copy.h"
+#include "core/data/id_parameter.h"
 #include "core/data/queries.h"
 #include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
@@ -37,11 +38,10 @@ std::set<int> idsIn(const KeyQuantities& quantities, int BalanceKey::*part) {
 
 /// The balances that the database holds of these stocks, warehouses, grades and lots.
 std::pair<QString, Values> balancesReading(const KeyQuantities& keys) {
-    return {QString(R"(
-            SELECT STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM FROM STOCKBALANCE
-            WHERE COMPANYID = :COMPANYID AND STOCKID IN %1 AND STOCKLOTSID IN %2)")
-                .arg(idList(idsIn(keys, &BalanceKey::stock)), idList(idsIn(keys, &BalanceKey::lot))),
-            {session().CompanyId}};
+    return {"SELECT STOCKID, DEPOTID, GRADEID, STOCKLOTSID, QREM FROM STOCKBALANCE WHERE COMPANYID = :COMPANYID AND "
+            "STOCKID IN " +
+                idsFrom(":STOCKS") + " AND STOCKLOTSID IN " + idsFrom(":LOTS"),
+            {session().CompanyId, idsValue(idsIn(keys, &BalanceKey::stock)), idsValue(idsIn(keys, &BalanceKey::lot))}};
 }
 
 /// Compares what a document will move with the balances that the database holds without it.

@@ -1,10 +1,10 @@
+#include "core/data/id_parameter.h"
 #include "core/messages/dialogs.h"
 #include "core/session/session.h"
 #include "forms/base/data_form.h"
 #include "forms/base/record_checks.h"
 #include "platform/data/formats.h"
 #include "stock/library/dialog_making.h"
-#include "stock/library/id_list.h"
 #include "stock/serials/serial_dialogs.h"
 #include "stock/serials/serial_numbers.h"
 
@@ -178,8 +178,8 @@ std::pair<QString, Values> freeSerialStocksReading(const DataSet& lines) {
         stocks.insert(valueIn(lines, row, "STOCKID").toInt());
     return {"SELECT STOCKID, STOCKNO, STOCKNAME, WARRANTY, WARRANTYTYPE FROM STOCK "
             "WHERE COMPANYID = :COMPANYID AND FOLLOWSERIALFREE = 1 AND STOCKID IN " +
-                idList(stocks),
-            {session().CompanyId}};
+                idsFrom(":STOCKS"),
+            {session().CompanyId, idsValue(stocks)}};
 }
 
 std::unique_ptr<TupMemoryData> SelectFreeSerialExits(int Root, int RootId, DataSet& lines, const QDateTime& Tarih) {
