@@ -839,9 +839,18 @@ UnguardedStatements::UnguardedStatements(Connection& connection) : connection(co
     server.setUnguarded(true);
 }
 
-UnguardedStatements::~UnguardedStatements() {
+UnguardedStatements::UnguardedStatements(Connection& connection, OwnTransaction) : UnguardedStatements(connection) {
     if (connection.session->interpreter)
-        connection.session->interpreter->link().setUnguarded(before);
+        survivedBefore = std::exchange(connection.session->interpreter->link().failureSurvived, false);
+}
+
+UnguardedStatements::~UnguardedStatements() {
+    if (!connection.session->interpreter)
+        return;
+    Link& server = connection.session->interpreter->link();
+    server.setUnguarded(before);
+    if (survivedBefore)
+        server.failureSurvived = *survivedBefore;
 }
 
 GuardedStatements::GuardedStatements(Connection& connection) : connection(connection) {

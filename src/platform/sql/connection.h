@@ -284,6 +284,11 @@ private:
 class UnguardedStatements {
 public:
     explicit UnguardedStatements(Connection& connection);
+    /// For a transaction that the work began for itself, and that its failure rolls back whole: a caller who goes on
+    /// after the work's failure (`GuardedStatements`) goes on after that rollback, not inside the transaction, so the
+    /// work's writes go without their savepoint there too.
+    struct OwnTransaction {};
+    UnguardedStatements(Connection& connection, OwnTransaction);
     UnguardedStatements(const UnguardedStatements&) = delete;
     UnguardedStatements& operator=(const UnguardedStatements&) = delete;
     ~UnguardedStatements();
@@ -291,6 +296,7 @@ public:
 private:
     Connection& connection;
     bool before = false;
+    std::optional<bool> survivedBefore;
 };
 
 /// Inside `UnguardedStatements`, for work that catches the failure of a statement and goes on: its statements keep

@@ -221,6 +221,22 @@ TEST_F(Vouchers, AWriteThatTheServerRefusesLeavesNoVoucher) {
     EXPECT_THAT(vouchers(), ElementsAre("1|120.00"));
 }
 
+// In its own transaction a voucher's header, its rows and the mark of its document are written without a savepoint
+// before each: all of them belong to the transaction itself, none to a subtransaction of a savepoint. (The first
+// voucher of a workstation also reads the definitions of the tables that it writes, between its writes.)
+TEST_F(Vouchers, AVoucherOfItsOwnWritesWithoutASavepointAtEachWrite) {
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    ASSERT_TRUE(MuhasebeGeriYeni(sale.root));
+    ASSERT_TRUE(FisParaMuhasebe(sale.root, true));
+    sql::Link server(address());
+    const sql::Rows writers = server.read(R"(SELECT COUNT(DISTINCT written), COUNT(*) FROM (
+        SELECT xmin::text AS written FROM dbo."ACCRECEIPT"
+        UNION ALL SELECT xmin::text FROM dbo."ACCRECEIPTITEM"
+        UNION ALL SELECT xmin::text FROM dbo."INVOICE" WHERE "ACCRECEIPTID" > 0) AS rows)");
+    EXPECT_EQ(writers.integer(0, 1), 5) << "the header, three rows and the invoice's mark";
+    EXPECT_EQ(writers.integer(0, 0), 1);
+}
+
 TEST_F(Vouchers, TheDocumentsVouchersAreLookedForOnceUnderTheLockAndARefusalLeavesNothing) {
     int lookups = 0;
     db().observeEmittedSql([&](const QString& sql) {

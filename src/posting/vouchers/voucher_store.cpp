@@ -452,6 +452,12 @@ int storeVoucher(const VoucherBuilder& voucher, const VoucherAccounts& accounts,
         VoucherStore::draw(voucher, drawn);
     // The store is the save of a voucher: its header and rows, and the mark of its document, are written by it alone.
     const DocumentWriting writing;
+    // In its own transaction nothing goes on after a write that fails, up to its commit, with which its writes go: the
+    // voucher rolls back whole and the user reads the server's words, so they need no savepoint of their own. Inside
+    // another's transaction, that one's caller decides.
+    std::optional<sql::UnguardedStatements> endingAtAFailure;
+    if (ownTransaction)
+        endingAtAFailure.emplace(db(), sql::UnguardedStatements::OwnTransaction{});
     // A commit that fails has the work put back before its failure is told.
     auto failed = qScopeGuard(putBack);
     HeldWrites::refusingAsTheServer([&] {
