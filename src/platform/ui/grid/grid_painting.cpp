@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <cstring>
@@ -83,7 +84,7 @@ class GridWidget::Sketch {
 public:
     /// Paints the part `within` on the painter, unless it is null, whose clip is `clip`.
     Sketch(QPainter* painter, const QRect& clip, const QRect& within, const QByteArray& look)
-        : painter_(painter), clip_(clip), within_(within) {
+        : painter_(painter), clip_(clip), within_(within), look_(look) {
         if (!painter) {
             // Noting a line of a dozen cells takes about a kilobyte.
             notes_.reserve(look.size() + 2048);
@@ -99,6 +100,24 @@ public:
 
     const QByteArray& notes() const { return notes_; }
     const QRect& clip() const { return clip_; }
+
+    /// The steps of one cell of a line, up to `endCell`, are kept apart too, so that a cell of a line painted anew
+    /// that shows as it showed at an earlier painting is copied from a picture of its own. A cell lies on what was
+    /// filled under the whole part, and nothing of it paints outside the cell.
+    void beginCell(const QRect& rect) {
+        if (painter_ || cell_ || !groundKnown_)
+            return;
+        // Only what shows of the cell counts.
+        cell_ = &cells_.emplace_back(Cell{
+            .rect = rect, .clip = clip_ & rect, .ground = ground_, .first = steps_.size(), .notesFrom = notes_.size()});
+    }
+    void endCell() {
+        if (!cell_)
+            return;
+        cell_->end = steps_.size();
+        cell_->notesTo = notes_.size();
+        cell_ = nullptr;
+    }
 
     void setClip(const QRect& clip) {
         note('c', clip & within_); // only that shows
@@ -132,10 +151,48 @@ public:
         take({.kind = 'p', .rect = rect, .bytes = bytes});
     }
 
-    /// Paints on the painter the steps that were only noted.
-    void paintNoted(QPainter& painter) const {
-        for (const Step& step : steps_)
-            paint(painter, step);
+    /// A cell's steps, and where their notes lie among those of the part.
+    struct Cell {
+        QRect rect, clip;
+        QColor ground;
+        size_t first = 0, end = 0;
+        qsizetype notesFrom = 0, notesTo = 0;
+    };
+
+    /// What a cell's picture is painted from: the look, what it lies on, where it lies in the part and what shows
+    /// of it, and the notes of its steps, whose places are noted from the part's corner too.
+    QByteArray notesOf(const Cell& cell) const {
+        QByteArray notes;
+        notes.reserve(look_.size() + 64 + cell.notesTo - cell.notesFrom);
+        notes.append(look_);
+        Packed packed;
+        add(packed, cell.ground);
+        add(packed, cell.rect);
+        add(packed, cell.clip);
+        notes.append(packed.bytes, packed.used);
+        notes.append(QByteArrayView(notes_).sliced(cell.notesFrom, cell.notesTo - cell.notesFrom));
+        return notes;
+    }
+
+    /// Paints on the painter the steps that were only noted; those of a cell through `cellPicture`, which gives the
+    /// picture of the cell, painted by `paintCell` where it has none.
+    void paintNoted(QPainter& painter,
+                    const std::function<const QImage&(const Cell&, const std::function<void(QPainter&)>&)>&
+                        cellPicture = {}) const {
+        auto cell = cells_.begin();
+        for (size_t at = 0; at < steps_.size(); ++at) {
+            if (!cellPicture || cell == cells_.end() || at != cell->first || cell->end <= cell->first) {
+                paint(painter, steps_[at]);
+                continue;
+            }
+            const auto paintCell = [&](QPainter& onCell) {
+                for (size_t each = cell->first; each < cell->end; ++each)
+                    paint(onCell, steps_[each]);
+            };
+            painter.drawImage(cell->rect.topLeft(), cellPicture(*cell, paintCell));
+            at = cell->end - 1;
+            ++cell;
+        }
     }
 
 private:
@@ -150,6 +207,16 @@ private:
     };
 
     void take(Step&& step) {
+        if (!cell_ && step.kind == 'f' && step.rect.contains(within_)) {
+            ground_ = step.color;
+            groundKnown_ = step.color.alpha() == 255;
+        } else if (!cell_ && step.kind != 'c') {
+            groundKnown_ = false;
+        } else if (cell_ && !cell_->rect.contains(step.rect)) {
+            // What paints past the cell, as an icon of a narrow column, leaves the cell to be painted with its line.
+            cells_.pop_back();
+            cell_ = nullptr;
+        }
         if (painter_)
             paint(*painter_, step);
         else
@@ -202,16 +269,16 @@ private:
         (add(packed, values), ...);
         notes_.append(packed.bytes, packed.used);
     }
-    void add(Packed& packed, int value) { packed.put(&value, sizeof value); }
-    void add(Packed& packed, bool value) {
+    void add(Packed& packed, int value) const { packed.put(&value, sizeof value); }
+    void add(Packed& packed, bool value) const {
         const char flag = value;
         packed.put(&flag, 1);
     }
-    void add(Packed& packed, const QRect& rect) {
+    void add(Packed& packed, const QRect& rect) const {
         for (const int each : {rect.x() - within_.x(), rect.y() - within_.y(), rect.width(), rect.height()})
             add(packed, each);
     }
-    void add(Packed& packed, const QColor& color) {
+    void add(Packed& packed, const QColor& color) const {
         const quint64 value = color.isValid() ? color.rgba64() : 0;
         packed.put(&value, sizeof value);
         add(packed, color.isValid());
@@ -232,8 +299,13 @@ private:
 
     QPainter* painter_;
     QRect clip_, within_;
-    QByteArray notes_;
+    QByteArray look_, notes_;
     std::vector<Step> steps_;
+    std::vector<Cell> cells_;
+    Cell* cell_ = nullptr;
+    /// What was filled under the whole part: a kept picture begins on the grid's surface.
+    QColor ground_ = theme::surface;
+    bool groundKnown_ = true;
 };
 
 void GridWidget::paintEvent(QPaintEvent* event) {
@@ -263,16 +335,20 @@ void GridWidget::paintEvent(QPaintEvent* event) {
             painter.fillRect(fixedWidth_ - 1, all.bands.top(), 1, all.status.top() - all.bands.top(), theme::border);
         // A line often shows again a look that it had a painting or two before, as the focus leaves and comes back
         // or the lines move and stop; so the pictures of earlier paintings stay, up to a bound, the latest first.
-        if (const int most = mostKeptPictures(); kept_.size() > most) {
+        const auto keepLatest = [&](QHash<QByteArray, Picture>& pictures, qsizetype most) {
+            if (pictures.size() <= most)
+                return;
             std::vector<quint64> shown;
-            shown.reserve(kept_.size());
-            for (const Picture& picture : std::as_const(kept_))
+            shown.reserve(pictures.size());
+            for (const Picture& picture : std::as_const(pictures))
                 shown.push_back(picture.painting);
             std::ranges::nth_element(shown, shown.begin() + most, std::greater{});
             // Those of this painting stay all the same.
             const quint64 oldest = std::min(shown[most] + 1, painting_);
-            kept_.removeIf([&](const auto& each) { return each.value().painting < oldest; });
-        }
+            pictures.removeIf([&](const auto& each) { return each.value().painting < oldest; });
+        };
+        keepLatest(kept_, mostKeptPictures());
+        keepLatest(keptCells_, qsizetype(mostKeptPictures()) * qsizetype(std::max<size_t>(boxes_.size(), 1)));
     } catch (const std::exception& error) {
         // A dialog cannot open while painting. The viewport is opaque, so what was left unpainted is filled.
         painter.fillRect(viewport()->rect(), theme::surface);
@@ -451,20 +527,45 @@ void GridWidget::paintKept(QPainter& painter, const QRect& clip, const QRect& re
         // The same painting as on the screen, onto what the viewport is filled with.
         const qreal ratio = painter.device()->devicePixelRatioF();
         const QImage::Format format = static_cast<const QImage*>(painter.paintEngine()->paintDevice())->format();
-        QImage kept(rect.size() * ratio, format);
-        kept.setDevicePixelRatio(ratio);
-        kept.setDotsPerMeterX(qRound(painter.device()->logicalDpiX() / 0.0254));
-        kept.setDotsPerMeterY(qRound(painter.device()->logicalDpiY() / 0.0254));
-        kept.fill(theme::surface);
-        {
-            QPainter onKept(&kept);
+        const auto blank = [&](const QRect& part, const QColor& ground) {
+            QImage image(part.size() * ratio, format);
+            image.setDevicePixelRatio(ratio);
+            image.setDotsPerMeterX(qRound(painter.device()->logicalDpiX() / 0.0254));
+            image.setDotsPerMeterY(qRound(painter.device()->logicalDpiY() / 0.0254));
+            image.fill(ground);
+            return image;
+        };
+        const auto paintOn = [&](QImage& image, const QRect& part, const QRect& partClip,
+                                 const std::function<void(QPainter&)>& steps) {
+            QPainter onKept(&image);
             onKept.setFont(painter.font());
             onKept.setLayoutDirection(painter.layoutDirection());
             onKept.setRenderHints(painter.renderHints());
-            onKept.translate(-rect.topLeft());
-            onKept.setClipRect(clip);
-            noting.paintNoted(onKept);
-        }
+            onKept.translate(-part.topLeft());
+            onKept.setClipRect(partClip);
+            steps(onKept);
+        };
+        // A cell that shows as at an earlier painting is copied from its own picture; its pixels are those that
+        // its steps paint on what it lies on, wherever the line lies.
+        const bool byCells = ratio == std::floor(ratio);
+        QImage kept = blank(rect, theme::surface);
+        paintOn(kept, rect, clip, [&](QPainter& onKept) {
+            if (!byCells)
+                return noting.paintNoted(onKept);
+            noting.paintNoted(
+                onKept,
+                [&](const Sketch::Cell& cell, const std::function<void(QPainter&)>& paintCell) -> const QImage& {
+                    Picture& ofCell = keptCells_[noting.notesOf(cell)];
+                    ofCell.painting = painting_;
+                    if (ofCell.image.isNull()) {
+                        ++cellPicturesPainted;
+                        QImage image = blank(cell.rect, cell.ground);
+                        paintOn(image, cell.rect, cell.clip, paintCell);
+                        ofCell.image = image;
+                    }
+                    return ofCell.image;
+                });
+        });
         // Kept only once painted whole; a painting that an error cut short leaves none.
         picture.image = kept;
     }
@@ -488,6 +589,8 @@ void GridWidget::paintRecord(Sketch& sketch, int line) const {
         sketch.fill(strip, highlight);
     const auto scrolling = [&] { sketch.setClip(body.adjusted(fixedWidth_, 0, 0, 0)); };
     forColumnsInSight(strip, scrolling, [&](GridColumn& column, const QRect& rect) {
+        sketch.beginCell(rect);
+        const auto ended = qScopeGuard([&] { sketch.endCell(); });
         const GridCell cell = view_->cell(shown.record, column, selected);
         if (cell.background.isValid())
             sketch.fill(rect, selected ? cell.background.darker(108) : cell.background);

@@ -54,8 +54,9 @@ public:
     int keptPictureCount() const { return int(kept_.size()); }
     /// The most pictures that the grid keeps: twice those of a painting of all that is in sight.
     int mostKeptPictures() const;
-    /// How many parts all grids have painted into new pictures.
+    /// How many parts all grids have painted into new pictures, and how many cells of them.
     static inline int picturesPainted = 0;
+    static inline int cellPicturesPainted = 0;
 
     QSize sizeHint() const override { return {480, 220}; }
     QSize minimumSizeHint() const override { return {160, 90}; }
@@ -193,6 +194,8 @@ private:
         quint64 painting = 0;
     };
     mutable QHash<QByteArray, Picture> kept_;
+    /// Those of the cells of the lines, by the notes of each cell's steps, for the lines painted anew.
+    mutable QHash<QByteArray, Picture> keptCells_;
     mutable quint64 painting_ = 0;
     mutable QByteArray look_;
     /// What a painter's look was worked out from, and the text that it gave.

@@ -513,6 +513,34 @@ TEST_F(Grids, ALineThatShowsALookOfAnEarlierPaintingAgainIsCopiedFromItsPicture)
     }
 }
 
+// A line painted anew, as one whose value changed, copies its cells that show as at an earlier painting from their
+// own pictures, wherever the line lies: it paints only the cell that changed.
+TEST_F(Grids, ALinePaintedAnewPaintsOnlyItsCellsThatChanged) {
+    auto& grid = *static_cast<GridWidget*>(view.grid().widget());
+    QWidget& window = *grid.window();
+    grid.setFocus();
+    view.focusRecord(0);
+    settleEvents();
+    grid.viewport()->repaint();
+    const auto change = [&](int record, const QString& city) {
+        const int lines = GridWidget::picturesPainted, cells = GridWidget::cellPicturesPainted;
+        view.forEach({record}, [&] {
+            sales.Edit();
+            sales["CITY"] = city;
+            sales.Post();
+        });
+        settleEvents();
+        grid.viewport()->repaint();
+        GridWidget::keepsPictures = false;
+        EXPECT_EQ(onScreen(window), paintedAfresh(window)) << city;
+        GridWidget::keepsPictures = true;
+        return std::pair(GridWidget::picturesPainted - lines, GridWidget::cellPicturesPainted - cells);
+    };
+    EXPECT_EQ(change(1, "Van"), std::pair(1, 1));
+    // Another line takes the city that the first one showed: its cells were all painted before, on another line.
+    EXPECT_EQ(change(4, "Çorum"), std::pair(1, 0));
+}
+
 TEST_F(Grids, AGridWithoutColumnsFollowsTheFields) {
     screen.form().append(Grid{sales}.named("grdAll"));
     EXPECT_EQ(screen.grid("grdAll").columns().size(), 9);
