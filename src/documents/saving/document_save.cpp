@@ -1091,9 +1091,19 @@ private:
         }
         if (number->AsString().isEmpty())
             *number = QString::number(id);
+        refuseNumberPastItsWidth(*number);
         if (Field* document = header->FindField("DOCUMENTNO");
             document && document->AsString().isEmpty() && takesNumberAsDocumentNo())
             *document = number->value();
+    }
+
+    /// A number longer than its column, such as the one after a series' highest of the column's width, would be stored
+    /// cut short, as another document's number.
+    static void refuseNumberPastItsWidth(const Field& number) {
+        if (number.Size > 0 && number.AsString().size() > number.Size)
+            throw SaveRefused(QString("Verilecek numara (%1) %2 karakterden uzun; numarayı elle giriniz.")
+                                  .arg(number.AsString())
+                                  .arg(number.Size));
     }
 
     /// Whether a header whose DOCUMENTNO is empty takes the document's number, of a draft of the kind's screen or of

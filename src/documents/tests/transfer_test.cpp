@@ -869,6 +869,27 @@ TEST_F(Transfers, ARequestLeftWithoutANumberTakesTheOneAfterTheCompanysHighest) 
                      "RECEIPTID",
                      {session().CompanyId, session().CPeriodId}),
                 ElementsAre("00001|00001", "00002|00002", "00010|00010", "00011|00011"));
+
+    // The number after the highest would not fit its column, where it would be stored cut short as another's.
+    stored(82, QString(30, u'9'), {"CPERIODID", session().CPeriodId + 100});
+    const QString tooLong = "Verilecek numara (1" + QString(30, u'0') + ") 30 karakterden uzun; numarayı elle giriniz.";
+    EXPECT_THROW(
+        {
+            try {
+                draftedRequest();
+            } catch (const SaveRefused& refusal) {
+                EXPECT_EQ(refusal.message(), tooLong);
+                throw;
+            }
+        },
+        SaveRefused);
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "6"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    expectMessage(tooLong);
+    EXPECT_TRUE(request.save().editing());
+    EXPECT_EQ(count("STOCKREQ", "COMPANYID = " + session().CompanyIdText()), 6) << "nothing more is stored";
 }
 
 /// Workstations that save requests at the same moment, each on its own connection, take numbers one after the other
