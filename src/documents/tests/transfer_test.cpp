@@ -374,6 +374,29 @@ TEST_F(Transfers, AMaterialRequestBecomesATransferThatClosesIt) {
         << "delivered in full, the request closes";
 }
 
+/// A request line of nothing, ticked, becomes a line of nothing whose link closes it, and its request with it.
+TEST_F(Transfers, ARequestLineOfNothingTakenIntoATransferCloses) {
+    auto request = openCard("frmStokTalep", 315);
+    request.add().enter({{"DEPOTIDREQ", "Şube Depo"}});
+    request.addLine({{"STOCKNO", "KALEM"}, {"QUANTITY", "0"}, {"DEPOTID", "Merkez Depo"}});
+    request.command("UstPanel");
+    EXPECT_FALSE(request.save().editing());
+
+    auto slip = openTransfers();
+    slip.add().enter({{"DEPOTIDEXIT", "Merkez Depo"}, {"DEPOTIDENTRY", "Şube Depo"}});
+    whenShown("TfrmStokTalepSelect", [](Screen picker) {
+        picker.clickCell("dbgSecilen", 0, "SEC");
+        picker.click("BtnTamam");
+    });
+    slip.chooseFromMenu("DBGDetail", "miStokTalep");
+    EXPECT_THAT(slip.lines({"STOCKNO", "QUANTITY"}), ElementsAre("KALEM|0"));
+    EXPECT_FALSE(slip.save().editing());
+    EXPECT_THAT(rows("SELECT I.DQUANTITY, I.STATUS, R.STATUS FROM STOCKREQITEM I JOIN STOCKREQ R ON "
+                     "R.RECEIPTID = I.RECEIPTID"),
+                ElementsAre("0|3|3"));
+    EXPECT_EQ(onHand("KALEM", firm::BranchDepot), 0);
+}
+
 TEST_F(Transfers, ARequestLineNamesItsFurtherUnitsAndConvertsTheQuantityTyped) {
     auto request = openCard("frmStokTalep", 315);
     request.add();

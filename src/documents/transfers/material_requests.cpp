@@ -229,10 +229,9 @@ void takeMaterialRequestsIntoTransfer(TfrmFISCLASS& slip) {
     {
         const Override taking(slip.OnIslemSecim, true);
         dropEarlierRequestLines(slip);
+        // A line ticked with nothing to deliver is taken too: its link of nothing closes it, or closes it by hand.
         for (DataSet& request : picker.tmpSecilen) {
             const double quantity = request["SQUANTITY"].AsFloat();
-            if (quantity <= 0)
-                continue;
             const int jobOrder = byJobOrder ? request["PJOBORDERID"].AsInteger() : 0;
             Values same{request["STOCKID"].value(), request["GRADEID"].AsInteger(), request["DEPOTID"].AsInteger(),
                         request["DEPOTIDREQ"].AsInteger(), request["PROJECTID"].AsInteger()};
