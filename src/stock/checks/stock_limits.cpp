@@ -1,6 +1,7 @@
 #include "stock/checks/stock_limits.h"
 
 #include "core/data/books_lock.h"
+#include "core/data/id_parameter.h"
 #include "core/documents/document_kinds.h"
 #include "core/messages/dialogs.h"
 #include "core/numbers/rounding.h"
@@ -10,7 +11,6 @@
 #include "platform/data/formats.h"
 #include "platform/data/query.h"
 #include "stock/checks/document_demand.h"
-#include "stock/library/id_list.h"
 #include "stock/library/quantities.h"
 
 namespace kavrel {
@@ -36,15 +36,15 @@ Issues issuesOf(const DataSet& lines, int root, const DataSet* dispatchLinks) {
     return issues;
 }
 
-QString stockList(const Issues& issues) {
+Value stocksOf(const Issues& issues) {
     std::set<int> stocks;
     for (const auto& [stock, quantities] : issues)
         stocks.insert(stock);
-    return idList(stocks);
+    return idsValue(stocks);
 }
 
 /// The open order lines' blockages of the stocks, each with its stock's balance before this document. A sales order is
-/// not held against its own blockages.
+/// not held against its own blockages. The stocks are one parameter, so that the server plans the reading once.
 constexpr auto blockedStocks = R"(
     SELECT S.STOCKID, S.STOCKNO, K.CPERIODID, K.RECEIPTID, K.ITEMNO, ISNULL(K.QUANTITY, 0) AS BLOKQTY,
            ISNULL(S.QREM, 0) + ISNULL((SELECT SUM(T.QEXIT) FROM STOCKTRANS T
@@ -80,8 +80,8 @@ bool warnOfMinimums(Issues issues, int root, int rootId, const QDateTime& date, 
     if (issues.empty())
         return false;
     QStringList warnings;
-    TupQuery levels(QString(levelsOfStocks).arg(stockList(issues)), session().CompanyId, session().CPeriodId, date,
-                    root, rootId);
+    TupQuery levels(QString(levelsOfStocks).arg(idsFrom(":STOCKS")), session().CompanyId, session().CPeriodId,
+                    stocksOf(issues), date, root, rootId);
     for (DataSet& level : levels) {
         auto& byDepot = issues[level["STOCKID"].AsInteger()];
         const int depot = level["DEPOTID"].AsInteger();
@@ -112,8 +112,8 @@ Issues blockedIssuesOf(const DataSet& lines, int root, const TakenOver& taken) {
 }
 
 std::pair<QString, Values> blockedReading(const Issues& issues, int root, int rootId) {
-    return {QString(blockedStocks).arg(stockList(issues)),
-            {session().CPeriodId, root, rootId, session().CompanyId, ServerDate()}};
+    return {QString(blockedStocks).arg(idsFrom(":STOCKS")),
+            {session().CPeriodId, root, rootId, session().CompanyId, stocksOf(issues), ServerDate()}};
 }
 
 } // namespace
