@@ -166,7 +166,8 @@ void recomputeLines(const Source& source, const std::vector<Link>& links) {
         "EXISTS (SELECT 1 FROM " + source.links + ofLine + takenByDocument + " AND MANUELCLOSE = 1)";
     std::set<int> documents;
     for (const Link& link : links) {
-        setDelivered(source, link, "ISNULL((" + linkedQuantity(source) + "), 0)");
+        // The sum of no links is none.
+        setDelivered(source, link, "(" + linkedQuantity(source) + ")");
         execute("UPDATE " + source.lines + " SET STATUS = " + lineStatus(closedByHand) + ofLine, link);
         documents.insert(link.receiptId);
     }

@@ -72,6 +72,7 @@ TEST_F(SourceLinks, AnOrderClosesWithItsLastDeliveryAndOpensWhenThatGoes) {
 
     withLinks(DeleteTransLinks, "ORDERSTRANS", 1);
     EXPECT_EQ(stateOf("ORDERS"), "2 0.70001|2 0|2");
+    EXPECT_EQ(count("ORDERSITEM", "ITEMNO = 2 AND DQUANTITY IS NULL"), 1) << "a line that no link took has none";
     EXPECT_EQ(count("ORDERSTRANS"), 2);
 }
 
