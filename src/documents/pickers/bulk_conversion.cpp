@@ -267,9 +267,17 @@ private:
         DocumentDraft draft =
             draftFromSources(target(), header, source(), sources, tmpSecim["STOKBIRLES"].AsBoolean(), taken);
         if (taken.isEmpty() || draft.lines.empty())
-            throw Error(QString("%1 numaralı kaynak evraktan belge oluşturulamadı.").arg(sources.front()));
+            throw Error(numberOf(sources.front()) + " numaralı kaynak evraktan belge oluşturulamadı.");
         draft.origin = DraftOrigin::Conversion;
         return saveDocument(draft);
+    }
+
+    /// The number that the list shows of a source, which the user knows it by.
+    QString numberOf(int sourceId) const {
+        for (int row = 0; row < tmpKaynak.rowCount(); ++row)
+            if (tmpKaynak.valueAt(row, tmpKaynak["RECEIPTID"]).toInt() == sourceId)
+                return tmpKaynak.valueAt(row, tmpKaynak["RECEIPTNO"]).toString();
+        return QString::number(sourceId);
     }
 
     /// The new document falls due the days of its first source after the chosen date.

@@ -1082,6 +1082,23 @@ TEST_F(Orders, BulkInvoicingNeedsTheRightToAddInvoices) {
     EXPECT_EQ(onHand("KALEM"), 100);
 }
 
+/// An order that its lines leave nothing to take, as one reopened by hand once delivered, stops the run by its number,
+/// and nothing is made of the others.
+TEST_F(Orders, BulkInvoicingNamesTheOrderThatLeavesNothingToTake) {
+    order(103, "120.001", {{"KALEM", 10}});
+    order(103, "120.001", {{"DEFTER", 2}});
+    {
+        const DocumentSeeding seeding;
+        db().execute("UPDATE ORDERSITEM SET DQUANTITY = QUANTITY WHERE STOCKID = :ID", firm::Pen);
+    }
+    Screen bulk = open("TfrmSatisTopluIslem");
+    bulk.click("btnIleri").click("btnIleri").click("btnIleri");
+    expectMessage("103-00001 numaralı kaynak evraktan belge oluşturulamadı.");
+    bulk.click("btnIleri");
+    EXPECT_EQ(count("INVOICE"), 0);
+    EXPECT_THAT(rows("SELECT STATUS FROM ORDERS ORDER BY RECEIPTID"), ElementsAre("2", "2"));
+}
+
 /// The configurator's items and the way to a line's product tree show where their order and line call for them; with
 /// neither the configurator nor the tree's screen in the program, they are never usable.
 TEST_F(Orders, TheConfiguratorAndProductTreeItemsShowByKindAndLineAndStayDisabled) {
