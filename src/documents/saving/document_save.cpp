@@ -1277,6 +1277,10 @@ private:
 
     void writeRows() {
         writeLines();
+        // Where the plan's rows follow, the lines go with their statement: a refusal of the lines fails the save
+        // there, with the server's words, as their own statement would have.
+        if (!kindWritesRowsOf("DCPLAN") && !plan().empty())
+            lines->insertsWithNextStatement = [](const sql::SqlError& refusal) { throw refusal; };
         lines->UpdateBatch();
         writeNote();
         if (!kindWritesRowsOf("DCPLAN"))

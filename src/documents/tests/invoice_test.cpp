@@ -726,9 +726,9 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // questions, of the customer's and the stocks' accounts, behind the invoice's COMMIT, in its exchange, and the
     // header's row with the voucher's mark and the customer's supplier code and e-invoice columns, which its data files
     // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
-    // which nothing can have paid yet, asks for none. The new header and the batches that write its rows are opened
-    // from the catalogue, sending nothing.
-    EXPECT_EQ(exchanges, 16) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // which nothing can have paid yet, asks for none, and its lines go with the plan's statement. The new header and
+    // the batches that write its rows are opened from the catalogue, sending nothing.
+    EXPECT_EQ(exchanges, 15) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 

@@ -125,7 +125,9 @@ public:
     /// When set, a new row of a table without an identity goes to the server with the next statement of the open
     /// transaction, or with its commit, in that exchange, and this hears of its refusal there, once the row was taken
     /// back; the transaction goes on. For rows that nothing reads back. Outside a transaction a row is written at
-    /// once, and a refusal told the same way.
+    /// once, and a refusal told the same way. So do the new rows of `UpdateBatch` when the batch holds nothing else,
+    /// but their refusal leaves the transaction failed inside `sql::UnguardedStatements`, as their own statement's
+    /// would: this raises it, as that statement would have raised it.
     std::function<void(const sql::SqlError&)> insertsWithNextStatement;
 
     bool NoLogs = false;

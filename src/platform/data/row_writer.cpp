@@ -419,7 +419,25 @@ void RowWriter::deleteTogether(Writes::const_iterator first, Writes::const_itera
 }
 
 void RowWriter::writeBatch() {
-    Transaction transaction(query.connection());
+    sql::Connection& connection = query.connection();
+    // New rows that nothing of the transaction waits for go with its next statement, in sets, where the query asks
+    // for it; its refusal of them there ends the work inside `UnguardedStatements` as a statement of their own would.
+    if (query.insertsWithNextStatement && !identity && connection.transactionCount() > 0 &&
+        std::ranges::all_of(batch, [](const Write& write) { return write.kind == Write::Insert; })) {
+        for (auto write = batch.cbegin(); write != batch.cend();) {
+            const QStringList& columns = write->set.columns;
+            std::vector<Values> rows;
+            for (; write != batch.cend() && write->set.columns == columns; ++write)
+                rows.push_back(write->set.values);
+            connection.writeAtOnce({.table = tableName,
+                                    .columns = columns,
+                                    .rows = std::move(rows),
+                                    .failed = query.insertsWithNextStatement});
+        }
+        batch.clear();
+        return;
+    }
+    Transaction transaction(connection);
     for (auto write = batch.cbegin(); write != batch.cend();) {
         if (write->kind == Write::Delete) {
             const auto last = deletionsAlongWith(write);

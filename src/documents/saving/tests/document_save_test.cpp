@@ -1976,6 +1976,50 @@ TEST_F(DocumentSave, APostingThatTheDatabaseRefusesFailsTheSaveWithItsTextAndLea
     db().execute("DROP TRIGGER REFUSE");
 }
 
+/// A write of the save that the database refuses, whether it goes alone or with the statement after it: the save
+/// fails with the database's words, as the type that its callers catch (a movement's as the posting's), stores nothing
+/// and leaves no transaction open, and the same sale is saved once the refusal is gone.
+TEST_F(DocumentSave, AWriteThatTheDatabaseRefusesFailsTheSaveWithItsWordsAndStoresNothing) {
+    struct Refused {
+        const char* table;
+        bool byPosting;
+    };
+    const auto stored = [] {
+        return written() + rows("SELECT (SELECT COUNT(*) FROM DCPLAN), (SELECT COUNT(*) FROM LOGS), (SELECT COUNT(*) "
+                                "FROM LOGFILE), (SELECT COUNT(*) FROM PENDINGVOUCHER)");
+    };
+    const auto sale = [] {
+        DocumentDraft draft = draftOf(101, firm::Customer, {{firm::Pen, 3, 10}, {firm::Notebook, 2, 25}});
+        draft.plan = {
+            {{"TRANSDATE", ServerDate().addDays(30)}, {"DCTYPE", "A"}, {"ACTID", firm::Customer}, {"TOTAL", 96}}};
+        return draft;
+    };
+    for (const Refused& refused :
+         {Refused{"INVOICEITEM", false}, {"DCPLAN", false}, {"INVOICE", false}, {"STOCKTRANS", true}}) {
+        SCOPED_TRACE(refused.table);
+        db().execute(
+            QString("CREATE TRIGGER REFUSE ON %1 AFTER INSERT AS RAISERROR('Kilitli', 16, 1)").arg(refused.table));
+        const QStringList before = stored();
+        DocumentDraft draft = sale();
+        try {
+            saveDocument(draft);
+            ADD_FAILURE() << "saved";
+        } catch (const PostingFailed& failure) {
+            EXPECT_TRUE(refused.byPosting) << failure.message().toStdString();
+            EXPECT_EQ(failure.message(), "Kilitli");
+        } catch (const sql::SqlError& failure) {
+            EXPECT_FALSE(refused.byPosting) << failure.message().toStdString();
+            EXPECT_EQ(failure.message(), "Kilitli");
+        }
+        EXPECT_FALSE(InTransaction());
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(draft.id, 0);
+        db().execute("DROP TRIGGER REFUSE");
+        DocumentDraft again = sale();
+        EXPECT_GT(saveDocument(again).id, 0);
+    }
+}
+
 /// What the save asks the budgets to work out again: the budgets of the lines as written, the port's own choice here.
 class RecordedBudgets final : public BudgetUpdater {
 public:
