@@ -1529,10 +1529,13 @@ private:
 
     // The posting
 
-    /// A movement that the database refuses fails the posting, with the database's text.
+    /// A movement that the database refuses fails the posting, with the database's text, also where the refusal is
+    /// heard of after the posting, with a statement that the movements went with.
     template <typename Step>
     static auto asPosting(const Step& step) -> decltype(step()) {
         try {
+            const HeldWriteRefusals posting(
+                [](const sql::SqlError& refusal) { throw PostingFailed(refusal.message()); });
             return step();
         } catch (const SaveRefused&) {
             throw;

@@ -726,9 +726,10 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // questions, of the customer's and the stocks' accounts, behind the invoice's COMMIT, in its exchange, and the
     // header's row with the voucher's mark and the customer's supplier code and e-invoice columns, which its data files
     // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
-    // which nothing can have paid yet, asks for none, and its lines go with the plan's statement. The new header and
-    // the batches that write its rows are opened from the catalogue, sending nothing.
-    EXPECT_EQ(exchanges, 15) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // which nothing can have paid yet, asks for none, and its lines go with the plan's statement. The stock movements
+    // go with the invoice's COMMIT. The new header and the batches that write its rows are opened from the catalogue,
+    // sending nothing.
+    EXPECT_EQ(exchanges, 14) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -770,8 +771,35 @@ TEST_F(Invoices, ASaleOfCodeSendsWhatItsVoucherReadsFirstBehindItsCommit) {
     ASSERT_EQ(sent.size(), 3u);
     for (const auto& [reading, at] : sent)
         EXPECT_THAT(at, ElementsAre(sent.begin()->second.front())) << reading << ": once, with the others";
-    EXPECT_EQ(exchanges, 16) << "the sale, its voucher's review and its voucher";
+    EXPECT_EQ(exchanges, 15) << "the sale, with its stock movements in its COMMIT's exchange, its voucher's review and "
+                                "its voucher";
     EXPECT_THAT(voucherOf(101, id), UnorderedElementsAre("120.001 B 96", "600.001 A 80", "391.020 A 16"));
+}
+
+/// The stock movements go with the invoice's COMMIT: a refusal of them there is told as the posting's, and the sale
+/// stays on the screen as it was typed, stores nothing, and is saved with its voucher once the refusal is gone.
+TEST_F(Invoices, ASaleWhoseMovementsTheDatabaseRefusesStaysTypedAndIsSavedOnceTheRefusalIsGone) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    db().execute("CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    auto invoice = openDocuments(101);
+    invoice.add().enter({{"ACTNO", "120.001"}});
+    invoice.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "3"}}).addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "2"}});
+    expectMessage("Uyarı Listesi!\n---------------\nKilitli");
+    expectMessage("İşlem Sırasında Hata oluştu. Tekrar deneyiniz.");
+    invoice.save();
+    EXPECT_TRUE(messages().back().endsWith("Kilitli")) << messages().back().toStdString();
+    EXPECT_TRUE(invoice.editing());
+    EXPECT_THAT(invoice.rows("DBGDetail", {"QUANTITY"}), ElementsAre("3", "2"));
+    EXPECT_EQ(count("INVOICE") + count("INVOICEITEM") + count("DCPLAN") + count("ACTTRANS", "ROOT = 101") +
+                  count("PENDINGVOUCHER"),
+              0);
+
+    db().execute("DROP TRIGGER REFUSE");
+    whenShown("TfrmMuhFisTmp", [](Screen voucher) { voucher.click("BTNKaydet"); });
+    invoice.save();
+    EXPECT_FALSE(invoice.editing());
+    EXPECT_EQ(count("STOCKTRANS", "ROOT = 101"), 2);
+    EXPECT_EQ(count("ACCRECEIPT"), 1);
 }
 
 TEST_F(Invoices, ATypeThatTheTableProcedureChangesIsReadAgainAfterTheSave) {

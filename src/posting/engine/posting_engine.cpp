@@ -1,6 +1,7 @@
 #include "posting/engine/posting_engine.h"
 
 #include "core/data/books_lock.h"
+#include "core/data/held_writes.h"
 #include "core/data/queries.h"
 #include "core/data/transactions.h"
 #include "core/documents/document_kinds.h"
@@ -96,9 +97,13 @@ public:
             for (const MovementSet& movements : money)
                 movements.insertWithNextStatement();
             dispatches.write();
-            stock.write();
-            // A refusal of the movements is the posting's, whatever statement follows it.
-            db().sendHeldWrites();
+            // A refusal of the movements is the posting's, whatever statement follows it: where the caller raises it
+            // so, the stock movements go with the statement after the posting too; else the posting sends them all
+            // before it ends.
+            const bool refusalsRaisedAsPostings = HeldWriteRefusals::open();
+            stock.write(refusalsRaisedAsPostings);
+            if (!refusalsRaisedAsPostings)
+                db().sendHeldWrites();
         });
         stockRows.EmptyTable();
     }

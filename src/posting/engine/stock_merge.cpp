@@ -79,11 +79,11 @@ StockMerge::StockMerge(const TRootRecord& document, const DataSet& prepared)
     replacesStored = !numbers.empty();
 }
 
-void StockMerge::write() {
+void StockMerge::write(bool withNextStatement) {
     movements.number();
     if (replacesStored)
         EntegreGeriAl(document.Root, document.RootId, {"STOCKTRANS"});
-    movements.insert();
+    withNextStatement ? movements.insertWithNextStatement() : movements.insert();
 }
 
 void mergeStockMovements(const TRootRecord& document, const DataSet& prepared) {

@@ -16,8 +16,9 @@ public:
 
     /// Those that keep no stored number are numbered by `write`, or before it by the caller.
     MovementSet movements;
-    /// Replaces the stored movements with these.
-    void write();
+    /// Replaces the stored movements with these; `withNextStatement`, they go with the next statement
+    /// (`insertWithNextStatement`).
+    void write(bool withNextStatement = false);
 
 private:
     const TRootRecord& document;

@@ -2018,6 +2018,19 @@ TEST_F(DocumentSave, AWriteThatTheDatabaseRefusesFailsTheSaveWithItsWordsAndStor
         DocumentDraft again = sale();
         EXPECT_GT(saveDocument(again).id, 0);
     }
+
+    // Inside a caller's transaction, which its screen opens, the refusal of the movements comes with the caller's
+    // next statement or its commit, still as the posting's, and the transaction can no longer commit.
+    db().execute("CREATE TRIGGER REFUSE ON STOCKTRANS AFTER INSERT AS RAISERROR('Kilitli', 16, 1)");
+    const QStringList before = stored();
+    EXPECT_THROW(inTransaction([&] {
+                     DocumentDraft draft = sale();
+                     saveDocument(draft);
+                 }),
+                 PostingFailed);
+    EXPECT_FALSE(InTransaction());
+    EXPECT_EQ(stored(), before);
+    db().execute("DROP TRIGGER REFUSE");
 }
 
 /// What the save asks the budgets to work out again: the budgets of the lines as written, the port's own choice here.
