@@ -32,6 +32,12 @@ QString sideOf(int root) {
 /// screen builds the plan ("Fatura : 0-").
 QString titleOf(int id) { return "Fatura : " + QString::number(id); }
 
+/// A row without a due date, or dated the day that counts as zero ("30.12.1899"), falls due today.
+void dateIfUndated(Record& row) {
+    if (const Value& date = std::as_const(row)["TRANSDATE"]; date.isNull() || date.toDouble() == 0)
+        row.set("TRANSDATE", ServerDate());
+}
+
 void deletePayments(int planId) { db().execute("DELETE FROM DCPLANITEM WHERE DCPLANID = :ID", planId); }
 
 class PlanBuilder {
@@ -208,8 +214,7 @@ std::vector<Record> paymentPlanFor(DataSet& header, int root, const std::vector<
             row.set(column, value);
         if (row["DCPLANID"].toInt() == 0)
             row.remove("DCPLANID");
-        if (std::as_const(row)["TRANSDATE"].isNull()) // as `PrepareDCPlanRecord` dates a row
-            row.set("TRANSDATE", ServerDate());
+        dateIfUndated(row); // as `PrepareDCPlanRecord` dates a row
         row.set("DCTYPE", sideOf(root));
         row.set("ACTID", header["ACTID"].value());
         rows.push_back(std::move(row));
@@ -242,8 +247,7 @@ void completePlanRows(const Record& header, int root, std::vector<Record>& plan)
     for (Record& row : plan) {
         row.set("DCTYPE", side);
         row.set("ACTID", header["ACTID"]);
-        if (std::as_const(row)["TRANSDATE"].isNull())
-            row.set("TRANSDATE", ServerDate());
+        dateIfUndated(row);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "documents/plans/payment_plan.h"
 
+#include "core/session/clock.h"
 #include "documents/tests/support/loose_document.h"
 #include "platform/data/query.h"
 
@@ -73,6 +74,21 @@ TEST_F(PaymentPlan, PaymentsSurviveASaveUntilTheDocumentIsPaidAtOnce) {
 
     EXPECT_THAT(built({{"PAYMENTTYPE", 5001}}, "TOTAL;PAYMENTTOTAL"), ElementsAre("1180|0"));
     EXPECT_EQ(count("DCPLANITEM"), 0);
+}
+
+/// A row without a due date, or with the day that counts as zero, falls due today, as the screen's rows do when they
+/// are stored.
+TEST_F(PaymentPlan, ARowWithoutADueDateFallsDueToday) {
+    for (const Value& due : {Value(), Value(QDate(1899, 12, 30))}) {
+        invoice.header["DUEDATE"] = due;
+        const std::vector<Record> rows = paymentPlanFor(invoice.header, 201);
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0]["TRANSDATE"].toDate(), ServerDate()) << due.toString();
+
+        std::vector<Record> kept = {Record({{"TRANSDATE", due}, {"TOTAL", 1180}})};
+        completePlanRows(Record::of(invoice.header), 201, kept);
+        EXPECT_EQ(std::as_const(kept[0])["TRANSDATE"].toDate(), ServerDate()) << due.toString();
+    }
 }
 
 /// Rows are stored to the kuruş, and so is the total that they are compared with.
