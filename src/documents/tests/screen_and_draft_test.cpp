@@ -69,6 +69,9 @@ struct SameDocument {
     QStringList givenHeader = {};
     /// The screen whose withdraw alone deletes such a document where it is not the slip's: an instalment sale's.
     int withdrawnFrom = 0;
+    /// A sale that spends and earns bonus points beside a retail slip's: the switch on, the customer's points and a
+    /// definition of 5 percent.
+    bool earnsPoints = false;
 };
 
 /// A header that is typed with the same entries in every run.
@@ -130,8 +133,15 @@ protected:
 
     /// A retail slip's type takes its payment, and the customer has points to spend, which the slips spend and earn.
     void prepareFor(const SameDocument& document) {
-        if (document.slipForm) {
+        if (document.slipForm)
             setDocumentType(105, {{"PAYMENTTYPE", document.payment}});
+        if (document.earnsPoints)
+            insert("BONUSDEF", {{"BONUSDEFID", 1},
+                                {"STATUS", 2},
+                                {"BONUSRATE", 5},
+                                {"STARTDATE", ServerDate().addDays(-1)},
+                                {"FINISHDATE", ServerDate().addDays(1)}});
+        if (document.slipForm || document.earnsPoints) {
             setSwitch("YESNO_BONUS");
             insert("BONUSTRANS",
                    {{"ROOT", 0}, {"ROOTID", 0}, {"ITEMNO", 1}, {"ACTID", firm::Customer}, {"GETPOINT", 50}});
@@ -1098,6 +1108,14 @@ INSTANTIATE_TEST_SUITE_P(
                      .goods = {{"770.001", 2, 50}},
                      .besides = planLeftToTheSave,
                      .header = describedWithItsVatDueApart},
+        SameDocument{.name = "SalePaidAtOnceWithPoints",
+                     .kind = 101,
+                     .account = "120.001",
+                     .goods = {{"KALEM", 3}},
+                     .besides = planLeftToTheSave,
+                     .header = typedHeader({{"PAYMENTTYPE", "Kapalı"}, {"CASHNO", "100.001"}, {"BONUS", "20"}}),
+                     .givenHeader = {"CASHID"},
+                     .earnsPoints = true},
         SameDocument{.name = "SaleWithoutAWarehouse",
                      .kind = 101,
                      .account = "120.001",
