@@ -57,6 +57,7 @@ public:
     void btnMuhKayitAtClick() override;
     std::vector<sql::Connection::Batch> readingsBeforeVoucher() override;
     std::vector<sql::Connection::Batch> readingsAfterCommit() override;
+    bool reviewsVoucherAfterCommit() override;
 
 protected:
     static constexpr auto currencyGroup = "Döviz Bilgileri"; ///< EDTCURRCODE, EDTCURRDATE, EDTCURREXC

@@ -99,6 +99,8 @@ std::vector<sql::Connection::Batch> TfrmFISPARACLASS::readingsAfterCommit() {
     return readingsOfRecordReadAgain(readings);
 }
 
+bool TfrmFISPARACLASS::reviewsVoucherAfterCommit() { return !TopluIslem && makesVoucherAfterSave(); }
+
 bool TfrmFISPARACLASS::makesVoucherAfterSave() {
     return Root.AUTOACC && btnMuhKayitAt.Visible && !isCancelled(qryMaster);
 }

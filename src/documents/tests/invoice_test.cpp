@@ -1607,6 +1607,15 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
 }
 
+/// From now on the server refuses the commit of every voucher, with "Dönem kapandı".
+void refuseVouchersAtCommit() {
+    sql::Link link(db().address());
+    link.script(R"(CREATE FUNCTION public.refuse_voucher() RETURNS trigger LANGUAGE plpgsql AS
+            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
+        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."ACCRECEIPT" DEFERRABLE INITIALLY DEFERRED
+            FOR EACH ROW EXECUTE FUNCTION public.refuse_voucher())");
+}
+
 /// Counts the paints of a window's editors, by whether the voucher's review window was still being clicked.
 class EditorPaints final : public QObject {
 public:
@@ -1645,11 +1654,7 @@ TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherC
     }
     invoice.screenshot("sales_invoice_after_its_voucher");
 
-    sql::Link link(db().address());
-    link.script(R"(CREATE FUNCTION public.refuse_voucher() RETURNS trigger LANGUAGE plpgsql AS
-            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
-        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."ACCRECEIPT" DEFERRABLE INITIALLY DEFERRED
-            FOR EACH ROW EXECUTE FUNCTION public.refuse_voucher())");
+    refuseVouchersAtCommit();
     auto refused = draft(101, "120.001", {{"KAGIT", 3}});
     QStringList rowsBefore, rowsAfter;
     bool stillShown = false;
@@ -1672,6 +1677,64 @@ TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherC
     EXPECT_TRUE(refused.card().btnMuhKayitAt.Enabled) << "the voucher can be made again";
     EXPECT_EQ(count("INVOICE"), 2);
     EXPECT_EQ(count("ACCRECEIPT"), 1);
+}
+
+// Where the voucher is shown for review, the invoice's header is not painted while the server makes the invoice
+// durable: the review window paints what it leaves in sight as it opens, and what it covers is painted while the
+// voucher commits or as the window goes. A review closed without a voucher, and a voucher that the server refuses,
+// leave each editor of the header last painted as the stored invoice shows it.
+TEST_F(Invoices, TheHeaderThatTheVouchersReviewCoversIsPaintedAfterTheInvoiceCommits) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    struct Paints : QObject {
+        TfrmUpKartForm* form = nullptr;
+        bool reviewing = false;
+        int whileTheInvoiceCommits = 0;
+        std::map<const QObject*, bool> lastShowedStored; // of each editor of the header
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Paint)
+                return false;
+            for (const CustomEdit* edit : form->all<CustomEdit>()) {
+                if (edit->DataSource() != &form->dsMaster || edit->existingWidget() != watched)
+                    continue;
+                whileTheInvoiceCommits += !reviewing && db().awaitsCommit();
+                lastShowedStored[watched] = !form->qryMaster.editing();
+            }
+            return false;
+        }
+    };
+    const auto save = [&](CardDriver& invoice, const std::function<void(Screen&)>& review) {
+        invoice.card().get<Control>("DBGDetail").SetFocus(); // saved from the lines
+        settleEvents();
+        Paints paints;
+        paints.form = &invoice.card();
+        qApp->installEventFilter(&paints);
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            paints.reviewing = true;
+            review(voucher);
+        });
+        invoice.save();
+        settleEvents();
+        qApp->removeEventFilter(&paints);
+        EXPECT_FALSE(invoice.editing());
+        EXPECT_TRUE(paints.reviewing);
+        EXPECT_EQ(paints.whileTheInvoiceCommits, 0);
+        EXPECT_GT(paints.lastShowedStored.size(), 10u) << "turned read-only";
+        for (const auto& [editor, stored] : paints.lastShowedStored)
+            EXPECT_TRUE(stored) << editor->objectName().toStdString();
+    };
+    auto cancelled = draft(101, "120.001", {{"KALEM", 2}});
+    save(cancelled, [](Screen& voucher) { voucher.click("BTNKapat"); });
+    EXPECT_FALSE(cancelled["ACCCHECK"].AsBoolean());
+
+    refuseVouchersAtCommit();
+    auto refused = draft(101, "120.001", {{"KAGIT", 3}});
+    expectMessage("Dönem kapandı");
+    save(refused, [](Screen& voucher) {
+        voucher.click("BTNKaydet");
+        voucher.click("BTNKapat");
+    });
+    EXPECT_FALSE(refused["ACCCHECK"].AsBoolean());
+    EXPECT_EQ(count("ACCRECEIPT"), 0);
 }
 
 // The invoice takes its voucher's mark, and its handlers of the scroll hear of it, while the server makes the
@@ -1724,11 +1787,7 @@ TEST_F(Invoices, TheInvoiceHearsOfItsVouchersMarkWhileTheVoucherCommits) {
     EXPECT_THAT(heard, ElementsAre("clicking marked", "after marked read")) << "refused while the commit was awaited";
     EXPECT_TRUE(asking["ACCCHECK"].AsBoolean());
 
-    sql::Link link(db().address());
-    link.script(R"(CREATE FUNCTION public.refuse_voucher() RETURNS trigger LANGUAGE plpgsql AS
-            $$BEGIN RAISE EXCEPTION 'Dönem kapandı'; END$$;
-        CREATE CONSTRAINT TRIGGER refused AFTER INSERT ON dbo."ACCRECEIPT" DEFERRABLE INITIALLY DEFERRED
-            FOR EACH ROW EXECUTE FUNCTION public.refuse_voucher())");
+    refuseVouchersAtCommit();
     heard.clear();
     asks = reviewed = false;
     auto refused = draft(101, "120.001", {{"KAGIT", 3}});

@@ -326,6 +326,9 @@ protected:
     /// What the form reads first once its save has committed, which goes behind the COMMIT, in its exchange
     /// (`sql::Connection::readAfterCommit`); none by default.
     virtual std::vector<sql::Connection::Batch> readingsAfterCommit() { return {}; }
+    /// Whether the record's voucher is shown for review once its save has committed: what the review window covers
+    /// of the screen is painted while the server makes the voucher durable, rather than the document.
+    virtual bool reviewsVoucherAfterCommit() { return false; }
     /// What reading the shown record again reads, then `followedBy`, with the values that it holds now.
     std::vector<sql::Connection::Batch>
     readingsOfRecordReadAgain(const std::vector<sql::Connection::Batch>& followedBy);

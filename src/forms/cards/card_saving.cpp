@@ -162,7 +162,9 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
     const bool showsMeanwhile = ownCommit && !(focused && focused->DataSource() == &dsMaster);
     std::optional<AutoEdits> shownMeanwhile;
     bool stateChanged = false;
+    bool reviewFollows = false;
     const auto showWhileCommitting = [&] {
+        reviewFollows = reviewsVoucherAfterCommit();
         db().whileCommitting([&] {
             AutoEdits& before = shownMeanwhile.emplace();
             for (TupDataSource* source : all<TupDataSource>())
@@ -171,6 +173,11 @@ void TfrmUpKartForm::storeThrough(const std::function<StoredRecord()>& save) {
                 dsMaster.OnStateChange();
             TablesAutoEdit(false);
             dsMaster.freeControls();
+            // Where the voucher's review window follows, the window paints what shows beside it as that window opens,
+            // and what it covers while the server makes the voucher durable (`paintBehindNow`): here, painting it
+            // would outlast the document's commit.
+            if (reviewFollows)
+                return;
             const std::vector<TupAdvGrid*> grids = GridList();
             paintChanges(std::vector<Control*>(grids.begin(), grids.end()));
         });
