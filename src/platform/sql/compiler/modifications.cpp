@@ -382,6 +382,17 @@ private:
     QStringList m_conditions;
 };
 
+/// Whether an OUTPUT value may read the rows as they were before the change: anything but a column or all columns of
+/// `inserted`, and the operations on them.
+bool readsBefore(const ast::Expr& value) {
+    if (value.query)
+        return true;
+    if (value.kind == ast::ExprKind::Column || value.kind == ast::ExprKind::Star)
+        return !sameName(value.qualifier, "inserted");
+    return std::ranges::any_of(value.operands,
+                               [](const ast::ExprPtr& operand) { return operand && readsBefore(*operand); });
+}
+
 /// The values that UPDATE gives to variables.
 void returnVariables(const ast::Update& statement, ChangedRows& rows, CompiledStatement& result, Binder& binder) {
     Scope before = rows.scope;
@@ -451,7 +462,9 @@ CompiledStatement bindUpdate(const ast::Update& statement, Binder& binder) {
     const QStringList definitions = binder.commonTables(statement.with, nullptr);
     QStringList columns;
     bool setsVariables = false;
-    bool needsOldValues = !statement.output.empty();
+    // The server's UPDATE returns the rows as changed; those as they were are read from the table joined to itself.
+    bool needsOldValues = std::ranges::any_of(
+        statement.output, [](const ast::SelectItem& item) { return !item.value || readsBefore(*item.value); });
     for (const ast::SetClause& clause : statement.set) {
         if (!clause.column.isEmpty())
             columns << clause.column;

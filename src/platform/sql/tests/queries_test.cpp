@@ -336,6 +336,25 @@ TEST_F(Queries, UpdateAndDeleteWithOtherTables) {
     });
 }
 
+// What an UPDATE outputs of its rows as changed needs no second reading of its table, which what they were needs.
+TEST_F(Queries, AnUpdateThatOutputsOnlyTheChangedRowsReadsItsTableOnce) {
+    QString emitted;
+    db.observeEmittedSql([&](const QString& sql) { emitted = sql; });
+    play({
+        {"UPDATE ACT SET LIMIT = ISNULL(LIMIT, 0) + S.T OUTPUT inserted.ID, inserted.LIMIT * 2 FROM (SELECT SUM(AMOUNT) T "
+         "FROM LINE) S WHERE ID = 3",
+         "3|104.00"},
+    });
+    EXPECT_EQ(emitted.count("\"ACT\""), 1) << emitted.toStdString();
+    play({
+        {"UPDATE ACT SET LIMIT = 1 OUTPUT inserted.ID, inserted.LIMIT - deleted.LIMIT WHERE ID = 3", "3|-51.00"},
+        {"UPDATE ACT SET PARENT = 2 OUTPUT inserted.ID, ISNULL(deleted.PARENT, 0) WHERE ID = 1", "1|0"},
+        {"UPDATE ACT SET NAME = UPPER(NAME) OUTPUT deleted.* WHERE ID = 2", "2|Can|NULL|1|20.00"},
+    });
+    EXPECT_EQ(emitted.count("\"ACT\""), 2) << emitted.toStdString();
+    db.observeEmittedSql({});
+}
+
 TEST_F(Queries, WritesGoThroughViews) {
     play({
         {"INSERT VE_LINE (ACTID, NO, AMOUNT) VALUES (3, 1, 1) UPDATE VE_LINE SET AMOUNT = AMOUNT + 1 WHERE ACTNAME = 'IŞIK' "
