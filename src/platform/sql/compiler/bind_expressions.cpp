@@ -343,38 +343,17 @@ QString Binder::bareCondition(const Expr& expression, Scope& scope) {
 }
 
 /// A value tested against the rows of a subquery.
-/// Whether the query reads nothing but the parts of one text that STRING_SPLIT cuts, one value a part: a list that a
-/// statement gives as one parameter.
-bool Binder::onlySplitsText(const ast::Query& query) const {
-    const auto* select = std::get_if<ast::Select>(&query.body);
-    if (!select || !query.with.empty() || !query.orderBy.empty() || query.offset || query.fetch || query.forXml ||
-        !select->from || select->where || !select->groupBy.empty() || select->having || select->distinct ||
-        select->top.count || select->items.size() != 1 || !select->items.front().variable.isEmpty())
-        return false;
-    const auto* call = std::get_if<ast::FunctionTable>(&select->from->node);
-    if (!call || !sameName(call->name.name, "STRING_SPLIT") || call->arguments.size() != 2)
-        return false;
-    const UserFunctionPtr own = m_environment.function(call->name);
-    return !own || own->columns.empty();
-}
-
 QString Binder::against(const Expr& expression, const QString& test, Scope& scope) {
     const Code sought = value(*expression.operands[0], scope);
     QString left;
-    bool whole = false;
     const BoundQuery inner = singleColumn(expression, scope);
     const BoundQuery rows = mapped(inner, [&](Code column, int) {
         column.collation = inner.collation;
         column.position = sought.position;
         const QStringList both = comparands({sought, column});
         left = both[0];
-        whole = sought.type.isInteger() && column.type.isInteger();
         return Code{both[1], commonType(sought.type, column.type), TextForm::Collated};
     });
-    // A list of numbers given as one text is read into an array once, which the server looks up in an index as a
-    // list of values, rather than joined to the rows of the text, hashed and looked up one by one: a fifth of the work.
-    if (test == u"IN" && whole && onlySplitsText(*expression.query))
-        return '(' + left + " = ANY (ARRAY(" + rows.sql + ")))";
     return '(' + left + ' ' + test + " (" + rows.sql + "))";
 }
 

@@ -111,7 +111,6 @@ private:
     BoundQuery singleColumn(const ast::Expr& owner, Scope& scope);
     QString bareCondition(const ast::Expr& expression, Scope& scope);
     QString against(const ast::Expr& expression, const QString& test, Scope& scope);
-    bool onlySplitsText(const ast::Query& query) const;
 
     // bind_calls.cpp
     Code call(const ast::Expr& call, Scope& scope);

@@ -206,39 +206,6 @@ TEST_F(Queries, NullOrEqualIsCountedFromTheColumnsStatistics) {
     EXPECT_GT(rows.captured(1).toInt(), 4000) << plan.toStdString();
 }
 
-TEST_F(Queries, AListOfNumbersGivenAsOneTextIsLookedUpInAnIndex) {
-    play({
-        {"SELECT ID FROM ACT WHERE ID IN (SELECT CAST(value AS INT) FROM STRING_SPLIT('3,1,3', ',')) ORDER BY ID",
-         "1 / 3"},
-        {"SELECT ID FROM ACT WHERE ID NOT IN (SELECT CAST(value AS INT) FROM STRING_SPLIT(' 2,', ',')) ORDER BY ID",
-         "1 / 3"},
-        {"SELECT ID FROM ACT WHERE ID NOT IN (SELECT CAST(value AS INT) FROM STRING_SPLIT('1', ',')) ORDER BY ID",
-         "2 / 3"},
-        {"SELECT COUNT(*) FROM ACT WHERE ID IN (SELECT CAST(value AS INT) FROM STRING_SPLIT(NULL, ','))", "0"},
-        {"SELECT COUNT(*) FROM ACT WHERE ID NOT IN (SELECT CAST(value AS INT) FROM STRING_SPLIT(NULL, ','))", "3"},
-        {"SELECT COUNT(*) FROM ACT WHERE PARENT IN (SELECT CAST(value AS INT) FROM STRING_SPLIT('1,2', ','))", "2"},
-        {"SELECT N FROM (VALUES (0), (4)) V(N) WHERE N IN (SELECT CAST(value AS INT) FROM STRING_SPLIT('4,', ','))",
-         "0 / 4"},
-        {"SELECT ID FROM ACT WHERE NAME IN (SELECT value FROM STRING_SPLIT('Can,çam', ',')) ORDER BY ID", "1 / 2"},
-    });
-    db.run(R"(
-        WITH N AS (SELECT 10 AS I UNION ALL SELECT I + 1 FROM N WHERE I < 5000)
-        INSERT ACT (ID, NAME, PARENT) SELECT I, 'K' + CAST(I AS VARCHAR), I % 7 FROM N OPTION (MAXRECURSION 0))");
-    Link server(database.address());
-    server.script("ANALYZE");
-    QString emitted;
-    db.observeEmittedSql([&](const QString& sql) { emitted = sql; });
-    db.run("SELECT NAME FROM ACT WHERE ID IN (SELECT CAST(value AS INT) FROM STRING_SPLIT(:IDS, ','))", {"12,40"});
-    db.observeEmittedSql({});
-    server.script("SET plan_cache_mode = force_generic_plan");
-    server.script("PREPARE listed(text) AS " + emitted.toUtf8());
-    const Rows lines = server.read("EXPLAIN EXECUTE listed('12,40')");
-    QString plan;
-    for (int i = 0; i < lines.count(); ++i)
-        plan += lines.text(i, 0) + '\n';
-    EXPECT_TRUE(plan.startsWith("Index Scan") && !plan.contains("Join")) << plan.toStdString();
-}
-
 // A hash join reads the whole of a large table once rather than look each row of the other up in its key. The server
 // is told so for that statement alone, and joins the next one as it would have.
 TEST_F(Queries, AHashJoinIsJoinedByHashingAndTheNextStatementAsTheServerChooses) {
