@@ -1635,19 +1635,46 @@ private:
     const QWidget& window;
 };
 
+/// Whether a window left the screen while the server made a commit durable.
+class LeavesWhileCommitting final : public QObject {
+public:
+    explicit LeavesWhileCommitting(QWidget& window) : window(&window) { window.installEventFilter(this); }
+    ~LeavesWhileCommitting() override {
+        if (window)
+            window->removeEventFilter(this);
+    }
+
+    bool left = false;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window && event->type() == QEvent::Hide)
+            left = left || db().awaitsCommit();
+        return false;
+    }
+    QPointer<QWidget> window;
+};
+
 // What the voucher's review window hides of the invoice, and the invoice's save changed there, is painted while the
-// server makes the voucher's commit durable, and not only once the window goes. A voucher whose commit fails leaves
-// its window shown with its rows, the message told, and the invoice saved without a voucher, as it shows.
+// server makes the voucher's commit durable, and not only once the window goes; then the window leaves the screen,
+// still within that wait. A voucher whose commit fails leaves its window shown where it was, with its rows, the
+// message told, and the invoice saved without a voucher, as it shows.
 TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherCommits) {
     setDocumentType(101, {{"AUTOACC", true}});
     auto invoice = draft(101, "120.001", {{"KALEM", 2}, {"DEFTER", 1}});
     {
         EditorPaints committed(*invoice.form().widget()->window());
+        bool leftWhileCommitting = false;
         whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
-            const Override clicking(committed.clicking, true);
-            voucher.click("BTNKaydet");
+            const LeavesWhileCommitting leaving(*voucher.form().widget());
+            {
+                const Override clicking(committed.clicking, true);
+                voucher.click("BTNKaydet");
+            }
+            leftWhileCommitting = leaving.left;
         });
         invoice.save();
+        EXPECT_TRUE(leftWhileCommitting);
         EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
         EXPECT_GT(committed.whileClicking, 10) << "the editors turned read-only behind the window";
         EXPECT_LT(committed.afterwards, committed.whileClicking) << "only what the voucher's mark changed is left";
@@ -1657,11 +1684,19 @@ TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherC
     refuseVouchersAtCommit();
     auto refused = draft(101, "120.001", {{"KAGIT", 3}});
     QStringList rowsBefore, rowsAfter;
-    bool stillShown = false;
+    bool stillShown = false, leftWhileCommitting = false;
     whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
         rowsBefore = voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"});
-        voucher.click("BTNKaydet");
-        stillShown = voucher.isOpen() && voucher.form().ModalResult == mrNone;
+        QWidget& window = *voucher.form().widget();
+        window.move(window.pos() + QPoint(40, 30)); // where the user put it
+        const QRect placed = window.geometry();
+        {
+            const LeavesWhileCommitting leaving(window);
+            voucher.click("BTNKaydet");
+            leftWhileCommitting = leaving.left;
+        }
+        stillShown = voucher.isOpen() && voucher.form().ModalResult == mrNone && window.isVisible() &&
+                     window.geometry() == placed && QApplication::activeModalWidget() == &window;
         rowsAfter = voucher.rows("DBGDetail", {"ACCNO", "DEBIT", "CREDIT"});
         voucher.screenshot("voucher_review_after_a_refused_commit");
         voucher.click("BTNKapat");
@@ -1669,6 +1704,7 @@ TEST_F(Invoices, WhatTheVouchersWindowHidesOfTheInvoiceIsPaintedWhileTheVoucherC
     expectMessage("Dönem kapandı");
     refused.save();
     refused.screenshot("sales_invoice_after_a_refused_voucher");
+    EXPECT_TRUE(leftWhileCommitting);
     EXPECT_TRUE(stillShown);
     EXPECT_THAT(rowsBefore, ElementsAre("120.001|144,00|0,00", "600.001|0,00|120,00", "391.020|0,00|24,00"));
     EXPECT_EQ(rowsAfter, rowsBefore);

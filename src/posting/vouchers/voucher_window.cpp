@@ -24,6 +24,7 @@
 #include "posting/vouchers/voucher_store.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kavrel {
@@ -304,7 +305,8 @@ private:
 
     // Saving
 
-    bool btnKaydetClick() {
+    /// `closing`: the window goes once the voucher is saved, with nothing to do after that.
+    bool btnKaydetClick(bool closing = true) {
         if (OnKaydet)
             return false;
         const Override saving(OnKaydet, true);
@@ -316,6 +318,11 @@ private:
         // What this window hides of the document behind it, and what the document's save changed there, is painted
         // while the server makes the voucher durable, rather than once this window goes.
         const WhileVoucherCommits painting([this](int) { paintBehindNow(*widget()); });
+        // Then the window leaves the screen, as it would once the voucher is durable: a commit that fails brings it
+        // back, as it was, before its failure is told.
+        std::optional<WhileVoucherCommits> leaving;
+        if (closing)
+            leaving.emplace([this](int) { widget()->hide(); }, [this] { showAgain(); });
         const bool saved = voucher->save();
         HideBusyStatus();
         if (saved || voucher->reversesBalance)
@@ -323,8 +330,17 @@ private:
         return saved;
     }
 
+    /// Where its leaving was put back: the window keeps its place, its size and the control that had the focus.
+    void showAgain() {
+        QWidget& window = *widget();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    }
+
     void BTNYazClick() {
-        if (!btnKaydetClick())
+        // The window stays in sight until the voucher is printed.
+        if (!btnKaydetClick(false))
             return;
         requireRight(Tag, RightPrint);
         TupQuery qryMasterPrint("SELECT * FROM ACCRECEIPT WHERE" + CompanyPeriodCond() + " AND RECEIPTID = :ID",
