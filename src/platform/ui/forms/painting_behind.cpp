@@ -25,6 +25,7 @@ PaintingBehind::~PaintingBehind() {
     std::erase(living(), this);
     qApp->removeEventFilter(this);
     paintWaiting();
+    paintHeld();
 }
 
 void PaintingBehind::paintNow() {
@@ -33,6 +34,7 @@ void PaintingBehind::paintNow() {
     // Also what changed there since it last painted, hidden or not.
     const Override released(released_, true);
     paintWaiting();
+    paintHeld();
     QCoreApplication::sendPostedEvents(behind_, QEvent::UpdateRequest);
 }
 
@@ -49,13 +51,24 @@ bool PaintingBehind::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::UpdateRequest:
         if (watched != behind_ || painting_)
             return false;
+        if (!modalStarted_ && modal_ && modal_->isVisible() && !modal_->isActiveWindow()) {
+            // The window behind asks for no other painting until this one is answered, which `paintHeld` does.
+            held_ = true;
+            return true;
+        }
         {
             // The window paints what has changed in it. Its widgets receive their paint events inside.
             const Override painting(painting_, true);
             static_cast<QObject*>(behind_.data())->event(event);
         }
         return true;
+    case QEvent::WindowActivate:
+        if (watched == modal_ && !std::exchange(modalStarted_, true))
+            paintHeld();
+        return false;
     case QEvent::Paint:
+        if (watched == modal_ && !std::exchange(modalStarted_, true))
+            paintHeld();
         if (auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
             painting_ && widget && hides(*widget)) {
             const auto waiting =
@@ -76,6 +89,8 @@ bool PaintingBehind::eventFilter(QObject* watched, QEvent* event) {
         const auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
         if (!waiting_.empty() && widget && (widget == modal_ || widget->window() == behind_))
             paintWaiting();
+        if (widget == modal_ && event->type() == QEvent::Hide)
+            paintHeld();
         return false;
     }
     default:
@@ -90,6 +105,12 @@ bool PaintingBehind::hides(const QWidget& widget) const {
     const bool opaque =
         !modal->testAttribute(Qt::WA_TranslucentBackground) && modal->windowOpacity() >= 1 && modal->mask().isEmpty();
     return opaque && modal->geometry().contains(QRect(widget.mapToGlobal(QPoint()), widget.size()));
+}
+
+void PaintingBehind::paintHeld() {
+    // After what the focus's move asks for, such as a new layout.
+    if (std::exchange(held_, false) && behind_)
+        QCoreApplication::postEvent(behind_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void PaintingBehind::paintWaiting() {

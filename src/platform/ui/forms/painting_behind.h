@@ -14,7 +14,8 @@ namespace kavrel {
 /// again by the time it closes. Each of them is painted as soon as it may show again: when the modal
 /// window moves, changes its size or state, or goes, and when anything in `behind` moves or changes
 /// its size, and when `paintBehindNow` asks for it. Only the window's own painting waits; grabbing or printing it
-/// paints everything.
+/// paints everything. Until the modal window is active or has painted, `behind` paints nothing: the focus that leaves
+/// it as the modal window takes it changes what it shows again, so it paints once, after that.
 class PaintingBehind final : public QObject {
 public:
     PaintingBehind(QWidget& modal, QWidget& behind);
@@ -30,6 +31,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool hides(const QWidget& widget) const;
     void paintWaiting();
+    void paintHeld();
 
     struct Waiting {
         QPointer<QWidget> widget;
@@ -38,7 +40,9 @@ private:
     QPointer<QWidget> modal_, behind_;
     std::vector<Waiting> waiting_;
     bool painting_ = false;
-    bool released_ = false; ///< by `paintNow`: nothing waits meanwhile
+    bool released_ = false;     ///< by `paintNow`: nothing waits meanwhile
+    bool modalStarted_ = false; ///< active or painted once
+    bool held_ = false;         ///< a painting of `behind` asked for before that
 };
 
 /// Paints now what the modal window `modal` hides of the window behind it and holds back, as its going would paint

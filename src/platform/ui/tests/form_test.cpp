@@ -764,6 +764,54 @@ TEST_F(ScreenTest, PaintingBehindAModalWindowNowPaintsWhatChangedThere) {
     EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
 }
 
+/// The window behind a modal window that opens paints what changed there once the focus has left it, not before and
+/// again after: an editor in sight that held the focus is painted once, as it shows without it. A modal window that
+/// goes before it was ever active still has it painted.
+TEST_F(ScreenTest, TheWindowBehindAModalWindowPaintsOnceTheFocusHasLeftIt) {
+    PaintCounts paintings;
+    QWidget behind;
+    behind.resize(700, 500);
+    auto* editor = new QLineEdit("Önce", &behind);
+    editor->setGeometry(10, 10, 120, 26);
+    behind.show();
+    behind.activateWindow();
+    editor->setFocus();
+    settleEvents();
+    ASSERT_TRUE(editor->hasFocus());
+    const auto shownOnScreen = [&] {
+        const auto* shown = static_cast<const QImage*>(behind.backingStore()->paintDevice());
+        return shown->copy(QRect(editor->mapTo(&behind, QPoint()), editor->size()));
+    };
+
+    qApp->installEventFilter(&paintings);
+    editor->setText("Sonra");
+    int paintedOpening = -1;
+    whenShown("TfrmCover", [&](Screen cover) {
+        paintedOpening = paintings.count[editor];
+        EXPECT_FALSE(editor->hasFocus());
+        EXPECT_EQ(shownOnScreen(), editor->grab().toImage().convertToFormat(shownOnScreen().format()));
+        cover.click("btnOk");
+    });
+    EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
+    EXPECT_EQ(paintedOpening, 1);
+
+    // A modal window that goes before it was active or painted has what the window behind held back painted.
+    paintings.count.clear();
+    QWidget modal;
+    modal.setGeometry(behind.geometry().adjusted(150, 100, -150, -100));
+    modal.show();
+    {
+        const PaintingBehind holding(modal, behind);
+        editor->setText("Yine");
+        QCoreApplication::sendPostedEvents(); // not those that activate the modal window
+        EXPECT_EQ(paintings.count[editor], 0);
+    }
+    settleEvents();
+    qApp->removeEventFilter(&paintings);
+    EXPECT_EQ(paintings.count[editor], 1);
+    EXPECT_EQ(shownOnScreen(), editor->grab().toImage().convertToFormat(shownOnScreen().format()));
+}
+
 /// What has changed in a window is painted at once, and nothing else is handled meanwhile; a widget left for later
 /// that paints all it covers keeps its picture until the window's turn, and is painted then, once.
 TEST_F(ScreenTest, AWindowPaintsItsChangesAtOnceAndLeavesTheWidgetsAskedToTheirTurn) {
