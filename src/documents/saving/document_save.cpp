@@ -45,6 +45,7 @@
 #include <QHash>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kavrel {
@@ -59,49 +60,82 @@ QString ofStored(const DocumentTables& tables) {
     return " WHERE COMPANYID = :CI AND CPERIODID = :PI AND " + tables.key + " = :ID";
 }
 
-/// The fields of a dataset by the places of the columns of the records written into it: the lines of one draft name
-/// their columns alike, in the same order, so that each place's field, and whether a change stamps its column itself,
-/// is looked up once.
-class FieldsByPlace {
+/// The fields of a dataset by the columns of the records written into it, in their order: the lines of one draft name
+/// their columns alike, in the same order, so that each column's field, and whether a change stamps its column itself,
+/// is looked up once. A record that leaves out a column (a stamp that it leaves null) moves the next ones by a place:
+/// they are known again near where the record before named them.
+class FieldsInOrder {
 public:
     struct Place {
-        const QChar* name = nullptr;
-        qsizetype size = 0;
+        QString name; ///< as a record named it: held, so that its text stays the one compared
         Field* field = nullptr;
         bool stamped = false; ///< one of `stampedOnChange`
     };
 
-    const Place& at(DataSet& rows, size_t place, const QString& column) {
-        if (places.size() <= place)
-            places.resize(place + 1);
-        Place& known = places[place];
-        if (!known.name || known.name != column.constData() || known.size != column.size())
-            known = {column.constData(), column.size(), rows.FindField(column), stampedOnChange.contains(column)};
-        return known;
+    /// A record begins, whose columns are then asked in their order.
+    void nextRecord() { next = 0; }
+
+    const Place& at(DataSet& rows, const QString& column) {
+        if (next < known.size() && sameText(known[next].name, column)) {
+            last = next++;
+            return known[last];
+        }
+        last = find(column);
+        if (last == npos) {
+            last = std::min(next, known.size());
+            known.insert(known.begin() + static_cast<std::ptrdiff_t>(last),
+                         {column, rows.FindField(column), stampedOnChange.contains(column)});
+        }
+        next = last + 1;
+        return known[last];
     }
 
-    /// The field that the place's column has been given since it was looked up.
-    void found(size_t place, Field& field) { places[place].field = &field; }
+    /// The field that the column last asked has been given since it was looked up.
+    void found(Field& field) { known[last].field = &field; }
 
 private:
-    std::vector<Place> places;
+    static constexpr size_t npos = size_t(-1), near = 4;
+
+    static bool sameText(const QString& kept, const QString& named) {
+        return kept.constData() == named.constData() && kept.size() == named.size();
+    }
+
+    size_t find(const QString& column) {
+        const size_t from = next > near ? next - near : 0, to = std::min(known.size(), next + near);
+        for (size_t at = next + 1; at < to; ++at)
+            if (sameText(known[at].name, column))
+                return at;
+        for (size_t at = from; at < next && at < known.size(); ++at)
+            if (sameText(known[at].name, column))
+                return at;
+        // A record that spelt the name anew (one that it put in capitals) names the same column by the same text.
+        if (next < known.size() && known[next].name == column) {
+            known[next].name = column;
+            return next;
+        }
+        return npos;
+    }
+
+    std::vector<Place> known;
+    size_t next = 0, last = 0;
 };
 
 /// Writes the record into the current row: the columns that the table lacks, and keys that the server numbers, are
 /// left out. With `known`, the fields found for the records written before, into rows whose fields no handler
-/// watches: a null goes only where the field holds a value, since elsewhere it changes nothing. With `named`, the
-/// fields of the columns that the record names, null or not.
-void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* known = nullptr,
-            std::vector<const Field*>* named = nullptr) {
-    const auto& columns = record.columns();
+/// watches: a null goes only where the field holds a value, since elsewhere it changes nothing; so too where the row
+/// is `unwatched`. With `named`, the fields of the columns that the record names, null or not.
+void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsInOrder* known = nullptr,
+            std::vector<const Field*>* named = nullptr, bool unwatched = false) {
+    unwatched = unwatched || known;
     if (named)
         named->clear();
-    for (size_t place = 0; place < columns.size(); ++place) {
-        const auto& [column, value] = columns[place];
+    if (known)
+        known->nextRecord();
+    for (const auto& [column, value] : record.columns()) {
         Field* field = nullptr;
         bool stamped = false;
         if (known) {
-            const FieldsByPlace::Place& found = known->at(row, place, column);
+            const FieldsInOrder::Place& found = known->at(row, column);
             field = found.field;
             stamped = found.stamped;
         } else {
@@ -112,7 +146,7 @@ void assign(DataSet& row, const Record& record, bool keepsStamp, FieldsByPlace* 
             named->push_back(field);
         if (!field || field->AutoIncrement || (keepsStamp && stamped))
             continue;
-        if (known && value.isNull() && field->IsNull())
+        if (unwatched && value.isNull() && field->IsNull())
             continue;
         *field = value;
     }
@@ -174,14 +208,60 @@ private:
         const auto table = rows.connection().tableInfo(rows.UpdateTable);
         if (!table)
             return;
-        const QSet<QString>& withDefault = columnsWithDefault(table);
-        if (withDefault.isEmpty())
-            return;
-        for (const Field* field : rows.Fields())
-            if (field->FieldKind == fkData && !field->AutoIncrement && sameName(field->BaseTable, table->name) &&
-                withDefault.contains(nameInCapitals(field->BaseColumn)))
-                defaulted->push_back(field);
+        const std::vector<Field*>& fields = rows.Fields();
+        for (const size_t place : defaultedPlaces(fields, table))
+            defaulted->push_back(fields[place]);
         std::ranges::sort(*defaulted);
+    }
+
+    /// The places among the fields of those of the table's columns that have a default. Worked out once for the fields
+    /// of a reading of the table's description: a query of the same text opened again gives its fields the tables and
+    /// columns that its description names, in the same texts, which are kept here with the places found for them.
+    static std::vector<size_t> defaultedPlaces(const std::vector<Field*>& fields,
+                                               const std::shared_ptr<const sql::TableInfo>& table) {
+        struct Layout {
+            std::shared_ptr<const sql::TableInfo> table;
+            /// Of each field, the table and column that it reads, unless it is of none that could have a default.
+            std::vector<std::optional<std::pair<QString, QString>>> columns;
+            std::vector<size_t> places;
+        };
+        const auto written = [](const Field& field) { return field.FieldKind == fkData && !field.AutoIncrement; };
+        // The same text, held by the layout, not only the same spelling.
+        const auto same = [](const QString& kept, const QString& named) {
+            return kept.constData() == named.constData() && kept.size() == named.size();
+        };
+        const auto matches = [&](const Layout& layout) {
+            if (layout.table != table || layout.columns.size() != fields.size())
+                return false;
+            for (size_t place = 0; place < fields.size(); ++place) {
+                const Field& field = *fields[place];
+                const auto& column = layout.columns[place];
+                if (column.has_value() != written(field) ||
+                    (column && (!same(column->first, field.BaseTable) || !same(column->second, field.BaseColumn))))
+                    return false;
+            }
+            return true;
+        };
+        thread_local std::array<Layout, 8> kept;
+        thread_local size_t next = 0;
+        for (const Layout& layout : kept)
+            if (matches(layout))
+                return layout.places;
+        Layout& made = kept[next];
+        next = (next + 1) % kept.size();
+        made = {.table = table};
+        const QSet<QString>& withDefault = columnsWithDefault(table);
+        for (size_t place = 0; place < fields.size(); ++place) {
+            const Field& field = *fields[place];
+            if (!written(field)) {
+                made.columns.emplace_back();
+                continue;
+            }
+            made.columns.emplace_back(std::pair{field.BaseTable, field.BaseColumn});
+            if (sameName(field.BaseTable, table->name) && withDefault.contains(nameInCapitals(field.BaseColumn)))
+                made.places.push_back(place);
+        }
+        return made.places;
     }
 
     std::optional<std::vector<const Field*>> defaulted;
@@ -773,7 +853,8 @@ private:
         }
         DNTableBeforePostEvent(*header);
         std::vector<const Field*> named;
-        assign(*header, draft.header, changing, nullptr, &named);
+        // Nothing watches the save's own header.
+        assign(*header, draft.header, changing, nullptr, &named, true);
         if (!changing)
             LeftToTable().leaveRest(*header, named);
         documentRules->completeHeader(draft.kind, *header);
@@ -902,7 +983,7 @@ private:
         int next = 0;
         for (const Record& line : draft.lines)
             next = std::max(next, line["ITEMNO"].toInt());
-        FieldsByPlace known;
+        FieldsInOrder known;
         LeftToTable leftOut;
         std::vector<const Field*> named;
         // Nothing watches the lines yet: their fields take the values without telling anyone.
@@ -945,14 +1026,12 @@ private:
     /// Texts that a header or a line gives and its table lacks, as a screen's views have them (a line's stock name,
     /// the name of the header's bank), go with it unwritten: the posting describes its movements by them.
     static void keepTextsBeside(DataSet& rows, const std::vector<Record>& records) {
-        FieldsByPlace known;
+        FieldsInOrder known;
         for (const Record& record : records) {
-            const auto& columns = record.columns();
-            for (size_t place = 0; place < columns.size(); ++place) {
-                const auto& [column, value] = columns[place];
-                if (value.isText() && !known.at(rows, place, column).field)
-                    known.found(place, rows.calculated(column, ftString));
-            }
+            known.nextRecord();
+            for (const auto& [column, value] : record.columns())
+                if (value.isText() && !known.at(rows, column).field)
+                    known.found(rows.calculated(column, ftString));
         }
     }
 

@@ -213,6 +213,41 @@ TEST_F(DocumentSave, ADraftHasItsLinesBackAsStored) {
     EXPECT_DOUBLE_EQ(given.lines[1]["TOTAL"].toDouble(), 50);
 }
 
+// The lines of one draft need not name the same columns in the same order: one names a column that the others leave
+// out, one leaves out one that the others give (its warehouse, stored as 0), one gives them in another order; each line
+// stores what it gives, and only that. Two saves in a row, as a screen saves one document after another.
+TEST_F(DocumentSave, EachLineStoresItsOwnColumnsWhereTheLinesNameThemDifferently) {
+    const auto save = [](const QString& first) {
+        DocumentDraft sale = draftOf(101, firm::Customer, {{firm::Pen, 1, 10}, {firm::Notebook, 2, 25}});
+        Record described{{"DESCRIPTION", first}};
+        for (const auto& [column, value] : sale.lines[0].columns())
+            described[column] = value;
+        sale.lines[0] = described;
+        sale.lines[1]["DESCRIPTION2"] = "ikinci";
+        sale.lines[1].remove("DEPOTID");
+        Record reversed;
+        for (auto column = sale.lines[1].columns().rbegin(); column != sale.lines[1].columns().rend(); ++column)
+            reversed[column->first] = column->second;
+        sale.lines.push_back(sale.lines[0]);
+        sale.lines.back()["QUANTITY"] = 3;
+        sale.lines.back().remove("DESCRIPTION");
+        sale.lines.push_back(reversed);
+        sale.lines.back()["QUANTITY"] = 4;
+        return saveDocument(sale).id;
+    };
+    for (const QString& first : {"birinci", "yine birinci"}) {
+        const int id = save(first);
+        EXPECT_EQ(rows("SELECT ITEMNO, STOCKID, QUANTITY, TOTAL, DEPOTID, DESCRIPTION, DESCRIPTION2 FROM INVOICEITEM "
+                       "WHERE RECEIPTID = :ID ORDER BY ITEMNO",
+                       {id}),
+                  (QStringList{QString("1|%1|1|10.00|%2|%3|").arg(firm::Pen).arg(firm::MainDepot).arg(first),
+                               QString("2|%1|2|50.00|0||ikinci").arg(firm::Notebook),
+                               QString("3|%1|3|30.00|%2||").arg(firm::Pen).arg(firm::MainDepot),
+                               QString("4|%1|4|100.00|0||ikinci").arg(firm::Notebook)}))
+            << first;
+    }
+}
+
 // A column that a writer of code leaves out is stored as an INSERT without it stores it where the table has a default
 // of its own: a line's count in the budgets (MULTIPLIER 1), of an invoice that the register's day writes, whose
 // lines nothing else completes, and of an expense receipt's header and lines. What a writer gives stays, a 0 too, and
