@@ -247,6 +247,9 @@ void TfrmFaturalar::qryMasterAfterInsert() {
     qryMaster["SALESTYPE"] = PlainSale;
 }
 
+/// The plan that the save builds mostly has one row, whose key is then drawn already.
+void TfrmFaturalar::drawKeysOfNewSlip() { drawKeysAhead("DCPLAN", "DCPLANID", 1); }
+
 void TfrmFaturalar::qryMasterAfterEdit() {
     TfrmFISPARAMIKTARCLASS::qryMasterAfterEdit();
     const bool wasSent = qryMaster["EINVGUID"].AsString().isEmpty() != qryMaster["EARCHGUID"].AsString().isEmpty() &&

@@ -69,6 +69,7 @@ protected:
     void pcAyrintiChange() override;
     void qrySPRICEDIFFBeforeOpen();
     void qryMasterAfterInsert() override;
+    void drawKeysOfNewSlip() override;
     void qryMasterAfterEdit() override;
     void qryMasterRECEIPTTYPEChange() override;
     void qryMasterCARDIDChange(Field& Sender) override;

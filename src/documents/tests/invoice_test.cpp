@@ -711,16 +711,16 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     EXPECT_EQ(typeReads, 1) << "with its number, and neither by the reading after the commit nor by the voucher";
     EXPECT_EQ(customersAccount, duplicatesCheck) << "behind the invoice's COMMIT, with the check of its reading";
     EXPECT_EQ(stocksAccounts, duplicatesCheck);
-    // The invoice's and its payment plan's keys are drawn before the books are locked, each in a transaction of its
-    // own whose commit goes with the statement that draws it, and the voucher's in one of its own ahead of the
-    // voucher's transaction, in the exchange that locks the books; the record log's entries of the
-    // invoice and of the voucher go with the statement after them, and the record's claim is given back with the
-    // invoice's commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write,
-    // reads the highest numbers of its account and stock movements together, and sends its seal with the commit; the
-    // voucher keeps the number of its kind, its review window reads the rows' accounts with the customer's number and
-    // name, and its save the rows' accounts again with its other questions under the lock of the books. The stocks that
-    // follow free serials go with the account's risk and the stocks that follow lots, which choose the order of the
-    // save and are not asked again as its lines are written, and the stock checks' readings under the lock of the books
+    // The invoice's key and that of its payment plan's row are drawn as it begins, before it is typed, each in a
+    // transaction of its own whose commit goes with the statement that draws it, and the voucher's in one of its own
+    // ahead of the voucher's transaction, in the exchange that locks the books; the record log's entries of the invoice
+    // and of the voucher go with the statement after them, and the record's claim is given back with the invoice's
+    // commit; the posting of a new invoice asks for no lots or dispatch links that its save did not write, reads the
+    // highest numbers of its account and stock movements together, and sends its seal with the commit; the voucher
+    // keeps the number of its kind, its review window reads the rows' accounts with the customer's number and name, and
+    // its save the rows' accounts again with its other questions under the lock of the books. The stocks that follow
+    // free serials go with the account's risk and the stocks that follow lots, which choose the order of the save and
+    // are not asked again as its lines are written, and the stock checks' readings under the lock of the books
     // together. The reading after the commit sends the header, its lines and payment plan, the question about the empty
     // details, the lines' lots and serial numbers, the check for vouchers written twice and the voucher's first
     // questions, of the customer's and the stocks' accounts, behind the invoice's COMMIT, in its exchange, and the
@@ -729,7 +729,7 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // which nothing can have paid yet, asks for none, and its lines go with the plan's statement. The stock movements
     // go with the invoice's COMMIT. The new header and the batches that write its rows are opened from the catalogue,
     // sending nothing.
-    EXPECT_EQ(exchanges, 14) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    EXPECT_EQ(exchanges, 12) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -1231,7 +1231,8 @@ struct LinesCopied {
 };
 
 // A new invoice's details are read under its key, which is still null: they hold no rows, and the server is not asked
-// for them, nor which of them have rows.
+// for them, nor which of them have rows. The counter that draws the key of its plan's first row as it begins reads
+// none of the invoice's rows.
 TEST_F(Invoices, ANewOneAsksTheServerNothingOfItsDetails) {
     auto invoice = sell("120.001", {{"KALEM", 3}});
     QSet<QString> details;
@@ -1249,6 +1250,8 @@ TEST_F(Invoices, ANewOneAsksTheServerNothingOfItsDetails) {
     };
     db().observeEmittedSql([&](const QString& sql) {
         settle();
+        if (sql.contains(R"(dbo."FIELDMAXVALUE")"))
+            return;
         static const QRegularExpression table(R"re(FROM dbo\."(\w+)" AS _t\d+\b)re");
         QStringList tables;
         for (auto match = table.globalMatch(sql); match.hasNext();)

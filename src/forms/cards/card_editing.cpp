@@ -28,6 +28,7 @@ void TfrmUpKartForm::BTNYeniClick() {
     // A default that gave only a card's id, while the lookups kept quiet, shows its card's number and name too.
     if (qryMaster.State() == dsInsert)
         showRecordsOfGivenKeys(qryMaster);
+    drawSlipKeyAhead();
     if (!InKayitYapistir)
         userFields_->showWizard();
 }

@@ -250,6 +250,10 @@ protected:
     void openDataSets() override;
     void SetStartOtherComponent(int) override {} // put off until the detail page is first shown
 
+    /// As a new slip begins, beside its own key, which is drawn then: the keys that its rows will take
+    /// (`drawKeysAhead`), so that its save does not wait for them.
+    virtual void drawKeysOfNewSlip() {}
+
     // The hooks of the save, in the order in which `btnKaydetClick` runs them:
     //   prepareSave          the screen's checks and questions; nothing is locked yet
     //   aroundSave           wraps all that follows, to collect warnings or report failures
@@ -417,6 +421,7 @@ private:
     void guardNumber();
     QString lockChangedNumber();
     void drawSlipKey();
+    void drawSlipKeyAhead();
     void writeRows();
     void writeHeader();
     void takePostingsBack();

@@ -670,6 +670,20 @@ void TfrmUpKartForm::drawSlipKey() {
     drawnKey_ = {.table = table, .key = GetMaxId(table, MasterAutoIncName)};
 }
 
+/// A new slip's key, and those that its rows are sure to take, are drawn as the slip begins, while the user has yet to
+/// type it, rather than once Kaydet is pressed, where the save would wait for them: the save finds them drawn. A draw
+/// that fails here is left to the save, which tells why.
+void TfrmUpKartForm::drawSlipKeyAhead() {
+    if (qryMaster.State() != dsInsert || chooseSaveOrder() != SaveOrder::LocksFirst || InTransaction() ||
+        !db().isOpen())
+        return;
+    try {
+        drawSlipKey();
+        drawKeysOfNewSlip();
+    } catch (const Error&) {
+    }
+}
+
 void TfrmUpKartForm::StartTrans(const QString& FormName) {
     const Field* date = qryMaster.FindField("TRANSDATE");
     if (session().edefterSirketi && date && date->IsNull() && !hasRule(Tag, FormRule::ELedgerDateOptional))
