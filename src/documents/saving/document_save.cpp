@@ -596,7 +596,8 @@ private:
     /// The form that the change log notes the document's rows under: the screen that the draft comes from, unless
     /// the company keeps no change log. 0 for a document that no screen entered.
     const int logTag;
-    std::optional<LineStocks> lineStocks_; ///< of `lineStocks`, once read
+    std::optional<LineStocks> lineStocks_;    ///< of `lineStocks`, once read
+    std::optional<sql::SqlError> rowsRefused; ///< of `refusedRows`
     const LockOrder order;
     /// The rules of the draft's kind, which the steps of `write` call.
     const std::vector<const KindRules*> rules;
@@ -1359,7 +1360,7 @@ private:
         // Where the plan's rows follow, the lines go with their statement: a refusal of the lines fails the save
         // there, with the server's words, as their own statement would have.
         if (!kindWritesRowsOf("DCPLAN") && !plan().empty())
-            lines->insertsWithNextStatement = [](const sql::SqlError& refusal) { throw refusal; };
+            lines->insertsWithNextStatement = refusedRows();
         lines->UpdateBatch();
         writeNote();
         if (!kindWritesRowsOf("DCPLAN"))
@@ -1502,6 +1503,10 @@ private:
         if (records.empty())
             return;
         auto rows = batchOf(table, name, name.isEmpty() ? 0 : logTag);
+        // The plan's new rows go with the statement after them, with the books' lock and the stock checks' readings
+        // where those follow, in their exchange.
+        if (table == "DCPLAN")
+            rows->insertsWithNextStatement = refusedRows();
         int itemNo = 0;
         std::vector<std::pair<int, int>> handedOn; // a row's new key, and the one that it was read with
         LeftToTable leftOut;
@@ -1554,6 +1559,9 @@ private:
         // The record log goes with the header's statement, so that nothing waits to be written when the posting
         // reads its numbers ahead.
         WriteRecordLog(changing ? "Düzeltme" : "Ekle", *header, formCode);
+        // A new header goes with the statement after it, as with the posting's readings ahead.
+        if (!changing)
+            header->insertsWithNextStatement = refusedRows();
         header->Post();
     }
 
@@ -1608,10 +1616,20 @@ private:
 
     // The posting
 
+    /// What hears of the database's refusal of the document's own rows that went with a later statement: it fails the
+    /// save with the server's error, as the rows' own statement would have, wherever it is heard of.
+    std::function<void(const sql::SqlError&)> refusedRows() {
+        return [this](const sql::SqlError& refusal) {
+            rowsRefused = refusal;
+            throw refusal;
+        };
+    }
+
     /// A movement that the database refuses fails the posting, with the database's text, also where the refusal is
-    /// heard of after the posting, with a statement that the movements went with.
+    /// heard of after the posting, with a statement that the movements went with. A refusal of the document's own rows
+    /// heard of in the posting stays the save's.
     template <typename Step>
-    static auto asPosting(const Step& step) -> decltype(step()) {
+    auto asPosting(const Step& step) -> decltype(step()) {
         try {
             const HeldWriteRefusals posting(
                 [](const sql::SqlError& refusal) { throw PostingFailed(refusal.message()); });
@@ -1619,6 +1637,8 @@ private:
         } catch (const SaveRefused&) {
             throw;
         } catch (const Error& error) {
+            if (rowsRefused)
+                throw *rowsRefused;
             throw PostingFailed(error.message());
         }
     }

@@ -726,10 +726,11 @@ TEST_F(Invoices, ASaleWithItsVoucherReadsItsTypeOnceWithItsNumber) {
     // questions, of the customer's and the stocks' accounts, behind the invoice's COMMIT, in its exchange, and the
     // header's row with the voucher's mark and the customer's supplier code and e-invoice columns, which its data files
     // read, behind the voucher's. The payment plan's old payments are deleted with the plan's row, and its new row,
-    // which nothing can have paid yet, asks for none, and its lines go with the plan's statement. The stock movements
-    // go with the invoice's COMMIT. The new header and the batches that write its rows are opened from the catalogue,
-    // sending nothing.
-    EXPECT_EQ(exchanges, 12) << "a save and its voucher, with neither of them reading anything again, and the readings "
+    // which nothing can have paid yet, asks for none; its lines and the plan's rows go with the lock of the books and
+    // the stock checks' readings, and the new header with the posting's readings of the highest numbers, in their
+    // exchanges. The stock movements go with the invoice's COMMIT. The new header and the batches that write its rows
+    // are opened from the catalogue, sending nothing.
+    EXPECT_EQ(exchanges, 10) << "a save and its voucher, with neither of them reading anything again, and the readings "
                                 "that do not depend on each other sent together";
     EXPECT_EQ(count("ACCRECEIPT"), 3);
 
@@ -771,8 +772,8 @@ TEST_F(Invoices, ASaleOfCodeSendsWhatItsVoucherReadsFirstBehindItsCommit) {
     ASSERT_EQ(sent.size(), 3u);
     for (const auto& [reading, at] : sent)
         EXPECT_THAT(at, ElementsAre(sent.begin()->second.front())) << reading << ": once, with the others";
-    EXPECT_EQ(exchanges, 15) << "the sale, with its stock movements in its COMMIT's exchange, its voucher's review and "
-                                "its voucher";
+    EXPECT_EQ(exchanges, 14) << "the sale, with its header in the exchange of its posting's readings and its stock "
+                                "movements in its COMMIT's, its voucher's review and its voucher";
     EXPECT_THAT(voucherOf(101, id), UnorderedElementsAre("120.001 B 96", "600.001 A 80", "391.020 A 16"));
 }
 

@@ -226,18 +226,46 @@ public:
     /// Sends the write held last at once, when each one held before it went so too and no lock waits to go before
     /// it; otherwise it waits as a held write does.
     void sendAtOnce() {
-        Deferred& last = deferred.back();
         if (!deferredStand() || locksAheadStand() ||
             !std::all_of(deferred.begin(), deferred.end() - 1, [this](const Deferred& each) { return onItsWay(each); }))
             return;
-        const HeldWrite& write = *last.write;
+        sendOnItsWay(deferred.size() - 1);
+    }
+
+    /// Sends every write that waits at once, in their order, so that what goes to the server next goes behind them, in
+    /// their exchange. False where one of them cannot go so, work waits among them, or a lock that waits would go
+    /// after them: those from there on wait as they did.
+    bool sendHeldAtOnce() {
+        if (!deferredStand())
+            return deferred.empty();
+        if (allOnTheirWay())
+            return true;
+        if (locksAheadStand())
+            return false;
+        for (;;) {
+            const auto waiting =
+                std::ranges::find_if(deferred, [this](const Deferred& each) { return !onItsWay(each); });
+            if (waiting == deferred.end())
+                return true;
+            if (waiting->work || !sendOnItsWay(waiting - deferred.begin()) || !deferredStand())
+                return false;
+        }
+    }
+
+    /// Sends the write held at `place` at once; false where it cannot go so, and where it or one on its way before it
+    /// failed, which its sender has heard of.
+    bool sendOnItsWay(size_t place) {
+        const HeldWrite& write = due(deferred[place]);
         const qint64 tag = ++lastTag;
+        // The tag marks it through the settling; one that did not go loses it there.
+        deferred[place].tag = tag;
         std::optional<std::pair<HeldWrite, SqlError>> failure;
+        bool sent = false;
         {
             // Those that ran while the write was looked up in the catalogue are done.
             const auto settle = qScopeGuard([this] { settleHeldWrites(); });
             try {
-                const bool sent = underItsCheck(last, [&] {
+                sent = underItsCheck(deferred[place], [&] {
                     const auto survived = survivedIf(write.tolerated);
                     return write.table.isEmpty()
                                ? interpreter->sendWriteAtOnce(write.text, write.parameters, nullptr, tag)
@@ -245,14 +273,14 @@ public:
                                      insertionInto(write.table, write.columns), {},
                                      relationOfValues(write.rows, static_cast<int>(write.columns.size()), true), tag);
                 });
-                if (sent)
-                    deferred.back().tag = tag;
             } catch (const Link::FailedBefore& failed) {
                 failure = takeHeldWrite(failed);
             }
         }
-        if (failure)
-            failure->first.failed(failure->second);
+        if (!failure)
+            return sent;
+        failure->first.failed(failure->second);
+        return false;
     }
 
     /// Reads the answers of the writes that went at once, in one exchange. The failure of one of them is answered,
@@ -309,23 +337,28 @@ public:
             locksAhead.clear();
         }
         while (heldCanGoWith(text, commits)) {
-            sendLocksAlone();
+            // The writes on their way went before the locks that wait were asked for, so these follow them in the
+            // statement's exchange; a write handed over after a lock waits for it, which then goes first, alone.
+            if (!allOnTheirWay())
+                sendLocksAlone();
+            const QStringList locks = locksAheadStand() ? locksAhead : QStringList();
             std::optional<std::pair<HeldWrite, SqlError>> failure;
             {
                 const auto settle = qScopeGuard([this] { settleHeldWrites(); });
                 try {
                     failure = holdWaitingWrites();
                     if (!failure) {
-                        statement(*interpreter);
+                        withLocksAhead([&] { statement(*interpreter); });
                         return;
                     }
                 } catch (const Link::FailedBefore& failed) {
                     failure = takeHeldWrite(failed);
                 }
             }
-            // The statement did not run. Its sender hears of the failure first, as it would have before the writes
-            // behind it, which then go with the statement.
+            // The statement did not run, nor the locks behind the write. Its sender hears of the failure first, as it
+            // would have before the writes behind it, which then go with the statement.
             auto behind = std::exchange(deferred, {});
+            waitAgainFor(locks);
             failure->first.failed(failure->second);
             if (!deferredStand())
                 continue; // the transaction ended, and what waited with it
@@ -336,6 +369,22 @@ public:
         sendDeferredAfterLocks();
         Interpreter& running = opened();
         withLocksAhead([&] { statement(running); });
+    }
+
+    bool allOnTheirWay() const {
+        return std::ranges::all_of(deferred, [this](const Deferred& each) { return onItsWay(each); });
+    }
+
+    /// Locks that did not go, for a write ahead of them failed, wait again for the next statement.
+    void waitAgainFor(const QStringList& locks) {
+        if (locks.isEmpty() || !interpreter || interpreter->transactionCount() == 0)
+            return;
+        if (!locksAheadStand())
+            locksAhead.clear();
+        for (const QString& resource : locks)
+            if (!locksAhead.contains(resource) && !heldLocks.contains(resource))
+                locksAhead << resource;
+        locksAheadIn = interpreter->transactionSerial();
     }
 
     bool heldCanGoWith(const QString& text, bool commits) {
@@ -451,12 +500,29 @@ public:
 
     /// Takes the locks that wait, one exchange each, as they were taken before they could go with a statement.
     /// What `beforeNextStatement` held back since then stays behind them.
+    /// Writes that went at once before them go with the first; when one of them fails, its sender hears of it, and
+    /// the lock is asked for again.
     void sendLocksAlone() {
         if (!locksAheadStand())
             return locksAhead.clear();
         for (const QString& resource : std::exchange(locksAhead, {})) {
-            Outcome ignored;
-            interpreter->run(ignored, "EXEC sp_getapplock :RESOURCE, 'Exclusive'", {Value(resource)});
+            for (;;) {
+                std::optional<std::pair<HeldWrite, SqlError>> failure;
+                {
+                    const auto settle = qScopeGuard([this] { settleHeldWrites(); });
+                    try {
+                        Outcome ignored;
+                        interpreter->run(ignored, "EXEC sp_getapplock :RESOURCE, 'Exclusive'", {Value(resource)});
+                        break;
+                    } catch (const Link::FailedBefore& failed) {
+                        failure = takeHeldWrite(failed);
+                    }
+                }
+                failure->first.failed(failure->second);
+                if (!interpreter || interpreter->transactionCount() == 0 ||
+                    interpreter->transactionSerial() != locksAheadIn)
+                    return;
+            }
             if (locksOfTransaction == locksAheadIn && interpreter->transactionSerial() == locksAheadIn) {
                 heldLocks.insert(resource);
                 noteHeld(resource);
@@ -657,12 +723,31 @@ void Connection::readAhead(const std::vector<Batch>& given) {
     if (batches.size() < 2)
         return;
     Interpreter& interpreter = held.opened();
-    // Writes that wait go with a statement of their own, since they may change what these read; the locks that wait
-    // go ahead of them, as ahead of any statement.
-    if (!held.deferred.empty() || interpreter.link().hasSentBefore())
+    // Writes that wait go ahead of them, since they may change what these read: in their exchange, where they can all
+    // go at once, else with a statement of their own. The locks that wait go ahead of the readings, as ahead of any
+    // statement, and behind the writes, which went before they were asked for.
+    const bool writesAhead = !held.deferred.empty();
+    if (writesAhead ? !held.sendHeldAtOnce() : interpreter.link().hasSentBefore())
         return;
     std::vector<std::optional<Interpreter::ReadAhead>> read;
-    held.withLocksAhead([&] { read = interpreter.readTogether(batches); });
+    std::optional<std::pair<HeldWrite, SqlError>> failure;
+    const QStringList locks = held.locksAheadStand() ? held.locksAhead : QStringList();
+    {
+        const auto settle = qScopeGuard([&] {
+            if (writesAhead)
+                held.settleHeldWrites();
+        });
+        try {
+            held.withLocksAhead([&] { read = interpreter.readTogether(batches); });
+        } catch (const Link::FailedBefore& failed) {
+            failure = held.takeHeldWrite(failed);
+        }
+    }
+    // Nothing was read, nor were the locks taken: they go with the next statement.
+    if (failure) {
+        held.waitAgainFor(locks);
+        return failure->first.failed(failure->second);
+    }
     for (size_t place = 0; place < read.size(); ++place)
         if (read[place])
             held.readsAhead.emplace_back(batches[place], std::move(*read[place]));
@@ -775,8 +860,10 @@ void Connection::lockUntilCommit(const QString& resource) {
     if (session->heldLocks.contains(resource) || (session->locksAheadStand() && session->locksAhead.contains(resource)))
         return;
     session->readsAhead.clear();
-    // What was held back goes first, as it did before a lock of its own.
-    session->sendDeferred();
+    // What was held back goes first, as it did before a lock of its own: at once, where it all can, and the lock
+    // follows it in the exchange of the next statement; else alone.
+    if (!session->sendHeldAtOnce())
+        session->sendDeferred();
     if (interpreter.transactionCount() == 0)
         return;
     // Nothing is read here before the lock is taken: it goes with the next statement, or alone before the commit.

@@ -281,7 +281,7 @@ std::optional<Interpreter::ReadAhead> Interpreter::readingRead(const ReadingSent
 std::vector<std::optional<Interpreter::ReadAhead>>
 Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
     std::vector<std::optional<ReadAhead>> read(batches.size());
-    if (server->holdsTagged() || server->isAtomic() || !server->isOpen() || frame)
+    if (server->isAtomic() || !server->isOpen() || frame)
         return read;
     objects->followAnnouncements(true);
     followRowAnnouncements(false);
@@ -296,7 +296,11 @@ Interpreter::readTogether(std::span<const std::pair<QString, Values>> batches) {
     try {
         answers = server->readTogether(statements);
     } catch (const Link::FailedBefore& failure) {
-        failBefore(failure.error); // a lock that the readings waited for
+        if (failure.tag < 0)
+            failBefore(failure.error); // a lock that the readings waited for
+        // A held write that went ahead of them: its sender hears of it, and they did not run.
+        settleFailureBefore(failure.error);
+        throw;
     }
     // The news of another connection's change may arrive together with the rows, as `query` knows.
     const bool catalogueChanged = objects->followAnnouncements(false);

@@ -50,7 +50,9 @@ public:
     };
     /// Sends those of the batches that are one SELECT which reads and assigns nothing, each as running it would
     /// send it, to the server in one exchange (`Link::readTogether`), and answers what each of them read. The others,
-    /// and one that failed, get nothing: they run, and report, when they are run.
+    /// and one that failed, get nothing: they run, and report, when they are run. The held writes that went at once,
+    /// and those that wait to go, go ahead of them; a failure among them is raised as `Link::FailedBefore`, as before
+    /// a statement, with nothing read.
     std::vector<std::optional<ReadAhead>> readTogether(std::span<const std::pair<QString, Values>> batches);
     /// As `readTogether`, for readings that go behind the outermost COMMIT of the open transaction, in its exchange
     /// (`Link::readAfterCommit`), and so read what it stored; `takeReadAfterCommit` answers them once it committed.

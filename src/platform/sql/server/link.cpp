@@ -403,60 +403,26 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
 
 std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     std::vector<Rows> answers;
-    PGconn* server = connection.get();
-    if (statements.empty() || holdsTagged() || atomic || flowing || !isOpen() || failure)
+    if (statements.empty() || atomic || !isOpen() || failure)
         return answers;
-    beginAgainAfterCommit();
-    const bool begins = beginning;
     // The reads' failures are survived: they are undone, and heard of again when the statement goes alone.
-    const bool firstSurvived = ahead.empty() || ahead.front().survived;
-    const int guardSteps = !guards(firstSurvived) || begins ? 0 : guard == Guard::Outdated ? 2 : 1;
-    if (!PQenterPipelineMode(server))
+    const QScopedValueRollback survived(failureSurvived, true);
+    if (!flowing && !openPipeline())
         return answers;
-    if (begins)
-        sendCommittedAhead();
-    beginning = false;
-    const auto before = std::exchange(ahead, {});
-    const bool guardsEach = begins || inTransaction();
-    Steps pipeline{server};
-    int& steps = pipeline.count;
-    std::vector<int> aheadAt;
-    pipeline.start(begins ? Guard::Absent : guard);
-    pipeline.guard(begins, guardSteps, guardsEach);
-    std::vector<std::pair<int, Signature>> preparing;
-    const auto sendStatement = [&](const QByteArray& sql, const Arguments& arguments) {
-        return sendAhead(steps, sql, arguments, preparing).first;
-    };
-    // What goes ahead, the locks that the reads wait for, keeps what it took behind a guard of its own.
-    bool guardOwed = false;
-    const auto payGuard = [&](bool survived) {
-        if ((!unguarded || survived) && std::exchange(guardOwed, false))
-            pipeline.keepWhatRan();
-    };
-    for (const auto& [sql, arguments, tag, survived] : before) {
-        payGuard(survived);
-        aheadAt.push_back(sendStatement(sql, arguments));
-        if (guardsEach)
-            pipeline.changed(aheadAt.back());
-        guardOwed = guardsEach;
-    }
-    payGuard(true);
+    // What went at once and what goes ahead, the writes before the reads and the locks that the reads wait for, keeps
+    // what it took behind a guard of its own.
+    sendWaiting(statements.front().first);
+    Flowing flow = std::move(*std::exchange(flowing, nullptr));
+    int& steps = flow.pipeline.count;
     const int stepsBefore = steps;
     // Reads change nothing, so they all share the guard that stands before the first of them.
     std::vector<int> readsAt;
     for (const auto& [sql, arguments] : statements)
-        readsAt.push_back(sendStatement(sql, arguments));
+        readsAt.push_back(sendAhead(steps, sql, arguments, flow.preparing).first);
     ++sent;
     int succeeded = 0;
     std::vector<Rows> results;
-    Rows answer = finishPipeline(server, succeeded, &results, {}, {}, readerOfCommittedAhead());
-    guard = pipeline.after(succeeded);
-    restartsOnFailure = failed(answer) && pipeline.restartsAfter(succeeded);
-    for (const auto& [at, signature] : preparing)
-        if (at < succeeded)
-            prepared[signature.first].push_back(signature.second);
-    if (!preparing.empty())
-        preparedAt.clear();
+    Rows answer = finishFlow(flow, succeeded, &results);
     for (const int at : readsAt)
         if (at < succeeded)
             answers.push_back(results.at(at));
@@ -465,12 +431,12 @@ std::vector<Rows> Link::readTogether(const std::vector<Statement>& statements) {
     // What went ahead or guards the reads failed: the transaction is not what it was, as after a failure of any
     // statement, and the reads did not run.
     if (succeeded < stepsBefore) {
-        const bool isAhead = std::ranges::any_of(aheadAt, [&](int at) { return at >= succeeded; });
+        const auto failing = std::ranges::lower_bound(flow.aheadAt, succeeded) - flow.aheadAt.begin();
         try {
             checked(std::move(answer));
         } catch (const ServerError& error) {
-            if (isAhead)
-                throw FailedBefore{error, -1};
+            if (failing < std::ssize(flow.aheadAt))
+                throw FailedBefore{error, flow.before[failing].tag};
             throw;
         }
     }

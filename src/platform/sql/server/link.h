@@ -92,9 +92,9 @@ public:
     /// Reads that do not depend on each other's answers, each as `read` would send it, in one exchange. Answers the
     /// rows of each in their order, up to the first that failed: that one and those after it have none. Such a
     /// failure is undone as `read` would undo it, and not raised, so that whoever sends that statement on its own
-    /// hears of it then. What `sendBefore` holds without a tag goes ahead of them, each behind its guard, and its
-    /// failure is raised as `FailedBefore`, with no reads run; nothing goes while it holds one with a tag, or while
-    /// `atomically` runs.
+    /// hears of it then. What went at once and what `sendBefore` holds go ahead of them, in the same exchange, each
+    /// behind its guard, as ahead of a statement: a failure among them is raised as `FailedBefore`, with its tag, and
+    /// no reads run. Nothing goes while `atomically` runs.
     std::vector<Rows> readTogether(const std::vector<Statement>& statements);
 
     /// Reads that go in the exchange of the open transaction's COMMIT, right behind it, each after a synchronisation

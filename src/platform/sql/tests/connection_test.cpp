@@ -1055,12 +1055,21 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
     EXPECT_EQ(db.scalar(name, 1), "yeni");
     EXPECT_EQ(db.scalar(name, 2), "yeni");
 
-    // What is held back for the next statement may change what is read, so nothing is read ahead of it.
+    // What is held back for the next statement may change what is read, so it goes ahead of the readings, in their
+    // exchange; work held back keeps them from going.
     Transaction save(db);
     db.writeBeforeNextStatement([] { return HeldWrite{.text = "UPDATE T SET NAME = 'tutulan' WHERE ID = 3"}; });
+    EXPECT_EQ(exchangesOf([&] {
+                  db.readAhead({{name, {3}}, {count, {1}}});
+                  EXPECT_EQ(db.scalar(name, 3), "tutulan");
+                  EXPECT_EQ(db.scalar(count, 1), 3);
+              }),
+              1);
+    db.beforeNextStatement([&] { db.execute("UPDATE T SET NAME = 'sonra' WHERE ID = 3"); });
     db.readAhead({{name, {3}}, {count, {1}}});
-    EXPECT_EQ(db.scalar(name, 3), "tutulan");
+    EXPECT_EQ(db.scalar(name, 3), "sonra");
     EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.scalar(count, 1), 3); }), 1);
+    db.execute("UPDATE T SET NAME = 'tutulan' WHERE ID = 3");
     save.commit();
 
     // The locks that wait go ahead of the readings, in their exchange; one that cannot be taken stops them, as it
@@ -1096,6 +1105,120 @@ TEST_F(Connections, ReadingsSentAheadTogetherAreTakenInAnyOrder) {
     EXPECT_EQ(db.transactionCount(), 1);
     EXPECT_EQ(db.scalar(name, 3), "tutulan");
     locked.commit();
+}
+
+// Writes held for the next statement go ahead of a lock asked for after them, and of readings sent ahead, in one
+// exchange with them, in their order. A refused one is heard of by its sender there, before anything behind it runs:
+// nothing is read, the lock is asked for again with the next statement, and the transaction goes on, or, where the
+// sender raises, fails with the server's words and stores nothing.
+TEST_F(Connections, HeldWritesGoWithTheLockAndTheReadingsBehindThem) {
+    db.execute("CREATE TABLE L (N INT PRIMARY KEY, NAME NVARCHAR(3))");
+    const QString names = "SELECT STRING_AGG(NAME, ' ') WITHIN GROUP (ORDER BY N) FROM L",
+                  count = "SELECT COUNT(*) FROM L";
+    db.scalar(names); // the definitions are known now
+    {
+        Transaction known(db); // and the lock's procedure, which a commit asks for alone
+        db.lockUntilCommit("books");
+        known.commit();
+    }
+    Connection other(database.address());
+    const auto othersMayTake = [&] {
+        Transaction theirs(other);
+        return other.scalar(
+                   "DECLARE @r INT EXEC @r = sp_getapplock 'books', 'Exclusive', @LockTimeout = 0 SELECT @r") ==
+               Value(0);
+    };
+    const auto exchangesOf = [&](const std::function<void()>& work) {
+        const qint64 before = db.statementCount();
+        work();
+        return db.statementCount() - before;
+    };
+    QStringList heard;
+    const auto write = [&](int number, const QString& name, bool raises = false) {
+        return HeldWrite{.text = "INSERT L VALUES (:N, :NAME)",
+                         .parameters = {number, name},
+                         .failed = [&heard, number, raises](const SqlError& error) {
+                             heard << QString("%1: %2").arg(number).arg(error.number);
+                             if (raises)
+                                 throw error;
+                         }};
+    };
+    enum class Next { Reading, Statement, Commit };
+    for (const Next next : {Next::Reading, Next::Statement, Next::Commit}) {
+        SCOPED_TRACE(int(next));
+        db.execute("DELETE L");
+        heard.clear();
+        Transaction save(db);
+        db.execute("INSERT L VALUES (1, 'a')");
+        // One provided when it is due, and one sent at once behind it.
+        EXPECT_EQ(exchangesOf([&] {
+                      db.writeBeforeNextStatement([&] { return write(2, "b"); });
+                      db.writeAtOnce(write(3, "c"));
+                      db.lockUntilCommit("books");
+                      if (next == Next::Reading) {
+                          db.readAhead({{names, {}}, {count, {}}});
+                          EXPECT_EQ(db.scalar(names), "a b c");
+                          EXPECT_EQ(db.scalar(count), 3);
+                      } else if (next == Next::Statement) {
+                          EXPECT_EQ(db.scalar(names), "a b c");
+                      } else {
+                          save.commit();
+                      }
+                  }),
+                  next == Next::Commit ? 2 : 1)
+            << "the commit takes the lock alone, as ever";
+        if (next != Next::Commit) {
+            EXPECT_FALSE(othersMayTake());
+            save.commit();
+        }
+        EXPECT_TRUE(othersMayTake());
+        EXPECT_EQ(db.scalar(names), "a b c");
+    }
+
+    // Refused ahead of the readings or of a statement: the lock behind the write did not go, and goes with what
+    // follows.
+    for (const Next next : {Next::Reading, Next::Statement}) {
+        SCOPED_TRACE(int(next));
+        db.execute("DELETE L");
+        heard.clear();
+        Transaction save(db);
+        db.execute("INSERT L VALUES (1, 'a')");
+        db.writeAtOnce(write(2, "too long"));
+        db.writeAtOnce(write(3, "c"));
+        db.lockUntilCommit("books");
+        if (next == Next::Reading) {
+            db.readAhead({{names, {}}, {count, {}}});
+            EXPECT_EQ(heard, QStringList{"2: 8152"});
+            EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.scalar(names), "a c"); }), 2)
+                << "nothing was read ahead: the lock goes alone, and the write that was behind the refused one with "
+                   "the statement";
+        } else {
+            EXPECT_EQ(db.scalar(names), "a c");
+            EXPECT_EQ(heard, QStringList{"2: 8152"});
+        }
+        EXPECT_FALSE(othersMayTake());
+        save.commit();
+        EXPECT_EQ(db.scalar(names), "a c");
+    }
+
+    // Where its sender raises, the reading ahead raises, and nothing of the unguarded transaction is stored.
+    db.execute("DELETE L");
+    heard.clear();
+    try {
+        Transaction save(db);
+        const UnguardedStatements endingAtAFailure(db);
+        db.execute("INSERT L VALUES (1, 'a')");
+        db.writeAtOnce(write(2, "too long", true));
+        db.lockUntilCommit("books");
+        db.readAhead({{names, {}}, {count, {}}});
+        ADD_FAILURE() << "read";
+    } catch (const SqlError& error) {
+        EXPECT_EQ(error.number, 8152);
+    }
+    EXPECT_EQ(heard, QStringList{"2: 8152"});
+    EXPECT_EQ(db.transactionCount(), 0);
+    EXPECT_EQ(db.scalar(count), 0);
+    EXPECT_TRUE(othersMayTake());
 }
 
 // Inside a transaction the readings share its guard: a failure among them undoes only itself, is raised when its
