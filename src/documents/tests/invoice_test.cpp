@@ -1,4 +1,5 @@
 #include "core/data/transactions.h"
+#include "core/lists/temp_tables.h"
 #include "core/screens/dispatcher.h"
 #include "core/session/clock.h"
 #include "core/session/connection.h"
@@ -1609,6 +1610,88 @@ TEST_F(Invoices, ShowWhatTheProcedureWroteToTheLinesAndWhatIsStoredAfterTheVouch
     EXPECT_EQ(invoice["ACCRECEIPTID"].AsInteger(), stored[0].toInt());
     EXPECT_EQ(invoice["EDITDATE"].value().toString(), stored[1].toString());
     EXPECT_THAT(voucherOf(101, idOf(invoice)), UnorderedElementsAre("120.001 B 72", "600.001 A 60", "391.020 A 12"));
+}
+
+/// The lines of a memory table, by the fields given or else all of its stored ones.
+QStringList linesOf(const DataSet& data, const QStringList& names = {}) {
+    QStringList values;
+    for (int row = 0; row < data.rowCount(); ++row)
+        for (const Field* field : data.Fields())
+            if (field->FieldKind == fkData && (names.isEmpty() || names.contains(field->FieldName().toUpper())))
+                values << QString("%1 %2=%3").arg(row).arg(field->FieldName(), data.valueAt(row, *field).toString());
+    return values;
+}
+
+/// What a copy of the source gives the document's memory table of lines, as loading it copies.
+QStringList copiedLines(const CardDriver& document, DataSet& source, const QStringList& names = {}) {
+    Component owner;
+    auto& copied = owner.add<TupMemoryData>("tmpCopied");
+    CopyFieldDefs(document.card().get<TupMemoryData>("tmpDetail"), copied, false);
+    for (Field* field : copied.Fields())
+        field->Required = false; // the screen's checks of a typed line
+    copied.Open();
+    LoadTempTable(source, copied, true);
+    return linesOf(copied, names);
+}
+
+/// The entries that differ between two lists of lines, side by side.
+QStringList differences(const QStringList& held, const QStringList& copied) {
+    QStringList different;
+    for (qsizetype at = 0; at < std::max(held.size(), copied.size()); ++at)
+        if (held.value(at) != copied.value(at))
+            different << held.value(at) + " / " + copied.value(at);
+    return different;
+}
+
+// Once a save and its voucher have kept the lines as stored, the memory table holds what a copy of its query gives it,
+// field by field, and of the lines' own columns what is stored, for lines changed, deleted and added before the save:
+// the memory table does not keep the nulls and the missing keys of the typed lines. The fields in which a line repeats
+// its card are filled as it is posted.
+TEST_F(Invoices, AfterItsVoucherTheLinesHoldWhatIsStored) {
+    setDocumentType(101, {{"AUTOACC", true}});
+    auto invoice = openDocuments(101);
+    QStringList columns, fields;
+    for (const sql::Column& column : db().select("SELECT * FROM INVOICEITEM WHERE 1 = 0").columns)
+        columns << column.name.toUpper();
+    for (const Field* field : invoice.card().get<DataSet>("tmpDetail").Fields())
+        if (!QStringList{"CARDID", "CARDNO", "CARDNAME"}.contains(field->FieldName()))
+            fields << field->FieldName().toUpper();
+    const auto typeAndSave = [&](const char* step) {
+        SCOPED_TRACE(step);
+        invoice.add().enter({{"ACTNO", "120.001"}});
+        invoice.addLine({{"CARDNO", "KALEM"}, {"QUANTITY", "3"}}).addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "2"}});
+        invoice.addLine({{"CARDNO", "KAGIT"}, {"QUANTITY", "1"}});
+        invoice.clickCell("DBGDetail", 0, "QUANTITY").type("6\t");
+        answer(Yes).to("silinsin");
+        invoice.clickCell("DBGDetail", 1, "QUANTITY").press("Ctrl+Del");
+        invoice.addLine({{"CARDNO", "DEFTER"}, {"QUANTITY", "4"}});
+        bool reviewed = false;
+        whenShown("TfrmMuhFisTmp", [&](Screen voucher) {
+            reviewed = true;
+            voucher.click("BTNKaydet");
+        });
+        invoice.save();
+        ASSERT_FALSE(invoice.editing());
+        EXPECT_TRUE(reviewed);
+        EXPECT_TRUE(invoice["ACCCHECK"].AsBoolean());
+        EXPECT_THAT(
+            rows("SELECT STOCKID, QUANTITY FROM INVOICEITEM WHERE RECEIPTID = :ID ORDER BY ITEMNO", {idOf(invoice)}),
+            ElementsAre(QString("%1|6").arg(firm::Pen), QString("%1|1").arg(firm::Paper),
+                        QString("%1|4").arg(firm::Notebook)));
+        const DataSet& held = invoice.card().get<DataSet>("tmpDetail");
+        EXPECT_THAT(
+            differences(linesOf(held, fields), copiedLines(invoice, invoice.card().get<DataSet>("qryDetail"), fields)),
+            IsEmpty());
+        Component owner;
+        auto& query = invoice.card().get<TupQuery>("qryDetail");
+        auto& stored = owner.add<TupQuery>("qryStored").sql(query.SQL);
+        for (const QString& name : query.ParamNames())
+            stored.ParamByName(name) = query.ParamByName(name);
+        stored.Open();
+        EXPECT_THAT(differences(linesOf(held, columns), copiedLines(invoice, stored, columns)), IsEmpty());
+    };
+    typeAndSave("typed");
+    typeAndSave("typed again");
 }
 
 /// From now on the server refuses the commit of every voucher, with "Dönem kapandı".
