@@ -1175,9 +1175,9 @@ TEST_F(Connections, HeldWritesGoWithTheLockAndTheReadingsBehindThem) {
         EXPECT_EQ(db.scalar(names), "a b c");
     }
 
-    // Refused ahead of the readings or of a statement: the lock behind the write did not go, and goes with what
-    // follows.
-    for (const Next next : {Next::Reading, Next::Statement}) {
+    // Refused ahead of the readings, of a statement or of the lock that the commit takes alone: the lock behind the
+    // write did not go, and goes with what follows.
+    for (const Next next : {Next::Reading, Next::Statement, Next::Commit}) {
         SCOPED_TRACE(int(next));
         db.execute("DELETE L");
         heard.clear();
@@ -1192,9 +1192,14 @@ TEST_F(Connections, HeldWritesGoWithTheLockAndTheReadingsBehindThem) {
             EXPECT_EQ(exchangesOf([&] { EXPECT_EQ(db.scalar(names), "a c"); }), 2)
                 << "nothing was read ahead: the lock goes alone, and the write that was behind the refused one with "
                    "the statement";
-        } else {
+        } else if (next == Next::Statement) {
             EXPECT_EQ(db.scalar(names), "a c");
             EXPECT_EQ(heard, QStringList{"2: 8152"});
+        } else {
+            save.commit();
+            EXPECT_EQ(heard, QStringList{"2: 8152"});
+            EXPECT_EQ(db.scalar(names), "a c");
+            continue;
         }
         EXPECT_FALSE(othersMayTake());
         save.commit();
