@@ -39,9 +39,10 @@ bool isSwitchOnFor(const QString& stem, const Document& document) {
     return isSwitchOn(stem + QString::number(document.Root.Root));
 }
 
-/// Null when the document has none to ask for; aborts when the user gives up.
-std::unique_ptr<TupMemoryData> askForFreeSerials(Document& document) {
-    const bool issuesGoods = HasFreeSerialStocks(document.tmpDetail) &&
+/// Null when the document has none to ask for; aborts when the user gives up. `followsFreeSerials` is whether a line's
+/// stock follows free serials, where the save has read it already.
+std::unique_ptr<TupMemoryData> askForFreeSerials(Document& document, std::optional<bool> followsFreeSerials) {
+    const bool issuesGoods = (followsFreeSerials ? *followsFreeSerials : HasFreeSerialStocks(document.tmpDetail)) &&
                              TableHasRecord("ISLEMLER",
                                             "KAYNAK = :ROOT AND 'STOCK' IN (BASLIKCARD, DETAYCARD)"
                                             " AND GIRISMI = 0 AND TRANSVARMI = 1",
@@ -88,16 +89,19 @@ void TfrmFISPARAMIKTARCLASS::prepareSave() {
     checkOrderLinks();
     checkPayment();
     // The stocks that follow free serials, the account that the questions before the locks check and the stocks that
-    // choose the order of the save, asked together; each check still speaks in its turn.
+    // choose the order of the save, asked together; each check still speaks in its turn. Where the order's reading is
+    // asked, the stocks that follow free serials come in the same statement.
+    const std::optional<sql::Connection::Batch> order = saveOrderReading();
     std::vector<sql::Connection::Batch> readings;
-    for (auto reading : {checksRiskAtStart() ? accountRiskReading(accountId()) : std::nullopt, saveOrderReading()})
+    for (auto reading : {checksRiskAtStart() ? accountRiskReading(accountId()) : std::nullopt, order})
         if (reading)
             readings.push_back(std::move(*reading));
     if (!readings.empty()) {
-        readings.insert(readings.begin(), freeSerialStocksReading(tmpDetail));
+        if (!order)
+            readings.insert(readings.begin(), freeSerialStocksReading(tmpDetail));
         db().readAhead(readings);
     }
-    freeSerials_ = askForFreeSerials(*this);
+    freeSerials_ = askForFreeSerials(*this, order ? std::optional(askSaveOrderAhead()) : std::nullopt);
 
     if (kindHas(KindTrait::CancelReleasesOrders) && qryMaster["STATUS"].AsInteger() == StatusCancelled)
         tmpOrdersTrans.EmptyTable();

@@ -303,6 +303,9 @@ protected:
     /// What the save's choice of its order reads (whether the lines' stocks follow lots), for a level that sends its
     /// readings ahead; none when the order needs none.
     std::optional<sql::Connection::Batch> saveOrderReading();
+    /// Takes what `saveOrderReading` reads, for the save that follows, and answers whether a line's stock follows free
+    /// serials, which the same statement reads.
+    bool askSaveOrderAhead();
     /// A document without a payment type is on account.
     void completeRecord() override;
     void afterSaveCommitted() override;

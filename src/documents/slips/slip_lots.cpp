@@ -246,9 +246,12 @@ bool SlipLots::chooseExits() {
 
 namespace {
 
+/// The lines' stocks that follow lots, and those that follow free serials, which a save of a document that issues them
+/// asks at the same moment: one statement, so that the server starts one.
 sql::Connection::Batch trackedStocksOf(const DataSet& lines) {
-    return {"SELECT STOCKID FROM STOCK WHERE " + CompanyCond() + " AND FOLLOWLOT = 1 AND STOCKID IN " +
-                idsFrom(":STOCKS"),
+    return {"SELECT STOCKID, CASE WHEN FOLLOWLOT = 1 THEN 1 ELSE 0 END AS FOLLOWLOT, "
+            "CASE WHEN FOLLOWSERIALFREE = 1 THEN 1 ELSE 0 END AS FOLLOWSERIALFREE FROM STOCK WHERE " +
+                CompanyCond() + " AND (FOLLOWLOT = 1 OR FOLLOWSERIALFREE = 1) AND STOCKID IN " + idsFrom(":STOCKS"),
             {stockIdsOf(lines)}};
 }
 
@@ -260,22 +263,37 @@ std::optional<sql::Connection::Batch> SlipLots::followingLotsReading() const {
     return trackedStocksOf(slip.tmpDetail);
 }
 
+bool SlipLots::askFollowingStocksAhead() {
+    stocksFollowingLots = std::pair<QString, std::set<int>>{};
+    bool freeSerials = false;
+    followingStocksOf(slip.tmpDetail, &freeSerials);
+    askedAheadAt = db().statementCount();
+    return freeSerials;
+}
+
 void SlipLots::askFollowingStocksOnce(bool readAhead) {
+    // What was asked ahead holds while nothing else has gone to the server, as a reading ahead would.
+    if (const qint64 asked = std::exchange(askedAheadAt, -1); asked >= 0 && asked == db().statementCount())
+        return;
     stocksFollowingLots = std::pair<QString, std::set<int>>{};
     if (readAhead && followingLotsReading())
         followingStocksOf(slip.tmpDetail);
 }
 
-std::set<int> SlipLots::followingStocksOf(const DataSet& lines) const {
+std::set<int> SlipLots::followingStocksOf(const DataSet& lines, bool* freeSerials) const {
     const auto [text, stocks] = trackedStocksOf(lines);
     const QString asking = stocks.front().toString();
-    if (stocksFollowingLots && stocksFollowingLots->first == asking)
+    if (stocksFollowingLots && stocksFollowingLots->first == asking && !freeSerials)
         return stocksFollowingLots->second;
     std::set<int> following;
     TupQuery tracked;
     tracked.sql(text).openWith(stocks);
-    for (DataSet& stock : tracked)
-        following.insert(stock["STOCKID"].AsInteger());
+    for (DataSet& stock : tracked) {
+        if (stock["FOLLOWLOT"].AsInteger() == 1)
+            following.insert(stock["STOCKID"].AsInteger());
+        if (freeSerials && stock["FOLLOWSERIALFREE"].AsInteger() == 1)
+            *freeSerials = true;
+    }
     if (stocksFollowingLots)
         *stocksFollowingLots = {asking, following};
     return following;

@@ -36,9 +36,16 @@ public:
     /// From here to `forgetFollowingStocks`, a save from the draft: its lines' stocks that follow lots are asked once;
     /// here already when `readAhead` says that the screen read them ahead (the save's first write drops that).
     void askFollowingStocksOnce(bool readAhead);
-    void forgetFollowingStocks() { stocksFollowingLots.reset(); }
-    /// The stocks of `lines` that follow lots.
-    std::set<int> followingStocksOf(const DataSet& lines) const;
+    /// Asks at the start of a save what `askFollowingStocksOnce` asks, and answers whether a line's stock follows
+    /// free serials, read in the same statement; `askFollowingStocksOnce` keeps that answer while nothing else has
+    /// gone to the server since.
+    bool askFollowingStocksAhead();
+    void forgetFollowingStocks() {
+        stocksFollowingLots.reset();
+        askedAheadAt = -1;
+    }
+    /// The stocks of `lines` that follow lots; `freeSerials`, where given, tells whether one follows free serials.
+    std::set<int> followingStocksOf(const DataSet& lines, bool* freeSerials = nullptr) const;
     /// The lines (ITEMNO) whose lots going out a save weighs against their quantities: those of
     /// a kind that issues or asks for lots whose stock follows lots and that no dispatch brought, and those that have
     /// lots going out where the kind issues them or may use up ours.
@@ -56,6 +63,7 @@ private:
 
     /// What `followingStocksOf` read last, by its statement, while `followingStocksAskedOnce` holds.
     mutable std::optional<std::pair<QString, std::set<int>>> stocksFollowingLots;
+    qint64 askedAheadAt = -1; ///< the connection's exchanges when `askFollowingStocksAhead` asked
     int copiedItemNo = 0;
 };
 

@@ -82,6 +82,8 @@ std::optional<sql::Connection::Batch> TfrmFISCLASS::saveOrderReading() {
     return mayWriteRowsFirst() ? lots_->followingLotsReading() : std::nullopt;
 }
 
+bool TfrmFISCLASS::askSaveOrderAhead() { return lots_->askFollowingStocksAhead(); }
+
 void TfrmFISCLASS::completeRecord() {
     TfrmupFisForm::completeRecord();
     giveOpenPayment(qryMaster);

@@ -816,6 +816,38 @@ TEST_F(Invoices, ATypeThatTheTableProcedureChangesIsReadAgainAfterTheSave) {
     EXPECT_EQ(invoice.enter({{"PAYMENTTYPE", "Kapalı"}}).text("CASHNO"), "100.001");
 }
 
+/// A sale reads which of its lines' stocks follow lots, which choose the order of its save, and which follow free
+/// serials in one statement, as the save begins: a flag that another workstation set after the line was typed still
+/// counts, a stock that follows free serials still has its serials asked for, and a sale whose serials are not given
+/// is not saved.
+TEST_F(Invoices, ASaleReadsWhichOfItsStocksFollowLotsAndFreeSerialsInOneStatement) {
+    auto invoice = draft(101, "120.001", {{"KALEM", 1}, {"DEFTER", 1}});
+    int flagReadings = 0;
+    db().observeEmittedSql([&](const QString& text) {
+        flagReadings += text.contains(R"("FOLLOWLOT" = 1)") || text.contains(R"("FOLLOWSERIALFREE" = 1)");
+    });
+    sql::Connection other(db().address());
+    other.execute("UPDATE STOCK SET FOLLOWLOT = 1 WHERE STOCKNO = 'DEFTER'");
+    invoice.save();
+    db().observeEmittedSql({});
+    EXPECT_EQ(flagReadings, 1);
+    EXPECT_THAT(rows("SELECT S.STOCKNO, I.GLBALERTID FROM INVOICEITEM I JOIN STOCK S ON S.STOCKID = I.STOCKID "
+                     "ORDER BY I.ITEMNO"),
+                ElementsAre("KALEM|0", "DEFTER|1"))
+        << "a line of a stock that follows lots, without them";
+
+    other.execute("UPDATE STOCK SET FOLLOWLOT = 0, FOLLOWSERIALFREE = 1 WHERE STOCKNO = 'DEFTER'");
+    auto given = draft(101, "120.001", {{"DEFTER", 1}});
+    whenShown("TfrmSerbestStokSeriCik", [](Screen serials) { serials.focus("dbgSeri").type("S7\n").click("btnOk"); });
+    given.save();
+    EXPECT_THAT(rows("SELECT SERIESNO FROM STOCKSERIES"), ElementsAre("S7"));
+
+    auto refused = draft(101, "120.001", {{"DEFTER", 1}});
+    whenShown("TfrmSerbestStokSeriCik", [](Screen serials) { serials.click("btnCancel"); });
+    EXPECT_TRUE(refused.save().editing());
+    EXPECT_EQ(count("INVOICE"), 2);
+}
+
 TEST_F(Invoices, TheCreditLimitHoldsASaleOnAccountButNotOneForCash) {
     setParameter("STOKMIKTARKONTROL_RISKKONTROL", "921");
     db().execute("UPDATE ACT SET CREDITLIMIT = 50");
