@@ -43,18 +43,16 @@ Value stocksOf(const Issues& issues) {
     return idsValue(stocks);
 }
 
-/// The open order lines' blockages of the stocks, each with its stock's balance before this document. A sales order is
-/// not held against its own blockages. The stocks are one parameter, so that the server plans the reading once.
+/// The open order lines' blockages of the stocks, each with its stock's balance before this document (%1). A sales
+/// order is not held against its own blockages. The stocks are one parameter, so that the server plans the reading
+/// once.
 constexpr auto blockedStocks = R"(
-    SELECT S.STOCKID, S.STOCKNO, K.CPERIODID, K.RECEIPTID, K.ITEMNO, ISNULL(K.QUANTITY, 0) AS BLOKQTY,
-           ISNULL(S.QREM, 0) + ISNULL((SELECT SUM(T.QEXIT) FROM STOCKTRANS T
-                                       WHERE T.COMPANYID = S.COMPANYID AND T.CPERIODID = :CPERIODID AND T.ROOT = :ROOT
-                                         AND T.ROOTID = :ROOTID AND T.STOCKID = S.STOCKID), 0) AS QREM
+    SELECT S.STOCKID, S.STOCKNO, K.CPERIODID, K.RECEIPTID, K.ITEMNO, ISNULL(K.QUANTITY, 0) AS BLOKQTY, %1 AS QREM
     FROM STOCKBLOCKAGE K
     JOIN ORDERSITEM O ON O.COMPANYID = K.COMPANYID AND O.CPERIODID = K.CPERIODID AND O.RECEIPTID = K.RECEIPTID
                      AND O.ITEMNO = K.ITEMNO
     JOIN STOCK S ON S.COMPANYID = :COMPANYID AND S.STOCKID = K.STOCKID
-    WHERE K.COMPANYID = :COMPANYID AND K.STOCKID IN %1 AND O.STATUS = 2
+    WHERE K.COMPANYID = :COMPANYID AND K.STOCKID IN %2 AND O.STATUS = 2
       AND (K.LASTDATE IS NULL OR K.LASTDATE >= :TODAY) AND NOT (:ROOT = 103 AND K.RECEIPTID = :ROOTID)
     ORDER BY S.STOCKNO, S.STOCKID)";
 
@@ -112,7 +110,14 @@ Issues blockedIssuesOf(const DataSet& lines, int root, const TakenOver& taken) {
 }
 
 std::pair<QString, Values> blockedReading(const Issues& issues, int root, int rootId) {
-    return {QString(blockedStocks).arg(idsFrom(":STOCKS")),
+    // A document not stored yet has no movements to add back, whose reading the server would set up for nothing.
+    if (rootId == 0)
+        return {QString(blockedStocks).arg("ISNULL(S.QREM, 0)", idsFrom(":STOCKS")),
+                {session().CompanyId, stocksOf(issues), ServerDate(), root, rootId}};
+    const QString withItsExits = R"(ISNULL(S.QREM, 0) + ISNULL((SELECT SUM(T.QEXIT) FROM STOCKTRANS T
+        WHERE T.COMPANYID = S.COMPANYID AND T.CPERIODID = :CPERIODID AND T.ROOT = :ROOT AND T.ROOTID = :ROOTID
+          AND T.STOCKID = S.STOCKID), 0))";
+    return {QString(blockedStocks).arg(withItsExits, idsFrom(":STOCKS")),
             {session().CPeriodId, root, rootId, session().CompanyId, stocksOf(issues), ServerDate()}};
 }
 
