@@ -15,10 +15,15 @@
 #include "platform/ui/question_transaction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +35,39 @@ constexpr QSize roomyChild{1280, 700}, roomyDialog{820, 520};
 constexpr int narrowestDialog = 380;
 /// What the title bar of a window takes above its contents.
 constexpr QSize frameAllowance{0, 32};
+
+/// Whether the widget does nothing on its window's activation beyond what `tellOfActivation` does for it: a class
+/// of Qt's own that leaves the event to QWidget, or a line edit, which only clears a selection that it shows without
+/// the focus when its window becomes active. Widgets of other classes hear of it as Qt tells them. A class of the
+/// program's that derives from one of these without a meta-object of its own must not wait for the event either:
+/// none does, and no filter of the program's watches it but on a window.
+bool onlyRepaintsOnActivation(const QWidget& widget, const QEvent& event) {
+    const QMetaObject* kind = widget.metaObject();
+    if (kind == &QLineEdit::staticMetaObject)
+        return event.type() == QEvent::WindowDeactivate || !static_cast<const QLineEdit&>(widget).hasSelectedText();
+    return kind == &QWidget::staticMetaObject || kind == &QLabel::staticMetaObject ||
+           kind == &QToolButton::staticMetaObject || kind == &QCheckBox::staticMetaObject ||
+           kind == &QFrame::staticMetaObject || kind == &QScrollBar::staticMetaObject;
+}
+
+/// What QWidget does with its window's activation, for the widget and those in it: a widget whose colours differ
+/// between an active and an inactive window is painted again. A window has a hundred and more widgets, whose
+/// events would each pass the application's filters; so only those that may do more are sent the event.
+void tellOfActivation(QWidget& widget, QEvent* event) {
+    if (widget.isVisible() && !widget.palette().isEqual(QPalette::Active, QPalette::Inactive))
+        widget.update();
+    // By place, as a widget that hears of it may change what the container holds.
+    const QObjectList& inside = widget.children();
+    for (qsizetype at = 0; at < inside.size(); ++at) {
+        auto* child = inside[at]->isWidgetType() ? static_cast<QWidget*>(inside[at]) : nullptr;
+        if (!child || !child->isVisible() || child->isWindow())
+            continue;
+        if (onlyRepaintsOnActivation(*child, *event))
+            tellOfActivation(*child, event);
+        else
+            QCoreApplication::sendEvent(child, event);
+    }
+}
 
 /// Paints nothing of its own: as a window, Qt fills it with its palette's colour below its contents.
 class FormWindow final : public PlainArea {
@@ -48,6 +86,10 @@ private:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::UpdateRequest && isWindow() && form() && form()->closesUnseen()) {
             paintingWaits_ = true;
+            return true;
+        }
+        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) && isWindow()) {
+            tellOfActivation(*this, event);
             return true;
         }
         return QWidget::event(event);

@@ -764,6 +764,54 @@ TEST_F(ScreenTest, PaintingBehindAModalWindowNowPaintsWhatChangedThere) {
     EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
 }
 
+/// As its window becomes active or inactive, a widget whose colours differ between the two is painted again, also
+/// inside a container, and a line edit without the focus lets go of its selection as its window becomes active.
+TEST_F(ScreenTest, AWindowsActivationRepaintsWhatShowsItAndClearsASelectionWithoutTheFocus) {
+    PaintCounts paintings;
+    whenShown("TfrmCover", [&](Screen cover) {
+        QWidget& window = *cover.form().widget();
+        auto* container = new QWidget(&window);
+        container->setGeometry(10, 10, 200, 40);
+        auto* dimmed = new QLabel("Pasif", container);
+        dimmed->setGeometry(0, 0, 100, 30);
+        QPalette inactiveRed = dimmed->palette();
+        inactiveRed.setColor(QPalette::Inactive, QPalette::WindowText, Qt::red);
+        dimmed->setPalette(inactiveRed);
+        auto* plain = new QLabel("Aynı", &window);
+        plain->setGeometry(10, 60, 100, 30);
+        auto* edit = new QLineEdit("Seçili", &window);
+        edit->setGeometry(10, 100, 120, 26);
+        edit->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* each :
+             {container, static_cast<QWidget*>(dimmed), static_cast<QWidget*>(plain), static_cast<QWidget*>(edit)})
+            each->show();
+        settleEvents();
+        ASSERT_TRUE(window.isActiveWindow());
+
+        QWidget other(&window, Qt::Window);
+        other.setGeometry(window.geometry().translated(40, 40));
+        qApp->installEventFilter(&paintings);
+        other.show();
+        other.activateWindow();
+        settleEvents();
+        ASSERT_FALSE(window.isActiveWindow());
+        EXPECT_EQ(paintings.count[dimmed], 1) << "inactive";
+        EXPECT_EQ(paintings.count[plain], 0);
+
+        edit->selectAll();
+        paintings.count.clear();
+        window.activateWindow();
+        settleEvents();
+        qApp->removeEventFilter(&paintings);
+        ASSERT_TRUE(window.isActiveWindow());
+        EXPECT_EQ(paintings.count[dimmed], 1) << "active again";
+        EXPECT_EQ(paintings.count[plain], 0);
+        EXPECT_FALSE(edit->hasSelectedText());
+        cover.click("btnOk");
+    });
+    EXPECT_EQ(makeForm<TfrmCover>()->ShowModal(), mrOk);
+}
+
 /// The window behind a modal window that opens paints what changed there once the focus has left it, not before and
 /// again after: an editor in sight that held the focus is painted once, as it shows without it. A modal window that
 /// goes before it was ever active still has it painted.
