@@ -170,6 +170,18 @@ public:
             readsAhead.clear();
             return false;
         }
+        if (const std::optional<size_t> behind = found->second.behindCommit) {
+            // Its rows are read now, after those of the readings before it; one that failed runs on its own.
+            readsAhead.erase(found);
+            std::optional<Interpreter::ReadAhead> read = opened().readAfterCommitOf(*behind);
+            if (!read) {
+                readsAhead.clear();
+                return false;
+            }
+            outcome = std::move(read->outcome);
+            opened().tookReadAhead(read->rows);
+            return true;
+        }
         outcome = std::move(found->second.outcome);
         opened().tookReadAhead(found->second.rows);
         readsAhead.erase(found);

@@ -324,6 +324,20 @@ std::vector<std::optional<Interpreter::ReadAhead>> Interpreter::takeReadAfterCom
     return std::exchange(readBehindCommit, {});
 }
 
+std::optional<Interpreter::ReadAhead> Interpreter::readAfterCommitOf(size_t place) {
+    if (sentBehindCommitIn != server->commitsWithReadings())
+        return std::nullopt;
+    const auto sent = std::ranges::find(sentBehindCommit, place, &ReadingSent::batch);
+    if (sent == sentBehindCommit.end() || !sent->frame)
+        return std::nullopt;
+    std::optional<Rows> rows = server->readAfterCommitOf(static_cast<size_t>(sent - sentBehindCommit.begin()));
+    // The news of another connection's change may arrive together with the rows.
+    catalogueChangedBehind |= objects->followAnnouncements(false);
+    std::optional<ReadAhead> read = rows ? readingRead(*sent, *rows, catalogueChangedBehind) : std::nullopt;
+    sent->frame.reset();
+    return read;
+}
+
 void Interpreter::tookReadAhead(int rows) {
     rowCount = rows;
     lastError = 0;

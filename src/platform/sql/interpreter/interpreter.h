@@ -47,6 +47,8 @@ public:
     struct ReadAhead {
         Outcome outcome;
         int rows = 0;
+        /// Its rows wait behind the last commit, unread: `readAfterCommitOf` this batch's place reads them.
+        std::optional<size_t> behindCommit;
     };
     /// Sends those of the batches that are one SELECT which reads and assigns nothing, each as running it would
     /// send it, to the server in one exchange (`Link::readTogether`), and answers what each of them read. The others,
@@ -57,9 +59,13 @@ public:
     /// As `readTogether`, for readings that go behind the outermost COMMIT of the open transaction, in its exchange
     /// (`Link::readAfterCommit`), and so read what it stored; `takeReadAfterCommit` answers them once it committed.
     void readAfterCommit(std::span<const std::pair<QString, Values>> batches);
-    /// What the readings of `readAfterCommit` read at the last commit, by the place of their batch; nothing for one
-    /// that was not sent or failed, and for all when the commit failed.
+    /// The readings of `readAfterCommit` that went with the last commit, by the place of their batch, each with its
+    /// rows still to be read (`ReadAhead::behindCommit`); nothing for one that was not sent, and for all when the
+    /// commit failed.
     std::vector<std::optional<ReadAhead>> takeReadAfterCommit();
+    /// What the reading of the batch at `place` read behind the last commit, once; nothing when it failed, or was
+    /// not sent, or the rows of another commit are all that are left.
+    std::optional<ReadAhead> readAfterCommitOf(size_t place);
     /// Outside a transaction, has a batch of one INSERT, UPDATE or DELETE that returns rows by its OUTPUT and sets
     /// nothing here, such as drawing a key, go in the exchange that begins the next transaction, ahead of it and
     /// committed on its own (`Link::commitAhead`), and answers true. Any other batch it leaves alone, unrun, and
@@ -319,6 +325,9 @@ private:
     std::optional<ReadingSent> aheadOfBegin; ///< of `commitAhead`
     size_t batchesBehindCommit = 0;
     std::vector<std::optional<ReadAhead>> readBehindCommit;
+    std::vector<ReadingSent> sentBehindCommit; ///< of the last commit that took readings, whose rows are not taken
+    qint64 sentBehindCommitIn = -1;            ///< `Link::commitsWithReadings` of that commit
+    bool catalogueChangedBehind = false;       ///< since that commit
     /// Inside INSERT ... EXEC: the transactions open when it began, which its procedure may not end.
     std::optional<int> insertExecTransactions;
     Frame* frame = nullptr;

@@ -50,7 +50,7 @@ void Interpreter::commit(Durability durability) {
         rollBack();
         throw *reason;
     }
-    const std::vector<ReadingSent> readings = std::exchange(behindCommit, {});
+    std::vector<ReadingSent> readings = std::exchange(behindCommit, {});
     readBehindCommit.clear();
     if (!readings.empty()) {
         objects->followAnnouncements(true);
@@ -62,7 +62,6 @@ void Interpreter::commit(Durability durability) {
     try {
         server->commit(durability);
     } catch (const SqlError&) {
-        server->takeReadAfterCommit();
         objects->rolledBack();
         throw;
     }
@@ -70,12 +69,12 @@ void Interpreter::commit(Durability durability) {
     if (readings.empty())
         return;
     // The news of another connection's change may arrive together with the rows, as with `readTogether`.
-    const bool catalogueChanged = objects->followAnnouncements(false);
-    const std::vector<std::optional<Rows>> read = server->takeReadAfterCommit();
+    catalogueChangedBehind = objects->followAnnouncements(false);
     readBehindCommit.resize(batchesBehindCommit);
-    for (size_t place = 0; place < read.size() && place < readings.size(); ++place)
-        if (read[place])
-            readBehindCommit[readings[place].batch] = readingRead(readings[place], *read[place], catalogueChanged);
+    for (const ReadingSent& each : readings)
+        readBehindCommit[each.batch] = ReadAhead{.behindCommit = each.batch};
+    sentBehindCommit = std::move(readings);
+    sentBehindCommitIn = server->commitsWithReadings();
 }
 
 void Interpreter::rollBack(const QString& name) {

@@ -324,6 +324,7 @@ Rows Link::exchange(const QByteArray& sql, const Arguments& arguments) {
 /// Enters pipeline mode with what the next statement needs ahead of it: BEGIN when its transaction waits for it, and
 /// the guard.
 bool Link::openPipeline() {
+    settleBehindCommit();
     beginAgainAfterCommit();
     refuseWhileFailed();
     PGconn* server = connection.get();
@@ -464,26 +465,57 @@ void Link::sendBehindCommit() {
     }
 }
 
-/// Reads the answers of the readings behind the COMMIT, to the end of the pipeline, and keeps them when `committed`.
+/// Once the COMMIT's own answer is read: the readings behind it are to be read as they are asked for; when it did
+/// not commit, they are read now and dropped.
 void Link::readBehindCommitOf(bool committed) {
+    behindSent = behindCommit.size();
+    behindCommit.clear();
+    readBehindCommit.clear();
+    ++readingsRound;
+    if (behindSent == 0)
+        PQexitPipelineMode(connection.get());
+    if (!committed)
+        dropReadBehindCommit();
+}
+
+/// What was read behind a COMMIT that failed, or the commit itself lost, is never taken.
+void Link::dropReadBehindCommit() {
+    settleBehindCommit();
+    readBehindCommit.clear();
+}
+
+/// Reads the answers of the readings behind the last COMMIT, in their order, up to that at `place`; once the last is
+/// read, the pipeline ends.
+void Link::readBehindCommitTo(size_t place) {
     PGconn* server = connection.get();
-    std::vector<std::optional<Rows>> read;
-    for (size_t place = 0; place < behindCommit.size() && PQstatus(server) == CONNECTION_OK; ++place) {
+    while (readBehindCommit.size() < behindSent && readBehindCommit.size() <= place) {
+        const size_t at = readBehindCommit.size();
+        if (PQstatus(server) != CONNECTION_OK) {
+            readBehindCommit.resize(behindSent);
+            break;
+        }
         // Its preparation, where it has one, comes first.
         Segment answered = readSegment(server, 0, 0);
         if (answered.prepared)
-            for (const auto& [at, signature] : preparingBehind)
-                if (at == static_cast<int>(place))
+            for (const auto& [step, signature] : preparingBehind)
+                if (step == static_cast<int>(at))
                     prepared[signature.first].push_back(signature.second);
-        read.push_back(answered.good ? std::move(answered.rows) : std::nullopt);
+        readBehindCommit.push_back(answered.good ? std::move(answered.rows) : std::nullopt);
     }
+    if (behindSent == 0 || readBehindCommit.size() < behindSent)
+        return;
+    behindSent = 0;
     PQexitPipelineMode(server);
     if (!preparingBehind.empty())
         preparedAt.clear();
     preparingBehind.clear();
-    behindCommit.clear();
-    if (committed)
-        readBehindCommit = std::move(read);
+}
+
+std::optional<Rows> Link::readAfterCommitOf(size_t place) {
+    readBehindCommitTo(place);
+    if (place >= readBehindCommit.size())
+        return std::nullopt;
+    return std::exchange(readBehindCommit[place], std::nullopt);
 }
 
 void Link::commitAhead(const QByteArray& sql, Arguments arguments) {
@@ -701,6 +733,7 @@ void Link::forgetPrepared() {
 }
 
 Rows Link::command(const QByteArray& sql) {
+    settleBehindCommit();
     refuseWhileFailed();
     if (flowing)
         sendAheadAlone();
@@ -829,8 +862,6 @@ void Link::commit(Durability durability) {
     aheadOfBegin.reset();
     if (const auto own = std::exchange(committing, {}))
         durability = *own;
-    // It went with the first statement already, and nothing was sent since; what waits to go begins anew.
-    readBehindCommit.clear();
     // Readings behind a COMMIT that is not sent, or that went already, are read as ever by whoever runs them.
     const auto unread = qScopeGuard([this] { behindCommit.clear(); });
     // The work of `whileCommitting` goes on while the answer is awaited; without an exchange, before the end.
@@ -839,6 +870,7 @@ void Link::commit(Durability durability) {
         doMeanwhile();
     });
     refuseWhileFailed();
+    // It went with the first statement already, and nothing was sent since; what waits to go begins anew.
     if (committedAhead && !hasSentBefore()) {
         committedAhead = false;
         guard = Guard::Absent;
@@ -858,7 +890,7 @@ void Link::commit(Durability durability) {
             exchange(commitTransaction, {});
         } catch (...) {
             sendsBehindCommit = false;
-            readBehindCommit.clear();
+            dropReadBehindCommit();
             if (!inTransaction())
                 guard = Guard::Absent;
             throw;
@@ -878,7 +910,7 @@ void Link::commit(Durability durability) {
         try {
             checked(std::move(answer));
         } catch (...) {
-            readBehindCommit.clear();
+            dropReadBehindCommit();
             guard = Guard::Absent;
             throw;
         }
@@ -976,7 +1008,8 @@ void Link::restoreSettings() {
 }
 
 QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownToo) {
-    if (poll && !inTransaction())
+    // Those that come with the answers behind a COMMIT are heard of once these are read.
+    if (poll && !inTransaction() && behindSent == 0)
         PQconsumeInput(connection.get());
     while (PGnotify* notification = PQnotifies(connection.get())) {
         notifications[notification->relname]
@@ -993,6 +1026,7 @@ QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownT
 }
 
 void Link::close() {
+    settleBehindCommit();
     flowing.reset();
     aheadOfBeginSent = false;
     connection.reset();

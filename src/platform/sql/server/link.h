@@ -99,12 +99,17 @@ public:
 
     /// Reads that go in the exchange of the open transaction's COMMIT, right behind it, each after a synchronisation
     /// point of its own: each runs in a transaction of its own once the commit has ended, and sees what it stored.
-    /// When the commit succeeds, `takeReadAfterCommit` answers them; when it fails, or nothing is committed, or the
+    /// When the commit succeeds, `readAfterCommitOf` answers them; when it fails, or nothing is committed, or the
     /// transaction rolls back, they are dropped unread. A commit that went with the first statement takes none.
     void readAfterCommit(std::vector<Statement> statements) { behindCommit = std::move(statements); }
-    /// What the readings of `readAfterCommit` read at the last commit, in their order: none for one that failed,
-    /// which whoever sends it on its own hears of then.
-    std::vector<std::optional<Rows>> takeReadAfterCommit() { return std::exchange(readBehindCommit, {}); }
+    /// What the reading at `place` of `readAfterCommit` read at the last commit that took them, once: none for one
+    /// that failed, which whoever sends it on its own hears of then, and none after it was taken. The commit reads
+    /// only its own answer, so that the program goes on while the server runs the readings; their answers are read
+    /// in their order as they are asked for, or all that are left before anything else goes to the server, or
+    /// when the connection closes.
+    std::optional<Rows> readAfterCommitOf(size_t place);
+    /// Counts the commits that took readings along, so that an answer is asked for of the commit that read it.
+    qint64 commitsWithReadings() const { return readingsRound; }
 
     /// Has a statement that needs nothing of a transaction, such as drawing a key, go in the exchange that begins the
     /// next transaction, ahead of its BEGIN, in a transaction of its own that commits there, without waiting for the
@@ -182,6 +187,9 @@ private:
     Rows finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all = nullptr);
     void sendBehindCommit();
     void readBehindCommitOf(bool committed);
+    void readBehindCommitTo(size_t place);
+    void settleBehindCommit() { readBehindCommitTo(behindSent); }
+    void dropReadBehindCommit();
     void sendCommittedAhead();
     std::function<void()> readerOfCommittedAhead();
     struct Preparation {
@@ -247,7 +255,9 @@ private:
     std::vector<Statement> behindCommit;                    ///< of `readAfterCommit`
     bool sendsBehindCommit = false;                         ///< the exchange on its way is the COMMIT that takes them
     std::vector<std::pair<int, Signature>> preparingBehind; ///< by the place of the reading that prepares it
-    std::vector<std::optional<Rows>> readBehindCommit;
+    std::vector<std::optional<Rows>> readBehindCommit;      ///< the answers read, in their order
+    size_t behindSent = 0; ///< the readings that went behind the last COMMIT; those not read leave the pipeline open
+    qint64 readingsRound = 0;
     std::optional<Statement> aheadOfBegin; ///< of `commitAhead`, until it goes
     bool aheadOfBeginSent = false;         ///< it went in the pipeline that is open, whose answers are to be read
     QByteArray aheadOfBeginText;

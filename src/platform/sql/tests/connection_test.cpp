@@ -1720,6 +1720,58 @@ TEST_F(Connections, ReadingsAfterACommitGoInItsExchange) {
     }
 }
 
+// The commit reads only its own answer: the readings behind it are read as they are asked for, in their order, so
+// that the program goes on while the server runs them. Here one of them waits for a table that another transaction
+// holds: the commit, and the reading before it, are done while it waits; anything else sent reads it first.
+TEST_F(Connections, ReadingsAfterACommitAreReadWhenAskedFor) {
+    db.execute("CREATE TABLE W (A INT) CREATE TABLE R (A INT)");
+    const QString inW = "SELECT COUNT(*) FROM W", inR = "SELECT COUNT(*) FROM R";
+    db.scalar(inW);
+    db.scalar(inR); // the definitions are known now
+    db.execute("SET LOCK_TIMEOUT 5000"); // a reading read with the commit fails rather than wait for ever
+    Link other(database.address()), watcher(database.address());
+    const auto waitsForTheTable = [&] {
+        return watcher.read("SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted", {qint64(db.processId())})
+                   .integer(0) == 1;
+    };
+    const auto waitUntil = [](const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(10000);
+        while (!condition() && !deadline.hasExpired())
+            QThread::msleep(5);
+        return condition();
+    };
+    for (const bool askedFor : {true, false}) {
+        SCOPED_TRACE(askedFor ? "each asked for" : "another statement first");
+        other.begin();
+        other.write(R"(LOCK TABLE dbo."R" IN ACCESS EXCLUSIVE MODE)");
+        {
+            Transaction save(db);
+            db.execute("INSERT W VALUES (1)");
+            db.readAfterCommit({{inW, {}}, {inR, {}}, {inW, {}}});
+            save.commit();
+        }
+        const qint64 committed = db.statementCount();
+        EXPECT_EQ(db.scalar(inW), askedFor ? 1 : 2) << "the first, read while the second waits";
+        {
+            Transaction nothingSent(db); // leaves those not read good
+            nothingSent.commit();
+        }
+        ASSERT_TRUE(waitUntil(waitsForTheTable)) << "the second runs on the server meanwhile";
+        other.commit();
+        if (askedFor) {
+            EXPECT_EQ(db.scalar(inR), 0);
+            EXPECT_EQ(db.scalar(inW), 1);
+            EXPECT_EQ(db.statementCount(), committed) << "all three read behind the commit";
+        } else {
+            // What goes to the server reads the answers left first; they are stale once it went.
+            db.execute("INSERT W VALUES (1)");
+            EXPECT_EQ(db.scalar(inW), 3);
+            EXPECT_EQ(db.statementCount(), committed + 2);
+        }
+    }
+    EXPECT_EQ(db.scalar(inR), 0);
+}
+
 // The work given for the commit's wait is done once the COMMIT has gone and before its answer is read: here the
 // commit waits, in a deferred trigger, for a row that another transaction holds, and only the work lets it go.
 TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
