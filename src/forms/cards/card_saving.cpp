@@ -460,13 +460,17 @@ void TfrmUpKartForm::handClaimToCommit() {
     // What the form reads first once the record is stored goes behind the COMMIT; a commit that fails drops it. The
     // table's procedure, which runs after the commit, may change what they would read. Where none follows, the details
     // of a record saved through `storeThrough` go on showing what the save kept of their memory tables and read there
-    // what they kept, and the record read again reads its header alone.
+    // what they kept, and the record read again reads its header alone. They go in the order that the form reads
+    // them, which it takes one by one as the server answers: the kept details as the record is shown as stored,
+    // before what reading the record again reads.
     const bool procedureFollows = !db().procedureSource(MasterTblName + "PROC").isEmpty();
     detailsAsStored_ = keptAsStored_ && !procedureFollows;
     std::vector<sql::Connection::Batch> readings = readingsAfterCommit();
     readsRecordAfterCommit_ = !readings.empty() && !detailsAsStored_;
-    if (!readsRecordAfterCommit_ && keptAsStored_)
-        std::ranges::move(readingsOfKeptDetails(), std::back_inserter(readings));
+    if (!readsRecordAfterCommit_ && keptAsStored_) {
+        std::vector<sql::Connection::Batch> kept = readingsOfKeptDetails();
+        readings.insert(readings.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    }
     if (!procedureFollows)
         db().readAfterCommit(readings);
 }
