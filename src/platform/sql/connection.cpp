@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
 
+#include <array>
 #include <ctime>
 
 namespace kavrel::sql {
@@ -101,7 +102,33 @@ public:
     /// The statement of `insertRows` for a table and its columns, which depends on them alone.
     QHash<std::pair<QString, QStringList>, QString> insertions;
 
+    /// The last tables and columns asked for. Those of a save come again at the next, mostly in texts that the
+    /// description of the table's columns shares: they are told the same by where their characters lie, or else by
+    /// their characters, without hashing every column's name.
+    struct LastInsertion {
+        QString table;
+        QStringList columns;
+        QString text;
+    };
+    std::array<LastInsertion, 8> lastInsertions;
+    size_t nextLastInsertion = 0;
+
     const QString& insertionInto(const QString& table, const QStringList& columns) {
+        const auto same = [](const QString& kept, const QString& given) {
+            return (kept.constData() == given.constData() && kept.size() == given.size()) || kept == given;
+        };
+        for (const LastInsertion& last : lastInsertions) {
+            if (!last.text.isEmpty() && last.columns.size() == columns.size() && same(last.table, table) &&
+                std::ranges::equal(last.columns, columns, same))
+                return last.text;
+        }
+        LastInsertion& kept = lastInsertions[nextLastInsertion];
+        nextLastInsertion = (nextLastInsertion + 1) % lastInsertions.size();
+        kept = {table, columns, insertionByName(table, columns)};
+        return kept.text;
+    }
+
+    const QString& insertionByName(const QString& table, const QStringList& columns) {
         const std::pair key(table, columns);
         if (const auto found = insertions.constFind(key); found != insertions.cend())
             return *found;

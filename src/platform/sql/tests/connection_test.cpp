@@ -89,6 +89,14 @@ TEST_F(Connections, InsertedRowsTravelApartFromTheStatement) {
                                                                                  {2, Null, Decimal{-1, 2}},
                                                                                  {3, "{x,}", Decimal{5, 2}},
                                                                                  {7, "42", Decimal{50, 2}}}));
+
+    // A list of columns changed after it served names its new columns.
+    QStringList changing = {"I", "S"};
+    db.insertRows("T", changing, {{8, "x"}});
+    changing[1] = "D";
+    db.insertRows("T", changing, {{9, Decimal{100, 2}}});
+    EXPECT_EQ(db.select("SELECT * FROM T WHERE I >= 8 ORDER BY I").rows,
+              (std::vector<Values>{{8, "x", Null}, {9, Null, Decimal{100, 2}}}));
 }
 
 TEST_F(Connections, InsertedRowsFollowChangesOfTheirTableAndSession) {
