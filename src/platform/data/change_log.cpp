@@ -375,8 +375,15 @@ private:
 };
 
 QString tableOf(const TupQuery& query) {
+    // A query's rows come one after another with the same text, which is then known without reading it again: the
+    // text kept here shares its characters with the query's until either changes.
+    thread_local QString lastText, lastTable;
+    if (query.SQL.constData() == lastText.constData() && query.SQL.size() == lastText.size() && !lastText.isNull())
+        return lastTable;
     thread_local KeptAnswers<QString> tables;
-    return tables.of(query.SQL, GetTableNameFromSQL);
+    lastTable = tables.of(query.SQL, GetTableNameFromSQL);
+    lastText = query.SQL;
+    return lastTable;
 }
 
 const Field* recordIdField(const TupQuery& query) {
@@ -419,15 +426,16 @@ void WriteChangeLog(TupQuery& query, bool isDelete) {
     if (changes.isEmpty())
         return;
 
+    static const QString deleted = "Delete", updated = "Update", inserted = "Insert";
     const Field* id = recordIdField(query);
     const Field* itemNo = query.FindField("ITEMNO");
     writeLogRow(query.connection(),
                 {upUtils()->VCompanyId, id ? id->value() : Null, itemNo ? Value(itemNo->AsInteger()) : Null, tag,
                  currentLocalTime(), id ? Value(id->FieldName()) : Null, upUtils()->VUserId, GetComputerName(),
                  query.LogTable.isEmpty() ? tableOf(query) : query.LogTable,
-                 isDelete                  ? "Delete"
-                 : query.State() == dsEdit ? "Update"
-                                           : "Insert",
+                 isDelete                  ? deleted
+                 : query.State() == dsEdit ? updated
+                                           : inserted,
                  changes});
 }
 
