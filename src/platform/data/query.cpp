@@ -554,6 +554,8 @@ void TupQuery::beforePost() {
     // Made once: each record posted asks them of each of its fields.
     static const QString parentKey = "PPARENTID";
     static const Value emptyText = "";
+    // The zero of a number's type, and false, as `Field::converted` makes them of 0.
+    static const Value wholeZero = qint64(0), fractionZero = 0.0, untrue = false;
     // The parent's key is the field of that name as it is spelled, found once and not compared with every name.
     const Field* parent = FindField(parentKey);
     if (parent && parent->FieldName() != parentKey)
@@ -574,8 +576,12 @@ void TupQuery::beforePost() {
             continue; // the table's
         } else if (field->isText()) {
             store(*field, emptyText);
-        } else if (field->isNumber() || field->DataType == ftBoolean) {
-            store(*field, field->converted(0));
+        } else if (field->isInteger()) {
+            store(*field, wholeZero);
+        } else if (field->isFraction()) {
+            store(*field, fractionZero);
+        } else if (field->DataType == ftBoolean) {
+            store(*field, untrue);
         }
     }
     BeforePost(*this);
