@@ -47,6 +47,8 @@ void DataSet::reload() {
     dropRecords();
     try {
         load();
+        shareFieldIndex();
+        settleFieldsStamp();
         state = dsBrowse;
         for (const auto& record : records)
             calculate(*record);

@@ -86,9 +86,16 @@ public:
     Field* FindField(QAnyStringView name) const;
     bool has(QAnyStringView name) const { return FindField(name) != nullptr; }
     const std::vector<Field*>& Fields() const { return fields; }
-    /// Changes whenever a field is added, removed or renamed, and is never the same for two datasets, so that
-    /// a field found by name may be kept for as long as it stays.
+    /// Changes whenever a field is added, removed, renamed, retyped, resized or made calculated or looked up, and as
+    /// a query opens or is described with another text, and is never the same for two datasets, so that a field found
+    /// by name, or what follows from the fields' types, may be kept for as long as it stays. An opening that brings
+    /// the same fields keeps it. A type, size or kind that code assigns to a field by hand counts from the next
+    /// opening.
     quint64 fieldsStamp() const { return fieldListStamp; }
+    /// The same for every dataset whose fields bear the same names in the same order, for as long as they do, so
+    /// that what is found by name may be kept as places (`Fields()[place]`) for all of them: the datasets that a
+    /// piece of code makes anew each time it runs, from the same text, share it.
+    quint64 namesStamp() const { return fieldNamesStamp; }
     int FieldCount() const { return static_cast<int>(fields.size()); }
 
     /// The field of this name, made if it is missing. It stays, with its settings and handlers, whatever the
@@ -251,6 +258,10 @@ protected:
     void addRecord(Values values);
     /// Replaces the records by a new `load`; fires no open or close event.
     void reload();
+    /// After the fields' types, sizes or kinds were given anew, as by an opening: the stamp changes if any differs.
+    void settleFieldsStamp();
+    /// For a change that the fields do not show, such as a query's new text.
+    void renewFieldsStamp();
     /// Ends the edit as `Post` does once the record is written, for a record that is stored as it is: nothing is
     /// written and no handler of the post runs; the bound controls hear what they hear after a post.
     void postStored();
@@ -270,7 +281,12 @@ private:
     const Value& lookedUpAt(int row, const Field& field) const;
     Field& makeField(const QString& name);
     void fieldsChanged();
-    void indexFields();
+    /// Gives the fields a new stamp and index; `shared`, one that other datasets of the same names share.
+    void indexFields(bool shared = false);
+    void makeFieldIndex(bool shared);
+    /// At an opening: the index that serves this dataset alone becomes one that others of the same names share.
+    void shareFieldIndex();
+    friend class SharedFieldIndexes;
     void assignField(Field& field, Value value, bool byUser);
     bool calculate(Record& record); ///< whether it changed a value
     void settleCalculation();
@@ -289,7 +305,9 @@ private:
 
     std::vector<Field*> fields;
     std::vector<std::unique_ptr<Field>> ownedFields; ///< by slot; also those that the present query lacks
-    std::vector<std::pair<uint, Field*>> fieldIndex; ///< an open hash table of `fields`
+    struct FieldIndex;
+    /// Finds `fields` by name; shared by the datasets whose fields bear the same names, in the same order.
+    std::shared_ptr<FieldIndex> fieldIndex;
     /// What `FindField` answered for the names last asked, by where they lay and as they read then.
     struct FoundName {
         const void* data = nullptr;
@@ -300,6 +318,8 @@ private:
     static constexpr quintptr FoundNames = 64;
     mutable std::unique_ptr<FoundName[]> foundNames;
     quint64 fieldListStamp = 0;
+    quint64 fieldNamesStamp = 0;
+    quint64 fieldsSignature = 0; ///< of the fields' types, sizes and kinds when the stamp was given
 
     std::vector<std::unique_ptr<Record>> records;
     std::vector<Record*> visible;

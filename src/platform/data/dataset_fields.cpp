@@ -185,16 +185,49 @@ bool spelledAs(QAnyStringView name, bool ascii, const QString& own) {
 
 } // namespace
 
+/// An open hash table of a dataset's fields by name: hash and place. The datasets whose fields bear the same names in
+/// the same order share one, and take their fields' names from it, so that the places found for a name serve them
+/// all, and a name read from one of their fields lies where it lay in the others.
+struct DataSet::FieldIndex {
+    quint64 serial = 0;                      ///< never the same for two
+    std::vector<std::pair<uint, int>> table; ///< place + 1; 0 is free
+    QStringList names; ///< by place, of one that is shared; empty while it serves one dataset, which may add to it
+    quint64 namesKey = 0;
+};
+
+namespace {
+
+quint64 nextIndexSerial() {
+    static std::atomic<quint64> last = 0;
+    return ++last;
+}
+
+/// What a thread found last in the indexes, by where the name lay and as it read then: a dataset made anew finds the
+/// places that another of the same names found before it, without hashing the names again.
+struct FoundPlace {
+    quint64 index; ///< the serial of the index
+    const void* data;
+    int size, bytes;
+    int place; ///< -1: there is none
+    uchar units[28];
+};
+/// A save alone finds some two thousand names in the datasets that it makes.
+constexpr size_t FoundPlaces = 8192;
+// The library is loaded with the program, so its thread's own data lies at a fixed place.
+[[gnu::tls_model("initial-exec")]] thread_local std::unique_ptr<FoundPlace[]> foundPlaces;
+
+} // namespace
+
 Field* DataSet::FindField(QAnyStringView name) const {
-    if (fieldIndex.empty())
+    if (!fieldIndex)
         return nullptr;
     // Most names come from the program's own texts, which stay where they are: a name that lies where one lay before
     // and reads as it did then has the answer that it had, while the fields stay the same. Those texts lie a few
     // bytes apart, so the answer's place is taken from all the bits of the address.
     const auto where = reinterpret_cast<quintptr>(name.data());
     const qsizetype bytes = name.size_bytes();
-    const size_t kept =
-        ((where ^ quintptr(bytes) << 48) * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(FoundNames));
+    const quint64 mixed = (where ^ quintptr(bytes) << 48) * 0x9E3779B97F4A7C15ull;
+    const size_t kept = mixed >> (64 - std::countr_zero(FoundNames));
     FoundName* found = nullptr;
     if (foundNames) {
         found = &foundNames[kept];
@@ -202,19 +235,42 @@ Field* DataSet::FindField(QAnyStringView name) const {
             sameBytes(found->units, static_cast<const uchar*>(name.data()), bytes))
             return found->field;
     }
-    const auto [hash, ascii] = hashName(name);
+    // Kept only for a name that fits and, in one byte a unit, is ASCII, which reads the same in UTF-8 and Latin-1.
+    const bool keepable = bytes <= qsizetype(sizeof(FoundPlace::units));
+    const FieldIndex& index = *fieldIndex;
+    if (!foundPlaces) [[unlikely]]
+        foundPlaces = std::make_unique<FoundPlace[]>(FoundPlaces);
+    FoundPlace& place = foundPlaces[((mixed ^ index.serial * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - std::countr_zero(FoundPlaces))];
     Field* field = nullptr;
-    const size_t mask = fieldIndex.size() - 1;
-    for (size_t place = hash & mask; fieldIndex[place].second; place = (place + 1) & mask) {
-        Field* candidate = fieldIndex[place].second;
-        if (fieldIndex[place].first == hash &&
-            (spelledAs(name, ascii, candidate->fieldName) || sameName(name, candidate->fieldName))) {
-            field = candidate;
-            break;
+    bool ascii = true;
+    if (keepable && place.index == index.serial && place.data == name.data() && place.size == name.size() &&
+        place.bytes == bytes && sameBytes(place.units, static_cast<const uchar*>(name.data()), bytes)) {
+        field = place.place >= 0 ? fields[place.place] : nullptr;
+    } else {
+        const NameHash named = hashName(name);
+        ascii = named.ascii;
+        int at = -1;
+        const size_t mask = index.table.size() - 1;
+        for (size_t slot = named.hash & mask; index.table[slot].second; slot = (slot + 1) & mask) {
+            Field* candidate = fields[index.table[slot].second - 1];
+            if (index.table[slot].first == named.hash &&
+                (spelledAs(name, ascii, candidate->fieldName) || sameName(name, candidate->fieldName))) {
+                field = candidate;
+                at = index.table[slot].second - 1;
+                break;
+            }
+        }
+        if (keepable && (ascii || bytes != name.size())) {
+            place.index = index.serial;
+            place.data = name.data();
+            place.size = int(name.size());
+            place.bytes = int(bytes);
+            place.place = at;
+            std::memcpy(place.units, name.data(), bytes);
         }
     }
-    // Kept only for a name that fits and, in one byte a unit, is ASCII, which reads the same in UTF-8 and Latin-1.
-    if (bytes <= qsizetype(sizeof(FoundName::units)) && (ascii || bytes != name.size())) {
+    if (keepable && (ascii || bytes != name.size())) {
         if (!foundNames) {
             foundNames = std::make_unique<FoundName[]>(FoundNames);
             found = &foundNames[kept];
@@ -250,14 +306,13 @@ Field& KeptField::get() {
 
 namespace {
 
-/// Puts the field into the first free place from its hash's: the table always has one.
-void placeInIndex(std::vector<std::pair<uint, Field*>>& index, Field* field, const QString& name) {
-    const uint hash = hashName(name).hash;
-    const size_t mask = index.size() - 1;
-    size_t place = hash & mask;
-    while (index[place].second)
-        place = (place + 1) & mask;
-    index[place] = {hash, field};
+/// Puts the field's place into the first free slot from its hash's: the table always has one.
+void placeInIndex(std::vector<std::pair<uint, int>>& table, int place, uint hash) {
+    const size_t mask = table.size() - 1;
+    size_t slot = hash & mask;
+    while (table[slot].second)
+        slot = (slot + 1) & mask;
+    table[slot] = {hash, place + 1};
 }
 
 quint64 nextFieldsStamp() {
@@ -265,15 +320,125 @@ quint64 nextFieldsStamp() {
     return ++lastStamp;
 }
 
+/// What the caches of fields rely on besides their names: their types, sizes and kinds, and where a field is looked
+/// up.
+quint64 signatureOf(const std::vector<Field*>& fields) {
+    quint64 hash = 0x9E3779B97F4A7C15ull ^ fields.size();
+    const auto mix = [&](quint64 word) {
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 29;
+    };
+    for (const Field* field : fields) {
+        mix(quint64(field->DataType) | quint64(field->FieldKind) << 8 | quint64(quint32(field->Size)) << 32);
+        if (field->FieldKind == fkLookup) {
+            mix(reinterpret_cast<quintptr>(field->LookupDataSet));
+            mix(qHash(field->KeyFields) ^ qHash(field->LookupKeyFields) << 1 ^ qHash(field->LookupResultField) << 2);
+        }
+    }
+    return hash;
+}
+
 } // namespace
 
-void DataSet::indexFields() {
+/// The indexes of the lists of names that the thread's datasets opened with, so that those made anew share them.
+class SharedFieldIndexes {
+public:
+    using Index = DataSet::FieldIndex;
+
+    std::shared_ptr<Index> of(const std::vector<Field*>& fields) {
+        // Found by the names' lengths and a few of their letters, and then compared whole: a list met again is
+        // neither hashed nor built anew.
+        quint64 key = 0x9E3779B97F4A7C15ull ^ fields.size();
+        for (const Field* field : fields) {
+            const QString& name = field->FieldName();
+            const qsizetype size = name.size();
+            key = (key ^
+                   (quint64(size) | (size ? quint64(name[0].unicode()) << 16 | quint64(name[size - 1].unicode()) << 32 |
+                                                quint64(name[size / 2].unicode()) << 48
+                                          : 0))) *
+                  0xFF51AFD7ED558CCDull;
+            key ^= key >> 29;
+        }
+        auto& bucket = byKey[key & (Buckets - 1)];
+        for (const std::shared_ptr<Index>& index : bucket) {
+            if (index->namesKey == key && sameNames(*index, fields))
+                return index;
+        }
+        auto index = built(fields);
+        index->namesKey = key;
+        index->names.reserve(qsizetype(fields.size()));
+        for (const Field* field : fields)
+            index->names.push_back(field->FieldName());
+        // A program opens a few hundred lists of fields; past that, those kept are dropped.
+        if (++count > MostKept) {
+            for (auto& each : byKey)
+                each.clear();
+            count = 1;
+        }
+        bucket.push_back(index);
+        return index;
+    }
+
+    static std::shared_ptr<Index> built(const std::vector<Field*>& fields) {
+        auto index = std::make_shared<Index>();
+        index->serial = nextIndexSerial();
+        index->table.assign(std::bit_ceil(fields.size() * 2 + 2), {});
+        for (size_t place = 0; place < fields.size(); ++place)
+            placeInIndex(index->table, int(place), hashName(fields[place]->FieldName()).hash);
+        return index;
+    }
+
+private:
+    static bool sameNames(const Index& index, const std::vector<Field*>& fields) {
+        if (index.names.size() != qsizetype(fields.size()))
+            return false;
+        for (size_t place = 0; place < fields.size(); ++place) {
+            if (index.names[qsizetype(place)] != fields[place]->FieldName())
+                return false;
+        }
+        return true;
+    }
+
+    static constexpr size_t Buckets = 256, MostKept = 512;
+    std::array<std::vector<std::shared_ptr<Index>>, Buckets> byKey;
+    size_t count = 0;
+};
+
+void DataSet::indexFields(bool shared) {
     foundNames.reset();
     fieldListStamp = nextFieldsStamp();
-    fieldIndex.assign(std::bit_ceil(fields.size() * 2 + 2), {});
-    for (Field* field : fields)
-        placeInIndex(fieldIndex, field, field->fieldName);
+    fieldsSignature = 0; // worked out at the opening, once the fields have their types
+    makeFieldIndex(shared);
 }
+
+void DataSet::shareFieldIndex() {
+    if (fieldIndex && fieldIndex->names.isEmpty() && !fields.empty()) {
+        foundNames.reset();
+        makeFieldIndex(true);
+    }
+}
+
+void DataSet::makeFieldIndex(bool shared) {
+    if (shared) {
+        thread_local SharedFieldIndexes indexes;
+        fieldIndex = indexes.of(fields);
+        // The names as the index holds them: one text for all the datasets that share it.
+        for (size_t place = 0; place < fields.size(); ++place)
+            fields[place]->fieldName = fieldIndex->names[qsizetype(place)];
+    } else {
+        fieldIndex = SharedFieldIndexes::built(fields);
+    }
+    fieldNamesStamp = fieldIndex->serial;
+}
+
+void DataSet::settleFieldsStamp() {
+    if (const quint64 signature = signatureOf(fields); signature != fieldsSignature) {
+        fieldsSignature = signature;
+        fieldListStamp = nextFieldsStamp();
+    }
+}
+
+void DataSet::renewFieldsStamp() { fieldListStamp = nextFieldsStamp(); }
 
 void DataSet::fieldsChanged() {
     indexFields();
@@ -298,21 +463,34 @@ Field& DataSet::declare(const QString& name, FieldType type, int size) {
     if (isNew)
         field = fields.emplace_back(&makeField(name));
     field->declared = true;
+    const bool retyped = type != ftUnknown && (field->DataType != type || field->Size != size);
     if (type != ftUnknown) {
         field->DataType = type;
         field->Size = size;
     }
-    if (!isNew)
+    if (!isNew) {
+        if (retyped)
+            renewFieldsStamp();
         return *field;
+    }
     // A field added at the end joins the index where the table keeps room for it, as building it anew would place it
-    // too; the names found before, which may have missed it, are forgotten.
-    if (fieldIndex.empty() || fields.size() * 2 + 2 > fieldIndex.size()) {
-        fieldsChanged();
+    // too; the names found before, which may have missed it, are forgotten. An index that others share stays as it
+    // is: a dataset that is given the same field after each opening, as a save gives the one that it makes anew, finds
+    // the index of the longer list among those shared.
+    if (!fieldIndex || !fieldIndex->names.isEmpty() || fields.size() * 2 + 2 > fieldIndex->table.size()) {
+        const bool shared = fieldIndex && !fieldIndex->names.isEmpty();
+        indexFields(shared);
+        if (Active())
+            notify(Change::Layout);
         return *field;
     }
     foundNames.reset();
     fieldListStamp = nextFieldsStamp();
-    placeInIndex(fieldIndex, field, field->fieldName);
+    fieldsSignature = 0;
+    // The index's serial changes with its names, so that no place found before is taken for this one.
+    fieldIndex->serial = nextIndexSerial();
+    fieldNamesStamp = fieldIndex->serial;
+    placeInIndex(fieldIndex->table, int(fields.size()) - 1, hashName(field->fieldName).hash);
     if (Active())
         notify(Change::Layout);
     return *field;
@@ -320,6 +498,8 @@ Field& DataSet::declare(const QString& name, FieldType type, int size) {
 
 Field& DataSet::calculated(const QString& name, FieldType type, int size) {
     Field& field = declare(name, type, size);
+    if (field.FieldKind != fkCalculated)
+        renewFieldsStamp();
     field.FieldKind = fkCalculated;
     return field;
 }
@@ -351,6 +531,7 @@ void DataSet::copyFieldsFrom(DataSet& source) {
     // are not searched for each one that follows.
     const bool hasFormerFields = ownedFields.size() > fields.size();
     std::vector<Field*> added;
+    bool retyped = false;
     for (const Field* original : source.fields) {
         Field* field = FindField(original->fieldName);
         if (!field) {
@@ -363,13 +544,21 @@ void DataSet::copyFieldsFrom(DataSet& source) {
             static_cast<FieldProperties&>(*field) = *original;
             field->Tag = original->Tag;
             field->declared = true;
-        } else if (field->DataType == ftUnknown) {
+        } else if (field->DataType == ftUnknown && original->DataType != ftUnknown) {
             field->DataType = original->DataType;
             field->Size = original->Size;
+            retyped = true;
         }
     }
+    if (added.empty()) {
+        if (retyped)
+            renewFieldsStamp();
+        return;
+    }
     fields.insert(fields.end(), added.begin(), added.end());
-    fieldsChanged();
+    indexFields(true);
+    if (Active())
+        notify(Change::Layout);
 }
 
 std::vector<Field*> DataSet::useColumns(const QStringList& names) {
@@ -396,7 +585,7 @@ std::vector<Field*> DataSet::useColumns(const QStringList& names) {
         if (field->declared && std::ranges::find(columns, field) == columns.end())
             fields.push_back(field);
     }
-    indexFields();
+    indexFields(true);
     return columns;
 }
 

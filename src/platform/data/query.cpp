@@ -3,6 +3,7 @@
 #include "platform/data/calculated_changes.h"
 #include "platform/data/change_log.h"
 #include "platform/data/column_types.h"
+#include "platform/data/field_places.h"
 #include "platform/data/row_writer.h"
 #include "platform/data/sql_text.h"
 #include "platform/data/typed_text.h"
@@ -325,10 +326,13 @@ bool TupQuery::keepRowsAsStored(const DataSet& rows, bool toKeepAgain) {
         bool alike;
     };
     std::vector<Column> columns;
-    for (const Field* field : rows.Fields()) {
-        if (field->FieldKind != fkData)
+    const std::shared_ptr<const std::vector<int>> paired = placesByName(rows, *this);
+    for (size_t place = 0; place < rows.Fields().size(); ++place) {
+        const Field* field = rows.Fields()[place];
+        const int ownPlace = (*paired)[place];
+        if (field->FieldKind != fkData || ownPlace < 0)
             continue;
-        if (const Field* own = FindField(field->FieldName()); own && own->FieldKind == fkData)
+        if (const Field* own = Fields()[ownPlace]; own->FieldKind == fkData)
             columns.push_back({own, field, own->DataType == field->DataType && own->Size == field->Size});
     }
     struct Given {
@@ -443,6 +447,7 @@ void TupQuery::describe() {
     if (const QString part = columnsPart(SQL);
         FieldCount() > 0 && !part.isEmpty() && part == columnsPart(describedText)) {
         describedText = SQL;
+        renewFieldsStamp();
         return;
     }
     bindColumns(firstResult(run(withoutRows(SQL)), *this).columns);
@@ -511,16 +516,24 @@ std::vector<Field*> TupQuery::bindColumns(const std::vector<sql::Column>& column
         sameNames && boundStamp_ == fieldsStamp()
             ? std::vector<Field*>(Fields().begin(), Fields().begin() + static_cast<qsizetype>(columns.size()))
             : useColumns(columnNames_);
-    boundStamp_ = fieldsStamp();
+    // What was kept for the fields may follow from their types and from the text, as where each is stored does.
+    bool retyped = SQL != describedText;
     for (size_t place = 0; place < columns.size(); ++place) {
         const sql::Column& column = columns[place];
         Field& field = *bound[place];
-        field.DataType = fieldTypeOf(column);
-        field.Size = field.isText() ? column.size : field.DataType == ftBCD ? column.scale : 0;
+        const FieldType type = fieldTypeOf(column);
+        const bool text = type >= ftString && type <= ftWideString;
+        const int size = text ? column.size : type == ftBCD ? column.scale : 0;
+        retyped |= field.DataType != type || field.Size != size;
+        field.DataType = type;
+        field.Size = size;
         field.BaseTable = column.baseTable;
         field.BaseColumn = column.baseColumn;
         field.AutoIncrement = column.identity;
     }
+    if (retyped)
+        renewFieldsStamp();
+    boundStamp_ = fieldsStamp();
     describedText = SQL;
     return bound;
 }

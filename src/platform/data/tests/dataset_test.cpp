@@ -207,6 +207,82 @@ TEST_F(MemoryTable, TakesStoredValuesWithoutAnEditAndTellsOfThoseThatChanged) {
     EXPECT_THROW(lines.takeStored({{&lines["NAME"], "Çam"}}), Error);
 }
 
+// Tables made anew with the same fields, as code that runs again makes them, share what finds a field by name: each
+// still finds its own, also by a text that the other was asked for, and one's change of its fields is its own.
+TEST_F(MemoryTable, TablesOfTheSameFieldNamesShareTheirIndexAndEachFindsItsOwnFields) {
+    TupMemoryData first, second;
+    first.like(lines).Open();
+    second.like(lines).Open();
+    EXPECT_EQ(first.namesStamp(), lines.namesStamp());
+    EXPECT_EQ(second.namesStamp(), lines.namesStamp());
+    EXPECT_NE(first.fieldsStamp(), second.fieldsStamp());
+    const QString name = "Name";
+    for (DataSet* each : {&first, &second, &lines, &first}) {
+        EXPECT_EQ(each->FindField(name), each->Fields()[1]);
+        EXPECT_EQ(each->FindField(u"TOTAL"), each->Fields()[2]);
+        EXPECT_EQ(each->FindField("NOTE"), nullptr);
+    }
+    EXPECT_EQ(first.Fields()[1]->FieldName().constData(), second.Fields()[1]->FieldName().constData())
+        << "one text of the name for both, so that a name read from one's field is found in the other as the last was";
+
+    Field& note = first.declare("NOTE", ftString);
+    EXPECT_NE(first.namesStamp(), second.namesStamp());
+    EXPECT_EQ(first.FindField("NOTE"), &note);
+    EXPECT_EQ(second.FindField("NOTE"), nullptr);
+    first.renameField(first[name], "TITLE");
+    EXPECT_EQ(first.FindField(name), nullptr);
+    EXPECT_EQ(second.FindField(name), second.Fields()[1]);
+    second.removeField(second["NO"]);
+    EXPECT_EQ(second.FindField(name), second.Fields()[0]);
+    EXPECT_EQ(lines.FindField(name), lines.Fields()[1]);
+    EXPECT_EQ(lines.FindField("NO"), lines.Fields()[0]);
+
+    // The same names in another order are another list; a name asked for before its field came is found once it has.
+    TupMemoryData reordered{{{"NAME", ftWideString, 10}, {"NO", ftInteger}, {"TOTAL", ftBCD, 2}}};
+    EXPECT_NE(reordered.namesStamp(), lines.namesStamp());
+    EXPECT_EQ(reordered.FindField("NO"), reordered.Fields()[1]);
+    TupMemoryData growing;
+    growing.declare("NO", ftInteger);
+    EXPECT_EQ(growing.FindField("LATER"), nullptr);
+    const Field& later = growing.declare("LATER", ftInteger);
+    EXPECT_EQ(growing.FindField("LATER"), &later);
+}
+
+// What is kept for a table's fields is kept for as long as the stamp stays: it changes with each change of a field's
+// name, type, size or kind, and an opening with the same fields keeps it.
+TEST_F(MemoryTable, TheFieldsStampChangesWithWhatTheFieldsAreAndStaysOverOpenings) {
+    TupMemoryData names{{{"NO", ftInteger}, {"LABEL", ftWideString}}};
+    TupMemoryData alike;
+    alike.like(lines);
+    const std::tuple<const char*, std::function<void()>, bool> changes[] = {
+        {"opened again", [&] { lines.CloseOpen(); }, false},
+        {"given the fields of a table like it", [&] { lines.copyFieldsFrom(alike); }, false},
+        {"a field declared as it is", [&] { lines.declare("NAME", ftWideString, 10); }, false},
+        {"a field declared", [&] { lines.declare("LABEL", ftWideString); }, true},
+        {"a field resized", [&] { lines.declare("NAME", ftWideString, 20); }, true},
+        {"a field retyped", [&] { lines.declare("TOTAL", ftFloat); }, true},
+        {"a field made calculated", [&] { lines.calculated("LABEL", ftWideString); }, true},
+        {"a field made to look up, at the next opening",
+         [&] {
+             Field& label = lines["LABEL"];
+             label.FieldKind = fkLookup;
+             label.LookupDataSet = &names;
+             label.KeyFields = label.LookupKeyFields = "NO";
+             label.LookupResultField = "LABEL";
+             lines.CloseOpen();
+         },
+         true},
+        {"a field renamed", [&] { lines.renameField(lines["LABEL"], "CAPTION"); }, true},
+        {"a field removed", [&] { lines.removeField(lines["CAPTION"]); }, true},
+        {"all fields cleared", [&] { lines.clearFields(); }, true},
+    };
+    for (const auto& [change, make, renews] : changes) {
+        const quint64 before = lines.fieldsStamp();
+        make();
+        EXPECT_EQ(lines.fieldsStamp() != before, renews) << change;
+    }
+}
+
 TEST_F(MemoryTable, TakesARowOfATableLikeItAsItStandsAndKeepsItsAutoIncrement) {
     TupMemoryData names{{{"NO", ftInteger}, {"LABEL", ftWideString}}};
     names.append({{"NO", 7}, {"LABEL", "yedi"}});

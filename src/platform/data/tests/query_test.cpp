@@ -484,6 +484,48 @@ TEST_F(Query, ReadingAgainBindsTheColumnsToTheFieldsOfNow) {
     }
 }
 
+// What is kept for a query's fields is kept for as long as the stamp stays: it changes with each change of the fields
+// and of the text, and stays over readings of the same text.
+TEST_F(Query, TheFieldsStampChangesWithTheFieldsOrTheTextAndStaysOverReadings) {
+    TupQuery depots("SELECT * FROM DEPOT ORDER BY DEPOTID");
+    TupMemoryData names{{{"DEPOTID", ftInteger}, {"LABEL", ftWideString}}};
+    const std::tuple<const char*, std::function<void()>, bool> changes[] = {
+        {"read again", [&] { depots.Requery(); }, false},
+        {"closed and opened", [&] { depots.Close(), depots.Open(); }, false},
+        {"a field declared", [&] { depots.declare("NOTE", ftWideString, 5), depots.Requery(); }, true},
+        {"read again with it", [&] { depots.Requery(); }, false},
+        {"a column resized", [&] { db().execute("ALTER TABLE DEPOT ALTER COLUMN NAME NVARCHAR(8)"), depots.Requery(); },
+         true},
+        {"a column retyped", [&] { db().execute("ALTER TABLE DEPOT ALTER COLUMN RENT FLOAT"), depots.Requery(); },
+         true},
+        {"a field made calculated", [&] { depots.calculated("NOTE", ftWideString, 5), depots.Requery(); }, true},
+        {"a field made to look up",
+         [&] {
+             Field& note = depots["NOTE"];
+             note.FieldKind = fkLookup;
+             note.LookupDataSet = &names;
+             note.KeyFields = note.LookupKeyFields = "DEPOTID";
+             note.LookupResultField = "LABEL";
+             depots.Requery();
+         },
+         true},
+        {"a field renamed", [&] { depots.renameField(depots["NOTE"], "REMARK"), depots.Requery(); }, true},
+        {"a field removed", [&] { depots.removeField(depots["REMARK"]), depots.Requery(); }, true},
+        {"another text of the same columns",
+         [&] { depots.SQL.replace("ORDER BY", "WHERE 1 = 1 ORDER BY"), depots.Requery(); }, true},
+        {"described by another text of the same columns",
+         [&] { depots.Close(), depots.SQL.replace("1 = 1", "2 = 2"), depots.describe(); }, true},
+        {"opened by the text that it was described by", [&] { depots.Open(); }, false},
+    };
+    for (const auto& [change, make, renews] : changes) {
+        const quint64 before = depots.fieldsStamp();
+        make();
+        EXPECT_EQ(depots.fieldsStamp() != before, renews) << change;
+    }
+    EXPECT_EQ(depots["NAME"].Size, 8);
+    EXPECT_EQ(depots["RENT"].DataType, ftFloat);
+}
+
 // A query keeps what it learnt of its table's columns over its readings, while they bring the same columns.
 TEST_F(Query, WritesWhereItReadsNowAfterEachReading) {
     db().execute("SELECT * INTO SHELFCOPY FROM SHELF ALTER TABLE SHELFCOPY ADD PRIMARY KEY (DEPOTID, SHELFNO)");
