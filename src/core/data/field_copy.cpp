@@ -3,59 +3,29 @@
 #include "core/lookups/definitions.h"
 #include "core/numbers/numbers.h"
 #include "core/text/text.h"
+#include "platform/data/field_places.h"
 #include "platform/data/formats.h"
 
-#include <array>
 #include <cmath>
 #include <memory>
 
 namespace kavrel {
 namespace {
 
-/// For each field of a source, the target's field of its name, or null. Records are copied one at a time between the
-/// same few datasets, so the answers are kept for as long as the fields of both stay the same: their stamps change
-/// whenever a field comes, goes or is renamed, and are never the same for two datasets.
-class FieldPairs {
-public:
-    using Targets = std::shared_ptr<const std::vector<Field*>>;
-
-    Targets of(const DataSet& source, const DataSet& target) {
-        for (const Entry& entry : entries) {
-            if (entry.targets && entry.source == &source && entry.sourceStamp == source.fieldsStamp() &&
-                entry.target == &target && entry.targetStamp == target.fieldsStamp())
-                return entry.targets;
-        }
-        auto targets = std::make_shared<std::vector<Field*>>();
-        targets->reserve(source.Fields().size());
-        for (const Field* from : source.Fields())
-            targets->push_back(target.FindField(from->FieldName()));
-        entries[next] = {&source, source.fieldsStamp(), &target, target.fieldsStamp(), targets};
-        next = (next + 1) % entries.size();
-        return targets;
-    }
-
-private:
-    struct Entry {
-        const DataSet* source = nullptr;
-        quint64 sourceStamp = 0;
-        const DataSet* target = nullptr;
-        quint64 targetStamp = 0;
-        Targets targets;
-    };
-    std::array<Entry, 8> entries;
-    size_t next = 0;
-};
-
 template <class Test>
 void copyFieldsWhere(DataSet& source, DataSet& target, Test wanted) {
-    thread_local FieldPairs kept;
-    const FieldPairs::Targets targets = kept.of(source, target);
-    const quint64 sourceStamp = source.fieldsStamp(), targetStamp = target.fieldsStamp();
+    // Records are copied one at a time between datasets of the same few lists of fields, often made anew each time
+    // from the same texts: their fields are paired once for the names of both.
+    const std::shared_ptr<const std::vector<int>> targets = placesByName(source, target);
+    const quint64 sourceNames = source.namesStamp(), targetNames = target.namesStamp();
     // By position: a change handler may add fields meanwhile, and the fields are then found by name again.
     for (int i = 0; i < source.FieldCount(); ++i) {
         Field& from = *source.Fields()[i];
-        const bool unchanged = source.fieldsStamp() == sourceStamp && target.fieldsStamp() == targetStamp;
-        if (Field* to = unchanged ? (*targets)[i] : target.FindField(from.FieldName()); to && wanted(from, *to))
+        const bool unchanged = source.namesStamp() == sourceNames && target.namesStamp() == targetNames;
+        const int place = unchanged ? (*targets)[i] : -1;
+        if (Field* to =
+                unchanged ? (place >= 0 ? target.Fields()[place] : nullptr) : target.FindField(from.FieldName());
+            to && wanted(from, *to))
             AssignFieldValue(*to, from);
     }
 }

@@ -12,6 +12,8 @@
 #include "platform/os/files.h"
 #include "tests/support/company/company_test.h"
 
+#include <map>
+
 namespace kavrel {
 namespace {
 
@@ -249,6 +251,19 @@ TEST(FieldCopy, FindsTheFieldsOfEachCopyAsTheyAreThen) {
     for (const auto& [name, value] : {std::pair{"A", 1}, {"C", 3}, {"D", 2}}) {
         TupMemoryData other({{name, ftInteger}});
         EXPECT_EQ(copied(other), (Values{value})) << name;
+    }
+    // Targets made anew of the same names, as code that runs again makes them, and of those names in another order.
+    const std::map<QString, Value> values{{"A", 1}, {"C", 3}, {"D", 2}};
+    for (const QStringList& names :
+         {QStringList{"A", "C", "D"}, QStringList{"A", "C", "D"}, QStringList{"D", "A", "C"}}) {
+        std::vector<FieldDef> fields;
+        Values expected;
+        for (const QString& name : names) {
+            fields.push_back({name, ftInteger});
+            expected.push_back(values.at(name));
+        }
+        TupMemoryData other(fields);
+        EXPECT_EQ(copied(other), expected) << names.join(' ').toStdString();
     }
 }
 
