@@ -49,11 +49,18 @@ public:
             throw SqlError(SqlError::Kind::Other, 50000,
                            "Nothing goes to the server while a commit awaits its answer.");
         }
+        if (interpreter->link().awaitsAnswer()) {
+            refusedAwaiting = true;
+            throw SqlError(SqlError::Kind::Other, 50000,
+                           "Nothing goes to the server while an exchange awaits its answer.");
+        }
         return *interpreter;
     }
 
     /// What `whileCommitting`'s work sent was refused.
     mutable bool refusedMeanwhile = false;
+    /// What `whileAwaiting`'s work sent was refused.
+    mutable bool refusedAwaiting = false;
 
     std::unique_ptr<Interpreter> interpreter;
     Address lastAddress;
@@ -816,6 +823,24 @@ void Connection::whileCommitting(std::function<void()> work) {
 }
 
 bool Connection::refusedWhileCommitting() const { return session->refusedMeanwhile; }
+
+void Connection::whileAwaiting(std::function<void()> work) {
+    Link& link = session->opened().link();
+    if (!link.holdsAwaitedWork())
+        session->refusedAwaiting = false;
+    link.whileAwaitingNext(std::move(work));
+}
+
+void Connection::awaitedWorkDone() {
+    if (!session->interpreter)
+        return;
+    Link& link = session->interpreter->link();
+    link.doAwaitedWork();
+    if (const std::exception_ptr failure = link.takeAwaitedFailure())
+        std::rethrow_exception(failure);
+}
+
+bool Connection::refusedWhileAwaiting() const { return session->refusedAwaiting; }
 
 bool Connection::awaitsCommit() const { return session->interpreter && session->interpreter->link().awaitsCommit(); }
 

@@ -203,6 +203,19 @@ public:
     /// Whether the work of `whileCommitting` is being done, while the commit awaits the server's answer.
     bool awaitsCommit() const;
 
+    /// Has `work`, which needs nothing of the server, done while the answer of this connection's next exchange with
+    /// the server is awaited, the COMMIT's too, so that the program goes on while the server runs what went: work that
+    /// follows a statement and needs nothing of its answer. Where no exchange comes first, `awaitedWorkDone` does it.
+    /// What the work would have this connection do meanwhile is refused with an error, which `refusedWhileAwaiting`
+    /// tells of afterwards. What the work raises, that refusal too, is not dropped: `awaitedWorkDone` raises it, and
+    /// the work given after it is not done. A rollback drops the work that no exchange has done yet, and what it
+    /// raised.
+    void whileAwaiting(std::function<void()> work);
+    /// Does the work of `whileAwaiting` now where no exchange has done it, and raises what it raised: its caller calls
+    /// it before it uses what the work makes.
+    void awaitedWorkDone();
+    bool refusedWhileAwaiting() const; ///< by the work of `whileAwaiting` since it was last given none to wait
+
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);
 

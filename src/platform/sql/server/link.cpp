@@ -380,8 +380,7 @@ Rows Link::finishFlow(Flowing& flow, int& succeeded, std::vector<Rows>* all) {
     std::vector<Rows>& results = all ? *all : kept;
     const bool readsBehind = std::exchange(sendsBehindCommit, false);
     const std::function<void()> behind = readsBehind ? std::function<void()>([this] { sendBehindCommit(); }) : nullptr;
-    const std::function<void()> meanwhileDone =
-        std::exchange(meanwhileWithNext, false) ? std::function<void()>([this] { doMeanwhile(); }) : nullptr;
+    const std::function<void()> meanwhileDone = workWhileAwaiting(std::exchange(meanwhileWithNext, false));
     Rows answer = finishPipeline(connection.get(), succeeded, tells || all ? &results : nullptr, behind, meanwhileDone,
                                  readerOfCommittedAhead());
     if (readsBehind)
@@ -738,6 +737,7 @@ Rows Link::command(const QByteArray& sql) {
     if (flowing)
         sendAheadAlone();
     beginAgainAfterCommit();
+    doAwaitedWork(); // its answer is awaited as it goes
     ++sent;
     const QByteArray commands = std::exchange(beginning, false) ? QByteArray(beginTransaction) + ';' + sql : sql;
     return checked(Rows(PQexec(connection.get(), commands)));
@@ -867,6 +867,7 @@ void Link::commit(Durability durability) {
     // The work of `whileCommitting` goes on while the answer is awaited; without an exchange, before the end.
     const auto doneMeanwhile = qScopeGuard([this] {
         meanwhileWithNext = false;
+        doAwaitedWork();
         doMeanwhile();
     });
     refuseWhileFailed();
@@ -897,7 +898,8 @@ void Link::commit(Durability durability) {
         }
     } else if (std::exchange(beginning, false)) {
         requireOpen();
-    } else if ((!behindCommit.empty() || meanwhile) && isOpen() && PQenterPipelineMode(connection.get())) {
+    } else if ((!behindCommit.empty() || meanwhile || !awaited.empty()) && isOpen() &&
+               PQenterPipelineMode(connection.get())) {
         PGconn* server = connection.get();
         for (const char* step : {delayed ? commitLazily : nullptr, commitTransaction})
             if (step)
@@ -905,7 +907,7 @@ void Link::commit(Durability durability) {
         ++sent;
         int succeeded = 0;
         Rows answer = finishPipeline(
-            server, succeeded, nullptr, [this] { sendBehindCommit(); }, [this] { doMeanwhile(); });
+            server, succeeded, nullptr, [this] { sendBehindCommit(); }, workWhileAwaiting(true));
         readBehindCommitOf(!failed(answer) && isOpen());
         try {
             checked(std::move(answer));
@@ -933,9 +935,36 @@ void Link::doMeanwhile() {
     }
 }
 
+std::function<void()> Link::workWhileAwaiting(bool commits) {
+    if (awaited.empty() && !commits)
+        return nullptr;
+    return [this, commits] {
+        doAwaitedWork();
+        if (commits)
+            doMeanwhile();
+    };
+}
+
+void Link::doAwaitedWork() {
+    if (awaited.empty())
+        return;
+    const QScopedValueRollback waiting(awaitingNext, true);
+    for (std::function<void()>& work : std::exchange(awaited, {})) {
+        try {
+            work();
+        } catch (...) {
+            // Whoever needs what the work makes hears of its failure; what was to follow it would build on it.
+            awaitedFailure = std::current_exception();
+            return;
+        }
+    }
+}
+
 void Link::rollBack() {
     failure.reset();
     meanwhile = {};
+    awaited.clear();
+    awaitedFailure = nullptr;
     aheadOfBegin.reset();
     ahead.clear();
     behindCommit.clear();
@@ -1028,6 +1057,7 @@ QStringList Link::takeNotifications(QByteArrayView channel, bool poll, bool ownT
 void Link::close() {
     settleBehindCommit();
     flowing.reset();
+    awaited.clear();
     aheadOfBeginSent = false;
     connection.reset();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -128,6 +129,20 @@ public:
     void whileCommitting(std::function<void()> work) { meanwhile = std::move(work); }
     /// Whether `whileCommitting`'s work is being done, while nothing may go to the server.
     bool awaitsCommit() const { return awaiting; }
+
+    /// Has `work`, which needs nothing of this connection, done while the answer of the next exchange is awaited: once
+    /// that exchange has gone to the server, the COMMIT's too, and before its answer is read, so that the program goes
+    /// on while the server runs it. An exchange that waits for its answer as it goes, a script's or a savepoint's,
+    /// does it just before. Work given while some waits follows it. What the work raises is kept for
+    /// `takeAwaitedFailure`, and the work given after it is dropped. A rollback drops the work and what it raised.
+    void whileAwaitingNext(std::function<void()> work) { awaited.push_back(std::move(work)); }
+    bool holdsAwaitedWork() const { return !awaited.empty(); }
+    /// Does now what `whileAwaitingNext` holds and no exchange has done yet.
+    void doAwaitedWork();
+    /// What the work of `whileAwaitingNext` raised, once; null where it raised nothing.
+    std::exception_ptr takeAwaitedFailure() { return std::exchange(awaitedFailure, nullptr); }
+    /// Whether that work is being done, while nothing may go to the server.
+    bool awaitsAnswer() const { return awaitingNext; }
 
     /// Any number of statements without arguments.
     void script(const QString& sql);
@@ -267,6 +282,12 @@ private:
     bool awaiting = false;           ///< that work is being done
     bool meanwhileWithNext = false;  ///< the next pipeline read is the COMMIT's, which does that work
     void doMeanwhile();
+    std::vector<std::function<void()>> awaited; ///< of `whileAwaitingNext`
+    std::exception_ptr awaitedFailure;
+    bool awaitingNext = false; ///< that work is being done
+    /// What a pipeline does once it has gone: the work of `whileAwaitingNext`, and, where `commits`,
+    /// `whileCommitting`'s.
+    std::function<void()> workWhileAwaiting(bool commits);
 };
 
 /// A name in double quotes, exactly as it is given.

@@ -1780,6 +1780,21 @@ TEST_F(Connections, ReadingsAfterACommitAreReadWhenAskedFor) {
     EXPECT_EQ(db.scalar(inR), 0);
 }
 
+/// Waits until the server process `waiter` waits for a lock, at most ten seconds, then commits `holder`, which holds
+/// it: answers whether it waited.
+bool letGoOnceWaitedFor(Link& watcher, Link& holder, int waiter) {
+    const auto waits = [&] {
+        return watcher.read("SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted", {qint64(waiter)})
+                   .integer(0) == 1;
+    };
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!waits() && !deadline.hasExpired())
+        QThread::msleep(5);
+    const bool waited = waits();
+    holder.commit();
+    return waited;
+}
+
 // The work given for the commit's wait is done once the COMMIT has gone and before its answer is read: here the
 // commit waits, in a deferred trigger, for a row that another transaction holds, and only the work lets it go.
 TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
@@ -1792,10 +1807,6 @@ TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
                 UPDATE dbo."T" SET "N" = "N" + 1 WHERE "K" = 1; RETURN NULL; END$$;
         CREATE CONSTRAINT TRIGGER at_commit AFTER INSERT ON dbo."W" DEFERRABLE INITIALLY DEFERRED
             FOR EACH ROW EXECUTE FUNCTION public.at_commit())");
-    const auto waitsForTheRow = [&] {
-        return watcher.read("SELECT count(*) FROM pg_locks WHERE pid = $1 AND NOT granted", {qint64(db.processId())})
-                   .integer(0) == 1;
-    };
     other.begin();
     other.write(R"(UPDATE dbo."T" SET "N" = 10 WHERE "K" = 1)");
     int done = 0;
@@ -1806,11 +1817,7 @@ TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
         db.whileCommitting([&] {
             ++done;
             EXPECT_TRUE(db.awaitsCommit());
-            const QDeadlineTimer deadline(std::chrono::seconds(10));
-            while (!waitsForTheRow() && !deadline.hasExpired())
-                QThread::msleep(5);
-            waited = waitsForTheRow();
-            other.commit();
+            waited = letGoOnceWaitedFor(watcher, other, db.processId());
         });
         EXPECT_EQ(done, 0);
         save.commit();
@@ -1854,6 +1861,96 @@ TEST_F(Connections, WorkGivenForTheCommitsWaitIsDoneWhileTheServerCommits) {
     EXPECT_TRUE(db.refusedWhileCommitting());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), 2);
     EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 12);
+}
+
+// The work given for an exchange's wait is done once its statement has gone and before its answer is read: here the
+// statement waits for a row that another transaction holds, and only the work lets it go.
+TEST_F(Connections, WorkGivenForAnExchangesWaitIsDoneWhileTheServerRunsItsStatement) {
+    db.execute("CREATE TABLE T (K INT PRIMARY KEY, N INT) INSERT T VALUES (1, 0) CREATE TABLE W (A INT)");
+    db.scalar("SELECT (SELECT COUNT(*) FROM T) + (SELECT COUNT(*) FROM W)"); // the definitions are known now
+    db.execute("SET LOCK_TIMEOUT 10000");
+    Link other(database.address()), watcher(database.address());
+    other.begin();
+    other.write(R"(UPDATE dbo."T" SET "N" = 10 WHERE "K" = 1)");
+    int done = 0;
+    bool waited = false;
+    {
+        Transaction save(db);
+        db.whileAwaiting([&] {
+            ++done;
+            waited = letGoOnceWaitedFor(watcher, other, db.processId());
+        });
+        EXPECT_EQ(done, 0);
+        db.execute("UPDATE T SET N = N + 1 WHERE K = 1");
+        EXPECT_EQ(done, 1);
+        db.awaitedWorkDone();
+        EXPECT_EQ(done, 1) << "done once";
+        save.commit();
+    }
+    EXPECT_TRUE(waited) << "the statement was on its way during the work";
+    EXPECT_EQ(db.scalar("SELECT N FROM T WHERE K = 1"), 11);
+    EXPECT_FALSE(db.refusedWhileAwaiting());
+
+    // What the work raises, and what it would send, is raised where its caller asks for it, and the work given after
+    // it is not done; the statement that it waited for stands. Where no exchange comes, it is done when asked for; a
+    // rollback drops it; a COMMIT's exchange does it, and so does one outside a transaction.
+    const auto count = [&] { ++done; };
+    const auto insert = [&] { db.execute("INSERT W VALUES (1)"); };
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        std::function<void(Transaction&)> then;
+        int done;
+        QString raised = {};
+        bool refused = false;
+    };
+    const Case cases[] = {
+        {"raises", [] { throw SqlError(Kind::Other, 50000, "üç ters"); },
+         [&](Transaction& save) { insert(), save.commit(); }, 0, "üç ters"},
+        {"sends", [&] { db.scalar("SELECT COUNT(*) FROM W"); }, [&](Transaction& save) { insert(), save.commit(); }, 0,
+         "Nothing goes to the server while an exchange awaits its answer.", true},
+        {"asked for before an exchange", count,
+         [&](Transaction& save) {
+             db.awaitedWorkDone();
+             EXPECT_EQ(done, 2);
+             insert(), save.commit();
+         },
+         2},
+        {"rolled back", count, [](Transaction&) {}, 0},
+        {"in the commit's wait", count,
+         [&](Transaction& save) {
+             EXPECT_EQ(done, 0);
+             save.commit();
+         },
+         2},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        done = 0;
+        db.execute("DELETE W");
+        {
+            Transaction save(db);
+            if (QString(each.name) == "in the commit's wait")
+                insert();
+            db.whileAwaiting(each.work);
+            db.whileAwaiting(count);
+            each.then(save);
+        }
+        QString raised;
+        try {
+            db.awaitedWorkDone();
+        } catch (const SqlError& error) {
+            raised = error.message();
+        }
+        EXPECT_EQ(raised, each.raised);
+        EXPECT_EQ(done, each.done);
+        EXPECT_EQ(db.refusedWhileAwaiting(), each.refused);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), each.name == QString("rolled back") ? 0 : 1);
+    }
+    done = 0;
+    db.whileAwaiting(count);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), 1);
+    EXPECT_EQ(done, 1) << "outside a transaction";
 }
 
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
