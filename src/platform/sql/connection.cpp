@@ -352,6 +352,10 @@ public:
     /// A look into the catalogue, which takes the writes that went at once along when it reads the server. When one
     /// of them fails there, its sender hears of it, and the look is taken again.
     CatalogEntryPtr lookUp(const QString& name, ObjectType type) {
+        // While an exchange's answer is awaited, what the catalogue holds already is answered, and nothing else.
+        if (interpreter && interpreter->link().awaitsAnswer() && !interpreter->link().awaitsCommit())
+            if (std::optional<CatalogEntryPtr> known = interpreter->knownObjectNamed(name, type))
+                return *known;
         for (;;) {
             std::optional<std::pair<HeldWrite, SqlError>> failure;
             {
@@ -842,6 +846,8 @@ void Connection::awaitedWorkDone() {
 
 bool Connection::refusedWhileAwaiting() const { return session->refusedAwaiting; }
 
+bool Connection::awaitsAnswer() const { return session->interpreter && session->interpreter->link().awaitsAnswer(); }
+
 bool Connection::awaitsCommit() const { return session->interpreter && session->interpreter->link().awaitsCommit(); }
 
 void Connection::insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows) {
@@ -888,8 +894,10 @@ void Connection::sendHeldWrites() {
 }
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name) {
-    // The catalogue may be read here, and a caller may have locked what it is about to look up.
-    session->sendLocksAlone();
+    // The catalogue may be read here, and a caller may have locked what it is about to look up; not while an answer
+    // is awaited, when only what the catalogue holds is answered.
+    if (!awaitsAnswer())
+        session->sendLocksAlone();
     const CatalogEntryPtr entry = session->lookUp(name, ObjectType::Table);
     if (entry && !entry->info)
         entry->info = describeTable(*entry->object);
@@ -903,7 +911,8 @@ std::optional<std::vector<Column>> Connection::columnsOfNothing(const QString& t
 }
 
 QString Connection::procedureSource(const QString& name) {
-    session->sendLocksAlone();
+    if (!awaitsAnswer())
+        session->sendLocksAlone();
     const CatalogEntryPtr entry = session->lookUp(name, ObjectType::Procedure);
     return entry ? entry->object->source : QString();
 }

@@ -215,6 +215,9 @@ public:
     /// it before it uses what the work makes.
     void awaitedWorkDone();
     bool refusedWhileAwaiting() const; ///< by the work of `whileAwaiting` since it was last given none to wait
+    /// Whether the work of `whileAwaiting` is being done. Meanwhile `tableInfo` and `procedureSource` answer what the
+    /// catalogue holds already, and are refused where they would read it.
+    bool awaitsAnswer() const;
 
     /// Inserts many rows into one table, with few statements.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<Values>& rows);

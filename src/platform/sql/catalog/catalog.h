@@ -32,6 +32,8 @@ public:
     QString keyOf(const ast::ObjectName& name) const;
 
     CatalogEntryPtr find(const QString& key);
+    /// As `find`, of what was read already: null for a key that was never looked up.
+    CatalogEntryPtr known(const QString& key) const { return entries.value(key); }
 
     /// Null unless the entry is a table or view, respectively a function.
     RelationPtr relationOf(CatalogEntry& entry);

@@ -75,6 +75,17 @@ void Interpreter::setCommandTimeout(int seconds) {
     timeoutSeconds = seconds;
 }
 
+std::optional<CatalogEntryPtr> Interpreter::knownObjectNamed(const QString& name, ObjectType type) {
+    const auto parsed = parseObjectName(name);
+    if (!parsed)
+        return nullptr;
+    objects->followAnnouncements(false);
+    const CatalogEntryPtr entry = objects->known(objects->keyOf(*parsed));
+    if (!entry)
+        return std::nullopt;
+    return entry->object && entry->object->type == type ? entry : nullptr;
+}
+
 CatalogEntryPtr Interpreter::objectNamed(const QString& name, ObjectType type) {
     const auto parsed = parseObjectName(name);
     if (!parsed)

@@ -80,6 +80,9 @@ public:
     /// Null unless it is a stored object of that type. Reading the catalogue hears of the writes that went at once,
     /// and raises a failure among them as `Link::FailedBefore`.
     CatalogEntryPtr objectNamed(const QString& name, ObjectType type);
+    /// As `objectNamed`, from what the catalogue holds already, without a word with the server: none where it would
+    /// have to read.
+    std::optional<CatalogEntryPtr> knownObjectNamed(const QString& name, ObjectType type);
 
     /// A number that is new after each change of these tables' rows that this connection knows of (row_changes.cpp).
     quint64 rowsChangeMark(const QStringList& tables);

@@ -1951,6 +1951,18 @@ TEST_F(Connections, WorkGivenForAnExchangesWaitIsDoneWhileTheServerRunsItsStatem
     db.whileAwaiting(count);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM W"), 1);
     EXPECT_EQ(done, 1) << "outside a transaction";
+
+    // Meanwhile the catalogue answers what it holds, and is refused where it would have to read the server.
+    std::shared_ptr<const TableInfo> known;
+    db.whileAwaiting([&] {
+        known = db.tableInfo("W");
+        db.tableInfo("NEVER_LOOKED_UP");
+    });
+    insert();
+    EXPECT_THROW(db.awaitedWorkDone(), SqlError);
+    ASSERT_TRUE(known);
+    EXPECT_EQ(known->columns.size(), 1u);
+    EXPECT_TRUE(db.refusedWhileAwaiting());
 }
 
 TEST_F(Connections, ALostConnectionInTheMiddleOfAnExchange) {
