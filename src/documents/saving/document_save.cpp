@@ -1096,25 +1096,65 @@ private:
         giveNumber();
     }
 
-    void checkStock(int storedId) {
+    bool checksStock() const {
+        return checksStockOf(draft.origin) &&
+               std::ranges::none_of(rules, [](const KindRules* kind) { return kind->checksNoStock; }) &&
+               lines->has("STOCKID") && !lines->IsEmpty();
+    }
+
+    /// The counts, the balances and the blocked stock that the three checks read do not depend on each other's
+    /// answers: they go to the server together, and each check still speaks in its turn.
+    std::vector<sql::Connection::Batch> stockCheckReadings(int storedId) {
         DataSet& checked = *lines;
-        if (!checksStockOf(draft.origin) ||
-            std::ranges::any_of(rules, [](const KindRules* kind) { return kind->checksNoStock; }) ||
-            !checked.has("STOCKID") || checked.IsEmpty())
-            return;
         TupQuery* stored = changing ? &storedLines() : nullptr;
-        const TakenOver taken = takenOver();
-        const bool issues = integerOf(*header, "STATUS") != StatusCancelled; // a cancelled document takes nothing
-        // The counts, the balances and the blocked stock that the three checks read do not depend on each other's
-        // answers: they go to the server together, and each check still speaks in its turn.
+        const bool issues = integerOf(*header, "STATUS") != StatusCancelled;
         std::vector<sql::Connection::Batch> readings;
         for (auto reading :
              {stockCountReading(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get()),
               storedId == 0 ? stockShortageReading(checked, lots.get(), dispatched.get(), draft.kind) : std::nullopt,
-              issues ? blockageReading(checked, draft.kind, storedId, taken) : std::nullopt})
+              issues ? blockageReading(checked, draft.kind, storedId, takenOver()) : std::nullopt})
             if (reading)
                 readings.push_back(std::move(*reading));
-        db().readAhead(readings);
+        return readings;
+    }
+
+    /// A new document's stock check reads what its lines and header say, and nothing of the server's answers: where
+    /// its lines are stored before the books are locked, its readings are made while the lines' statement, or the
+    /// next one before the check, is awaited.
+    bool stockReadingsGiven = false;
+    std::optional<std::vector<sql::Connection::Batch>> stockReadingsMeanwhile;
+
+    void makeStockReadingsMeanwhile() {
+        if (order != LockOrder::RowsFirst || changing || !checksStock())
+            return;
+        stockReadingsGiven = true;
+        db().whileAwaiting([this] { stockReadingsMeanwhile = stockCheckReadings(0); });
+    }
+
+    /// The stock check's readings as made meanwhile; made now where they were not, or where what they would have read
+    /// from the server was refused there.
+    std::vector<sql::Connection::Batch> stockReadingsOf(int storedId) {
+        if (std::exchange(stockReadingsGiven, false) && storedId == 0) {
+            try {
+                db().awaitedWorkDone();
+            } catch (...) {
+                if (!db().refusedWhileAwaiting())
+                    throw;
+            }
+            if (stockReadingsMeanwhile && !db().refusedWhileAwaiting())
+                return *std::exchange(stockReadingsMeanwhile, std::nullopt);
+        }
+        return stockCheckReadings(storedId);
+    }
+
+    void checkStock(int storedId) {
+        DataSet& checked = *lines;
+        if (!checksStock())
+            return;
+        TupQuery* stored = changing ? &storedLines() : nullptr;
+        const TakenOver taken = takenOver();
+        const bool issues = integerOf(*header, "STATUS") != StatusCancelled; // a cancelled document takes nothing
+        db().readAhead(stockReadingsOf(storedId));
         zuqSayimVarmi(draft.kind, DocumentAction::Save, *header, stored, &checked, dispatched.get());
         // With the books held the save only refuses; what only warns, the caller shows once nothing is held.
         StockFindings shortages =
@@ -1361,6 +1401,7 @@ private:
         // there, with the server's words, as their own statement would have.
         if (!kindWritesRowsOf("DCPLAN") && !plan().empty())
             lines->insertsWithNextStatement = refusedRows();
+        makeStockReadingsMeanwhile();
         lines->UpdateBatch();
         writeNote();
         if (!kindWritesRowsOf("DCPLAN"))
