@@ -1735,7 +1735,7 @@ TEST_F(Connections, ReadingsAfterACommitAreReadWhenAskedFor) {
     db.execute("CREATE TABLE W (A INT) CREATE TABLE R (A INT)");
     const QString inW = "SELECT COUNT(*) FROM W", inR = "SELECT COUNT(*) FROM R";
     db.scalar(inW);
-    db.scalar(inR); // the definitions are known now
+    db.scalar(inR);                      // the definitions are known now
     db.execute("SET LOCK_TIMEOUT 5000"); // a reading read with the commit fails rather than wait for ever
     Link other(database.address()), watcher(database.address());
     const auto waitsForTheTable = [&] {
